@@ -1,0 +1,80 @@
+#include "platform/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace tw {
+
+namespace {
+QString g_appPath;
+QString g_componentPath;
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
+{
+    QString base = QFile::decodeName(qgetenv(variable));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + fallbackUnderHome;
+    return withSlash(base) + QStringLiteral("Tarnwick/");
+}
+} // namespace
+
+QString AppPaths::appPath()
+{
+    if (g_appPath.isEmpty())
+        g_appPath = withSlash(QCoreApplication::applicationDirPath());
+    return g_appPath;
+}
+
+void AppPaths::setAppPath(const QString& folder)
+{
+    g_appPath = withSlash(folder);
+}
+
+QString AppPaths::componentPath()
+{
+    return g_componentPath.isEmpty() ? appPath() + QStringLiteral("TWDLL/") : g_componentPath;
+}
+
+void AppPaths::setComponentPath(const QString& folder)
+{
+    g_componentPath = folder.isEmpty() ? QString() : withSlash(folder);
+}
+
+QString AppPaths::userDataPath()
+{
+    const QString path = xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    QDir().mkpath(path);
+    return path;
+}
+
+QString AppPaths::configPath()
+{
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+}
+
+QString AppPaths::userDataFile(const QString& name)
+{
+    const QString target = userDataPath() + name;
+    if (!QFile::exists(target)) {
+        const QString shipped = appPath() + name;
+        if (QFile::exists(shipped) && QFile::copy(shipped, target))
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return target;
+}
+
+QString AppPaths::homePath()
+{
+    return withSlash(QDir::homePath());
+}
+
+} // namespace tw

@@ -1,0 +1,165 @@
+#include "platform/DialogSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <deque>
+#include <variant>
+
+namespace tw {
+
+namespace {
+struct InputAnswer { std::optional<QString> text; };
+using DialogHandler = std::function<int(QDialog*)>;
+using Answer = std::variant<int, InputAnswer, DialogHandler>;
+
+struct SeamState {
+    QString defaultTitle = QStringLiteral("Tarnwick 2002");
+    bool scripted = false;
+    std::deque<Answer> answers;
+    QList<SeamEvent> events;
+};
+
+SeamState& state()
+{
+    static SeamState s;
+    return s;
+}
+
+template <typename T>
+std::optional<T> takeAnswer()
+{
+    auto& q = state().answers;
+    if (q.empty() || !std::holds_alternative<T>(q.front()))
+        return std::nullopt;
+    T value = std::get<T>(q.front());
+    q.pop_front();
+    return value;
+}
+
+QString titleOrDefault(const QString& title)
+{
+    return title.isEmpty() ? state().defaultTitle : title;
+}
+
+int firstButton(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return MsgOk;
+    case MsgButtons::AbortRetryIgnore: return MsgAbort;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo: return MsgYes;
+    case MsgButtons::RetryCancel: return MsgRetry;
+    }
+    return MsgOk;
+}
+
+QMessageBox::StandardButtons standardButtons(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+int toResult(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MsgOk;
+    case QMessageBox::Cancel: return MsgCancel;
+    case QMessageBox::Abort: return MsgAbort;
+    case QMessageBox::Retry: return MsgRetry;
+    case QMessageBox::Ignore: return MsgIgnore;
+    case QMessageBox::Yes: return MsgYes;
+    case QMessageBox::No: return MsgNo;
+    default: return MsgCancel;
+    }
+}
+
+QMessageBox::Icon toIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+void DialogSeam::setDefaultTitle(const QString& title) { state().defaultTitle = title; }
+QString DialogSeam::defaultTitle() { return state().defaultTitle; }
+
+int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
+{
+    const QString shownTitle = titleOrDefault(title);
+    state().events.append({SeamEvent::Message, shownTitle, text, buttons});
+    if (state().scripted)
+        return takeAnswer<int>().value_or(firstButton(buttons));
+
+    QMessageBox box(toIcon(icon), shownTitle, text, standardButtons(buttons), parent ? parent : QApplication::activeWindow());
+    return toResult(box.exec());
+}
+
+std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
+{
+    const QString shownTitle = titleOrDefault(title);
+    state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
+    if (state().scripted) {
+        if (auto a = takeAnswer<InputAnswer>())
+            return a->text;
+        return std::nullopt;
+    }
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent ? parent : QApplication::activeWindow(), shownTitle, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+int DialogSeam::exec(QDialog* dialog)
+{
+    state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
+    if (state().scripted) {
+        if (auto handler = takeAnswer<DialogHandler>()) {
+            const int result = (*handler)(dialog);
+            dialog->setResult(result);
+            return result;
+        }
+        dialog->setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return dialog->exec();
+}
+
+void DialogSeam::startScript()
+{
+    state().scripted = true;
+    state().answers.clear();
+}
+
+void DialogSeam::stopScript()
+{
+    state().scripted = false;
+    state().answers.clear();
+}
+
+bool DialogSeam::scripted() { return state().scripted; }
+void DialogSeam::answerMessage(int result) { state().answers.emplace_back(result); }
+void DialogSeam::answerInput(std::optional<QString> text) { state().answers.emplace_back(InputAnswer{std::move(text)}); }
+void DialogSeam::answerDialog(std::function<int(QDialog*)> handler) { state().answers.emplace_back(std::move(handler)); }
+QList<SeamEvent> DialogSeam::events() { return state().events; }
+void DialogSeam::clearEvents() { state().events.clear(); }
+int DialogSeam::pendingAnswers() { return int(state().answers.size()); }
+
+} // namespace tw

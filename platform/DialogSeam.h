@@ -1,0 +1,61 @@
+#pragma once
+// Every message box, input box and modal dialog of the program and its
+// components goes through here, so that tests can answer them by script.
+#include "platform/Export.h"
+#include <QString>
+#include <QList>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace tw {
+
+// Button sets and answers keep the classic message-box codes.
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum MsgResult { MsgOk = 1, MsgCancel = 2, MsgAbort = 3, MsgRetry = 4, MsgIgnore = 5, MsgYes = 6, MsgNo = 7 };
+enum class MsgIcon { None, Information, Question, Warning, Critical };
+
+// One thing shown through the seam, as a test reads it back.
+struct SeamEvent {
+    enum Kind { Message, Input, Dialog };
+    Kind kind = Message;
+    QString title;
+    QString text;       // message or prompt; a dialog's objectName
+    MsgButtons buttons = MsgButtons::Ok;
+};
+
+class TW_PLATFORM_EXPORT DialogSeam {
+public:
+    // The title shown when a caller gives none ("Tarnwick 2002").
+    static void setDefaultTitle(const QString& title);
+    static QString defaultTitle();
+
+    // A message box; answers one of MsgResult.
+    static int message(const QString& text, MsgButtons buttons = MsgButtons::Ok,
+                       MsgIcon icon = MsgIcon::None, const QString& title = QString(),
+                       QWidget* parent = nullptr);
+    // An input box; no value when cancelled.
+    static std::optional<QString> input(const QString& prompt, const QString& title = QString(),
+                                        const QString& defaultText = QString(), QWidget* parent = nullptr);
+    // Runs a modal dialog and answers its result code.
+    static int exec(QDialog* dialog);
+
+    // ---- test side ----
+    // While scripted, nothing is shown on screen. Each event takes the next
+    // scripted answer; with none left, a message answers its first button,
+    // an input is cancelled and a dialog is rejected.
+    static void startScript();
+    static void stopScript();
+    static bool scripted();
+    static void answerMessage(int result);
+    static void answerInput(std::optional<QString> text);
+    // The handler gets the live dialog (to fill its controls) and answers its result.
+    static void answerDialog(std::function<int(QDialog*)> handler);
+    static QList<SeamEvent> events();
+    static void clearEvents();
+    static int pendingAnswers();
+};
+
+} // namespace tw

@@ -1,0 +1,107 @@
+#include "platform/Settings.h"
+
+#include "platform/AppPaths.h"
+
+#include <QSettings>
+#include <map>
+#include <memory>
+
+namespace tw {
+
+namespace {
+std::map<QString, std::unique_ptr<QSettings>>& cache()
+{
+    static std::map<QString, std::unique_ptr<QSettings>> files;
+    return files;
+}
+
+QSettings& store(const QString& app)
+{
+    auto& files = cache();
+    auto it = files.find(app);
+    if (it == files.end())
+        it = files.emplace(app, std::make_unique<QSettings>(Settings::filePath(app), QSettings::IniFormat)).first;
+    return *it->second;
+}
+
+QString fullKey(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+} // namespace
+
+QString Settings::filePath(const QString& app)
+{
+    return AppPaths::configPath() + app + QStringLiteral(".ini");
+}
+
+QString Settings::get(const QString& app, const QString& section, const QString& key, const QString& defaultValue)
+{
+    const QVariant v = store(app).value(fullKey(section, key));
+    return v.isValid() ? v.toString() : defaultValue;
+}
+
+bool Settings::contains(const QString& app, const QString& section, const QString& key)
+{
+    return store(app).contains(fullKey(section, key));
+}
+
+void Settings::set(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    QSettings& s = store(app);
+    s.setValue(fullKey(section, key), value);
+    s.sync();
+}
+
+void Settings::set(const QString& app, const QString& section, const QString& key, bool value)
+{
+    set(app, section, key, fromBool(value));
+}
+
+void Settings::set(const QString& app, const QString& section, const QString& key, long long value)
+{
+    set(app, section, key, QString::number(value));
+}
+
+void Settings::remove(const QString& app, const QString& section, const QString& key)
+{
+    QSettings& s = store(app);
+    s.remove(fullKey(section, key));
+    s.sync();
+}
+
+void Settings::removeSection(const QString& app, const QString& section)
+{
+    QSettings& s = store(app);
+    s.remove(section);
+    s.sync();
+}
+
+QStringList Settings::keys(const QString& app, const QString& section)
+{
+    QSettings& s = store(app);
+    s.beginGroup(section);
+    const QStringList k = s.childKeys();
+    s.endGroup();
+    return k;
+}
+
+bool Settings::toBool(const QString& text, bool defaultValue)
+{
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool isNumber = false;
+    const long long n = text.trimmed().toLongLong(&isNumber);
+    return isNumber ? n != 0 : defaultValue;
+}
+
+void Settings::reset()
+{
+    for (auto& [app, s] : cache())
+        s->sync();
+    cache().clear();
+}
+
+} // namespace tw

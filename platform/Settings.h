@@ -1,0 +1,31 @@
+#pragma once
+// Per-user settings by application name / section / key, as text values.
+// One INI file per application name under $XDG_CONFIG_HOME/Tarnwick/.
+#include "platform/Export.h"
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+class TW_PLATFORM_EXPORT Settings {
+public:
+    static QString get(const QString& app, const QString& section, const QString& key,
+                       const QString& defaultValue = QString());
+    static bool contains(const QString& app, const QString& section, const QString& key);
+    // Written at once (the file is synced).
+    static void set(const QString& app, const QString& section, const QString& key, const QString& value);
+    static void set(const QString& app, const QString& section, const QString& key, bool value);
+    static void set(const QString& app, const QString& section, const QString& key, long long value);
+    static void remove(const QString& app, const QString& section, const QString& key);
+    static void removeSection(const QString& app, const QString& section);
+    static QStringList keys(const QString& app, const QString& section);
+    // "True"/"False" as stored; anything else reads as the default.
+    static bool toBool(const QString& text, bool defaultValue = false);
+    static QString fromBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+    // The file that holds one application's settings.
+    static QString filePath(const QString& app);
+    // Drops cached files (tests that move XDG_CONFIG_HOME).
+    static void reset();
+};
+
+} // namespace tw

@@ -1,0 +1,43 @@
+#include "tests/support/TestEnv.h"
+
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tw::test {
+
+TestEnv::TestEnv()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + "/data"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + "/run"));
+    QDir().mkpath(m_dir.path() + "/run");
+    QFile::setPermissions(m_dir.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Settings::reset();
+    AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
+    DialogSeam::startScript();
+    DialogSeam::clearEvents();
+}
+
+TestEnv::~TestEnv()
+{
+    DialogSeam::stopScript();
+    Settings::reset();
+}
+
+QString TestEnv::writeFile(const QString& relativePath, const QByteArray& bytes) const
+{
+    const QString path = root() + relativePath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write test file %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+}
+
+} // namespace tw::test

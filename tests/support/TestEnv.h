@@ -1,0 +1,34 @@
+#pragma once
+// Shared set-up of the test executables: settings and per-user data in a
+// fresh temporary folder, the program folder of the build, the dialog seam
+// scripted so that nothing waits for a person.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace tw::test {
+
+class TestEnv {
+public:
+    TestEnv();
+    ~TestEnv();
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    // Writes a file under the temporary root and answers its path.
+    QString writeFile(const QString& relativePath, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace tw::test
+
+// QTEST_MAIN with the application attributes the program itself sets.
+#define TW_TEST_MAIN(TestClass)                                    \
+    int main(int argc, char** argv)                                \
+    {                                                              \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
+        QApplication app(argc, argv);                              \
+        TestClass tc;                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                 \
+        return QTest::qExec(&tc, argc, argv);                      \
+    }

@@ -1,0 +1,150 @@
+// Settings store, per-user folders, busy pointer and the dialog seam.
+#include "tests/support/TestEnv.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Busy.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace tw;
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+private slots:
+    void settingsLiveUnderXdgConfigHomeAsText()
+    {
+        Settings::set("TARN2002", "Options", "Auto Sugest", true);
+        Settings::set("TARN2002", "Settings", "MainWidth", 12000LL);
+        Settings::set("TARN2002", "Recent Files", "0", QString("/home/u/a b.htm"));
+        QCOMPARE(Settings::filePath("TARN2002"), env.root() + "config/Tarnwick/TARN2002.ini");
+
+        // Read back by a fresh store: values are the stated texts, not Qt's.
+        Settings::reset();
+        QCOMPARE(Settings::get("TARN2002", "Options", "Auto Sugest"), QString("True"));
+        QCOMPARE(Settings::get("TARN2002", "Settings", "MainWidth"), QString("12000"));
+        QCOMPARE(Settings::get("TARN2002", "Recent Files", "0"), QString("/home/u/a b.htm"));
+        QFile f(Settings::filePath("TARN2002"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray raw = f.readAll();
+        QVERIFY(raw.contains("True"));
+        QVERIFY(!raw.contains("true"));
+    }
+
+    void settingsKeysAreCaseSensitiveAndAppsSeparate()
+    {
+        Settings::set("TARN2001", "Table", "Rows", QString("3"));
+        QCOMPARE(Settings::get("TARN2001", "Table", "rows", "none"), QString("none"));
+        QCOMPARE(Settings::get("TARNHELP", "Table", "Rows", "none"), QString("none"));
+        QVERIFY(Settings::contains("TARN2001", "Table", "Rows"));
+        Settings::remove("TARN2001", "Table", "Rows");
+        QVERIFY(!Settings::contains("TARN2001", "Table", "Rows"));
+        Settings::set("TARN2001", "Gone", "a", QString("1"));
+        Settings::set("TARN2001", "Gone", "b", QString("2"));
+        QCOMPARE(Settings::keys("TARN2001", "Gone").size(), 2);
+        Settings::removeSection("TARN2001", "Gone");
+        QVERIFY(Settings::keys("TARN2001", "Gone").isEmpty());
+    }
+
+    void boolTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("True") << "True" << false << true;
+        QTest::newRow("False") << "False" << true << false;
+        QTest::newRow("-1") << "-1" << false << true;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("empty") << "" << true << true;
+        QTest::newRow("junk") << "maybe" << false << false;
+    }
+    void boolTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fallback);
+        QFETCH(bool, expected);
+        QCOMPARE(Settings::toBool(text, fallback), expected);
+    }
+
+    void userDataFileIsSeededOnceFromProgramFolder()
+    {
+        const QString programFolder = env.root() + "prog/";
+        env.writeFile("prog/filetypes.dat", "shipped");
+        AppPaths::setAppPath(programFolder);
+        const QString userCopy = AppPaths::userDataFile("filetypes.dat");
+        QCOMPARE(userCopy, env.root() + "data/Tarnwick/filetypes.dat");
+        QFile f(userCopy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.readAll(), QByteArray("shipped"));
+        f.seek(0);
+        f.write("edited!");
+        f.close();
+        // A later request keeps the user's own copy.
+        AppPaths::userDataFile("filetypes.dat");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("edited!"));
+        AppPaths::setAppPath(TW_PROGRAM_DIR);
+        QVERIFY(AppPaths::appPath().endsWith('/'));
+        QCOMPARE(AppPaths::componentPath(), AppPaths::appPath() + "TWDLL/");
+    }
+
+    void busyIsAbsoluteNotNested()
+    {
+        Busy::set();
+        Busy::set();
+        QVERIFY(Busy::isBusy());
+        Busy::clear();
+        QVERIFY(!Busy::isBusy());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        try {
+            BusyScope scope;
+            QVERIFY(Busy::isBusy());
+            throw 1;
+        } catch (int) {
+        }
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void seamRecordsAndAnswersMessages()
+    {
+        DialogSeam::clearEvents();
+        DialogSeam::answerMessage(MsgNo);
+        QCOMPARE(DialogSeam::message("Save changes?", MsgButtons::YesNoCancel), int(MsgNo));
+        // Unscripted: the first button.
+        QCOMPARE(DialogSeam::message("Done", MsgButtons::Ok, MsgIcon::None, "Error"), int(MsgOk));
+        const auto events = DialogSeam::events();
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events[0].title, QString("Tarnwick 2002"));
+        QCOMPARE(events[0].text, QString("Save changes?"));
+        QCOMPARE(events[1].title, QString("Error"));
+    }
+
+    void seamAnswersInputsAndDialogs()
+    {
+        DialogSeam::answerInput(QString("42"));
+        QCOMPARE(DialogSeam::input("Line?").value_or(""), QString("42"));
+        QVERIFY(!DialogSeam::input("Line?").has_value());
+
+        QDialog dialog;
+        dialog.setObjectName("frmGoto");
+        auto* edit = new QLineEdit(&dialog);
+        edit->setObjectName("txtLine");
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("txtLine")->setText("7");
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Accepted));
+        QCOMPARE(edit->text(), QString("7"));
+        QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Rejected));
+        QCOMPARE(DialogSeam::events().last().text, QString("frmGoto"));
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    }
+};
+
+TW_TEST_MAIN(TestPlatform)
+#include "test_platform.moc"
