@@ -1,0 +1,235 @@
+#include "shell/Startup.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Busy.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandLine.h"
+#include "shell/CommandTable.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/Options.h"
+#include "shell/Splash.h"
+#include "shell/TagDatabase.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMdiArea>
+
+namespace tw {
+
+namespace {
+Shell* g_shell = nullptr;
+constexpr int kGroupExit = 45;
+const QLatin1StringView kStartupComponentFault("Program Fault - Tarnwick will not work correctly");
+
+QString versionNumbers()
+{
+    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+void showMessage(const QString& text)
+{
+    DialogSeam::message(text, MsgButtons::Ok);
+}
+} // namespace
+
+void initGlobals(const QString& commandLine)
+{
+    Globals& g = globals();
+    g.strREGENTRY = keys::appMain;
+    g.appPath = AppPaths::appPath();
+    g.options.showToolboxAtStartup = false;
+    // The file-type list comes with the document-files work; until then the
+    // defaults stand.
+    g.filterIndex = 1;
+    g.options.colourText = 0;
+    g.options.colourTag = 0x800000;
+    g.options.colourCode = 0x800080;
+    g.options.colourValue = 0x800080;
+    g.options.colourLink = 0x808000;
+    g.options.colourComment = 0x8000;
+    g.options.colourBookmark = 0xFFFF00;
+    g.options.wordWrapOn = true;
+    g.options.showSideBarAtStartup = false;
+    g.helpIdMode = false;
+    g.maxDocs = 100;
+    parseCommandLine(commandLine);
+    g.docToolsEnabled = true;
+    g.lastCommand.clear();
+    g.defaultExt = QStringLiteral(".htm");
+    g.productTitle = QStringLiteral("Tarnwick 2002");
+    DialogSeam::setDefaultTitle(g.productTitle);
+    g.options.showTips = 1;
+    g.capitalTags = false;
+    g.options.autoSuggest = true;
+    if (!g.appPath.endsWith(QLatin1Char('/')))
+        g.appPath += QLatin1Char('/');
+    g.lastFolder = g.appPath;
+}
+
+Shell::Shell()
+{
+    g_shell = this;
+}
+
+Shell::~Shell()
+{
+    releaseLongLived();
+    m_mainWindow.reset();
+    if (g_shell == this)
+        g_shell = nullptr;
+}
+
+Shell* Shell::instance()
+{
+    return g_shell;
+}
+
+bool Shell::start(const QString& commandLine)
+{
+    Globals& g = globals();
+    g = Globals{};
+    g.startingUp = true;
+    g.versionText = QStringLiteral("Version ") + versionNumbers();
+
+    Splash splash;
+    splash.showAndPaint();
+
+    initGlobals(commandLine);
+    splash.showAndPaint();
+
+    const QString app = g.strREGENTRY;
+    const QString home = AppPaths::homePath();
+    g.htmlFolder = Settings::get(app, keys::secFolders, keys::htmlFolder, home);
+    g.picFolder = Settings::get(app, keys::secFolders, keys::picFolder, home);
+    bool ok = false;
+    const int filter = Settings::get(app, keys::secSettings, keys::filter, QStringLiteral("1")).toInt(&ok);
+    g.filterIndex = ok ? filter : 1;
+    g.options.showLineNumbers = Settings::toBool(Settings::get(app, keys::secSettings, keys::showLineNumbers), true);
+
+    // The tag database is opened before the main window loads, so that a
+    // start that cannot run writes nothing.
+    splash.showAndPaint();
+    if (!openTagDatabase())
+        return false;
+
+    m_dispatcher = std::make_unique<CommandDispatcher>();
+    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow->onUnload = [this] { releaseLongLived(); };
+    m_mainWindow->load();
+    wireCommands();
+
+    versionBookkeeping();
+    splash.close();
+
+    opencomdlg();
+    openHelp();
+    // Setting the tools for no document ends with the normal pointer, which
+    // also clears an hourglass left by a failed creation above.
+    Busy::clear();
+
+    m_mainWindow->show();
+    QCoreApplication::processEvents();
+
+    m_mainWindow->showStatus(g.productTitle + QStringLiteral(" - Version ") + versionNumbers(), 0);
+    loadOptions();
+    m_mainWindow->activateWindow();
+    g.startingUp = false;
+    return true;
+}
+
+void Shell::wireCommands()
+{
+    MainWindow* window = m_mainWindow.get();
+    m_dispatcher->isDocumentOpen = [window] { return !window->documents()->subWindowList().isEmpty(); };
+    commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, 2); };
+    m_dispatcher->setBody(kGroupExit, [window](const QString&) { window->close(); });
+}
+
+bool Shell::openTagDatabase()
+{
+    const QString path = globals().appPath + QStringLiteral("tarnsrc.db");
+    auto db = std::make_unique<TagDatabase>();
+    if (db->open(path)) {
+        m_tagDatabase = std::move(db);
+        return true;
+    }
+    reportFault({.Number = 3044, // the engine's "not a valid path" number
+                 .Type = db->errorString(),
+                 .Location = QStringLiteral("Set htmlws or htmldb"),
+                 .Command = QStringLiteral("Open workspace or open database"),
+                 .Notes = QStringLiteral("Tarnwick has tried to open the file `%1` but could not ! .. "
+                                         "Please check this file exists").arg(path),
+                 .Serious = QStringLiteral("Tarnwick will not run!"),
+                 .Module = QStringLiteral("mdlLaunch")});
+    return false;
+}
+
+void Shell::versionBookkeeping()
+{
+    const Globals& g = globals();
+    const QString stored = Settings::get(g.strREGENTRY, keys::secProgInfo, keys::version, QStringLiteral("Unknown"));
+    if (stored.toUpper() != QLatin1String("UNKNOWN") && stored != g.versionText) {
+        // First start after an upgrade: the desktop "Edit with" entry comes
+        // with the builder-launcher work.
+    }
+    Settings::set(g.strREGENTRY, keys::secProgInfo, keys::version, g.versionText);
+}
+
+void Shell::opencomdlg()
+{
+    QCoreApplication::processEvents();
+    if (createComponent(m_comDialog, QStringLiteral("TWcomdlg.clsComDlg"), QStringLiteral("TWcomdlg.dll"))) {
+        const QString warning = commonDialogVersionMessage(m_comDialog.get());
+        if (!warning.isEmpty())
+            showMessage(warning);
+        return;
+    }
+    reportFault({.Number = 100001,
+                 .Type = QStringLiteral("Open Common Dialogue DLL"),
+                 .Location = QStringLiteral("Sub - opencomdlg()"),
+                 .Command = QStringLiteral("TWcomdlg.clsComDlg"),
+                 .Notes = QStringLiteral("Without the `TWcomdlg.DLL` Tarnwick will not load/save etc .. "
+                                         "please re-install Tarnwick"),
+                 .Serious = QString(kStartupComponentFault),
+                 .Module = QStringLiteral("mdlLaunch")});
+    showMessage(QStringLiteral("Error can not open `TWcomdlg.DLL`"));
+    m_comDialog.reset();
+}
+
+void Shell::openHelp()
+{
+    QCoreApplication::processEvents();
+    if (createComponent(m_helpViewer, QStringLiteral("TWhelp.clsHelp"), QStringLiteral("TWhelp.DLL")))
+        return;
+    reportFault({.Number = 100004,
+                 .Type = QStringLiteral("Open Common Help DLL"),
+                 .Location = QStringLiteral("Sub - openHelp()"),
+                 .Command = QStringLiteral("TWhelp.clsHelp"),
+                 .Notes = QStringLiteral("Without the `TWhelp.DLL` Tarnwick will not have Help! .. "
+                                         "please re-install Tarnwick"),
+                 .Serious = QString(kStartupComponentFault),
+                 .Module = QStringLiteral("openHelp")});
+    showMessage(QStringLiteral("Error can not open `TWhelp.DLL`"));
+    m_helpViewer.reset();
+}
+
+void Shell::releaseLongLived()
+{
+    m_comDialog.reset();
+    m_helpViewer.reset();
+    m_tagDatabase.reset();
+}
+
+void Shell::runmacro(const QString& command)
+{
+    if (m_dispatcher)
+        m_dispatcher->runmacro(command);
+}
+
+} // namespace tw

@@ -1,0 +1,53 @@
+#pragma once
+// The start procedure and the objects that live for the whole run.
+#include "shell/ComponentCreation.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace tw {
+
+class CommandDispatcher;
+class MainWindow;
+class TagDatabase;
+
+// Fills the program-wide state for one run.
+void initGlobals(const QString& commandLine);
+
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    Shell();
+    ~Shell() override;
+    static Shell* instance();
+
+    // Runs the start procedure up to the shown main window. False when the
+    // program must end (the tag database could not be opened).
+    bool start(const QString& commandLine);
+
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    CommandDispatcher* dispatcher() const { return m_dispatcher.get(); }
+    TagDatabase* tagDatabase() const { return m_tagDatabase.get(); }
+    QObject* comDialog() const { return m_comDialog.get(); }
+    QObject* helpViewer() const { return m_helpViewer.get(); }
+
+    // Runs a command string through the dispatcher.
+    void runmacro(const QString& command);
+
+private:
+    bool openTagDatabase();
+    void wireCommands();
+    void opencomdlg();
+    void openHelp();
+    void versionBookkeeping();
+    void releaseLongLived();
+
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<CommandDispatcher> m_dispatcher;
+    std::unique_ptr<TagDatabase> m_tagDatabase;
+    ComponentPtr m_comDialog;
+    ComponentPtr m_helpViewer;
+};
+
+} // namespace tw

@@ -1,0 +1,224 @@
+// Start-up, the main window's placement and close order, driven in-process.
+#include "tests/support/TestEnv.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Busy.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace tw;
+
+namespace {
+// Stands in for a dirty document: asks its save question when closed.
+class DirtyDocument : public QWidget {
+public:
+    int asked = 0;
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++asked;
+        if (DialogSeam::message("Save changes?", MsgButtons::YesNoCancel) == MsgCancel) {
+            globals().closeCancelled = true;
+            globals().shuttingDown = false;
+            e->ignore();
+            return;
+        }
+        e->accept();
+    }
+};
+
+QString setting(QLatin1StringView section, QLatin1StringView key)
+{
+    return Settings::get(keys::appMain, section, key);
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+    std::unique_ptr<Shell> startShell(const QString& commandLine = QString())
+    {
+        auto shell = std::make_unique<Shell>();
+        if (!shell->start(commandLine))
+            return nullptr;
+        return shell;
+    }
+
+private slots:
+    void init()
+    {
+        QDir(env.root() + "config").removeRecursively();
+        Settings::reset();
+        AppPaths::setAppPath(TW_PROGRAM_DIR);
+        DialogSeam::clearEvents();
+    }
+
+    void runTimesCountEveryStartAndVersionIsStored()
+    {
+        for (int run = 1; run <= 2; ++run) {
+            auto shell = startShell();
+            QVERIFY(shell);
+            QVERIFY(shell->mainWindow()->isVisible());
+            QCOMPARE(shell->mainWindow()->windowTitle(), QString("Tarnwick 2002"));
+            QVERIFY(!globals().startingUp);
+            shell->runmacro("EXIT");
+            QVERIFY(!shell->mainWindow()->isVisible());
+            QCOMPARE(setting(keys::secProgInfo, keys::runTimes), QString::number(run));
+        }
+        QCOMPARE(setting(keys::secProgInfo, keys::version), QString("Version 4.3.1"));
+    }
+
+    void startupStatusAndComponents()
+    {
+        auto shell = startShell();
+        QCOMPARE(shell->mainWindow()->statusText(), QString("Tarnwick 2002 - Version 4.3.1"));
+        QVERIFY(shell->comDialog());
+        QVERIFY(shell->tagDatabase());
+        // The help component is not built yet: reported, and start-up went on.
+        bool reported = false;
+        for (const SeamEvent& e : DialogSeam::events())
+            reported |= e.text == "Error can not open `TWhelp.DLL`";
+        QCOMPARE(bool(shell->helpViewer()), !reported);
+        QCOMPARE(shell->mainWindow()->minimumSize(), QSize(500, 300));
+    }
+
+    void placementIsStoredInTwips()
+    {
+        {
+            auto shell = startShell();
+            shell->mainWindow()->showNormal();
+            shell->mainWindow()->setGeometry(40, 60, 800, 600);
+            shell->mainWindow()->close();
+        }
+        QCOMPARE(setting(keys::secSettings, keys::mainWidth), QString("12000"));
+        QCOMPARE(setting(keys::secSettings, keys::mainHeight), QString("9000"));
+        QCOMPARE(setting(keys::secSettings, keys::mainLeft), QString("600"));
+        QCOMPARE(setting(keys::secSettings, keys::mainTop), QString("900"));
+        QCOMPARE(setting(keys::secSettings, keys::windowPosition), QString("0"));
+
+        // Closed maximised: the state is stored, the normal size kept, and
+        // the next start opens normal at that size.
+        {
+            auto shell = startShell();
+            QCOMPARE(shell->mainWindow()->geometry().size(), QSize(800, 600));
+            shell->mainWindow()->showMaximized();
+            shell->mainWindow()->close();
+        }
+        QCOMPARE(setting(keys::secSettings, keys::windowPosition), QString("2"));
+        QCOMPARE(setting(keys::secSettings, keys::mainWidth), QString("12000"));
+        auto shell = startShell();
+        QVERIFY(!(shell->mainWindow()->windowState() & Qt::WindowMaximized));
+        QCOMPARE(shell->mainWindow()->geometry().size(), QSize(800, 600));
+    }
+
+    void unknownCommandGivesMacroFault()
+    {
+        auto shell = startShell();
+        DialogSeam::clearEvents();
+        shell->runmacro("X1");
+        QCOMPARE(FaultReport().Number, 100000);
+        QCOMPARE(FaultReport().Command, QString("X1"));
+        QCOMPARE(DialogSeam::events().last().text, QString("frmError"));
+        QCOMPARE(shell->dispatcher()->history().last(), QString("X1"));
+    }
+
+    void busyPointerDropsCommands()
+    {
+        auto shell = startShell();
+        const int before = shell->dispatcher()->history().size();
+        FaultReport() = FaultReportRecord{};
+        Busy::set();
+        shell->runmacro("X1");
+        shell->runmacro("EXIT");
+        Busy::clear();
+        QCOMPARE(shell->dispatcher()->history().size(), before);
+        QCOMPARE(FaultReport().Number, 0);
+        QVERIFY(shell->mainWindow()->isVisible());
+    }
+
+    void cancelInCloseQuestionKeepsEverythingOpen()
+    {
+        auto shell = startShell();
+        auto* first = new DirtyDocument;
+        auto* second = new DirtyDocument;
+        shell->mainWindow()->documents()->addSubWindow(first)->show();
+        shell->mainWindow()->documents()->addSubWindow(second)->show();
+        Settings::remove(keys::appMain, keys::secSettings, keys::windowPosition);
+
+        DialogSeam::answerMessage(MsgCancel);
+        shell->runmacro("EXIT");
+        QCOMPARE(first->asked, 1);
+        QCOMPARE(second->asked, 0); // the second is not asked
+        QVERIFY(shell->mainWindow()->isVisible());
+        QCOMPARE(shell->mainWindow()->documents()->subWindowList().size(), 2);
+        QVERIFY(!globals().shuttingDown);
+        QVERIFY(!globals().closeCancelled);
+        // Nothing was saved.
+        QVERIFY(setting(keys::secSettings, keys::windowPosition).isEmpty());
+
+        // Answered No twice, the program closes.
+        DialogSeam::answerMessage(MsgNo);
+        DialogSeam::answerMessage(MsgNo);
+        shell->runmacro("EXIT");
+        QVERIFY(!shell->mainWindow()->isVisible());
+        QCOMPARE(setting(keys::secSettings, keys::windowPosition), QString("0"));
+    }
+
+    void sessionEndQuestionNoKeepsRunning()
+    {
+        auto shell = startShell();
+        DialogSeam::clearEvents();
+        DialogSeam::answerMessage(MsgNo);
+        QVERIFY(!shell->mainWindow()->sessionEndQuestion());
+        const SeamEvent e = DialogSeam::events().last();
+        QCOMPARE(e.title, QString("Close Tarnwick 2002 ?"));
+        QCOMPARE(e.text, QString("You can't shut down Windows while Tarnwick 2002 is running\r\n\r\n Do you wish to close Tarnwick 2002 ?"));
+        QVERIFY(shell->mainWindow()->isVisible());
+    }
+
+    void missingTagDatabaseEndsStartWritingNothing()
+    {
+        const QString folder = env.root() + "emptyprog/";
+        QDir().mkpath(folder);
+        AppPaths::setAppPath(folder);
+        AppPaths::setComponentPath(TW_PROGRAM_DIR "TWDLL/");
+        auto shell = std::make_unique<Shell>();
+        QVERIFY(!shell->start(QString()));
+        AppPaths::setComponentPath(QString());
+        QCOMPARE(FaultReport().Serious, QString("Tarnwick will not run!"));
+        QCOMPARE(FaultReport().Notes, QString("Tarnwick has tried to open the file `" + folder +
+                                              "tarnsrc.db` but could not ! .. Please check this file exists"));
+        QVERIFY(!QFile::exists(folder + "tarnsrc.db"));
+        QVERIFY(!QFile::exists(Settings::filePath("TARN2002")));
+    }
+
+    void commandLineSwitchesAndOptionsLoadAfterStart()
+    {
+        const QString page = env.writeFile("site/a page.htm", "<p>");
+        Settings::set(keys::appMain, keys::secOptions, keys::showToolboxAtStartup, true);
+        Settings::set(keys::appMain, keys::secOptions, keys::autoCloseTags, false);
+        auto shell = startShell("+UNLIMITEDDOCS,+DEVHELP,\"" + page + "\"");
+        QCOMPARE(globals().maxDocs, 9999);
+        QVERIFY(globals().helpIdMode);
+        QCOMPARE(globals().startFile, QFileInfo(page).canonicalFilePath());
+        QVERIFY(!globals().options.showToolboxAtStartup);
+        QVERIFY(!globals().options.autoCloseTags);
+        QVERIFY(globals().options.autoCheckTags);
+    }
+};
+
+TW_TEST_MAIN(TestStartup)
+#include "test_startup.moc"
