@@ -71,4 +71,20 @@ inline constexpr K runTimes{"Run Times"};
 // "BrowserSettings"
 inline constexpr K askSave{"AskSave"};
 
+// TARN2001 (table builder), section "Table"
+inline constexpr K secTable{"Table"};
+inline constexpr K tableRows{"Rows"};
+inline constexpr K tableColumns{"Columns"};
+inline constexpr K tableBorderWidth{"Border Width"};
+inline constexpr K tableBgColour{"BgColour"};
+
+// "Recent Files": n from 1 to 30, in decimal
+inline QString recentFileKey(int n) { return QStringLiteral("FILERecent%1").arg(n); }
+inline QString recentPathKey(int n) { return QStringLiteral("PATHRecent%1").arg(n); }
+inline QString recentDateKey(int n) { return QStringLiteral("DATERecent%1").arg(n); }
+
+// Help viewer placement, application "TARNHELP": section "HelpSettings" with
+// the keys MainLeft, MainTop, MainWidth, MainHeight and WindowPosition above.
+inline constexpr K secHelpSettings{"HelpSettings"};
+
 } // namespace tw::keys

@@ -2,6 +2,7 @@
 // The program-wide state that start-up fills and the rest of the program
 // reads: one set per process.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace tw {
@@ -46,6 +47,8 @@ struct Globals {
     bool helpIdMode = false;    // Help buttons show their page number
     QString startFile;          // file named on the command line
     int filterIndex = 1;        // filter index of the file dialogs
+    QStringList fileTypes;      // "description|*.a;*.b" entries, in file order
+    QString htmlFilePattern;    // the side bar's HTML file patterns, ";"-joined
     QString htmlFolder;
     QString picFolder;
     Options options;

@@ -1,0 +1,170 @@
+#include "components/common/BuilderCalls.h"
+
+#include "components/common/BuilderBase.h"
+#include "platform/Busy.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+
+#include <QWidget>
+
+namespace tw::builder {
+
+namespace {
+void say(const QString& text, QWidget* parent)
+{
+    DialogSeam::message(text, MsgButtons::Ok, MsgIcon::None, QString(), parent);
+}
+
+// A member call that failed (a missing member, an error the component raised)
+// is reported and ends the click, rather than leaving the dialog half done.
+bool called(const CallResult& result, QWidget* parent)
+{
+    if (!result.ok)
+        say(result.description, parent);
+    return result.ok;
+}
+
+// The result code of a component whose result the caller acts on; nothing
+// when the call itself failed.
+std::optional<int> returnType(QObject* object, QWidget* parent)
+{
+    const CallResult r = Components::call(object, QStringLiteral("getReturnType"));
+    if (!called(r, parent))
+        return std::nullopt;
+    return r.value.toInt();
+}
+
+std::optional<QString> insertResult(QObject* builder, const QString& unknownMessage, QWidget* parent)
+{
+    const auto code = returnType(builder, parent);
+    if (!code || *code == ReturnNothing)
+        return std::nullopt;
+    if (*code != ReturnInsert) {
+        say(unknownMessage, parent);
+        return std::nullopt;
+    }
+    const CallResult text = Components::call(builder, QStringLiteral("getReturnText"));
+    if (!called(text, parent))
+        return std::nullopt;
+    return text.value.toString();
+}
+} // namespace
+
+QString cannotOpenMessage(const QString& fileName)
+{
+    return QStringLiteral("Error can not open `%1`").arg(fileName);
+}
+
+std::unique_ptr<QObject> createComponent(const QString& progId)
+{
+    BusyScope busy;
+    return Components::create(progId);
+}
+
+QString addslash(const QString& text)
+{
+    return text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/');
+}
+
+void showHelpPage(const QString& appPath, int page, QWidget* parent)
+{
+    auto help = createComponent(QStringLiteral("TWhelp.clsHelp"));
+    if (!help) {
+        say(cannotOpenMessage(QStringLiteral("TWhelp.DLL")), parent);
+        return;
+    }
+    const QString path = appPath + QStringLiteral("help/") + QString::number(page) + QStringLiteral(".htm");
+    called(Components::call(help.get(), QStringLiteral("openHTMLHelp"), {path}), parent);
+}
+
+void showPreview(const QString& html, const QString& folder, QWidget* parent)
+{
+    auto preview = createComponent(QStringLiteral("TWprevw.clsPreview"));
+    if (!preview) {
+        say(cannotOpenMessage(QStringLiteral("TWprevw.DLL")), parent);
+        return;
+    }
+    if (!called(Components::call(preview.get(), QStringLiteral("setAllText"), {html}), parent))
+        return;
+    called(Components::call(preview.get(), QStringLiteral("openPreview"), {addslash(folder)}), parent);
+}
+
+std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent)
+{
+    auto picker = createComponent(QStringLiteral("TWColour.clsPicker"));
+    if (!picker) {
+        say(cannotOpenMessage(QStringLiteral("TWColour.DLL")), parent);
+        return std::nullopt;
+    }
+    QObject* p = picker.get();
+    if (!called(Components::call(p, QStringLiteral("setAppPath"), {appPath}), parent)
+        || !called(Components::call(p, QStringLiteral("setMyColour"), {colour}), parent)
+        || !called(Components::call(p, QStringLiteral("openPicker")), parent))
+        return std::nullopt;
+    const auto code = returnType(p, parent);
+    if (!code || *code == ReturnNothing)
+        return std::nullopt;
+    if (*code != ReturnDocument) {
+        say(kUnknownBuilderReturn, parent);
+        return std::nullopt;
+    }
+    const CallResult chosen = Components::call(p, QStringLiteral("getReturnColour"));
+    if (!called(chosen, parent))
+        return std::nullopt;
+    return qint32(chosen.value.toLongLong());
+}
+
+std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
+                                     QWidget* parent)
+{
+    auto dialogs = createComponent(QStringLiteral("TWcomdlg.clsComDlg"));
+    if (!dialogs) {
+        say(QStringLiteral("Can't Open 'TWcomdlg.dll'"), parent);
+        return std::nullopt;
+    }
+    QObject* d = dialogs.get();
+    // The owner is the builder's window (0 while it has none: the component then
+    // takes the window in front). Flags 7172: the file and path must exist, no read-only box.
+    const qlonglong owner = parent ? qlonglong(parent->window()->internalWinId()) : 0;
+    const CallResult opened = Components::call(d, QStringLiteral("fileopen"), {title, filter, folder, owner, 7172});
+    if (!called(opened, parent) || !opened.value.toBool())
+        return std::nullopt;
+    const CallResult path = Components::call(d, QStringLiteral("FilePath"));
+    const CallResult fold = Components::call(d, QStringLiteral("fileFolder"));
+    if (!called(path, parent) || !called(fold, parent))
+        return std::nullopt;
+    return FileChoice{path.value.toString(), fold.value.toString()};
+}
+
+std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
+                                  const QString& allText, const QString& selectedText, QWidget* parent)
+{
+    auto builder = createComponent(progId);
+    if (!builder) {
+        say(cannotOpenMessage(fileName), parent);
+        return std::nullopt;
+    }
+    QObject* b = builder.get();
+    if (!called(Components::call(b, QStringLiteral("setAppPath"), {appPath}), parent)
+        || !called(Components::call(b, QStringLiteral("setAllText"), {allText}), parent)
+        || !called(Components::call(b, QStringLiteral("setSelectedText"), {selectedText}), parent)
+        || !called(Components::call(b, QStringLiteral("openBuilder")), parent))
+        return std::nullopt;
+    return insertResult(b, kUnknownBuilderReturn, parent);
+}
+
+std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent)
+{
+    auto chooser = createComponent(QStringLiteral("TWANCHOR.clsChooser"));
+    if (!chooser) {
+        say(cannotOpenMessage(QStringLiteral("TWANCHOR.DLL")), parent);
+        return std::nullopt;
+    }
+    QObject* c = chooser.get();
+    if (!called(Components::call(c, QStringLiteral("setAppPath"), {appPath}), parent)
+        || !called(Components::call(c, QStringLiteral("openAnchor"), {allText}), parent))
+        return std::nullopt;
+    return insertResult(c, kUnknownAnchorReturn, parent);
+}
+
+} // namespace tw::builder

@@ -1,0 +1,57 @@
+#pragma once
+// What a builder dialog creates for one button click: the help viewer, the
+// preview window, the colour picker, the common dialogs and other builders.
+// Each object is created by its ProgID, called by member name and released
+// when the helper returns. A component that cannot be created is reported in
+// a message box naming its file, and the click does nothing else.
+#include <QString>
+#include <QObject>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace tw::builder {
+
+inline const QString kUnknownBuilderReturn = QStringLiteral("Don't Know What to Do with Builder Return!");
+inline const QString kUnknownAnchorReturn = QStringLiteral("Don't Know What to Do with Anchor Return!");
+
+// "Error can not open `<file>`".
+QString cannotOpenMessage(const QString& fileName);
+
+// The object, or null when it cannot be created. The hourglass shows while it
+// is created and goes away on every path.
+std::unique_ptr<QObject> createComponent(const QString& progId);
+
+// The text with "/" appended unless it already ends in one ("" gives "/").
+QString addslash(const QString& text);
+
+// Help page appPath + "help/<page>.htm", shown modally by "TWhelp.clsHelp".
+void showHelpPage(const QString& appPath, int page, QWidget* parent);
+
+// The HTML in "TWprevw.clsPreview"; `folder` (passed through addslash) serves its Help button.
+void showPreview(const QString& html, const QString& folder, QWidget* parent);
+
+// One colour choice in "TWColour.clsPicker", starting from `colour` (0x00BBGGRR).
+// The chosen colour, or nothing when the user cancelled or the picker failed.
+std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent);
+
+// The open-file dialog of "TWcomdlg.clsComDlg"; nothing on Cancel.
+struct FileChoice {
+    QString filePath;   // folder and name of the chosen file
+    QString fileFolder; // its folder, ending in "/"
+};
+std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
+                                     QWidget* parent);
+
+// Another builder driven through the contract: setAppPath, setAllText,
+// setSelectedText, openBuilder, getReturnType, and getReturnText on
+// ReturnInsert. `fileName` names the library in the failure message ("TWBURL.DLL").
+std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
+                                  const QString& allText, const QString& selectedText, QWidget* parent);
+
+// The anchor chooser "TWANCHOR.clsChooser": setAppPath, openAnchor with the
+// document text, getReturnType, and getReturnText on ReturnInsert.
+std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent);
+
+} // namespace tw::builder

@@ -1,0 +1,99 @@
+#pragma once
+// The one browser interface of the program: the help viewer, the preview
+// window, the document's preview tab and the internal browser all show HTML
+// through this widget.
+//
+// The web engine behind it is costly to start, so the widget creates it only
+// when it is first asked to show something: creating the widget (or the
+// component that holds it) starts nothing, and program start-up stays fast.
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineView>
+#include <QWidget>
+#include <memory>
+
+class QPrinter;
+class QVBoxLayout;
+
+namespace tw {
+
+class BrowserView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QUrl url READ url NOTIFY urlChanged)
+    Q_PROPERTY(QUrl requestedUrl READ requestedUrl)
+    Q_PROPERTY(bool engineStarted READ engineStarted)
+
+public:
+    explicit BrowserView(QWidget* parent = nullptr);
+    ~BrowserView() override;
+
+    // True once a page has been asked for (the engine is running in this view).
+    bool engineStarted() const { return m_view != nullptr; }
+
+    // Shows a local file. The URL is built from the path, so "#", "?" and
+    // blanks in names are part of the name. A relative path is taken from
+    // the current folder. With replaceCurrent the page takes the place of
+    // the page in view in the history instead of being added after it.
+    void navigateToFile(const QString& path, bool replaceCurrent = false);
+    void navigate(const QUrl& url, bool replaceCurrent = false);
+    // Shows the text as the body of an empty page ("about:blank"): the whole
+    // text goes into the body, whatever it holds, and its scripts do not run.
+    void setBodyHtml(const QString& html);
+
+    // History. Each answers false (and does nothing) when there is no page
+    // to go to.
+    bool back();
+    bool forward();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void stop();
+    void refresh();
+    bool isLoading() const { return m_loading; }
+
+    // The page Home goes to; home() replaces the page in view with it.
+    void setHomeUrl(const QUrl& url) { m_home = url; }
+    QUrl homeUrl() const { return m_home; }
+    void home();
+
+    // Asks for a printer in the print dialog (through the dialog seam) and
+    // prints the page in view on it. False when there is nothing to print,
+    // a print is still running or the dialog was cancelled; the outcome of a
+    // started print arrives with printFinished().
+    bool print(QWidget* dialogParent = nullptr);
+
+    // The page in view (empty before the engine starts).
+    QUrl url() const;
+    QString title() const;
+    // The page last asked for through navigate, home or setBodyHtml, before
+    // the engine has loaded it.
+    QUrl requestedUrl() const { return m_requested; }
+
+    // Gives the keyboard focus to the page, so the keys scroll it.
+    void focusPage();
+
+    // The engine's own view; null until the engine has started.
+    QWebEngineView* view() const { return m_view; }
+
+signals:
+    void loadStarted();
+    void loadFinished(bool ok);
+    void titleChanged(const QString& title);
+    void urlChanged(const QUrl& url);
+    void printFinished(bool ok);
+
+private:
+    QWebEngineView* ensureView();
+
+    QVBoxLayout* m_layout = nullptr;
+    QPointer<QWebEngineView> m_view;
+    QUrl m_home;
+    QUrl m_requested;
+    QString m_pendingBody;
+    bool m_bodyPending = false;
+    bool m_loading = false;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace tw

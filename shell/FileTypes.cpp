@@ -1,0 +1,202 @@
+#include "shell/FileTypes.h"
+
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "platform/TextCodec.h"
+#include "shell/Globals.h"
+#include "shell/PathUtils.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace tw {
+
+namespace {
+
+// A file-type list is a few hundred bytes; anything this large is not one.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+// How the list was last read, so that saving writes it back the same way.
+TextEncoding g_encoding = TextEncoding::Windows1252;
+bool g_bom = false;
+
+bool isDamagingCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+}
+
+bool looksDamaged(const QStringList& entries)
+{
+    bool anyText = false;
+    for (const QString& entry : entries) {
+        for (QChar c : entry) {
+            if (isDamagingCharacter(c))
+                return true;
+        }
+        anyText = anyText || !entry.isEmpty();
+    }
+    return !anyText;
+}
+
+void useDefaults()
+{
+    globals().fileTypes = defaultFileTypes();
+    g_encoding = TextEncoding::Windows1252;
+    g_bom = false;
+    fileTypesFilter();
+}
+
+} // namespace
+
+QStringList defaultFileTypes()
+{
+    return {
+        QStringLiteral("Default (*.htm;*.html)|*.htm;*.html"),
+        QStringLiteral("Web Documents (*.htm;*.html)|*.htm;*.html"),
+        QStringLiteral("Secure HTML (*.shtml)|*.shtml"),
+        QStringLiteral("PC HTML (*.htm)|*.htm"),
+        QStringLiteral("UNIX HTML (*.html)|*.html"),
+        QStringLiteral("Mini HTML (*.h)|*.h"),
+        QStringLiteral("HTML+ (*.xbm)|*.xbm"),
+        QStringLiteral("Style Sheet (*.css)|*.css"),
+        QStringLiteral("ASP (*.asp)|*.asp"),
+        QStringLiteral("PHP (*.php)|*.php"),
+        QStringLiteral("XML (*.xml)|*.xml"),
+        QStringLiteral("XML Style Sheet (*.xsl)|*.xsl"),
+        QStringLiteral("Document Definition Table (*.dtd)|*.dtd"),
+        QStringLiteral("Text Document (*.txt)|*.txt"),
+        QStringLiteral("Template Document (*.tpl)|*.tpl"),
+        QStringLiteral("Tarnwick Document (*.tarn)|*.tarn"),
+        QStringLiteral("Backup File (*.bak)|*.bak"),
+        QStringLiteral("All Files (*.*)|*.*"),
+    };
+}
+
+QString fileTypesPath()
+{
+    return AppPaths::userDataFile(kFileTypesFileName);
+}
+
+QStringList splitFileTypeLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start).toString();
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start).toString();
+    return lines;
+}
+
+FileTypesStatus loadFileTypes(const QString& path)
+{
+    if (!fileFound(path)) {
+        useDefaults();
+        return FileTypesStatus::Missing;
+    }
+
+    QFile file(path);
+    QByteArray bytes;
+    bool readOk = file.open(QIODevice::ReadOnly);
+    if (readOk) {
+        bytes = file.read(kMaxFileSize + 1);
+        readOk = file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileSize;
+    }
+    if (!readOk) {
+        useDefaults();
+        return FileTypesStatus::Damaged;
+    }
+
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QStringList entries = splitFileTypeLines(decoded.text);
+    if (looksDamaged(entries)) {
+        useDefaults();
+        return FileTypesStatus::Damaged;
+    }
+
+    globals().fileTypes = std::move(entries);
+    g_encoding = decoded.encoding;
+    g_bom = decoded.bom;
+    fileTypesFilter();
+    return FileTypesStatus::Loaded;
+}
+
+void loadStartupFileTypes()
+{
+    if (loadFileTypes(fileTypesPath()) != FileTypesStatus::Loaded)
+        DialogSeam::message(QString(kFileTypesMissingMessage), MsgButtons::Ok);
+}
+
+bool saveFileTypes(QString* errorText)
+{
+    Globals& g = globals();
+    const QString path = AppPaths::userDataPath() + kFileTypesFileName;
+
+    QString text;
+    for (const QString& entry : std::as_const(g.fileTypes))
+        text += entry + QStringLiteral("\r\n");
+
+    std::optional<QByteArray> bytes = TextCodec::encode(text, g_encoding, g_bom);
+    if (!bytes) {
+        bytes = TextCodec::encode(text, TextEncoding::Utf8, false);
+        if (bytes) {
+            g_encoding = TextEncoding::Utf8;
+            g_bom = false;
+        }
+    }
+
+    QString error;
+    if (!bytes) {
+        error = QStringLiteral("the list holds text that cannot be written");
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+            error = file.errorString();
+    }
+
+    fileTypesFilter();
+    g.filterIndex = 1;
+    emit fileTypesNotifier()->fileTypesSaved();
+
+    if (error.isEmpty())
+        return true;
+    if (errorText)
+        *errorText = path + QStringLiteral(": ") + error;
+    return false;
+}
+
+QString fileTypesFilter()
+{
+    Globals& g = globals();
+    QString filter;
+    QString pattern;
+    for (const QString& entry : std::as_const(g.fileTypes)) {
+        filter += entry + QLatin1Char('|');
+        const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+        const QString patterns = bar < 0 ? entry : entry.mid(bar + 1);
+        const QString withEnd = patterns + QLatin1Char(';');
+        if (!withEnd.contains(QLatin1String("*.*")))
+            pattern += withEnd;
+    }
+    if (pattern.endsWith(QLatin1Char(';')))
+        pattern.chop(1);
+    g.htmlFilePattern = pattern;
+    return filter;
+}
+
+FileTypesNotifier* fileTypesNotifier()
+{
+    static FileTypesNotifier notifier;
+    return &notifier;
+}
+
+} // namespace tw

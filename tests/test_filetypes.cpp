@@ -1,0 +1,259 @@
+// The file-type list: filetypes.dat in the per-user folder, its defaults,
+// the file dialogs' filter and the side bar's pattern list.
+#include "tests/support/TestEnv.h"
+
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "shell/FileTypes.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace tw;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+const QString kDefaultFilter = QStringLiteral(
+    "Default (*.htm;*.html)|*.htm;*.html|"
+    "Web Documents (*.htm;*.html)|*.htm;*.html|"
+    "Secure HTML (*.shtml)|*.shtml|"
+    "PC HTML (*.htm)|*.htm|"
+    "UNIX HTML (*.html)|*.html|"
+    "Mini HTML (*.h)|*.h|"
+    "HTML+ (*.xbm)|*.xbm|"
+    "Style Sheet (*.css)|*.css|"
+    "ASP (*.asp)|*.asp|"
+    "PHP (*.php)|*.php|"
+    "XML (*.xml)|*.xml|"
+    "XML Style Sheet (*.xsl)|*.xsl|"
+    "Document Definition Table (*.dtd)|*.dtd|"
+    "Text Document (*.txt)|*.txt|"
+    "Template Document (*.tpl)|*.tpl|"
+    "Tarnwick Document (*.tarn)|*.tarn|"
+    "Backup File (*.bak)|*.bak|"
+    "All Files (*.*)|*.*|");
+
+const QString kDefaultPattern = QStringLiteral(
+    "*.htm;*.html;*.htm;*.html;*.shtml;*.htm;*.html;*.h;*.xbm;*.css;*.asp;*.php;"
+    "*.xml;*.xsl;*.dtd;*.txt;*.tpl;*.tarn;*.bak");
+
+} // namespace
+
+class TestFileTypes : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+    QString userFile() const { return AppPaths::userDataPath() + QStringLiteral("filetypes.dat"); }
+
+    // A program folder without a shipped list, so nothing seeds the user copy.
+    void useEmptyProgramFolder()
+    {
+        QDir().mkpath(env.root() + "emptyprogram");
+        AppPaths::setAppPath(env.root() + "emptyprogram");
+    }
+
+private slots:
+    void init()
+    {
+        QDir(env.root() + "data").removeRecursively();
+        AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
+        globals() = Globals{};
+        DialogSeam::clearEvents();
+    }
+
+    void shippedListSeedsTheUserCopy()
+    {
+        const QByteArray shipped = readBytes(QStringLiteral(TW_PROGRAM_DIR "filetypes.dat"));
+        QCOMPARE(shipped, readBytes(QStringLiteral(TW_SOURCE_DIR "data/filetypes.dat")));
+        QCOMPARE(shipped, (defaultFileTypes().join("\r\n") + "\r\n").toLatin1());
+
+        loadStartupFileTypes();
+        QVERIFY(DialogSeam::events().isEmpty());
+        QCOMPARE(globals().fileTypes, defaultFileTypes());
+        QCOMPARE(globals().htmlFilePattern, kDefaultPattern);
+        QCOMPARE(readBytes(userFile()), shipped);
+    }
+
+    void userCopyWinsOverTheShippedOne()
+    {
+        env.writeFile("data/Tarnwick/filetypes.dat", "Mine (*.m)|*.m\r\n");
+        loadStartupFileTypes();
+        QVERIFY(DialogSeam::events().isEmpty());
+        QCOMPARE(globals().fileTypes, QStringList{"Mine (*.m)|*.m"});
+    }
+
+    void missingOrDamagedFileGivesMessageAndDefaults_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("missing") << "none" << QByteArray();
+        QTest::newRow("a folder of that name") << "folder" << QByteArray();
+        QTest::newRow("empty file") << "file" << QByteArray();
+        QTest::newRow("only line ends") << "file" << QByteArray("\r\n\r\n");
+        QTest::newRow("binary") << "file" << QByteArray("Web|*.htm\r\n\x00\x01\x02garbage\r\n", 23);
+        QTest::newRow("undefined cp1252 byte") << "file" << QByteArray("Web|*.h\x81tm\r\n");
+        QTest::newRow("over 1 MiB") << "file" << QByteArray(1024 * 1024 + 1, 'a');
+    }
+
+    void missingOrDamagedFileGivesMessageAndDefaults()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QByteArray, bytes);
+        useEmptyProgramFolder();
+        if (setup == "folder")
+            QDir().mkpath(userFile());
+        else if (setup == "file")
+            env.writeFile("data/Tarnwick/filetypes.dat", bytes);
+        globals().fileTypes = QStringList{"left over|*.x"};
+
+        loadStartupFileTypes();
+
+        const auto events = DialogSeam::events();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].kind, SeamEvent::Message);
+        QCOMPARE(events[0].text, QString("That the filetypes.dat file was not found!, Using defaults"));
+        QCOMPARE(events[0].buttons, MsgButtons::Ok);
+        QCOMPARE(globals().fileTypes.size(), 18);
+        QCOMPARE(globals().fileTypes, defaultFileTypes());
+        QCOMPARE(fileTypesFilter(), kDefaultFilter);
+        QCOMPARE(globals().htmlFilePattern, kDefaultPattern);
+        // Start-up never writes the file.
+        if (setup == "none")
+            QVERIFY(!QFile::exists(userFile()));
+        else if (setup == "file")
+            QCOMPARE(readBytes(userFile()), bytes);
+    }
+
+    void everyLineEndingReads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList two{"A (*.a)|*.a", "B (*.b)|*.b"};
+        QTest::newRow("CR LF") << QByteArray("A (*.a)|*.a\r\nB (*.b)|*.b\r\n") << two;
+        QTest::newRow("LF") << QByteArray("A (*.a)|*.a\nB (*.b)|*.b\n") << two;
+        QTest::newRow("CR") << QByteArray("A (*.a)|*.a\rB (*.b)|*.b\r") << two;
+        QTest::newRow("no final line end") << QByteArray("A (*.a)|*.a\r\nB (*.b)|*.b") << two;
+        QTest::newRow("mixed, blank line kept")
+            << QByteArray("A (*.a)|*.a\n\r\nB (*.b)|*.b\r") << QStringList{"A (*.a)|*.a", "", "B (*.b)|*.b"};
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF\xC3\x9C (*.u)|*.u\r\n")
+                                        << QStringList{QString::fromUtf8("\xC3\x9C (*.u)|*.u")};
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 (*.c)|*.c\n")
+                                      << QStringList{QString::fromUtf8("Caf\xC3\xA9 (*.c)|*.c")};
+        QTest::newRow("spaces and tabs kept") << QByteArray(" A |\t*.a \r\n") << QStringList{" A |\t*.a "};
+    }
+
+    void everyLineEndingReads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        const QString path = env.writeFile("lists/filetypes.dat", bytes);
+        QCOMPARE(loadFileTypes(path), FileTypesStatus::Loaded);
+        QCOMPARE(globals().fileTypes, entries);
+    }
+
+    void saveWritesCrLfInTheEncodingItWasReadIn_data()
+    {
+        QTest::addColumn<QByteArray>("read");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray shipped = readBytes(QStringLiteral(TW_PROGRAM_DIR "filetypes.dat"));
+        QTest::newRow("shipped list") << shipped << shipped;
+        QTest::newRow("LF becomes CR LF") << QByteArray("A|*.a\nB|*.b\n") << QByteArray("A|*.a\r\nB|*.b\r\n");
+        QTest::newRow("Windows-1252 stays") << QByteArray("Caf\xE9|*.c\r\n") << QByteArray("Caf\xE9|*.c\r\n");
+        QTest::newRow("UTF-8 with BOM stays")
+            << QByteArray("\xEF\xBB\xBF\xC3\x9C|*.u\r") << QByteArray("\xEF\xBB\xBF\xC3\x9C|*.u\r\n");
+        QTest::newRow("blank entries kept") << QByteArray("A|*.a\r\n\r\n\r\nB|*.b\r\n")
+                                            << QByteArray("A|*.a\r\n\r\n\r\nB|*.b\r\n");
+    }
+
+    void saveWritesCrLfInTheEncodingItWasReadIn()
+    {
+        QFETCH(QByteArray, read);
+        QFETCH(QByteArray, written);
+        env.writeFile("data/Tarnwick/filetypes.dat", read);
+        QCOMPARE(loadFileTypes(fileTypesPath()), FileTypesStatus::Loaded);
+        const QStringList list = globals().fileTypes;
+
+        QVERIFY(saveFileTypes());
+        QCOMPARE(readBytes(userFile()), written);
+
+        // And back again, unchanged.
+        QCOMPARE(loadFileTypes(fileTypesPath()), FileTypesStatus::Loaded);
+        QCOMPARE(globals().fileTypes, list);
+        QVERIFY(saveFileTypes());
+        QCOMPARE(readBytes(userFile()), written);
+    }
+
+    void saveReplacesTheListAndResetsTheFilterIndex()
+    {
+        useEmptyProgramFolder();
+        QCOMPARE(loadFileTypes(fileTypesPath()), FileTypesStatus::Missing);
+        globals().fileTypes = QStringList{"A (*.a)|*.a", QString::fromUtf8("\xE6\x97\xA5 (*.j)|*.j"), "All|*.*"};
+        globals().filterIndex = 4;
+        QSignalSpy saved(fileTypesNotifier(), &FileTypesNotifier::fileTypesSaved);
+
+        QVERIFY(saveFileTypes());
+        // Windows-1252 cannot hold the second entry: the file is written as UTF-8.
+        QCOMPARE(readBytes(userFile()), QByteArray("A (*.a)|*.a\r\n\xE6\x97\xA5 (*.j)|*.j\r\nAll|*.*\r\n"));
+        QCOMPARE(globals().filterIndex, 1);
+        QCOMPARE(globals().htmlFilePattern, QString("*.a;*.j"));
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(!QFile::exists(AppPaths::appPath() + "filetypes.dat"));
+    }
+
+    void failedSaveReportsPathAndReason()
+    {
+        QDir().mkpath(userFile());  // a folder where the file should be
+        globals().fileTypes = QStringList{"A|*.a"};
+        globals().filterIndex = 3;
+        QString error;
+        QVERIFY(!saveFileTypes(&error));
+        QVERIFY2(error.startsWith(userFile() + ": "), qPrintable(error));
+        QVERIFY(error.size() > userFile().size() + 2);
+        QVERIFY(QFileInfo(userFile()).isDir());
+        QCOMPARE(globals().fileTypes, QStringList{"A|*.a"});
+        QCOMPARE(globals().filterIndex, 1);
+    }
+
+    void filterAndPatternList_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("defaults") << defaultFileTypes() << kDefaultFilter << kDefaultPattern;
+        QTest::newRow("one line") << QStringList{"Web (*.htm)|*.htm;*.html"} << "Web (*.htm)|*.htm;*.html|"
+                                  << "*.htm;*.html";
+        QTest::newRow("no bar: all patterns") << QStringList{"*.a;*.b", "X|*.x"} << "*.a;*.b|X|*.x|"
+                                              << "*.a;*.b;*.x";
+        QTest::newRow("*.* beside others adds nothing")
+            << QStringList{"Mixed|*.htm;*.*", "Css|*.css"} << "Mixed|*.htm;*.*|Css|*.css|" << "*.css";
+        QTest::newRow("only the first bar splits")
+            << QStringList{"A|*.a|*.b"} << "A|*.a|*.b|" << "*.a|*.b";
+        QTest::newRow("empty list") << QStringList{} << "" << "";
+    }
+
+    void filterAndPatternList()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(QString, filter);
+        QFETCH(QString, pattern);
+        globals().fileTypes = list;
+        globals().htmlFilePattern = "stale";
+        QCOMPARE(fileTypesFilter(), filter);
+        QCOMPARE(globals().htmlFilePattern, pattern);
+        QCOMPARE(fileTypesFilter(), filter);
+        QCOMPARE(globals().htmlFilePattern, pattern);
+    }
+};
+
+TW_TEST_MAIN(TestFileTypes)
+#include "test_filetypes.moc"
