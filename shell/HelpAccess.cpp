@@ -1,21 +1,180 @@
 #include "shell/HelpAccess.h"
 
+#include "editor/ActiveDocument.h"
+#include "platform/AppPaths.h"
+#include "platform/Components.h"
+#include "shell/ComponentCreation.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/PathUtils.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace tw {
 
 namespace {
 int g_lastPage = 0;
+QString g_lastPath;
+
+constexpr int kStatusRed = 2;
+
+QObject* viewer()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->helpViewer() : nullptr;
+}
+
+QString programFolder()
+{
+    const QString app = globals().appPath;
+    return addslash(app.isEmpty() ? AppPaths::appPath() : app);
+}
+
+QString helpFolder()
+{
+    return programFolder() + QStringLiteral("help/");
+}
+
+// A page is a file name of the help folder, never a path: names can come
+// from document text.
+bool isPlainName(const QString& page)
+{
+    return !page.isEmpty() && page != QLatin1String(".") && page != QLatin1String("..")
+        && !page.contains(QLatin1Char('/')) && !page.contains(QChar(0));
+}
+
+// The path for the viewer, or empty (with a status message) when there is
+// nothing to ask it: the name refused, or no help component.
+QString pathForViewer(const QString& page)
+{
+    const QString path = helpPagePath(page);
+    if (path.isEmpty()) {
+        showStatus(QStringLiteral("Help page refused: '%1' is not a page of the help folder.").arg(page), kStatusRed);
+        return QString();
+    }
+    if (!viewer()) {
+        showStatus(QStringLiteral("Help is not available: `TWhelp.DLL` could not be opened."), kStatusRed);
+        return QString();
+    }
+    g_lastPath = path;
+    return path;
+}
+
+bool showModeless(const QString& page)
+{
+    const QString path = pathForViewer(page);
+    if (path.isEmpty())
+        return false;
+    QObject* help = viewer();
+    const CallResult open = Components::call(help, QStringLiteral("isOpen"));
+    if (!open.ok)
+        return false;
+    if (open.value.toBool())
+        return Components::call(help, QStringLiteral("focus"), {path}).ok;
+    return Components::call(help, QStringLiteral("openHTMLHelp"), {path, true}).ok;
+}
+
+void previewFault()
+{
+    reportFault({.Number = 100009,
+                 .Type = QStringLiteral("Preview Fault"),
+                 .Location = QStringLiteral("Sub - goPreview()"),
+                 .Command = QStringLiteral("goCreateClass"),
+                 .Notes = QStringLiteral("The Preview DLL could not me loaded."),
+                 .Serious = QStringLiteral("Recoverable Fault"),
+                 .Module = QStringLiteral("Preview")});
+}
 } // namespace
 
-// The single entry point for help pages. Until the help viewer is connected
-// it only remembers which page was asked for.
-void openHelpContext(int page)
+QString helpPagePath(const QString& page)
+{
+    if (!isPlainName(page))
+        return QString();
+    const QString folder = helpFolder();
+    // The file the viewer will look for: it appends ".htm" when missing.
+    const QString wanted =
+        page.right(4).toLower() == QLatin1String(".htm") ? page : page + QStringLiteral(".htm");
+    if (QFileInfo::exists(folder + wanted))
+        return folder + page;
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    for (const QString& name : names) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return folder + name;
+    }
+    // Missing: the viewer shows its not-found panel for it.
+    return folder + page;
+}
+
+bool showHelpContext(int page)
 {
     g_lastPage = page;
+    return showModeless(QString::number(page));
+}
+
+bool openHelpContext(int page)
+{
+    g_lastPage = page;
+    const QString path = pathForViewer(QString::number(page));
+    if (path.isEmpty())
+        return false;
+    QObject* help = viewer();
+    const CallResult open = Components::call(help, QStringLiteral("isOpen"));
+    if (!open.ok)
+        return false;
+    if (open.value.toBool() && !Components::call(help, QStringLiteral("close_help")).ok)
+        return false;
+    return Components::call(help, QStringLiteral("openHTMLHelp"), {path, false}).ok;
+}
+
+bool openHelpPage(const QString& page)
+{
+    return showModeless(page);
+}
+
+void helpContents()
+{
+    openHelpPage(QStringLiteral("contents.htm"));
+}
+
+void helpSearch()
+{
+    openHelpPage(QStringLiteral("helpsearch.htm"));
+}
+
+void helpHowTo()
+{
+    openHelpPage(QStringLiteral("helpuse.htm"));
 }
 
 int lastHelpContext()
 {
     return g_lastPage;
+}
+
+QString lastHelpPage()
+{
+    return g_lastPath;
+}
+
+void goPreview(QString& text)
+{
+    try {
+        ComponentPtr preview;
+        if (!goCreateClass(preview, QStringLiteral("TWprevw.clsPreview"), QStringLiteral("TWprevw.DLL"))) {
+            goFaultReport(QStringLiteral("Error can not open `TWprevw.DLL`"), 100004, QStringLiteral("mdlMostUsed"),
+                          QStringLiteral("goPreview"), QStringLiteral("Please Check TARN Install!"));
+            return;
+        }
+        CallResult result = Components::call(preview.get(), QStringLiteral("setAllText"), {text});
+        if (result.ok)
+            result = Components::call(preview.get(), QStringLiteral("openPreview"), {programFolder()});
+        if (!result.ok)
+            previewFault();
+    } catch (...) {
+        previewFault();
+    }
 }
 
 } // namespace tw

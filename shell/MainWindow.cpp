@@ -1,24 +1,52 @@
 #include "shell/MainWindow.h"
 
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
 #include "platform/AppPaths.h"
+#include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
 #include "shell/Options.h"
+#include "shell/PreviewTab.h"
+#include "shell/PathUtils.h"
+#include "shell/RecentFiles.h"
+#include "shell/SaveDocument.h"
+#include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/DesignedLayout.h"
+#include "shell/commandbars/LayoutFiles.h"
+#include "tools/ColourHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <array>
 
 namespace tw {
@@ -39,7 +67,10 @@ double readTwips(QLatin1StringView key, double fallback)
 int toPixels(double twips) { return int(twips / kTwipsPerPixel + 0.5); }
 long long toTwips(int pixels) { return (long long)pixels * 15; }
 
-const char* const kStatusColours[] = {"", "color: navy;", "color: red;", "color: green;"};
+QColor fromColourValue(Colour v)
+{
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
 
 void fillReport(int number, const char* type, const char* location, const char* notes)
 {
@@ -51,34 +82,375 @@ void fillReport(int number, const char* type, const char* location, const char* 
                  .Serious = QStringLiteral("Recoverable Fault"),
                  .Module = QStringLiteral("Main")});
 }
+
+// The leading numeric value of a text: blanks skipped, then an optional
+// sign and the digits that follow ("12abc" is 12, "abc" is 0).
+double leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    qsizetype start = i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+        ++i;
+    bool ok = false;
+    const double v = text.mid(start, i - start).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+// Tools that a band makes for itself at run time (the recent files, the
+// Window menu's documents) stand outside the state of the document tools.
+bool isBandEntry(const QString& name)
+{
+    for (const QLatin1StringView prefix : {QLatin1StringView("RECENT"), QLatin1StringView("HTMLDOC")}) {
+        if (name.startsWith(prefix) && name.size() > prefix.size()) {
+            const QStringView rest = QStringView(name).mid(prefix.size());
+            if (std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+const QStringList& keptTools()
+{
+    static const QStringList names = {
+        "mnuTools", "mnuBuilders", "mnunew", "mnuExit", "mnuOpen", "mnuopen", "FileMnu", "HelpMnu",
+        "mnuSearchForHelpOn", "mnuHowToUseHelp", "mnuRecentList", "mnuRecentFiles", "", "mnuaboutTarnwick",
+        "mnuTips", "mnuContents", "drpfullSideBar", "mnuBrindleWeb", "mnuBlank", "mnuNewPullDown", "lnkTARNHOME",
+        "mnuOptions", "mnuHTMLReferenceLibrary", "lnkTARNHOMEUK", "lnkTARNHOMEUSA", "lnkHTMLHELP", "lnkKB",
+        "lnkTARNNEWS", "lnkUpdates", "mnuFilenameCase", "wizFrameBuilder", "wizHomePageBuilder", "mnuBuilsers",
+        "mnuImport", "mnuImportRTF", "mnuImportTxt"};
+    return names;
+}
+
+const QStringList& hiddenTools()
+{
+    static const QStringList names = {
+        "mnuSpelling", "drpCustom", "mnuEmbededDocument", "mnuProperties", "mnuMacroScripts", "mnuBrowsers",
+        "mnuIndent", "mnuOutdent", "mnuBigLetterFirst", "mnuAllBLF", "mnuWave", "mnuURLChecker", "mnuHTMLChecker",
+        "drpColour", "drpPage", "drpHeading", "drpLogical", "drpTextPhysical", "drpBlock", "drpList", "drpForm",
+        "drpMisc", "drpMath", "drpFrame", "drpTable"};
+    return names;
+}
+
+// The save-state pictures of the status bar.
+QPixmap saveStatePixmap(int state) // 0 blank, 1 saved, 2 needs saving
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    if (state == 0)
+        return pixmap;
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(state == 1 ? QColor(0, 160, 0) : QColor(220, 0, 0));
+    p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    p.setPen(QPen(Qt::white, 2));
+    if (state == 1) {
+        p.drawLine(QPointF(5, 8), QPointF(7, 10.5));
+        p.drawLine(QPointF(7, 10.5), QPointF(11, 5.5));
+    } else {
+        p.drawLine(QPointF(8, 4.5), QPointF(8, 8.5));
+        p.drawPoint(QPointF(8, 11));
+    }
+    return pixmap;
+}
+
+QLabel* statusLabel(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+// A window that stands in for a tool window until that window is built.
+QWidget* placeholderToolWindow(const QString& name, QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (name == QLatin1String("frmSideBar")) {
+        auto* list = new QListWidget(w);
+        list->setObjectName(QStringLiteral("lstOpenFiles"));
+        layout->addWidget(list);
+    }
+    return w;
+}
 } // namespace
 
+ToolWindowFactory& toolWindowFactory()
+{
+    static ToolWindowFactory factory;
+    return factory;
+}
+
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), m_documents(new QMdiArea(this)), m_statusMessage(new QLabel(this))
+    : QMainWindow(parent), m_documents(new QMdiArea), m_resortdocs(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("TARN2002"));
     setMinimumSize(500, 300);
+
+    // The command bars stand from the start: the recent files and the tool
+    // state are set on them before the stored layout is read.
+    m_bars = new CommandBarControl(this);
+    buildDesignedLayout(*m_bars);
+    connect(m_bars, &CommandBarControl::toolClicked, this, &MainWindow::toolClicked);
+    connect(m_bars, &CommandBarControl::bandOpened, this, &MainWindow::bandOpened);
+    connect(m_bars, &CommandBarControl::bandClosed, this, &MainWindow::bandClosed);
+
+    // The documents, then from top to bottom the command bar and the
+    // open-documents bar; the status bar is the window's own.
+    auto* centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("mdiClient"));
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_documents->setParent(centre);
     m_documents->setObjectName(QStringLiteral("documents"));
     m_documents->setBackground(palette().brush(QPalette::Dark));
-    setCentralWidget(m_documents);
-    m_statusMessage->setObjectName(QStringLiteral("statusmessage"));
-    statusBar()->setObjectName(QStringLiteral("StatusContainer"));
-    statusBar()->addWidget(m_statusMessage, 1);
+    column->addWidget(m_documents, 1);
+    buildCommandBar();
+    column->addWidget(m_picMacroEnter);
+    buildDocumentsBar();
+    column->addWidget(m_picture2);
+    setCentralWidget(centre);
+    buildStatusBar();
+
+    // The hidden labels that keep the last tag pair for the repeat command.
+    auto* openTag = new QLabel(QStringLiteral("<>"), this);
+    openTag->setObjectName(QStringLiteral("lblOpenTag"));
+    openTag->hide();
+    auto* closeTag = new QLabel(QStringLiteral("</>"), this);
+    closeTag->setObjectName(QStringLiteral("lblCloseTag"));
+    closeTag->hide();
+
+    m_resortdocs->setObjectName(QStringLiteral("resortdocs"));
+    m_resortdocs->setSingleShot(true);
+    m_resortdocs->setInterval(1);
+    connect(m_resortdocs, &QTimer::timeout, this, &MainWindow::resortdocs_Timer);
+
+    // A document's own keys never shadow a designed tool's key.
+    connect(m_documents, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub)
+            m_bars->yieldDesignedKeys(sub);
+    });
+    connect(documentFilesNotifier(), &DocumentFilesNotifier::saveStateChanged, this, &MainWindow::showSaveState);
+    connect(recentFilesNotifier(), &RecentFilesNotifier::recentFilesChanged, this, &MainWindow::buildRecentMenu);
+    buildRecentMenu();
     connect(qApp, &QGuiApplication::commitDataRequest, this, &MainWindow::commitData);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The children go after this body: none of their last signals (a
+    // document area losing its windows, a band going away) may reach a
+    // member that is gone already.
+    disconnect(documentFilesNotifier(), nullptr, this, nullptr);
+    disconnect(recentFilesNotifier(), nullptr, this, nullptr);
+    disconnect(m_documents, nullptr, this, nullptr);
+    disconnect(m_bars, nullptr, this, nullptr);
+    m_timeupdate->stop();
+    m_resortdocs->stop();
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusContainer"));
+    bar->setSizeGripEnabled(false);
+
+    m_imgstatus = new QLabel(this);
+    m_imgstatus->setObjectName(QStringLiteral("imgstatus"));
+    m_imgstatus->setToolTip(QStringLiteral("Save Condition"));
+    m_imgstatus->setPixmap(saveStatePixmap(0));
+    bar->addWidget(m_imgstatus);
+
+    m_statusMessage = new QLabel(this);
+    m_statusMessage->setObjectName(QStringLiteral("statusmessage"));
+    m_statusMessage->setAutoFillBackground(true);
+    bar->addWidget(m_statusMessage, 1);
+
+    // The caret position and the clock stay while a menu's help text shows.
+    m_lineno = statusLabel("Lineno", this);
+    m_lineno->setToolTip(QStringLiteral("Click for goto options"));
+    m_lineno->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Pos 00000-000000")));
+    bar->addPermanentWidget(m_lineno);
+    m_curdate = statusLabel("Curdate", this);
+    m_curdate->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00 Mmmm 0000")));
+    bar->addPermanentWidget(m_curdate);
+    m_curtime = statusLabel("curtime", this);
+    m_curtime->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00 MMM")));
+    bar->addPermanentWidget(m_curtime);
+    auto* image1 = new QLabel(this);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setPixmap(windowIcon().pixmap(16, 16));
+    bar->addPermanentWidget(image1);
+    for (QLabel* label : {m_lineno, m_curdate, m_curtime})
+        label->installEventFilter(this);
+
+    m_timeupdate = new QTimer(this);
+    m_timeupdate->setObjectName(QStringLiteral("timeupdate"));
+    m_timeupdate->setInterval(1000);
+    connect(m_timeupdate, &QTimer::timeout, this, &MainWindow::clockTick);
+    m_timeupdate->start();
+}
+
+void MainWindow::buildDocumentsBar()
+{
+    m_picture2 = new QWidget;
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
+    auto* layout = new QVBoxLayout(m_picture2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_documentselector = new QTabBar(m_picture2);
+    m_documentselector->setObjectName(QStringLiteral("documentselector"));
+    m_documentselector->setExpanding(false);
+    m_documentselector->setDrawBase(true);
+    m_documentselector->setUsesScrollButtons(true);
+    m_documentselector->setElideMode(Qt::ElideNone);
+    // Focus belongs to the documents; the strip only chooses one.
+    m_documentselector->setFocusPolicy(Qt::NoFocus);
+    m_documentselector->hide();
+    m_documentselector->installEventFilter(this);
+    connect(m_documentselector, &QTabBar::tabBarClicked, this, &MainWindow::documentTabClicked);
+    layout->addWidget(m_documentselector);
+    auto* line1 = new QFrame(m_picture2);
+    line1->setObjectName(QStringLiteral("Line1"));
+    line1->setFrameShape(QFrame::HLine);
+    line1->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line1);
+    m_picture2->setMinimumHeight(twipsToPixels(330));
+    // The scratch picture of the colour band's swatches.
+    m_picture6 = new QLabel(m_picture2);
+    m_picture6->setObjectName(QStringLiteral("Picture6"));
+    m_picture6->hide();
+
+    m_smnudocumebt = new QMenu(QStringLiteral("Document"), this);
+    m_smnudocumebt->setObjectName(QStringLiteral("smnudocumebt"));
+    const auto item = [this](const char* name, const char* caption, const char* command) {
+        QAction* a = m_smnudocumebt->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QLatin1String(name));
+        const QString text = QString::fromLatin1(command);
+        connect(a, &QAction::triggered, this, [this, text] { runCommand(text); });
+    };
+    item("smnuHideOpen", "&Hide Open Files Bar", "DOCSOPENBAR|OFF");
+    item("smnuShowOpen", "&Show Open Files Bar", "DOCSOPENBAR|ON");
+    m_smnudocumebt->addSeparator();
+    item("smnuCloseCurrent", "&Close Current Document", "WINDOW|CLOSE");
+}
+
+void MainWindow::buildCommandBar()
+{
+    m_picMacroEnter = new QFrame;
+    m_picMacroEnter->setObjectName(QStringLiteral("picMacroEnter"));
+    m_picMacroEnter->setAutoFillBackground(true);
+    QPalette black = m_picMacroEnter->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    m_picMacroEnter->setPalette(black);
+    m_picMacroEnter->setFixedHeight(twipsToPixels(1155));
+
+    auto* grid = new QGridLayout(m_picMacroEnter);
+    grid->setContentsMargins(6, 4, 4, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    auto* commandLabel = new QLabel(QStringLiteral("Command :"), m_picMacroEnter);
+    commandLabel->setObjectName(QStringLiteral("lblCommand"));
+    auto* historyLabel = new QLabel(QStringLiteral("History :"), m_picMacroEnter);
+    historyLabel->setObjectName(QStringLiteral("lblHistory"));
+    for (QLabel* l : {commandLabel, historyLabel}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(p);
+    }
+
+    m_macroinput = new QLineEdit(m_picMacroEnter);
+    m_macroinput->setObjectName(QStringLiteral("macroinput"));
+    QPalette tip = m_macroinput->palette();
+    tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
+    m_macroinput->setPalette(tip);
+    commandLabel->setBuddy(m_macroinput);
+    m_macroinput->installEventFilter(this);
+    connect(m_macroinput, &QLineEdit::returnPressed, this, &MainWindow::runFromInput);
+
+    m_macros = new QListWidget(m_picMacroEnter);
+    m_macros->setObjectName(QStringLiteral("macros"));
+    QPalette history = m_macros->palette();
+    history.setColor(QPalette::Base, Qt::black);
+    history.setColor(QPalette::Text, fromColourValue(0x0000FFFF));
+    m_macros->setPalette(history);
+    connect(m_macros, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            m_macroinput->setText(item->text());
+    });
+    connect(m_macros, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            runCommand(QString(item->text()));
+    });
+
+    m_runcommand = new QPushButton(QStringLiteral("&Run"), m_picMacroEnter);
+    m_runcommand->setObjectName(QStringLiteral("runcommand"));
+    m_runcommand->setAutoDefault(false);
+    connect(m_runcommand, &QPushButton::clicked, this, &MainWindow::runFromInput);
+
+    m_imgCloseMac = new QToolButton(m_picMacroEnter);
+    m_imgCloseMac->setObjectName(QStringLiteral("imgCloseMac"));
+    m_imgCloseMac->setAutoRaise(true);
+    m_imgCloseMac->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_imgCloseMac->setIconSize(QSize(10, 10));
+    m_imgCloseMac->setFocusPolicy(Qt::NoFocus);
+    connect(m_imgCloseMac, &QToolButton::clicked, this, [this] {
+        setCommandBarVisible(false);
+        m_bars->recalcLayout();
+    });
+
+    grid->addWidget(commandLabel, 0, 0);
+    grid->addWidget(m_macroinput, 0, 1);
+    grid->addWidget(m_runcommand, 0, 2);
+    grid->addWidget(m_imgCloseMac, 0, 3, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(historyLabel, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_macros, 1, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    m_picMacroEnter->hide();
+}
 
 void MainWindow::load()
 {
-    setWindowTitle(globals().productTitle);
+    Globals& g = globals();
+    setWindowTitle(g.productTitle);
     restorePlacement();
 
     bool ok = false;
     const int stored = Settings::get(app(), keys::secProgInfo, keys::runTimes, QStringLiteral("0")).toInt(&ok);
     m_runTimes = (ok ? stored : 0) + 1;
     Settings::set(app(), keys::secProgInfo, keys::runTimes, (long long)m_runTimes);
+
+    clockTick();
+    disableDocTools();
+    initColourDrop();
+    loadOrRebuildLayout(*m_bars, app());
+    // A stored layout brings the last run's run-time entries back.
+    forgetDocumentEntries({});
+    buildRecentMenu();
+
+    g.options.showSideBarAtStartup =
+        Settings::toBool(Settings::get(app(), keys::secOptions, keys::showSideBarAtStartup), false);
+    toggleSideBar(false, g.options.showSideBarAtStartup);
+    m_picture2->setVisible(Settings::toBool(Settings::get(app(), keys::secSettings, keys::showOpenFileBar), true));
+
+    goSetForms();
+    QCoreApplication::processEvents();
+    CreatePopupBand();
 }
 
 void MainWindow::restorePlacement()
@@ -112,15 +484,487 @@ void MainWindow::savePlacement()
                   (long long)((windowState() & Qt::WindowMaximized) ? 2 : 0));
 }
 
+// ---- dispatcher ----------------------------------------------------------------
+
+void MainWindow::attachDispatcher(CommandDispatcher* dispatcher)
+{
+    if (m_dispatcher)
+        disconnect(m_dispatcher, nullptr, this, nullptr);
+    m_dispatcher = dispatcher;
+    m_macros->clear();
+    if (!dispatcher)
+        return;
+    m_macros->addItems(dispatcher->history());
+    m_macros->setCurrentRow(dispatcher->selectedHistoryIndex());
+    connect(dispatcher, &CommandDispatcher::historyEntryRemoved, this, [this](int index) {
+        delete m_macros->takeItem(index);
+    });
+    connect(dispatcher, &CommandDispatcher::historyEntryAppended, this,
+            [this](const QString& entry) { m_macros->addItem(entry); });
+    connect(dispatcher, &CommandDispatcher::historySelectionChanged, this, [this](int index) {
+        m_macros->setCurrentRow(index);
+        if (QListWidgetItem* item = m_macros->item(index))
+            m_macros->scrollToItem(item);
+    });
+}
+
+void MainWindow::runCommand(const QString& command)
+{
+    if (!m_dispatcher)
+        return;
+    try {
+        m_dispatcher->runmacro(command);
+    } catch (...) {
+        // Every sender ignores what a command body raises.
+    }
+}
+
+void MainWindow::runFromInput()
+{
+    runCommand(m_macroinput->text());
+}
+
+// ---- status bar ----------------------------------------------------------------
+
 void MainWindow::showStatus(const QString& message, int kind)
 {
-    m_statusMessage->setText(message);
-    m_statusMessage->setStyleSheet(QLatin1String(kStatusColours[(kind >= 0 && kind <= 3) ? kind : 0]));
+    QPalette p = m_statusMessage->palette();
+    const QPalette system = QApplication::palette(m_statusMessage);
+    switch (kind) {
+    case 0:
+        p.setColor(QPalette::Window, system.color(QPalette::Button));
+        p.setColor(QPalette::WindowText, system.color(QPalette::ButtonText));
+        break;
+    case 1:
+    case 2:
+    case 3: {
+        static constexpr Colour backgrounds[] = {0x800000, 0xFF, 0x8000};
+        p.setColor(QPalette::Window, fromColourValue(backgrounds[kind - 1]));
+        p.setColor(QPalette::WindowText, fromColourValue(0xFFFFFF));
+        break;
+    }
+    default:
+        break;
+    }
+    m_statusMessage->setPalette(p);
+    m_statusText = message;
+    m_statusMessage->setText(message + QLatin1Char(' '));
+    m_statusMessage->setToolTip(message);
 }
 
 QString MainWindow::statusText() const
 {
-    return m_statusMessage->text();
+    return m_statusText;
+}
+
+void MainWindow::clockTick()
+{
+    const QDateTime now = currentTime ? currentTime() : QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const QTime t = now.time();
+    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const QString time = QStringLiteral("%1:%2 %3")
+                             .arg(hour)
+                             .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                             .arg(t.hour() < 12 ? locale.amText() : locale.pmText());
+    if (m_curtime->text() != time)
+        m_curtime->setText(time);
+    const QString date = locale.toString(now.date(), QStringLiteral("dd MMM yyyy"));
+    if (m_curdate->text() != date)
+        m_curdate->setText(date);
+}
+
+void MainWindow::showSaveState(bool needsSaving)
+{
+    m_imgstatus->setPixmap(saveStatePixmap(needsSaving ? 2 : 1));
+    m_imgstatus->setToolTip(needsSaving ? QString(kNeedsSavingTip) : QString(kSavedTip));
+    if (m_bars->toolChecked(QStringLiteral("mnusave")) != needsSaving) {
+        m_bars->setToolChecked(QStringLiteral("mnusave"), needsSaving);
+        m_bars->recalcLayout();
+    }
+}
+
+// ---- open-documents strip ------------------------------------------------------
+
+void MainWindow::startResortdocs()
+{
+    m_resortdocs->start();
+}
+
+void MainWindow::resortdocs_Timer()
+{
+    m_resortdocs->stop();
+    try {
+        auto* openFiles = findChild<QListWidget*>(QStringLiteral("lstOpenFiles"));
+        if (openFiles)
+            openFiles->clear();
+        const DocumentWindow* active = activeDocument();
+        const QString activeCaption = active ? active->caption() : QString();
+        QStringList entries;
+        int activePosition = 0;
+        bool anyDirty = false;
+        int position = 1;
+        for (const DocumentWindow* w : documentWindows()) {
+            anyDirty = anyDirty || w->dirty;
+            if (active && w->caption() == activeCaption) {
+                m_documentselector->setToolTip(activeCaption);
+                activePosition = position;
+            }
+            // One entry per window: a "|" in a file name stays in its tab.
+            const QString entry = w->Tag + QLatin1Char(':') + fileTitle(w->caption());
+            entries << entry;
+            if (openFiles)
+                openFiles->addItem(entry);
+            ++position;
+        }
+        if (entries.isEmpty()) {
+            m_documentselector->hide();
+        } else {
+            const QSignalBlocker quiet(m_documentselector);
+            while (m_documentselector->count() > entries.size())
+                m_documentselector->removeTab(m_documentselector->count() - 1);
+            for (int i = 0; i < entries.size(); ++i) {
+                if (i < m_documentselector->count())
+                    m_documentselector->setTabText(i, entries[i]);
+                else
+                    m_documentselector->addTab(entries[i]);
+            }
+            m_documentselector->setCurrentIndex(activePosition - 1);
+            if (openFiles)
+                openFiles->setCurrentRow(activePosition - 1);
+            m_documentselector->show();
+        }
+        if (m_bars->toolChecked(QStringLiteral("mnusaveall")) != anyDirty) {
+            m_bars->setToolChecked(QStringLiteral("mnusaveall"), anyDirty);
+            m_bars->recalcLayout();
+        }
+    } catch (...) {
+        // The strip is only a view; the next rebuild puts it right.
+    }
+}
+
+void MainWindow::documentTabClicked(int index)
+{
+    if (index < 0)
+        return;
+    const QString text = m_documentselector->tabText(index);
+    const double number = leadingNumber(text.left(text.indexOf(QLatin1Char(':'))));
+    for (DocumentWindow* w : documentWindows()) {
+        if (leadingNumber(w->Tag) != number)
+            continue;
+        try {
+            bringDocumentToFront(w);
+        } catch (...) {
+        }
+        showStatus(w->filename, 0);
+    }
+}
+
+void MainWindow::toggleDocsBar(int mode)
+{
+    const bool show = mode == -1 ? !m_picture2->isVisibleTo(this) : mode == 1;
+    if (mode == -1 || mode == 0 || mode == 1) {
+        m_bars->setToolChecked(QStringLiteral("MNUTOGGLEDOCSOPENBAR"), show);
+        m_picture2->setVisible(show);
+    }
+    m_bars->recalcLayout();
+    Settings::set(app(), keys::secSettings, keys::showOpenFileBar, Settings::fromBool(m_picture2->isVisibleTo(this)));
+}
+
+void MainWindow::toggleSideBar(bool toggle, bool show)
+{
+    const QString sideBar = QStringLiteral("SideBar");
+    const bool on = toggle ? !m_bars->bandVisible(sideBar) : show;
+    m_bars->setBandVisible(sideBar, on);
+    m_bars->setToolChecked(QStringLiteral("drpfullSideBar"), m_bars->bandVisible(sideBar));
+    m_bars->recalcLayout();
+}
+
+// ---- command bar ---------------------------------------------------------------
+
+void MainWindow::setCommandBarVisible(bool on)
+{
+    m_picMacroEnter->setVisible(on);
+}
+
+// ---- tool state ----------------------------------------------------------------
+
+void MainWindow::disableDocTools()
+{
+    BusyScope busy;
+    m_bars->setBandVisible(QStringLiteral("Toolbox"), false);
+    m_bars->setToolChecked(QStringLiteral("mnuFloatingToolBox"), false);
+    const QStringList& kept = keptTools();
+    for (int i = 0; i < m_bars->toolCount(); ++i) {
+        CommandTool* tool = m_bars->toolAt(i);
+        if (!isBandEntry(tool->name()))
+            tool->setEnabled(kept.contains(tool->name()));
+    }
+    for (int position : {44, 3})
+        if (CommandTool* tool = m_bars->toolAt(position))
+            tool->setEnabled(true);
+    // The menu bar's titles stay usable so that their menus can open.
+    for (CommandBand* band : m_bars->bands())
+        if (band->kind() == BandKind::MenuBar)
+            for (int i = 0; i < band->toolCount(); ++i)
+                band->toolAt(i)->setEnabled(true);
+
+    showStatus(globals().productTitle + QStringLiteral(" - Version %1.%2.%3")
+                                            .arg(kVersionMajor)
+                                            .arg(kVersionMinor)
+                                            .arg(kVersionRevision),
+               0);
+    m_lineno->clear();
+    m_imgstatus->setPixmap(saveStatePixmap(0));
+    m_imgstatus->setToolTip(QString());
+    // The next document shows its state afresh.
+    setProperty("twSaveStatePicture", int(SaveStatePicture::None));
+    if (m_bars->toolChecked(QStringLiteral("mnusave")))
+        m_bars->setToolChecked(QStringLiteral("mnusave"), false);
+    m_bars->setDocumentToolsEnabled(false);
+    globals().docToolsEnabled = false;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::enableDocTools()
+{
+    BusyScope busy;
+    Globals& g = globals();
+    if (docs > 0 && !g.docToolsEnabled) {
+        const QStringList& hidden = hiddenTools();
+        for (int i = 0; i < m_bars->toolCount(); ++i) {
+            CommandTool* tool = m_bars->toolAt(i);
+            if (hidden.contains(tool->name()))
+                tool->setVisible(false);
+            else if (!isBandEntry(tool->name()))
+                tool->setEnabled(true);
+        }
+    }
+    m_imgstatus->setToolTip(QStringLiteral("DOC_SAVED"));
+    m_bars->setDocumentToolsEnabled(true);
+    g.docToolsEnabled = true;
+}
+
+// ---- command-bar events and bands ----------------------------------------------
+
+void MainWindow::toolClicked(const QString& toolName)
+{
+    try {
+        if (toolName.toUpper().startsWith(QLatin1String("HTMLDOC"))) {
+            const double number = leadingNumber(toolName.mid(7));
+            for (DocumentWindow* w : documentWindows())
+                if (leadingNumber(w->Tag) == number)
+                    bringDocumentToFront(w);
+            return;
+        }
+        globals().lastCommand = QStringLiteral("TOOLBAR|") + toolName;
+        update();
+        runCommand(globals().lastCommand);
+    } catch (...) {
+        // A click that fails does nothing more.
+    }
+}
+
+void MainWindow::bandOpened(const QString& bandName)
+{
+    CommandBand* band = m_bars->band(bandName);
+    if (!band)
+        return;
+    const QString caption = band->caption();
+    if (caption == QLatin1String("Toolbox"))
+        return;
+    if (caption == QLatin1String("File Menu")) {
+        m_bars->setToolEnabled(QStringLiteral("mnuRecentFiles"), true);
+        if (CommandTool* tool = m_bars->toolAt(3))
+            tool->setEnabled(true);
+    } else if (caption == QLatin1String("Windows")) {
+        rebuildWindowsBand(bandName);
+    }
+    if (docs > 0) {
+        try {
+            if (DocumentWindow* w = activeDocument())
+                w->txtTextNew->setFocus();
+        } catch (...) {
+        }
+    }
+}
+
+void MainWindow::rebuildWindowsBand(const QString& bandName)
+{
+    CommandBand* band = m_bars->band(bandName);
+    band->removeAllTools();
+    static const char* const kFixed[] = {"mnuclose",        "mnucloseall", kSeparatorTool,
+                                         "mnucascade",      "mnuHorizontal", "mnuTileVertical",
+                                         "mnuMinimise",     "mnuMaximise", kSeparatorTool};
+    for (const char* name : kFixed)
+        band->insertTool(m_bars->tool(QString::fromLatin1(name)), -1);
+
+    const DocumentWindow* active = activeDocument();
+    QStringList entries;
+    int position = 0;
+    for (const DocumentWindow* w : documentWindows()) {
+        ++position;
+        const QString name = QStringLiteral("HTMLDOC") + w->Tag;
+        CommandTool* tool = band->addTool(20000 + position, name);
+        tool->setId(20000 + position);
+        // A "&" of the path is shown, not taken as the access key.
+        QString path = w->caption();
+        path.replace(QLatin1Char('&'), QLatin1String("&&"));
+        tool->setCaption(QStringLiteral("&%1: %2").arg(position).arg(path));
+        tool->setShortcut(QStringLiteral("Control+%1").arg(position));
+        tool->setChecked(active && w->caption() == active->caption());
+        tool->setEnabled(true);
+        tool->setVisible(true);
+        entries << name;
+    }
+    forgetDocumentEntries(entries);
+    m_bars->recalcLayout();
+}
+
+void MainWindow::forgetDocumentEntries(const QStringList& keep)
+{
+    // Entries of documents that are gone keep no key and no check mark.
+    for (int i = 0; i < m_bars->toolCount(); ++i) {
+        CommandTool* tool = m_bars->toolAt(i);
+        if (tool->name().startsWith(QLatin1String("HTMLDOC")) && !keep.contains(tool->name())) {
+            if (!tool->shortcut().isEmpty())
+                tool->setShortcut(QString());
+            tool->setChecked(false);
+        }
+    }
+}
+
+void MainWindow::bandClosed(const QString& bandName)
+{
+    if (globals().startingUp)
+        return;
+    if (bandName == QLatin1String("Toolbox"))
+        m_bars->setToolChecked(QStringLiteral("mnuFloatingToolBox"), false);
+    else if (bandName == QLatin1String("SideBar"))
+        m_bars->setToolChecked(QStringLiteral("drpfullSideBar"), false);
+}
+
+void MainWindow::buildRecentMenu()
+{
+    CommandBand* band = m_bars->band(QStringLiteral("mnuRecentList"));
+    if (!band)
+        return;
+    band->removeAllTools();
+    for (const RecentMenuTool& entry : recentMenuTools()) {
+        CommandTool* tool = band->addTool(entry.id, entry.name);
+        tool->setId(entry.id);
+        tool->setCaption(entry.caption);
+        tool->setEnabled(true);
+        tool->setVisible(true);
+    }
+    m_bars->recalcLayout();
+}
+
+QWidget* MainWindow::toolWindow(const QString& name)
+{
+    if (QWidget* existing = m_toolWindows.value(name))
+        return existing;
+    QWidget* w = nullptr;
+    if (toolWindowFactory())
+        w = toolWindowFactory()(name, this);
+    if (!w)
+        w = placeholderToolWindow(name, this);
+    w->setObjectName(name);
+    m_toolWindows.insert(name, w);
+    return w;
+}
+
+void MainWindow::goSetForms()
+{
+    static const char* const kHosted[] = {"frmFloatTags", "frmFloatChars", "frmFloatColour", "frmFloatCustom",
+                                          "frmSideBar"};
+    for (const char* name : kHosted) {
+        const QString toolName = QString::fromLatin1(name);
+        if (CommandTool* tool = m_bars->tool(toolName))
+            tool->setHostedWidget(toolWindow(toolName));
+    }
+    QCoreApplication::processEvents();
+    m_bars->refresh();
+    m_bars->recalcLayout();
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::PaintBackGround(QLabel* pic, Colour iColor)
+{
+    if (!pic)
+        return;
+    QPixmap swatch(12, 12);
+    swatch.fill(fromColourValue(iColor));
+    QPainter painter(&swatch);
+    painter.setPen(QApplication::palette().color(QPalette::Shadow));
+    painter.drawRect(0, 0, 11, 11);
+    painter.end();
+    pic->resize(12, 12);
+    pic->setPixmap(swatch);
+}
+
+void MainWindow::CreatePopupBand()
+{
+    const QString name = QStringLiteral("popColors");
+    try {
+        m_bars->removeBand(name);
+        CommandBand* band = m_bars->addBand(name, BandKind::Popup);
+        band->setCaption(QStringLiteral("Colors"));
+        band->setHeight(2625);
+        band->setWidth(2100);
+        // Eight swatches a row, "More Colors..." below them.
+        band->setColumns(8);
+
+        CommandTool* more = m_bars->addTool(102, QStringLiteral("DropMoreColors"));
+        more->setId(102);
+        more->setCaption(QStringLiteral("More Colors..."));
+        more->setWidth(2100);
+        more->setVisible(true);
+
+        for (int n = 0; n < kColourDropCount; ++n) {
+            PaintBackGround(m_picture6, colourDrop()[n]);
+            const QString toolName = QStringLiteral("COLOURDROP%1").arg(n);
+            CommandTool* swatch = m_bars->addTool(200000 + n, toolName);
+            swatch->setId(200000 + n);
+            swatch->setCaption(QStringLiteral("Color %1").arg(n));
+            swatch->setDisplayStyle(CommandTool::StyleIconOnly);
+            swatch->setPicture(QIcon(m_picture6->pixmap()));
+            band->insertTool(swatch, -1);
+        }
+        band->insertTool(more, -1);
+    } catch (...) {
+        // The colour band is a convenience; the rest of the load goes on.
+    }
+    m_bars->recalcLayout();
+}
+
+// ---- events --------------------------------------------------------------------
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_curdate || watched == m_curtime) {
+            runCommand(QStringLiteral("INSERT|TIMEDATE"));
+            return true;
+        }
+        if (watched == m_lineno) {
+            runCommand(QStringLiteral("DOCUMENT|GOTO"));
+            return true;
+        }
+    }
+    if (watched == m_documentselector && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            if (m_documentselector->currentIndex() >= 0)
+                m_smnudocumebt->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == m_macroinput && event->type() == QEvent::FocusIn) {
+        // After the focus event itself, which would undo the selection.
+        QTimer::singleShot(0, m_macroinput, &QLineEdit::selectAll);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::sessionEndQuestion()
@@ -160,10 +1004,14 @@ bool MainWindow::closeQuery()
             QPointer<QMdiSubWindow> guard(w);
             if (guard)
                 guard->close();
-            if (g.closeCancelled)
+            if (g.closeCancelled) {
+                goSetForms();
                 cancel = true;
+            }
         }
         g.closeCancelled = false;
+        if (!cancel)
+            saveLayoutAtClose(*m_bars);
     } catch (...) {
         // An internal error in the close question cancels the shut-down.
         g.closeCancelled = false;
@@ -182,6 +1030,7 @@ void MainWindow::unload()
         return;
     m_unloaded = true;
     try {
+        m_timeupdate->stop();
         hide();
         if (windowState() & Qt::WindowMinimized)
             setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -209,10 +1058,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void killTempFiles()
 {
-    // Only the preview copies the program itself names, in its own data folder.
-    QDir folder(AppPaths::userDataPath());
-    for (const QString& name : folder.entryList({QStringLiteral("TW4*_tmpe.html")}, QDir::Files))
-        folder.remove(name);
+    // Only copies this run wrote and nobody changed since: a file of the same
+    // name that the program did not make is left alone.
+    deleteOwnPreviewCopies();
 }
 
 } // namespace tw

@@ -1,15 +1,41 @@
 #pragma once
 // The multiple-document main window `frmMain`: placement, start count,
-// the close order and what is saved and released when it unloads.
+// the command bars and what their clicks do, the tool state that follows
+// whether a document is open, the bars below the documents (command bar,
+// open-documents strip, status bar with its clock), the close order and
+// what is saved and released when it unloads.
+#include "shell/Globals.h"
+
+#include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
 class QSessionManager;
+class QTabBar;
+class QTimer;
+class QToolButton;
 
 namespace tw {
+
+class CommandBarControl;
+class CommandDispatcher;
+
+// Makes the tool window of that name ("frmFloatTags", "frmFloatChars",
+// "frmFloatColour", "frmFloatCustom", "frmSideBar") the first time the main
+// window hosts it. The tool-window code installs it; while it is unset, or
+// answers null, the band hosts a placeholder of that name.
+using ToolWindowFactory = std::function<QWidget*(const QString& name, QWidget* parent)>;
+ToolWindowFactory& toolWindowFactory();
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -18,17 +44,79 @@ public:
     ~MainWindow() override;
 
     QMdiArea* documents() const { return m_documents; }
+    // The menus, toolbars and docking bands (the designed layout from the
+    // start; the stored one once loaded).
+    CommandBarControl* bars() const { return m_bars; }
 
-    // The window's load: placement, start count, bars. Runs once.
+    // The window's load: placement, start count, clock, tool state, layout,
+    // bars, hosted tool windows and the colour band. Runs once.
     void load();
     int runTimes() const { return m_runTimes; }
 
-    // The status message (kind 0 plain, 1 navy, 2 red, 3 green).
+    // Where the window sends command strings (clicks, the command bar, the
+    // history, double-clicks, pop-up menus); mirrors its history list.
+    void attachDispatcher(CommandDispatcher* dispatcher);
+    // Runs a command through the dispatcher; whatever fails is ignored.
+    void runCommand(const QString& command);
+
+    // ---- status bar ----
+    // The status message: kind 0 plain, 1 navy, 2 red, 3 green; any other
+    // kind keeps the colours and still changes the text.
     void showStatus(const QString& message, int kind);
+    // The last message (the label shows it followed by one blank).
     QString statusText() const;
+    // The caret position label ("Pos 5-10").
+    QLabel* lineno() const { return m_lineno; }
+    // The clock: time "h:mm ampm" and date "dd mmm yyyy", each written only
+    // when it differs; run every second by `timeupdate`.
+    void clockTick();
+    // Where the clock reads the time (tests set a fixed one).
+    std::function<QDateTime()> currentTime;
 
     // The counter of document numbers; it only grows.
     int docs = 0;
+
+    // ---- open-documents strip ----
+    // One-shot refresh of the open-documents strip: every start gives one
+    // rebuild (resortdocs_Timer) once the current event has finished.
+    QTimer* resortdocs() const { return m_resortdocs; }
+    void startResortdocs();
+    // Rebuilds the strip and the side bar's list, and gives Save All its
+    // check mark while any document is dirty.
+    void resortdocs_Timer();
+    QTabBar* documentselector() const { return m_documentselector; }
+    // -1 toggle, 0 hide, 1 show; any other value only re-lays out and
+    // stores "ShowOpenFileBar".
+    void toggleDocsBar(int mode);
+    // The toggle flag set: hide a shown side bar, show a hidden one;
+    // otherwise shown when show is set.
+    void toggleSideBar(bool toggle, bool show);
+
+    // ---- command bar ----
+    QWidget* commandBar() const { return m_picMacroEnter; }
+    void setCommandBarVisible(bool on);
+
+    // ---- tool state ----
+    // No document open: every tool off but the kept ones, the toolbox
+    // hidden, the version in the status bar.
+    void disableDocTools();
+    // The first document window: every tool on but the hidden ones, which
+    // disappear for the rest of the run.
+    void enableDocTools();
+
+    // ---- command-bar events and bands ----
+    void toolClicked(const QString& toolName);
+    void bandOpened(const QString& bandName);
+    void bandClosed(const QString& bandName);
+    // Hosts the tool windows in the Toolbox tabs and the SideBar band.
+    void goSetForms();
+    // The tool window of that name, made on first use.
+    QWidget* toolWindow(const QString& name);
+    // The colour band "popColors": 40 swatches and "More Colors...".
+    void CreatePopupBand();
+    // Paints a 12 x 12 swatch of a 0x00BBGGRR colour, outlined in the dark
+    // shadow colour, into the picture box.
+    static void PaintBackGround(QLabel* pic, Colour iColor);
 
     // What the unload releases (the long-lived components and the database).
     std::function<void()> onUnload;
@@ -40,6 +128,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool closeQuery();
@@ -47,9 +136,41 @@ private:
     void restorePlacement();
     void savePlacement();
     void commitData(QSessionManager& manager);
+    void buildStatusBar();
+    void buildDocumentsBar();
+    void buildCommandBar();
+    void buildRecentMenu();
+    void rebuildWindowsBand(const QString& bandName);
+    void forgetDocumentEntries(const QStringList& keep);
+    void documentTabClicked(int index);
+    void showSaveState(bool needsSaving);
+    void runFromInput();
 
+    CommandBarControl* m_bars;
+    QPointer<CommandDispatcher> m_dispatcher;
     QMdiArea* m_documents;
+    // status bar
+    QLabel* m_imgstatus;
     QLabel* m_statusMessage;
+    QString m_statusText;
+    QLabel* m_lineno;
+    QLabel* m_curdate;
+    QLabel* m_curtime;
+    QTimer* m_timeupdate;
+    // open-documents bar
+    QWidget* m_picture2;
+    QTabBar* m_documentselector;
+    QLabel* m_picture6;
+    QMenu* m_smnudocumebt;
+    QTimer* m_resortdocs;
+    // command bar
+    QWidget* m_picMacroEnter;
+    QLineEdit* m_macroinput;
+    QListWidget* m_macros;
+    QPushButton* m_runcommand;
+    QToolButton* m_imgCloseMac;
+
+    QHash<QString, QPointer<QWidget>> m_toolWindows;
     int m_runTimes = 0;
     bool m_unloaded = false;
 };

@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
@@ -9,12 +11,18 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
+#include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
+#include "shell/FileTypes.h"
 #include "shell/Globals.h"
+#include "shell/HelpCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/Options.h"
+#include "shell/RecentFiles.h"
 #include "shell/Splash.h"
 #include "shell/TagDatabase.h"
+#include "shell/WindowCommands.h"
+#include "shell/commandbars/CommandBarControl.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,8 +52,7 @@ void initGlobals(const QString& commandLine)
     g.strREGENTRY = keys::appMain;
     g.appPath = AppPaths::appPath();
     g.options.showToolboxAtStartup = false;
-    // The file-type list comes with the document-files work; until then the
-    // defaults stand.
+    loadStartupFileTypes();
     g.filterIndex = 1;
     g.options.colourText = 0;
     g.options.colourTag = 0x800000;
@@ -111,6 +118,7 @@ bool Shell::start(const QString& commandLine)
     const int filter = Settings::get(app, keys::secSettings, keys::filter, QStringLiteral("1")).toInt(&ok);
     g.filterIndex = ok ? filter : 1;
     g.options.showLineNumbers = Settings::toBool(Settings::get(app, keys::secSettings, keys::showLineNumbers), true);
+    loadRecentFiles();
 
     // The tag database is opened before the main window loads, so that a
     // start that cannot run writes nothing.
@@ -131,13 +139,18 @@ bool Shell::start(const QString& commandLine)
     openHelp();
     // Setting the tools for no document ends with the normal pointer, which
     // also clears an hourglass left by a failed creation above.
-    Busy::clear();
+    m_mainWindow->disableDocTools();
 
     m_mainWindow->show();
     QCoreApplication::processEvents();
+    // Before the options load, so that its window keeps the start-up colours.
+    if (!g.startFile.isEmpty())
+        openFileByPath(g.startFile);
 
     m_mainWindow->showStatus(g.productTitle + QStringLiteral(" - Version ") + versionNumbers(), 0);
     loadOptions();
+    if (g.options.showToolboxAtStartup)
+        m_mainWindow->bars()->setToolChecked(QStringLiteral("mnuFloatingToolBox"), true);
     m_mainWindow->activateWindow();
     g.startingUp = false;
     return true;
@@ -146,9 +159,13 @@ bool Shell::start(const QString& commandLine)
 void Shell::wireCommands()
 {
     MainWindow* window = m_mainWindow.get();
-    m_dispatcher->isDocumentOpen = [window] { return !window->documents()->subWindowList().isEmpty(); };
+    m_dispatcher->isDocumentOpen = [] { return openDocCount > 0; };
+    m_dispatcher->refocusEditor = [] { refocusEditor(); };
     commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, 2); };
     m_dispatcher->setBody(kGroupExit, [window](const QString&) { window->close(); });
+    installDocumentCommands(*m_dispatcher);
+    installWindowCommands(*m_dispatcher);
+    installHelpCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()

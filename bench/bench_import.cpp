@@ -1,0 +1,83 @@
+// The rich-text import component converting generated documents of growing
+// size, through the late-bound call the main program makes: a letter-like
+// document (paragraphs, bold, italic, colours, sizes, alignment, escapes),
+// and two hostile shapes (deep brace nesting; a crowd of formats repeated in
+// front of every run of text). The time per byte must stay flat as the size
+// grows: the reported complexity should be linear.
+#include "platform/AppPaths.h"
+#include "platform/Components.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+namespace {
+
+QString letter(qsizetype size)
+{
+    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times;}}\r\n"
+                                 "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;}\r\n"
+                                 "{\\info{\\author Someone}}\\generator Writer 1.0;\\viewkind4\\uc1\r\n");
+    const QString paragraphs[] = {
+        QStringLiteral("\\pard\\f0\\fs20 Dear reader, this is \\b bold\\b0 , \\i italic\\i0  and \\ul under\\ulnone .\\par\r\n"),
+        QStringLiteral("\\pard\\qc\\fs28\\cf1 A centred red heading\\cf0\\par\r\n"),
+        QStringLiteral("\\pard\\qr\\cf2 Caf\\'e9 au lait, na\\u239?ve, 5 < 6 & 7 > 3.\\par\r\n"),
+        QStringLiteral("{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-720\\li720 a bullet\\par\r\n"),
+    };
+    for (int k = 0; out.size() < size; ++k)
+        out += paragraphs[k % 4];
+    return out + u'}';
+}
+
+QString nesting(qsizetype size)
+{
+    const qsizetype half = size / 2;
+    return QString(half, u'{') + QStringLiteral("\\b x") + QString(half, u'}');
+}
+
+QString formatCrowd(qsizetype size)
+{
+    QString out = QStringLiteral("\\b\\i\\ul").repeated(100);
+    while (out.size() < size)
+        out += QStringLiteral("\\fs24 word \\l more");
+    return out;
+}
+
+void convert(benchmark::State& state, QString (*make)(qsizetype))
+{
+    const QString input = make(state.range(0));
+    auto import = tw::Components::create(QStringLiteral("TWImport.clsImport"));
+    if (!import) {
+        state.SkipWithError("TWImport.clsImport cannot be created");
+        return;
+    }
+    tw::Components::call(import.get(), QStringLiteral("setMyCase"), {false});
+    for (auto _ : state) {
+        tw::Components::call(import.get(), QStringLiteral("setReturnText"), {input});
+        benchmark::DoNotOptimize(tw::Components::call(import.get(), QStringLiteral("goConvertRTF")).ok);
+    }
+    state.SetBytesProcessed(state.iterations() * input.size());
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(convert, letter, letter)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Complexity();
+BENCHMARK_CAPTURE(convert, nesting, nesting)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Complexity();
+BENCHMARK_CAPTURE(convert, formatCrowd, formatCrowd)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Complexity();
+
+// Freed memory stays in the heap, so that the figures compare the work and
+// not the first touch of freshly mapped pages (large strings otherwise get
+// a new mapping on every iteration).
+int main(int argc, char** argv)
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    QCoreApplication app(argc, argv);
+    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

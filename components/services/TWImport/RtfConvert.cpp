@@ -1,0 +1,683 @@
+#include "RtfConvert.h"
+
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace tw::rtf {
+
+namespace {
+
+// Raised inside a conversion and caught at its entry; never leaves convert().
+struct Failure {
+    int number;
+    const char* description;
+};
+
+[[noreturn]] void fail(int number)
+{
+    switch (number) {
+    case ErrInvalidCall:
+        throw Failure{number, "Invalid procedure call or argument"};
+    case ErrOverflow:
+        throw Failure{number, "Overflow"};
+    case ErrSubscript:
+        throw Failure{number, "Subscript out of range"};
+    case ErrTypeMismatch:
+        throw Failure{number, "Type mismatch"};
+    default:
+        throw Failure{ErrStringSpace, "Out of string space"};
+    }
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isBrace(QChar c)
+{
+    return c == u'{' || c == u'}';
+}
+
+bool isSpecial(QChar c)
+{
+    return c == u'\\' || isBrace(c);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+enum class Number { None, Ok, Overflow };
+
+// An optional sign and decimal digits, nothing else; any length.
+Number readNumber(QStringView s, int* value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (!s.isEmpty() && (s[0] == u'+' || s[0] == u'-')) {
+        negative = s[0] == u'-';
+        i = 1;
+    }
+    if (i == s.size())
+        return Number::None;
+    for (qsizetype k = i; k < s.size(); ++k)
+        if (!isDigit(s[k]))
+            return Number::None;
+    qint64 v = 0;
+    for (; i < s.size(); ++i) {
+        v = v * 10 + (s[i].unicode() - u'0');
+        if (v > qint64(std::numeric_limits<int>::max()) + 1)
+            return Number::Overflow;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        return Number::Overflow;
+    *value = int(v);
+    return Number::Ok;
+}
+
+// One colour component: the character right after the keyword, which must be
+// a digit, then each of the next two when it is a digit, as hexadecimal.
+QString colourComponent(const QString& group, qsizetype at)
+{
+    if (at >= group.size() || !isDigit(group[at]))
+        fail(ErrTypeMismatch);
+    int value = group[at].unicode() - u'0';
+    for (qsizetype k = at + 1; k <= at + 2 && k < group.size(); ++k)
+        if (isDigit(group[k]))
+            value = value * 10 + (group[k].unicode() - u'0');
+    QString hex = QString::number(value, 16).toUpper();
+    if (hex.size() == 1)
+        hex.prepend(u'0');
+    return hex;
+}
+
+QString escapeText(QStringView run)
+{
+    QString out;
+    out.reserve(run.size());
+    for (QChar c : run) {
+        if (c == u'&')
+            out += QLatin1String("&amp;");
+        else if (c == u'<')
+            out += QLatin1String("&lt;");
+        else if (c == u'>')
+            out += QLatin1String("&gt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- text pieces
+
+QStringView Converter::trimBreaks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    for (;;) {
+        const qsizetype before = text.size();
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        if (text.startsWith(u'\r'))
+            text = text.mid(1);
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        if (text.startsWith(u'\n'))
+            text = text.mid(1);
+        if (text.size() == before)
+            return text;
+    }
+}
+
+QStringView Converter::nextLine(QStringView& text)
+{
+    const qsizetype cr = text.indexOf(kCrLf);
+    if (cr < 0) {
+        const QStringView line = trimBreaks(text);
+        text = QStringView();
+        return line;
+    }
+    const QStringView line = trimBreaks(text.left(cr + 1));
+    text = trimBreaks(text.mid(cr));
+    return line;
+}
+
+QStringView Converter::nextToken(QStringView& line)
+{
+    if (line.isEmpty())
+        return line;
+    if (line.front() == u'}') {
+        const QStringView token = line.left(1);
+        line = line.mid(1);
+        return token;
+    }
+    QStringView candidate;
+    bool control = false;
+    const qsizetype n = line.size();
+    for (qsizetype i = 1;; ++i) {   // i counts characters from 1
+        if (i == n) {
+            candidate = line;
+            line = QStringView();
+            break;
+        }
+        const QChar c = line[i - 1];
+        if (isSpecial(c)) {
+            if (c == u'\\' && i == 1)
+                control = true;
+            if (i > 1 && line[i] != u'\\') {
+                candidate = line.left(i - 1);
+                line = line.mid(i - 1);
+                break;
+            }
+        } else if (c == u' ' && control) {
+            candidate = line.left(i - 1);
+            line = line.mid(i - 1);
+            break;
+        }
+    }
+    while (!candidate.isEmpty() && isBrace(candidate.back()))
+        candidate.chop(1);
+    while (!candidate.isEmpty() && isBrace(candidate.front()))
+        candidate = candidate.mid(1);
+    if (line.startsWith(u' '))
+        line = line.mid(1);
+    return candidate;
+}
+
+QString Converter::replaceAll(const QString& text, const QString& search, const QString& replacement)
+{
+    if (search.isEmpty() || text.isEmpty())
+        return text;
+    qsizetype found = text.indexOf(search);
+    if (found < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (found >= 0) {
+        out += QStringView(text).mid(from, found - from);
+        out += replacement;
+        from = found + search.size();
+        found = text.indexOf(search, from);
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+// ---------------------------------------------------------------- header groups
+
+// Cuts the brace group around the keyword at the 1-based position out of the
+// text and answers it. The outermost "{" of the text is never cut, and an
+// unclosed group ends before the text's last character.
+QString Converter::extractGroup(QString& text, qsizetype position1)
+{
+    const qsizetype length = text.size();
+    qsizetype s = position1;
+    qsizetype depth = 1;
+    while (depth > 0) {
+        --s;
+        if (s <= 0)
+            break;   // would count down to nothing; s ends at 1 below
+        const QChar c = text[s - 1];
+        if (c == u'}')
+            ++depth;
+        else if (c == u'{')
+            --depth;
+    }
+    s = qMax<qsizetype>(s - 1, 1);
+
+    qsizetype e = position1;
+    depth = 1;
+    while (depth > 0) {
+        ++e;
+        if (e >= length)
+            break;   // e ends at the text's length below
+        const QChar c = text[e - 1];
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}')
+            --depth;
+    }
+    e = qMin(e + 1, length);
+
+    const QString group = text.mid(s, e - s - 1);
+    text.remove(s, e - 1 - s);
+    text = replaceAll(text, QStringLiteral("\r\n\r\n"), kCrLf);
+    return group;
+}
+
+void Converter::readColourTable(const QString& group)
+{
+    m_colourTable.clear();
+    m_colourTableExists = true;
+    const qsizetype a = group.indexOf(QLatin1String("\\colortbl"));
+    if (a < 0)
+        return;
+    const qsizetype z = group.indexOf(QLatin1String(";}"), a);
+    if (z < 0)
+        return;
+    qsizetype r = group.indexOf(QLatin1String("\\red"), a);
+    while (r >= 0 && r <= z) {
+        const QString red = colourComponent(group, r + 4);
+        const qsizetype g = group.indexOf(QLatin1String("\\green"), r);
+        if (g < 0)
+            fail(ErrInvalidCall);
+        const QString green = colourComponent(group, g + 6);
+        const qsizetype b = group.indexOf(QLatin1String("\\blue"), g);
+        if (b < 0)
+            fail(ErrInvalidCall);
+        const QString blue = colourComponent(group, b + 5);
+        m_colourTable.append(red + green + blue);
+        r = group.indexOf(QLatin1String("\\red"), b);
+    }
+}
+
+// The names are not used; only an entry without its ";" fails.
+void Converter::readFontTable(const QString& group)
+{
+    const qsizetype a = group.indexOf(QLatin1String("\\fonttbl"));
+    if (a < 0 || group.indexOf(QLatin1String(";}}"), a) < 0)
+        return;
+    qsizetype p = group.indexOf(QLatin1String("\\f0"), a);
+    // Entries only move forward, so the first blank and ";" after an entry
+    // found for an earlier one still hold: each is searched for once.
+    qsizetype blank = -1;
+    qsizetype semicolon = -1;
+    for (qint64 k = 1; p >= 0; ++k) {
+        if (blank < p)
+            blank = group.indexOf(u' ', p);
+        if (blank < 0)
+            fail(ErrInvalidCall);
+        if (semicolon < blank)
+            semicolon = group.indexOf(u';', blank);
+        if (semicolon < 0)
+            fail(ErrInvalidCall);
+        p = group.indexOf(QLatin1String("\\f") + QString::number(k), p + 1);
+    }
+}
+
+// ---------------------------------------------------------------- tag lists
+
+QString Converter::tagCase(const QString& tag) const
+{
+    return m_upper ? tag.toUpper() : tag.toLower();
+}
+
+void Converter::resetCodes()
+{
+    m_codes.clear();
+    m_nextCodes.clear();
+}
+
+void Converter::resetFontState()
+{
+    m_fontTag.clear();
+    m_alignTag.clear();
+    m_curColour.clear();
+    m_curSize.clear();
+    m_curSizeNum = 0;
+}
+
+void Converter::queuePair(const QString& close, const QString& open)
+{
+    queueCased(tagCase(close), tagCase(open));
+}
+
+void Converter::queueCased(const QString& close, const QString& open)
+{
+    if (close.isEmpty() || m_codes.size() + m_nextCodes.size() >= kMaxFormats)
+        return;
+    m_nextCodes.append({close, open});
+}
+
+bool Converter::isNextCode(const QString& cased) const
+{
+    for (const Pair& p : m_nextCodes)
+        if (p.close == cased)
+            return true;
+    return false;
+}
+
+bool Converter::isOpenCode(const QString& cased) const
+{
+    for (const Pair& p : m_codes)
+        if (p.close == cased && !p.open.isEmpty())
+            return true;
+    return false;
+}
+
+void Converter::closeCode(const QString& cased)
+{
+    qsizetype j = m_codes.size() - 1;
+    while (j >= 0 && m_codes[j].close != cased)
+        --j;
+    if (j < 0)
+        return;
+    m_codes[j].open.clear();
+    for (qsizetype k = j + 1; k < m_codes.size(); ++k) {
+        queueCased(m_codes[k].close, m_codes[k].open);
+        m_codes[k].open.clear();
+    }
+}
+
+void Converter::dropNextCode(const QString& cased)
+{
+    for (qsizetype k = 0; k < m_nextCodes.size(); ++k)
+        if (m_nextCodes[k].close == cased) {
+            m_nextCodes.removeAt(k);
+            return;
+        }
+}
+
+void Converter::replaceNextBegCode(const QString& cased, const QString& open)
+{
+    for (Pair& p : m_nextCodes)
+        if (p.close == cased) {
+            p.open = tagCase(open);
+            return;
+        }
+}
+
+void Converter::mergeNextCodes()
+{
+    if (m_nextCodes.isEmpty())
+        return;
+    m_codes.append(m_nextCodes);
+    m_nextCodes.clear();
+}
+
+QString Converter::joinCodes() const
+{
+    QString out;
+    for (qsizetype k = m_codes.size() - 1; k >= 0; --k)
+        out += m_codes[k].close;
+    return out;
+}
+
+QString Converter::joinBegCodes() const
+{
+    QString out;
+    for (const Pair& p : m_codes)
+        out += p.open;
+    return out;
+}
+
+void Converter::compactCodes()
+{
+    m_codes.removeIf([](const Pair& p) { return p.open.isEmpty(); });
+}
+
+QString Converter::buildFontTag(const QString& colour, const QString& size)
+{
+    QString tag = QStringLiteral("<font");
+    if (!colour.isEmpty())
+        tag += QStringLiteral(" color=\"") + colour + u'"';
+    if (!size.isEmpty() && size != u"2")
+        tag += QStringLiteral(" size=") + size;
+    return tag + u'>';
+}
+
+// ---------------------------------------------------------------- tokens
+
+void Converter::switchOn(const QString& close, const QString& open)
+{
+    const QString cased = tagCase(close);
+    if (!m_codes.isEmpty() && m_codes.last().close == cased && !m_codes.last().open.isEmpty())
+        return;
+    queuePair(close, open);
+}
+
+void Converter::switchOff(const QString& close)
+{
+    const QString cased = tagCase(close);
+    if (isOpenCode(cased))
+        closeCode(cased);
+    else if (isNextCode(cased))
+        dropNextCode(cased);
+}
+
+void Converter::fontUpdate()
+{
+    m_fontTag = buildFontTag(m_curColour, m_curSize);
+    const QString close = tagCase(QStringLiteral("</font>"));
+    if (isNextCode(close)) {
+        replaceNextBegCode(close, m_fontTag);
+    } else if (isOpenCode(close)) {
+        queuePair(close, m_fontTag);
+        closeCode(close);
+    } else {
+        queuePair(close, m_fontTag);
+    }
+}
+
+void Converter::alignment(const QString& word)
+{
+    const QString close = tagCase(QStringLiteral("</td></tr></table>"));
+    const bool queued = isNextCode(close);
+    if (!queued)
+        m_alignTag = QStringLiteral("<table width=100%><tr><td align=\"") + word + QStringLiteral("\">");
+    if (queued) {
+        replaceNextBegCode(close, m_alignTag);
+    } else if (isOpenCode(close)) {
+        queuePair(close, m_alignTag);
+        closeCode(close);
+    } else {
+        queuePair(close, m_alignTag);
+    }
+}
+
+void Converter::closeAll()
+{
+    for (Pair& p : m_codes)
+        p.open.clear();
+    resetFontState();
+}
+
+void Converter::checkOutputSize()
+{
+    if (m_htmlOut.size() + m_pendingBreaks.size() > m_outputLimit)
+        fail(ErrStringSpace);
+}
+
+void Converter::whitespaceRun(QStringView run)
+{
+    if (m_lineStart) {
+        for (qsizetype k = 0; k < run.size(); ++k)
+            m_htmlOut += QLatin1String("&nbsp;");
+    } else {
+        m_htmlOut += run;
+    }
+    checkOutputSize();
+}
+
+void Converter::textRun(QStringView run)
+{
+    m_pendingClose += joinCodes();
+    mergeNextCodes();
+    m_pendingOpen = joinBegCodes();
+    compactCodes();
+    m_htmlOut += m_pendingClose;
+    m_pendingClose.clear();
+    m_htmlOut += m_pendingBreaks;
+    m_pendingBreaks.clear();
+    m_htmlOut += m_pendingOpen;
+    m_htmlOut += escapeText(run);
+    m_pendingOpen.clear();
+    m_lineStart = false;
+    checkOutputSize();
+}
+
+void Converter::controlToken(QStringView t)
+{
+    if (t == u"}") {
+        closeAll();
+        return;
+    }
+    const QStringView head = t.left(2);
+    int n = 0;
+    if (head == u"\\b") {
+        if (t == u"\\b")
+            switchOn(QStringLiteral("</b>"), QStringLiteral("<b>"));
+        else if (t == u"\\b0")
+            switchOff(QStringLiteral("</b>"));
+    } else if (head == u"\\c") {
+        if (t == u"\\cf0") {
+            switchOff(QStringLiteral("</font>"));
+        } else if (t.startsWith(u"\\cf")) {
+            const Number kind = readNumber(t.mid(3), &n);
+            if (kind == Number::Overflow)
+                fail(ErrOverflow);
+            if (kind == Number::None)
+                return;
+            if (!m_colourTableExists) {
+                if (n != 0)
+                    fail(ErrSubscript);
+            } else if (n >= 1 && n <= m_colourTable.size()) {
+                m_curColour = u'#' + m_colourTable.at(n - 1);
+            }
+            if (m_curColour != u"#")
+                fontUpdate();
+        }
+    } else if (head == u"\\f") {
+        if (t.startsWith(u"\\fs")) {
+            const Number kind = readNumber(t.mid(3), &n);
+            if (kind == Number::Overflow)
+                fail(ErrOverflow);
+            if (kind == Number::None)
+                return;
+            m_curSizeNum = qBound(1, n / 6, 8);
+            m_curSize = QString::number(m_curSizeNum);
+            if (m_curSize != u"2")
+                fontUpdate();
+        }
+    } else if (head == u"\\i") {
+        if (t == u"\\i")
+            switchOn(QStringLiteral("</i>"), QStringLiteral("<i>"));
+        else if (t == u"\\i0")
+            switchOff(QStringLiteral("</i>"));
+    } else if (head == u"\\p") {
+        if (t == u"\\par") {
+            m_pendingBreaks += tagCase(QStringLiteral("<br>")) + m_lineEnd;
+            m_lineStart = true;
+            checkOutputSize();
+        } else if (t == u"\\pard" || t == u"\\plain") {
+            closeAll();
+        } else if (t == u"\\pntxta" || t == u"\\pntxtb") {
+            m_skipCount = 1;
+        }
+    } else if (head == u"\\q") {
+        if (t == u"\\qc")
+            alignment(QStringLiteral("center"));
+        else if (t == u"\\qr")
+            alignment(QStringLiteral("right"));
+    } else if (head == u"\\u") {
+        if (t == u"\\ul")
+            switchOn(QStringLiteral("</u>"), QStringLiteral("<u>"));
+        else if (t == u"\\ulnone")
+            switchOff(QStringLiteral("</u>"));
+    }
+    // "\l", "\s", "\bullet", "\pnlvlblt" and every other word do nothing.
+}
+
+void Converter::convertToken(QStringView token)
+{
+    if (m_skipCount > 0) {
+        --m_skipCount;
+        return;
+    }
+    if (token.isEmpty())
+        return;
+    if (isSpecial(token.front())) {
+        controlToken(token);
+        return;
+    }
+    for (QChar c : token)
+        if (c != u' ') {
+            textRun(token);
+            return;
+        }
+    whitespaceRun(token);
+}
+
+// ---------------------------------------------------------------- conversion
+
+ConvertResult Converter::convert(const QString& input, const QString& options, bool upperCaseTags)
+{
+    ConvertResult result;
+    try {
+        m_upper = upperCaseTags;
+        resetCodes();
+        m_htmlOut.clear();
+        m_pendingClose.clear();
+        m_pendingBreaks.clear();
+        m_pendingOpen.clear();
+        m_lineStart = true;
+        m_lineEnd = options.contains(QLatin1String("+CR")) ? kCrLf : QString();
+        // Far above what any document gives (a few tags per run of text);
+        // only runaway input reaches it.
+        m_outputLimit = 64 * input.size() + (1 << 20);
+
+        QString text = trimBreaks(input).toString();
+        if (text.size() >= 2 && text.front() == u'{' && text.back() == u'}')
+            text = text.mid(1, text.size() - 2);
+
+        static const char* const groups[] = {"\\colortbl", "\\fonttbl", "\\stylesheet",
+                                             "\\info", "\\listtable", "\\listoverridetable"};
+        for (const char* keyword : groups) {
+            const qsizetype at = text.indexOf(QLatin1String(keyword));
+            if (at < 0)
+                continue;
+            const QString group = extractGroup(text, at + 1);
+            if (keyword == groups[0])
+                readColourTable(group);
+            else if (keyword == groups[1])
+                readFontTable(group);
+        }
+
+        QStringView rest(text);
+        int generator = 0;
+        while (!rest.isEmpty()) {
+            QStringView line = nextLine(rest);
+            while (!line.isEmpty()) {
+                const QStringView token = nextToken(line);
+                if (token == u"\\generator")
+                    generator = 1;
+                if (generator < 2 && !token.isEmpty())
+                    convertToken(token);
+                if (generator == 2)
+                    generator = 0;
+                if (generator == 1)
+                    generator = 2;
+            }
+        }
+
+        mergeNextCodes();
+        const QString closing = joinCodes();
+        m_pendingBreaks = replaceAll(m_pendingBreaks, tagCase(QStringLiteral("<br>")), QString());
+        m_pendingBreaks = replaceAll(m_pendingBreaks, kCrLf, QString());
+        m_htmlOut += m_pendingClose;
+        m_htmlOut += m_pendingBreaks;
+        m_htmlOut += closing;
+        result.html = std::move(m_htmlOut);
+        result.ok = true;
+    } catch (const Failure& f) {
+        result.errorNumber = f.number;
+        result.description = QString::fromLatin1(f.description);
+    } catch (const std::bad_alloc&) {
+        result.errorNumber = ErrStringSpace;
+        result.description = QStringLiteral("Out of string space");
+    }
+    m_htmlOut.clear();
+    m_pendingClose.clear();
+    m_pendingBreaks.clear();
+    m_pendingOpen.clear();
+    return result;
+}
+
+} // namespace tw::rtf

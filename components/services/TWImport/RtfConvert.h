@@ -1,0 +1,117 @@
+#pragma once
+// Rich text to an HTML fragment. Not an RTF parser: a few header groups are
+// cut out, the rest is split into lines and tokens by simple character
+// rules, and each token drives a small formatting state that wraps every
+// run of text in the tags active at that moment.
+//
+// A Converter is the importer's library-wide state: the colour table, the
+// current font, size and alignment and the token skip count carry over from
+// one conversion to the next. Everything runs on indexes into the one text,
+// never on copies of what is left, so the work grows with the input alone:
+// no recursion, one pass per cut group, and a fixed ceiling on the number of
+// formats held at once (kMaxFormats) so that hostile input cannot make every
+// text run repeat an ever longer list of tags.
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace tw::rtf {
+
+// Automation error numbers the conversion fails with.
+enum ConvertError {
+    ErrInvalidCall = 5,     // "Invalid procedure call or argument"
+    ErrOverflow = 6,        // "Overflow"
+    ErrSubscript = 9,       // "Subscript out of range"
+    ErrTypeMismatch = 13,   // "Type mismatch"
+    ErrStringSpace = 14,    // "Out of string space"
+};
+
+struct ConvertResult {
+    bool ok = false;
+    int errorNumber = 0;
+    QString description;
+    QString html;   // the fragment; empty when the conversion failed
+};
+
+// Formats (active and queued) held at once; further ones are ignored.
+inline constexpr int kMaxFormats = 32;
+
+// The options the import class passes.
+inline constexpr char16_t kImportOptions[] = u"+H+CR+I+T=\"\"";
+
+class Converter {
+public:
+    // Converts the text. Never throws. A failure keeps whatever carried-over
+    // state the conversion had reached (a colour table read in part, say).
+    ConvertResult convert(const QString& text, const QString& options, bool upperCaseTags);
+
+    // ---- the pieces, for tests and the fuzz target ----
+    // Spaces once, then CR and LF at both ends until none is left.
+    static QStringView trimBreaks(QStringView text);
+    // The next line without its break; `text` loses it.
+    static QStringView nextLine(QStringView& text);
+    // The next token (may be empty); `line` loses it.
+    static QStringView nextToken(QStringView& line);
+    // Every occurrence, left to right; a replacement is never searched again.
+    static QString replaceAll(const QString& text, const QString& search, const QString& replacement);
+
+private:
+    struct Pair {
+        QString close;
+        QString open;   // empty: closed since the last text run
+    };
+
+    QString tagCase(const QString& tag) const;
+    QString extractGroup(QString& text, qsizetype position1);
+    void readColourTable(const QString& group);
+    static void readFontTable(const QString& group);
+
+    void resetCodes();
+    void resetFontState();
+    void convertToken(QStringView token);
+    void controlToken(QStringView token);
+    void queuePair(const QString& close, const QString& open);   // cases both
+    void queueCased(const QString& close, const QString& open);
+    bool isNextCode(const QString& cased) const;
+    bool isOpenCode(const QString& cased) const;
+    void closeCode(const QString& cased);
+    void dropNextCode(const QString& cased);
+    void replaceNextBegCode(const QString& cased, const QString& open);
+    void mergeNextCodes();
+    QString joinCodes() const;
+    QString joinBegCodes() const;
+    void compactCodes();
+    static QString buildFontTag(const QString& colour, const QString& size);
+    void switchOn(const QString& close, const QString& open);
+    void switchOff(const QString& close);
+    void fontUpdate();
+    void alignment(const QString& word);
+    void closeAll();
+    void whitespaceRun(QStringView run);
+    void textRun(QStringView run);
+    void checkOutputSize();
+
+    // Library-wide, carried over between conversions.
+    QStringList m_colourTable;
+    bool m_colourTableExists = false;
+    QString m_curColour;
+    QString m_curSize;
+    int m_curSizeNum = 0;
+    QString m_fontTag;
+    QString m_alignTag;
+    int m_skipCount = 0;
+
+    // The running conversion.
+    bool m_upper = false;
+    bool m_lineStart = true;
+    QString m_lineEnd;
+    QList<Pair> m_codes;       // active formats, oldest first
+    QList<Pair> m_nextCodes;   // queued since the last text run
+    QString m_htmlOut;
+    QString m_pendingClose;
+    QString m_pendingBreaks;
+    QString m_pendingOpen;
+    qsizetype m_outputLimit = 0;
+};
+
+} // namespace tw::rtf

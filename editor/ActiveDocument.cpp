@@ -1,0 +1,241 @@
+#include "editor/ActiveDocument.h"
+
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/TextCodec.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTabWidget>
+#include <utility>
+
+namespace tw {
+
+namespace {
+MainWindow* shellMainWindow()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->mainWindow() : nullptr;
+}
+
+bool selectionEmpty()
+{
+    return selStartCol == selEndCol && selStartLine == selEndLine;
+}
+
+bool showsSource(const DocumentWindow* w)
+{
+    return w->doc->currentIndex() == 0;
+}
+
+// Lets timers and paints run without taking user input into the middle of
+// an operation that a key or click may have started.
+void letPendingRun()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Where the caret ends after typing text that starts at (column, line).
+TextPos endOfText(const QString& text, LineEnding ending, int column, int line)
+{
+    const QString breakText = TextCodec::lineEndingString(ending);
+    const qsizetype breaks = text.count(breakText);
+    if (breaks == 0)
+        return {int(column + text.size()), line};
+    const qsizetype lastLineStart = text.lastIndexOf(breakText) + breakText.size();
+    return {int(text.size() - lastLineStart), int(line + breaks)};
+}
+} // namespace
+
+DocumentWindow* activeDocument()
+{
+    MainWindow* main = shellMainWindow();
+    if (!main)
+        return nullptr;
+    QMdiArea* area = main->documents();
+    QMdiSubWindow* sub = area->activeSubWindow();
+    if (!sub)
+        sub = area->currentSubWindow();
+    auto* w = qobject_cast<DocumentWindow*>(sub);
+    return (w && w->isLoaded()) ? w : nullptr;
+}
+
+void getSelection()
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    int startCol = 0, startLine = 0, endCol = 0, endLine = 0;
+    w->txtTextNew->getSel(startCol, startLine, endCol, endLine);
+    if (startCol == endCol && startLine == endLine) {
+        startCol = endCol = w->txtTextNew->caretX();
+        startLine = endLine = w->txtTextNew->caretY();
+    }
+    if (startLine > endLine) {
+        std::swap(startLine, endLine);
+        std::swap(startCol, endCol);
+    }
+    if (startLine == endLine && startCol > endCol)
+        std::swap(startCol, endCol);
+    selStartCol = startCol;
+    selStartLine = startLine;
+    selEndCol = endCol;
+    selEndLine = endLine;
+}
+
+QString getSelText()
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return QString();
+    getSelection();
+    if (selectionEmpty())
+        return QString();
+    return w->txtTextNew->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+}
+
+void insertText(const QString& text)
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    getSelection();
+    if (selectionEmpty())
+        w->txtTextNew->insert(selStartCol, selStartLine, text);
+    else
+        w->txtTextNew->insertOverwrite(selStartCol, selStartLine, selEndCol, selEndLine, text);
+    w->txtTextNew->setFocus();
+}
+
+void insertHTML(const QString& text)
+{
+    QPointer<DocumentWindow> w = activeDocument();
+    if (!w)
+        return;
+    if (w->doc->currentIndex() == 1) {
+        w->doc->setCurrentIndex(0);
+        letPendingRun();
+        if (!w || w != activeDocument())
+            return;
+    }
+    QString html = text;
+    const qsizetype marker = html.indexOf(QLatin1String("<!|!>"));
+    if (marker >= 0)
+        html.remove(marker, 5);
+    insertText(html);
+    markChanged();
+    if (showsSource(w))
+        w->txtTextNew->setFocus();
+}
+
+void wrapTag(const QString& open, const QString& close)
+{
+    if (open.isEmpty() && close.isEmpty())
+        return;
+    // The labels' captions before anything was wrapped.
+    if (open == QLatin1String("<>") && close == QLatin1String("</>"))
+        return;
+    QPointer<DocumentWindow> w = activeDocument();
+    if (!w)
+        return;
+    SourceView* view = w->txtTextNew;
+
+    setRepeatTag(open, close);
+
+    getSelection();
+    const QString sel =
+        selectionEmpty() ? QString() : view->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+    const bool multiLine = selEndLine > selStartLine;
+    qsizetype n = sel.size();
+
+    // The whole pair in the tag case, quoted values included; breaks in the
+    // document's own ending, so that the positions below hold.
+    const bool upper = globals().capitalTags;
+    const QString openText = TextCodec::convertLineEndings(upper ? open.toUpper() : open.toLower(), view->lineEnding());
+    const QString closeText =
+        TextCodec::convertLineEndings(upper ? close.toUpper() : close.toLower(), view->lineEnding());
+
+    QString replacement;
+    if (closeText.isEmpty()) {
+        replacement = openText;
+        n = 0;
+    } else {
+        replacement = openText + sel + closeText;
+    }
+    view->insertOverwrite(selStartCol, selStartLine, selEndCol, selEndLine, replacement);
+
+    // The wrapped text starts right after the open tag. On one line it ends
+    // n columns later; over several lines its last line did not move
+    // sideways, only down by the breaks the open tag may hold.
+    const TextPos start = endOfText(openText, view->lineEnding(), selStartCol, selStartLine);
+    const int openBreaks = start.line - selStartLine;
+    selStartCol = start.column;
+    selStartLine = start.line;
+    if (n == 0) {
+        selEndCol = selStartCol;
+        selEndLine = selStartLine;
+    } else if (!multiLine) {
+        selEndCol = int(selStartCol + n);
+        selEndLine = selStartLine;
+    } else {
+        selEndLine += openBreaks;
+    }
+
+    view->moveCaret(selEndCol, selEndLine);
+    w->setSel(selStartCol, selStartLine, selEndCol, selEndLine);
+
+    markChanged();
+    if (showsSource(w))
+        view->setFocus();
+    letPendingRun();
+}
+
+void markChanged()
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    w->txtTextNew->setTag(QStringLiteral("1"));
+    if (documentHooks().updateSaveState)
+        documentHooks().updateSaveState();
+}
+
+void refocusEditor()
+{
+    try {
+        if (openDocCount <= 0)
+            return;
+        DocumentWindow* w = activeDocument();
+        if (!w || !showsSource(w))
+            return;
+        w->txtTextNew->setFocus();
+        w->update();
+    } catch (...) {
+        // Called after almost every command, with or without a document.
+    }
+}
+
+void showStatus(const QString& message, int kind)
+{
+    if (MainWindow* main = shellMainWindow())
+        main->showStatus(message, kind);
+}
+
+void setRepeatTag(const QString& open, const QString& close)
+{
+    if (MainWindow* main = shellMainWindow()) {
+        if (auto* label = main->findChild<QLabel*>(QStringLiteral("lblOpenTag")))
+            label->setText(open);
+        if (auto* label = main->findChild<QLabel*>(QStringLiteral("lblCloseTag")))
+            label->setText(close);
+    }
+    if (repeatTagChanged)
+        repeatTagChanged(open, close);
+}
+
+} // namespace tw

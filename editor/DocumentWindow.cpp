@@ -1,0 +1,475 @@
+#include "editor/DocumentWindow.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/LexClass.h"
+#include "editor/LineNumberPainter.h"
+#include "editor/SourceView.h"
+#include "platform/Busy.h"
+#include "platform/DialogSeam.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/PathUtils.h"
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+// The designed minimum of 3990 x 3015 twips, at 15 twips to a pixel.
+constexpr int kMinWidth = 3990 / 15;
+constexpr int kMinHeight = 3015 / 15;
+
+void report(int number, const char* type, const char* module, const char* location, const char* notes,
+            const char* serious)
+{
+    FaultReportRecord& r = FaultReport();
+    r.Number = number;
+    r.Type = QString::fromLatin1(type);
+    r.Module = QString::fromLatin1(module);
+    r.Location = QString::fromLatin1(location);
+    r.Command.clear();
+    r.Notes = QString::fromLatin1(notes);
+    r.Serious = QString::fromLatin1(serious);
+    showFaultDialog();
+}
+
+MainWindow* shellMainWindow()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->mainWindow() : nullptr;
+}
+} // namespace
+
+DocumentHooks& documentHooks()
+{
+    static DocumentHooks hooks;
+    return hooks;
+}
+
+void checkNoDocuments()
+{
+    if (openDocCount <= 0 && documentHooks().disableDocTools)
+        documentHooks().disableDocTools();
+}
+
+DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("frmDocument"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(kMinWidth, kMinHeight);
+    // The child window's own Close (Ctrl+W, Ctrl+F4) would take keys that
+    // belong to the program's commands.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
+    }
+
+    doc = new QTabWidget(this);
+    doc->setObjectName(QStringLiteral("doc"));
+    doc->setDocumentMode(true);
+
+    m_dccontain = new QWidget(doc);
+    m_dccontain->setObjectName(QStringLiteral("dccontain"));
+    auto* sourceLayout = new QVBoxLayout(m_dccontain);
+    sourceLayout->setContentsMargins(0, 0, 0, 0);
+    txtTextNew = new SourceView(m_dccontain);
+    txtTextNew->setObjectName(QStringLiteral("txtTextNew"));
+    // Courier New where it is installed, else the system's fixed font.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamilies({QStringLiteral("Courier New"), font.family()});
+    font.setPointSizeF(9.75);
+    txtTextNew->setEditorFont(font);
+    sourceLayout->addWidget(txtTextNew);
+
+    m_picture1 = new QWidget(doc);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setAutoFillBackground(true);
+    QPalette white = m_picture1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_picture1->setPalette(white);
+    auto* previewLayout = new QVBoxLayout(m_picture1);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pleaseWait = new QLabel(QStringLiteral("Please Wait, Constructing Preview..."), m_picture1);
+    pleaseWait->setObjectName(QStringLiteral("lblPleaseWait"));
+    pleaseWait->hide();
+    previewLayout->addWidget(pleaseWait);
+
+    doc->addTab(m_dccontain, QStringLiteral("&Edit"));
+    doc->addTab(m_picture1, QStringLiteral("&Preview"));
+
+    m_brwseropts = new QWidget(doc);
+    m_brwseropts->setObjectName(QStringLiteral("brwseropts"));
+    auto* optsLayout = new QHBoxLayout(m_brwseropts);
+    optsLayout->setContentsMargins(0, 0, 3, 0);
+    auto* refresh = new QPushButton(QStringLiteral("Refresh"), m_brwseropts);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    refresh->setAutoDefault(false);
+    optsLayout->addWidget(refresh);
+    doc->setCornerWidget(m_brwseropts, Qt::TopRightCorner);
+    m_brwseropts->hide();
+
+    setWidget(doc);
+
+    connect(doc, &QTabWidget::currentChanged, this, &DocumentWindow::tabChanged);
+    connect(doc, &QTabWidget::tabBarClicked, this, [this](int) {
+        if (doc->currentIndex() == 0)
+            focusSource();
+    });
+    connect(txtTextNew, &SourceView::caretMoved, this, &DocumentWindow::dispLineNo);
+    connect(txtTextNew, &QsciScintilla::textChanged, this, &DocumentWindow::textChanged);
+    connect(txtTextNew, &SourceView::mouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        // Any button stops tag and attribute recording.
+        record = QStringLiteral("0");
+        record2 = QStringLiteral("0");
+    });
+    connect(txtTextNew, &SourceView::mouseUp, this,
+            [](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                if (documentHooks().updateSaveState)
+                    documentHooks().updateSaveState();
+            });
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
+                    activate();
+            });
+
+    load();
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    // Destroyed with the main window, without a close: no longer loaded.
+    if (m_counted) {
+        m_counted = false;
+        --openDocCount;
+        openDocCountLong = openDocCount;
+    }
+}
+
+MainWindow* DocumentWindow::host() const
+{
+    if (QMdiArea* area = mdiArea()) {
+        if (auto* main = qobject_cast<MainWindow*>(area->window()))
+            return main;
+    }
+    return shellMainWindow();
+}
+
+bool DocumentWindow::isUntitled() const
+{
+    const QString c = caption();
+    return c.isEmpty() || c.startsWith(QLatin1String("Untitled"));
+}
+
+void DocumentWindow::load()
+{
+    try {
+        const Globals& g = globals();
+        txtTextNew->hide();
+        doc->setCurrentIndex(0);
+        dirty = false;
+
+        ++openDocCount;
+        openDocCountLong = openDocCount;
+        m_counted = true;
+        checkNoDocuments();
+
+        Form_Resize();
+
+        txtTextNew->setLexer(new LexClass(txtTextNew));
+        txtTextNew->setForegroundColor(1, g.options.colourText);
+        txtTextNew->setForegroundColor(2, g.options.colourTag);
+        txtTextNew->setForegroundColor(6, g.options.colourComment);
+        txtTextNew->setForegroundColor(3, g.options.colourCode);
+        txtTextNew->setForegroundColor(7, g.options.colourValue);
+        txtTextNew->setBookmarkColor(g.options.colourBookmark);
+        txtTextNew->setUndoGrouping(g.options.undoGroup);
+        m_painter = new DrawClass(txtTextNew);
+
+        // Room for the line numbers only while they are switched on; a
+        // width set to anything else stays.
+        const int width = txtTextNew->marginWidth();
+        if (g.options.showLineNumbers && width == 1)
+            txtTextNew->setMarginWidth(4);
+        else if (!g.options.showLineNumbers && width == 4)
+            txtTextNew->setMarginWidth(1);
+
+        txtTextNew->show();
+    } catch (...) {
+        DialogSeam::message(QStringLiteral("Error Loading Document!"), MsgButtons::Ok);
+    }
+}
+
+void DocumentWindow::focusSource()
+{
+    if (txtTextNew->isVisible())
+        txtTextNew->setFocus();
+}
+
+void DocumentWindow::activate()
+{
+    globals().closingDocument = false;
+    if (documentHooks().updateSaveState)
+        documentHooks().updateSaveState();
+    if (doc->currentIndex() == 0)
+        focusSource();
+    if (MainWindow* main = host())
+        main->startResortdocs();
+    if (doc->currentIndex() == 0)
+        focusSource();
+    dispLineNo(txtTextNew->caretX(), txtTextNew->caretY());
+}
+
+void DocumentWindow::dispLineNo(int column, int line)
+{
+    if (MainWindow* main = host())
+        main->lineno()->setText(QStringLiteral("Pos %1-%2").arg(qint64(column) + 1).arg(qint64(line) + 1));
+}
+
+void DocumentWindow::textChanged()
+{
+    // Only the first change after a load or save shows; later ones are
+    // already covered by the dirty flag.
+    if (dirty)
+        return;
+    dirty = true;
+    changed_Change();
+}
+
+void DocumentWindow::changed_Change()
+{
+    if (documentHooks().updateSaveState)
+        documentHooks().updateSaveState();
+}
+
+void DocumentWindow::tabChanged(int index)
+{
+    // The preview itself (its copy on disk and the browser) hangs on this
+    // tab; without it the preview page stays blank.
+    m_brwseropts->setVisible(index == 1);
+}
+
+void DocumentWindow::Form_Resize()
+{
+    if (globals().creatingDoc || isMinimized())
+        return;
+    if (!isMaximized() && (width() < kMinWidth || height() < kMinHeight))
+        resize(std::max(width(), kMinWidth), std::max(height(), kMinHeight));
+}
+
+void DocumentWindow::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void DocumentWindow::setSel(int startColumn, int startLine, int endColumn, int endLine)
+{
+    txtTextNew->setSel(startColumn, startLine, endColumn, endLine);
+}
+
+void DocumentWindow::getseltag()
+{
+    getSelection();
+    const QString text = txtTextNew->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+    if (text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>')))
+        return; // a whole tag is selected already
+
+    const std::optional<TextPos> close = txtTextNew->find(QStringLiteral(">"), selEndCol, selEndLine, false);
+    if (!close)
+        return;
+    const TextPos tagEnd{close->column + 1, close->line};
+    const std::optional<TextPos> open = txtTextNew->find(QStringLiteral("<"), selEndCol, selEndLine, true);
+    if (!open)
+        return;
+    const TextPos tagStart = *open;
+
+    // A ">" between the "<" and the caret means the caret is not inside a tag.
+    if (selEndCol == 0)
+        selEndCol = 1;
+    const std::optional<TextPos> before =
+        txtTextNew->find(QStringLiteral(">"), selEndCol - 1, selEndLine, true);
+    if (before && (before->line > tagStart.line || (before->line == tagStart.line && before->column >= tagStart.column)))
+        return;
+
+    txtTextNew->moveCaret(tagEnd.column, tagEnd.line);
+    setSel(tagStart.column, tagStart.line, tagEnd.column, tagEnd.line);
+}
+
+void DocumentWindow::goStartRec()
+{
+    if (globals().options.autoSuggest)
+        record = QStringLiteral("1");
+    FHTMLTAG.clear();
+    FHTMLATT.clear();
+    emit recordingStarted();
+}
+
+void DocumentWindow::cancelClose()
+{
+    Globals& g = globals();
+    g.shuttingDown = false;
+    g.closeCancelled = true;
+    g.closingDocument = false;
+    if (doc->currentIndex() == 0)
+        focusSource();
+}
+
+// The save question. True when the window may close.
+bool DocumentWindow::closeQuestion()
+{
+    Globals& g = globals();
+    g.closingDocument = true;
+    g.closeCancelled = false;
+    try {
+        if (!dirty)
+            return true;
+        const int answer = DialogSeam::message(QStringLiteral("Do you want to save changes to ") + fileTitle(caption()),
+                                               MsgButtons::YesNoCancel, MsgIcon::Warning, g.productTitle, this);
+        if (answer == MsgYes) {
+            // A save that fails or is refused keeps the document.
+            QPointer<DocumentWindow> self(this);
+            const bool saved = documentHooks().saveDocument && documentHooks().saveDocument(this);
+            g.closingDocument = false;
+            if (!self)
+                return false;
+            if (saved)
+                return true;
+            cancelClose();
+            return false;
+        }
+        if (answer == MsgNo) {
+            g.closingDocument = false;
+            return true;
+        }
+        cancelClose();
+        return false;
+    } catch (...) {
+        // An internal error must not close a document that may hold unsaved
+        // work: it cancels like the Cancel button.
+        report(100008, "Error Query Unloading Tarnwick Document", "Main", "Form_QueryUnload",
+               "An error occured query unloading A Tarnwick document.", "Recoverable Fault");
+        cancelClose();
+        return false;
+    }
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_counted) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    if (!closeQuestion()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        unload();
+}
+
+void DocumentWindow::unload()
+{
+    try {
+        if (documentHooks().deletePreviewCopy)
+            documentHooks().deletePreviewCopy(this);
+    } catch (...) {
+        // A preview copy that cannot be deleted is left behind.
+    }
+    Globals& g = globals();
+    try {
+        g.closingDocument = true;
+        hide();
+        m_counted = false;
+        --openDocCount;
+        openDocCountLong = openDocCount;
+        checkNoDocuments();
+        if (MainWindow* main = host())
+            main->startResortdocs();
+        g.closingDocument = false;
+    } catch (...) {
+        report(100005, "Error unloading Document", "Editor Fault", "Form_Unload",
+               "An error occured unloading current document.", "Unknown Fault");
+    }
+}
+
+QList<DocumentWindow*> documentWindows()
+{
+    QList<DocumentWindow*> result;
+    MainWindow* main = shellMainWindow();
+    if (!main)
+        return result;
+    for (QMdiSubWindow* w : main->documents()->subWindowList(QMdiArea::CreationOrder)) {
+        auto* d = qobject_cast<DocumentWindow*>(w);
+        if (d && d->isLoaded())
+            result.append(d);
+    }
+    return result;
+}
+
+DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
+{
+    Globals& g = globals();
+    MainWindow* main = shellMainWindow();
+    if (!main)
+        return nullptr;
+    g.creatingDoc = true;
+    struct CreatingGuard {
+        ~CreatingGuard() { globals().creatingDoc = false; }
+    } creating;
+
+    if (openDocCount >= g.maxDocs) {
+        DialogSeam::message(QStringLiteral("Sorry Currently Limited To %1 Documents Open").arg(g.maxDocs),
+                            MsgButtons::Ok);
+        return nullptr;
+    }
+
+    BusyScope busy;
+    ++main->docs;
+    const QString number = QString::number(main->docs);
+    auto* window = new DocumentWindow;
+    window->hide();
+    main->documents()->addSubWindow(window);
+
+    if (name.isEmpty()) {
+        name = QStringLiteral("Untitled") + number + g.defaultExt;
+        window->setCaption(name);
+    } else {
+        window->setCaption(caption);
+    }
+    window->Tag = number;
+    window->filename = name;
+
+    if (documentHooks().enableDocTools)
+        documentHooks().enableDocTools();
+    window->txtTextNew->setSel(0, 0, 0, 0);
+    window->Form_Resize();
+
+    window->showMaximized();
+    main->documents()->setActiveSubWindow(window);
+
+    g.creatingDoc = false;
+    window->Form_Resize();
+    return window;
+}
+
+DocumentWindow* newDocumentWindow()
+{
+    QString name;
+    return newDocumentWindow(name);
+}
+
+} // namespace tw

@@ -1,0 +1,255 @@
+#include "editor/LexClass.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace tw {
+
+namespace lex {
+
+QList<Token> lineTokens(QByteArrayView line, int& state)
+{
+    QList<Token> tokens;
+    qsizetype position = 0;
+    for (;;) {
+        const Token t = scanToken(line.data(), line.size(), position, state);
+        tokens.append(t);
+        if (t.kind == EndOfLine)
+            return tokens;
+    }
+}
+
+QList<Token> lineTokens(QStringView line, int& state)
+{
+    QList<Token> tokens;
+    qsizetype position = 0;
+    const auto* data = reinterpret_cast<const char16_t*>(line.utf16());
+    for (;;) {
+        const Token t = scanToken(data, line.size(), position, state);
+        tokens.append(t);
+        if (t.kind == EndOfLine)
+            return tokens;
+    }
+}
+
+} // namespace lex
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Collects the styles of consecutive bytes and hands them to the control a
+// block at a time; very long tokens go over in one run.
+class ControlSink {
+public:
+    ControlSink(QsciScintilla* editor, int firstLine) : m_editor(editor), m_line(firstLine) {}
+    ~ControlSink() { flush(); }
+
+    void style(qsizetype length, int kind)
+    {
+        if (length <= 0)
+            return;
+        if (m_used + length > qsizetype(sizeof m_buffer)) {
+            flush();
+            if (length > qsizetype(sizeof m_buffer) / 2) {
+                m_editor->SendScintilla(Sci::SCI_SETSTYLING, static_cast<unsigned long>(length), long(kind));
+                return;
+            }
+        }
+        std::memset(m_buffer + m_used, kind, static_cast<size_t>(length));
+        m_used += length;
+    }
+
+    bool lineEnd(int state)
+    {
+        const int old = int(m_editor->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(m_line)));
+        if (old != state)
+            m_editor->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(m_line), long(state));
+        ++m_line;
+        ++m_lines;
+        m_unchanged = old == state;
+        return !(m_unchanged && m_stopWhenUnchanged && m_stopWhenUnchanged(m_line));
+    }
+
+    void flush()
+    {
+        if (m_used > 0)
+            m_editor->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(m_used), m_buffer);
+        m_used = 0;
+    }
+
+    int line() const { return m_line; }
+    qint64 lines() const { return m_lines; }
+    // Asked after a line whose stored state did not change, with the index
+    // of the next line: true stops the scan there.
+    std::function<bool(int)> m_stopWhenUnchanged;
+
+private:
+    QsciScintilla* m_editor;
+    int m_line;
+    qint64 m_lines = 0;
+    bool m_unchanged = false;
+    qsizetype m_used = 0;
+    char m_buffer[64 * 1024];
+};
+
+} // namespace
+
+LexClass::LexClass(QObject* parent) : QsciLexerCustom(parent)
+{
+    setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+LexClass::~LexClass() = default;
+
+const char* LexClass::language() const
+{
+    return "HTML";
+}
+
+QString LexClass::description(int style) const
+{
+    switch (style) {
+    case lex::EndOfLine: return QStringLiteral("Default");
+    case lex::Text: return QStringLiteral("Text");
+    case lex::Tag: return QStringLiteral("Tag");
+    case lex::ServerScript: return QStringLiteral("Server script");
+    case lex::Construct: return QStringLiteral("Comment");
+    case lex::Value: return QStringLiteral("Value");
+    default: return QString();
+    }
+}
+
+QColor LexClass::colourOf(Colour colour)
+{
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+QColor LexClass::defaultColor(int style) const
+{
+    const Options& o = globals().options;
+    switch (style) {
+    case lex::Tag: return colourOf(o.colourTag);
+    case lex::ServerScript: return colourOf(o.colourCode);
+    case lex::Construct: return colourOf(o.colourComment);
+    case lex::Value: return colourOf(o.colourValue);
+    default: return colourOf(o.colourText);
+    }
+}
+
+QColor LexClass::defaultPaper(int style) const
+{
+    Q_UNUSED(style);
+    return QColor(Qt::white);
+}
+
+QFont LexClass::defaultFont(int style) const
+{
+    Q_UNUSED(style);
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+void LexClass::setEditor(QsciScintilla* newEditor)
+{
+    if (editor())
+        disconnect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &LexClass::onModified);
+    QsciLexerCustom::setEditor(newEditor);
+    m_validEnd = 0;
+    m_dirtyEnd = 0;
+    if (editor())
+        connect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &LexClass::onModified);
+}
+
+void LexClass::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
+{
+    if (type & Sci::SC_MOD_INSERTTEXT) {
+        if (position < m_validEnd)
+            m_validEnd += length;
+        if (m_dirtyEnd >= position)
+            m_dirtyEnd += length;
+        m_dirtyEnd = std::max<qint64>(m_dirtyEnd, qint64(position) + length);
+    } else if (type & Sci::SC_MOD_DELETETEXT) {
+        if (position < m_validEnd)
+            m_validEnd -= std::min<qint64>(length, m_validEnd - position);
+        if (m_dirtyEnd > position)
+            m_dirtyEnd = std::max<qint64>(position, m_dirtyEnd - length);
+        m_dirtyEnd = std::max<qint64>(m_dirtyEnd, position);
+    }
+}
+
+void LexClass::styleText(int start, int end)
+{
+    QsciScintilla* ed = editor();
+    if (!ed || globals().shuttingDown)
+        return;
+    const long docLength = ed->SendScintilla(Sci::SCI_GETLENGTH);
+    const int lineCount = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
+    int line = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
+    const int lastLine =
+        int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::max(start, end - 1))));
+    const long stopPos = lastLine + 1 < lineCount
+        ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1))
+        : docLength;
+
+    while (line <= lastLine) {
+        const long pos = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const int state = line > 0 ? int(ed->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))) : 0;
+        ed->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(pos), 0L);
+        const long length = stopPos - pos;
+        const char* data = reinterpret_cast<const char*>(
+            ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pos), length));
+        if (!data && length > 0)
+            return;
+
+        // A line whose stored end state did not change, lying wholly after
+        // every change since the last pass and before the end of what was
+        // styled before, leaves the lines after it as they were.
+        int resumeLine = -1;
+        ControlSink sink(ed, line);
+        sink.m_stopWhenUnchanged = [&](int nextLine) {
+            if (nextLine > lastLine)
+                return false;
+            const long nextStart = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nextLine));
+            const long lineStart = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(nextLine - 1));
+            if (lineStart <= m_dirtyEnd || nextStart >= m_validEnd)
+                return false;
+            // Skip to the last line start still inside the valid part.
+            const long validStop = std::min<long>(long(m_validEnd), stopPos);
+            int skipLine = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(validStop)));
+            if (validStop == stopPos)
+                skipLine = lastLine + 1;
+            if (skipLine <= nextLine)
+                return false;
+            resumeLine = skipLine;
+            return true;
+        };
+        lex::styleLines(data, length, state, sink);
+        sink.flush();
+        m_linesScanned += sink.lines();
+        if (resumeLine < 0) {
+            // The buffer's last line break opens one more, empty line.
+            if (stopPos == docLength && sink.line() < lineCount) {
+                const int endState = sink.line() > 0
+                    ? int(ed->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(sink.line() - 1)))
+                    : 0;
+                ed->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(sink.line()), long(endState));
+            }
+            break;
+        }
+        line = resumeLine;
+        if (line > lastLine) {
+            ed->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(stopPos), 0L);
+            break;
+        }
+    }
+    m_validEnd = std::max<qint64>(m_validEnd, stopPos);
+    if (stopPos >= m_dirtyEnd)
+        m_dirtyEnd = 0;
+}
+
+} // namespace tw

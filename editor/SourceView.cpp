@@ -1,0 +1,789 @@
+#include "editor/SourceView.h"
+
+#include "editor/LexClass.h"
+#include "editor/LineNumberPainter.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace tw {
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using UL = unsigned long;
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+inline std::uint64_t load8(const unsigned char* p)
+{
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// UTF-16 units of UTF-8 bytes: every byte that is not a continuation byte
+// starts a character; a four-byte lead starts a surrogate pair.
+qint64 utf16Count(const unsigned char* p, qint64 n)
+{
+    qint64 count = 0;
+    qint64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t x = load8(p + i);
+        if (!(x & kHighBits)) {
+            count += 8;
+            continue;
+        }
+        const std::uint64_t continuation = x & ~(x << 1) & kHighBits;
+        const std::uint64_t fourByteLead = x & (x << 1) & (x << 2) & (x << 3) & kHighBits;
+        count += 8 - std::popcount(continuation) + std::popcount(fourByteLead);
+    }
+    for (; i < n; ++i) {
+        const unsigned b = p[i];
+        if ((b & 0xC0) != 0x80)
+            count += b >= 0xF0 ? 2 : 1;
+    }
+    return count;
+}
+
+// The offset of the character where `units` UTF-16 units from p have been
+// passed; a place inside a surrogate pair falls back to the pair's start.
+// base is the count already passed at p.
+qint64 offsetOfUnits(const unsigned char* p, qint64 n, qint64 base, qint64 units)
+{
+    qint64 count = base;
+    qint64 i = 0;
+    while (i < n) {
+        if (i + 8 <= n && count + 8 <= units && !(load8(p + i) & kHighBits)) {
+            i += 8;
+            count += 8;
+            continue;
+        }
+        const unsigned b = p[i];
+        if ((b & 0xC0) == 0x80) {
+            ++i;
+            continue;
+        }
+        if (count >= units)
+            return i;
+        const int w = b >= 0xF0 ? 2 : 1;
+        if (count + w > units)
+            return i;
+        count += w;
+        ++i;
+    }
+    return n;
+}
+
+// Every key sequence of the designed menus and toolbars: the editor must
+// not claim any of them, or the command never reaches the dispatcher.
+const std::array kDesignedShortcuts = {
+    "Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Z", "Ctrl+Y", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A",
+    "Ctrl+F", "F3", "Shift+F3", "Ctrl+H", "Ctrl+G", "Ctrl+B", "Ctrl+I", "Ctrl+L", "Ctrl+E", "Ctrl+D",
+    "Ctrl+T", "F1", "Ctrl+F1", "F2", "F5", "Ctrl+Shift+F5", "F8", "Ctrl+Shift+F2", "Ctrl+F2",
+    "Ctrl+Shift+Y", "F4", "F6", "F7", "Ctrl+Q", "Ctrl+5", "Ctrl+U", "Ctrl+F3", "Ctrl+F4", "Ctrl+F5",
+    "Ctrl+F6", "Ctrl+F7", "Ctrl+F8", "Ctrl+F9", "Ctrl+F11", "Shift+F2", "Shift+F4", "Ctrl+Shift+H",
+    "Ctrl+Shift+S",
+};
+
+constexpr int kMarker = 0;
+
+} // namespace
+
+// Column <-> byte conversion of long lines. For each cached line, the
+// UTF-16 count before every kBlock-th byte, filled as far as asked; a
+// change inside the line keeps the counts before it.
+struct SourceView::ColumnIndex {
+    static constexpr qint64 kBlock = 4096;
+    struct Line {
+        long line = -1;
+        long start = 0;
+        long length = 0;
+        std::vector<qint64> counts{0};
+    };
+    std::array<Line, 4> lines;
+    unsigned next = 0;
+
+    Line& get(long line, long start, long length)
+    {
+        for (Line& l : lines)
+            if (l.line == line) {
+                if (l.start != start || l.length != length) {
+                    l = Line{};
+                    l.line = line;
+                    l.start = start;
+                    l.length = length;
+                }
+                return l;
+            }
+        Line& l = lines[next++ % lines.size()];
+        l = Line{};
+        l.line = line;
+        l.start = start;
+        l.length = length;
+        return l;
+    }
+
+    static void extendTo(Line& l, const unsigned char* p, qint64 block)
+    {
+        while (qint64(l.counts.size()) <= block) {
+            const qint64 k = qint64(l.counts.size()) - 1;
+            l.counts.push_back(l.counts.back() + utf16Count(p + k * kBlock, kBlock));
+        }
+    }
+
+    void changed(long position, long length, bool inserted, int linesAdded)
+    {
+        for (Line& l : lines) {
+            if (l.line < 0)
+                continue;
+            if (linesAdded != 0) {
+                l.line = -1;
+            } else if (position < l.start) {
+                l.start += inserted ? length : -length;
+            } else if (position <= l.start + l.length) {
+                const qint64 keep = (position - l.start) / kBlock + 1;
+                if (qint64(l.counts.size()) > keep)
+                    l.counts.resize(size_t(keep));
+                l.length += inserted ? length : -length;
+            }
+        }
+    }
+};
+
+SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::make_unique<ColumnIndex>())
+{
+    const Options& o = globals().options;
+    m_colours[lex::EndOfLine] = o.colourText;
+    m_colours[lex::Text] = o.colourText;
+    m_colours[lex::Tag] = o.colourTag;
+    m_colours[lex::ServerScript] = o.colourCode;
+    m_colours[lex::Construct] = o.colourComment;
+    m_colours[lex::Value] = o.colourValue;
+    m_bookmarkColour = o.colourBookmark;
+
+    setUtf8(true);
+    // QScintilla's own caret report counts characters one by one from the
+    // line start; ours converts through the column index.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &SourceView::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SourceView::onModified);
+    // Style and line-state changes are many while lexing and nobody here
+    // needs to hear of them.
+    SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER
+                                          | SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO
+                                          | SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO | SC_STARTACTION));
+    SendScintilla(SCI_SETLAYOUTCACHE, UL(SC_CACHE_PAGE));
+    SendScintilla(SCI_USEPOPUP, UL(SC_POPUP_NEVER));
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, UL(1));
+    setEolMode(EolUnix);
+
+    markerDefine(QsciScintilla::Background, kMarker);
+    setMarkerBackgroundColor(LexClass::colourOf(m_bookmarkColour), kMarker);
+    QsciScintilla::setMarginWidth(1, 0);
+    QsciScintilla::setMarginWidth(2, 0);
+    setMarginsBackgroundColor(QColor(Qt::white));
+    setMarginsForegroundColor(palette().color(QPalette::Disabled, QPalette::Text));
+
+    m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QsciScintilla::setFont(m_font);
+    setMarginsFont(m_font);
+    removeDesignedShortcuts();
+    applyMargin();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit completionCancelled(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit completionCancelled(); });
+}
+
+SourceView::~SourceView() = default;
+
+void SourceView::removeDesignedShortcuts()
+{
+    QList<int> keys;
+    for (const char* text : kDesignedShortcuts) {
+        const QKeySequence seq(QString::fromLatin1(text));
+        keys.append(seq[0].toCombined());
+    }
+    for (QsciCommand* cmd : standardCommands()->commands()) {
+        if (keys.contains(cmd->key()))
+            cmd->setKey(0);
+        if (keys.contains(cmd->alternateKey()))
+            cmd->setAlternateKey(0);
+    }
+}
+
+// ---- Positions --------------------------------------------------------------
+
+long SourceView::bytePos(int column, int line) const
+{
+    const int lineCount = int(SendScintilla(SCI_GETLINECOUNT));
+    line = std::clamp(line, 0, lineCount - 1);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
+    const long length = SendScintilla(SCI_GETLINEENDPOSITION, UL(line)) - start;
+    if (column <= 0 || length == 0)
+        return start;
+    if (column >= length) // a line has no more UTF-16 units than bytes
+        return start + length;
+    const auto* p = reinterpret_cast<const unsigned char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(start), length));
+    if (length <= 2 * ColumnIndex::kBlock)
+        return start + offsetOfUnits(p, length, 0, column);
+    ColumnIndex::Line& l = m_columns->get(line, start, length);
+    const qint64 lastBlock = (length - 1) / ColumnIndex::kBlock;
+    while (l.counts.back() <= column && qint64(l.counts.size()) - 1 < lastBlock)
+        ColumnIndex::extendTo(l, p, qint64(l.counts.size()));
+    const auto it = std::upper_bound(l.counts.begin(), l.counts.end(), qint64(column));
+    const qint64 k = qint64(it - l.counts.begin()) - 1;
+    const qint64 from = k * ColumnIndex::kBlock;
+    return start + from + offsetOfUnits(p + from, length - from, l.counts[size_t(k)], column);
+}
+
+TextPos SourceView::posToColumn(long pos) const
+{
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(pos));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, UL(line));
+    pos = std::min(pos, end);
+    const long n = pos - start;
+    if (n <= 0)
+        return {0, int(line)};
+    const auto* p = reinterpret_cast<const unsigned char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(start), end - start));
+    if (n <= 2 * ColumnIndex::kBlock)
+        return {int(utf16Count(p, n)), int(line)};
+    ColumnIndex::Line& l = m_columns->get(line, start, end - start);
+    const qint64 k = n / ColumnIndex::kBlock;
+    ColumnIndex::extendTo(l, p, k);
+    const qint64 from = k * ColumnIndex::kBlock;
+    return {int(l.counts[size_t(k)] + utf16Count(p + from, n - from)), int(line)};
+}
+
+void SourceView::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int,
+                            int)
+{
+    if (type & SC_MOD_INSERTTEXT)
+        m_columns->changed(position, length, true, linesAdded);
+    else if (type & SC_MOD_DELETETEXT)
+        m_columns->changed(position, length, false, linesAdded);
+}
+
+// Also called right after every operation here that can move the caret, so
+// that the report does not wait for the next paint.
+void SourceView::onUpdateUi(int updated)
+{
+    Q_UNUSED(updated);
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    if (pos != m_lastCaretPos) {
+        m_lastCaretPos = pos;
+        const TextPos p = posToColumn(pos);
+        emit caretMoved(p.column, p.line);
+    }
+}
+
+// ---- Whole text -----------------------------------------------------------
+
+QString SourceView::text() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, length));
+    return QString::fromUtf8(p, length);
+}
+
+void SourceView::setTextClearingUndo(const QString& text)
+{
+    setUtf8TextClearingUndo(text.toUtf8());
+}
+
+void SourceView::setUtf8TextClearingUndo(QByteArrayView utf8)
+{
+    // Nobody hears of the two changes one by one: QScintilla would copy the
+    // whole text into each notification. Those who keep positions are told
+    // below.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    const long readOnly = SendScintilla(SCI_GETREADONLY);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_SETREADONLY, 0UL);
+    SendScintilla(SCI_SETUNDOCOLLECTION, UL(0));
+    // Clearing puts the caret and the view at the start; nothing lays out
+    // the new text before it is painted (a line of megabytes takes seconds).
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, UL(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, UL(1));
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_SETREADONLY, UL(readOnly));
+    SendScintilla(SCI_SETMODEVENTMASK, UL(mask));
+    *m_columns = ColumnIndex{};
+    if (LexClass* l = lexClass())
+        l->documentReplaced();
+    applyMargin();
+    emit linesChanged();
+    emit textChanged();
+    onUpdateUi(0);
+}
+
+void SourceView::setTextAsOneStep(const QString& text)
+{
+    const TextPos keep = caret();
+    replaceBytes(0, SendScintilla(SCI_GETLENGTH), text.toUtf8());
+    moveCaret(keep.column, keep.line);
+}
+
+void SourceView::setLineEnding(LineEnding ending)
+{
+    m_lineEnding = ending;
+    switch (ending) {
+    case LineEnding::CrLf: setEolMode(EolWindows); break;
+    case LineEnding::Cr: setEolMode(EolMac); break;
+    case LineEnding::Lf: setEolMode(EolUnix); break;
+    }
+}
+
+QByteArray SourceView::encodeInserted(const QString& text) const
+{
+    return TextCodec::convertLineEndings(text, m_lineEnding).toUtf8();
+}
+
+void SourceView::replaceBytes(long start, long end, const QByteArray& bytes)
+{
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, UL(start), end);
+    SendScintilla(SCI_REPLACETARGET, UL(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+// ---- Document --------------------------------------------------------------
+
+void SourceView::insert(int column, int line, const QString& text)
+{
+    const long pos = bytePos(column, line);
+    const long caretPos = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const QByteArray bytes = encodeInserted(text);
+    replaceBytes(pos, pos, bytes);
+    // Text typed at the caret leaves the caret after it; so does this.
+    if (caretPos == pos && anchor == pos)
+        SendScintilla(SCI_GOTOPOS, UL(pos + bytes.size()));
+    onUpdateUi(0);
+}
+
+void SourceView::insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text)
+{
+    long a = bytePos(startColumn, startLine);
+    long b = bytePos(endColumn, endLine);
+    if (a > b)
+        std::swap(a, b);
+    const long caretPos = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const QByteArray bytes = encodeInserted(text);
+    replaceBytes(a, b, bytes);
+    if (caretPos >= a && caretPos <= b && anchor >= a && anchor <= b)
+        SendScintilla(SCI_GOTOPOS, UL(a + bytes.size()));
+    onUpdateUi(0);
+}
+
+QString SourceView::copyRange(int startColumn, int startLine, int endColumn, int endLine) const
+{
+    long a = bytePos(startColumn, startLine);
+    long b = bytePos(endColumn, endLine);
+    if (a > b)
+        std::swap(a, b);
+    if (a == b)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
+    return QString::fromUtf8(p, b - a);
+}
+
+void SourceView::deleteRange(int startColumn, int startLine, int endColumn, int endLine)
+{
+    long a = bytePos(startColumn, startLine);
+    long b = bytePos(endColumn, endLine);
+    if (a > b)
+        std::swap(a, b);
+    if (a < b)
+        SendScintilla(SCI_DELETERANGE, UL(a), b - a);
+    onUpdateUi(0);
+}
+
+std::optional<long> SourceView::findBytes(const QByteArray& needle, long from, long to, int flags) const
+{
+    SendScintilla(SCI_SETSEARCHFLAGS, UL(flags));
+    SendScintilla(SCI_SETTARGETRANGE, UL(from), to);
+    const long hit = SendScintilla(SCI_SEARCHINTARGET, UL(needle.size()), needle.constData());
+    if (hit < 0)
+        return std::nullopt;
+    return hit;
+}
+
+std::optional<TextPos> SourceView::find(const QString& text, int column, int line, bool backward, bool matchCase,
+                                        bool wholeWord)
+{
+    m_lastFind = text;
+    m_lastFindMatchCase = matchCase;
+    m_lastFindWholeWord = wholeWord;
+    if (text.isEmpty())
+        return std::nullopt;
+    const QByteArray needle = text.toUtf8();
+    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
+    const long docLength = SendScintilla(SCI_GETLENGTH);
+    const long pos = bytePos(column, line);
+    std::optional<long> hit;
+    if (!backward) {
+        hit = findBytes(needle, pos, docLength, flags);
+    } else {
+        // A backward search finds matches that end before its start; a
+        // match that starts at the position ends at most a needle later.
+        long from = std::min(docLength, pos + long(needle.size()));
+        for (;;) {
+            hit = findBytes(needle, from, 0, flags);
+            if (!hit || *hit <= pos)
+                break;
+            from = *hit + long(needle.size()) - 1;
+        }
+    }
+    if (!hit)
+        return std::nullopt;
+    return posToColumn(*hit);
+}
+
+bool SourceView::findNext()
+{
+    if (m_lastFind.isEmpty())
+        return QsciScintilla::findNext();
+    const QByteArray needle = m_lastFind.toUtf8();
+    const int flags = (m_lastFindMatchCase ? SCFIND_MATCHCASE : 0) | (m_lastFindWholeWord ? SCFIND_WHOLEWORD : 0);
+    const long docLength = SendScintilla(SCI_GETLENGTH);
+    const long from = SendScintilla(SCI_GETCURRENTPOS);
+    std::optional<long> hit = findBytes(needle, from, docLength, flags);
+    if (!hit)
+        hit = findBytes(needle, 0, docLength, flags);
+    if (!hit)
+        return false;
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_SETSEL, UL(*hit), end);
+    return true;
+}
+
+int SourceView::replaceAll(const QString& findText, const QString& replaceText, int startColumn, int startLine,
+                           int endColumn, int endLine, bool matchCase, bool wholeWord, bool regExp)
+{
+    if (findText.isEmpty())
+        return 0;
+    long from = bytePos(startColumn, startLine);
+    long to = (endColumn < 0 && endLine < 0) ? SendScintilla(SCI_GETLENGTH) : bytePos(endColumn, endLine);
+    if (from > to)
+        std::swap(from, to);
+    const QByteArray needle = findText.toUtf8();
+    const QByteArray replacement = encodeInserted(replaceText);
+    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0)
+        | (regExp ? (SCFIND_REGEXP | SCFIND_CXX11REGEX) : 0);
+    int count = 0;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    while (from <= to) {
+        const std::optional<long> hit = findBytes(needle, from, to, flags);
+        if (!hit)
+            break;
+        const long matchEnd = SendScintilla(SCI_GETTARGETEND);
+        const long written = regExp
+            ? SendScintilla(SCI_REPLACETARGETRE, UL(replacement.size()), replacement.constData())
+            : SendScintilla(SCI_REPLACETARGET, UL(replacement.size()), replacement.constData());
+        ++count;
+        to += written - (matchEnd - *hit);
+        from = *hit + written;
+        if (matchEnd == *hit) // an empty match must not repeat forever
+            ++from;
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    onUpdateUi(0);
+    return count;
+}
+
+int SourceView::numLines() const
+{
+    return int(SendScintilla(SCI_GETLINECOUNT));
+}
+
+int SourceView::lineLength(int line) const
+{
+    if (line < 0 || line >= numLines())
+        return 0;
+    return posToColumn(SendScintilla(SCI_GETLINEENDPOSITION, UL(line))).column;
+}
+
+int SourceView::numBookmarks() const
+{
+    int count = 0;
+    long line = 0;
+    while ((line = SendScintilla(SCI_MARKERNEXT, UL(line), long(1 << kMarker))) >= 0) {
+        ++count;
+        ++line;
+    }
+    return count;
+}
+
+void SourceView::beginUndoStep()
+{
+    SendScintilla(SCI_BEGINUNDOACTION);
+}
+
+void SourceView::endUndoStep()
+{
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+int SourceView::lineData(int line) const
+{
+    return int(SendScintilla(SCI_GETLINESTATE, UL(line)));
+}
+
+void SourceView::setLineData(int line, int value)
+{
+    SendScintilla(SCI_SETLINESTATE, UL(line), long(value));
+}
+
+void SourceView::clearUndoStack()
+{
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+bool SourceView::canUndo() const
+{
+    return SendScintilla(SCI_CANUNDO) != 0;
+}
+
+bool SourceView::canRedo() const
+{
+    return SendScintilla(SCI_CANREDO) != 0;
+}
+
+// ---- Caret and selection ----------------------------------------------------
+
+int SourceView::caretX() const
+{
+    return caret().column;
+}
+
+int SourceView::caretY() const
+{
+    return int(SendScintilla(SCI_LINEFROMPOSITION, UL(SendScintilla(SCI_GETCURRENTPOS))));
+}
+
+TextPos SourceView::caret() const
+{
+    return posToColumn(SendScintilla(SCI_GETCURRENTPOS));
+}
+
+void SourceView::getSel(int& startColumn, int& startLine, int& endColumn, int& endLine) const
+{
+    const TextPos a = posToColumn(SendScintilla(SCI_GETANCHOR));
+    const TextPos c = posToColumn(SendScintilla(SCI_GETCURRENTPOS));
+    startColumn = a.column;
+    startLine = a.line;
+    endColumn = c.column;
+    endLine = c.line;
+}
+
+void SourceView::setSel(int startColumn, int startLine, int endColumn, int endLine)
+{
+    SendScintilla(SCI_SETSEL, UL(bytePos(startColumn, startLine)), bytePos(endColumn, endLine));
+    onUpdateUi(0);
+}
+
+void SourceView::moveCaret(int column, int line)
+{
+    SendScintilla(SCI_GOTOPOS, UL(bytePos(column, line)));
+    onUpdateUi(0);
+}
+
+QPoint SourceView::pointFromCaret(int column, int line) const
+{
+    const long pos = bytePos(column, line);
+    const QPoint inView(int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos)),
+                        int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos)));
+    return viewport()->mapTo(this, inView);
+}
+
+TextPos SourceView::caretFromPoint(const QPoint& point) const
+{
+    const QPoint inView = viewport()->mapFrom(this, point);
+    const long pos = SendScintilla(SCI_POSITIONFROMPOINT, UL(std::max(0, inView.x())), long(std::max(0, inView.y())));
+    return posToColumn(pos);
+}
+
+void SourceView::pickListShown()
+{
+    setFocus();
+}
+
+// ---- Commands, colours, margin -------------------------------------------------
+
+void SourceView::executeCommand(int command)
+{
+    const int line = caretY();
+    const long mask = 1 << kMarker;
+    switch (command) {
+    case ClearMarkers:
+        SendScintilla(SCI_MARKERDELETEALL, UL(kMarker));
+        break;
+    case NextMarker: {
+        long next = SendScintilla(SCI_MARKERNEXT, UL(line + 1), mask);
+        if (next < 0)
+            next = SendScintilla(SCI_MARKERNEXT, 0UL, mask);
+        if (next >= 0)
+            moveCaret(0, int(next));
+        break;
+    }
+    case PreviousMarker: {
+        long prev = line > 0 ? SendScintilla(SCI_MARKERPREVIOUS, UL(line - 1), mask) : -1;
+        if (prev < 0)
+            prev = SendScintilla(SCI_MARKERPREVIOUS, UL(numLines() - 1), mask);
+        if (prev >= 0)
+            moveCaret(0, int(prev));
+        break;
+    }
+    case ToggleMarker:
+        if (SendScintilla(SCI_MARKERGET, UL(line)) & mask)
+            SendScintilla(SCI_MARKERDELETE, UL(line), long(kMarker));
+        else
+            SendScintilla(SCI_MARKERADD, UL(line), long(kMarker));
+        break;
+    default:
+        break;
+    }
+    onUpdateUi(0);
+}
+
+void SourceView::setForegroundColor(int kind, Colour colour)
+{
+    if (kind < 0 || kind >= int(std::size(m_colours)))
+        return;
+    m_colours[kind] = colour;
+    m_coloursSet |= 1u << kind;
+    if (kind == lex::Text) {
+        m_colours[lex::EndOfLine] = colour;
+        m_coloursSet |= 1u << lex::EndOfLine;
+    }
+    if (QsciLexer* l = lexer()) {
+        l->setColor(LexClass::colourOf(colour), kind);
+        if (kind == lex::Text)
+            l->setColor(LexClass::colourOf(colour), lex::EndOfLine);
+    }
+}
+
+Colour SourceView::foregroundColor(int kind) const
+{
+    if (kind < 0 || kind >= int(std::size(m_colours)))
+        return 0;
+    return m_colours[kind];
+}
+
+void SourceView::setBookmarkColor(Colour colour)
+{
+    m_bookmarkColour = colour;
+    setMarkerBackgroundColor(LexClass::colourOf(colour), kMarker);
+}
+
+void SourceView::setMarginWidth(int width)
+{
+    m_marginWidth = width;
+    applyMargin();
+    emit marginWidthChanged(width);
+}
+
+void SourceView::applyMargin()
+{
+    if (m_painter) {
+        m_painter->refresh();
+        return;
+    }
+    SendScintilla(SCI_SETMARGINTYPEN, 0UL, long(SC_MARGIN_SYMBOL));
+    SendScintilla(SCI_SETMARGINMASKN, 0UL, 0L);
+    QsciScintilla::setMarginWidth(0, std::max(0, m_marginWidth) * 4);
+}
+
+void SourceView::setEditorFont(const QFont& font)
+{
+    m_font = font;
+    QsciScintilla::setFont(font);
+    if (QsciLexer* l = lexer())
+        l->setFont(font);
+    setMarginsFont(font);
+    applyMargin();
+}
+
+void SourceView::setLexer(QsciLexer* newLexer)
+{
+    if (newLexer) {
+        newLexer->setFont(m_font);
+        for (int kind = 0; kind < int(std::size(m_colours)); ++kind)
+            if (m_coloursSet & (1u << kind))
+                newLexer->setColor(LexClass::colourOf(m_colours[kind]), kind);
+    }
+    QsciScintilla::setLexer(newLexer);
+    setMarginsFont(m_font);
+    setMarginsBackgroundColor(QColor(Qt::white));
+    setMarginsForegroundColor(palette().color(QPalette::Disabled, QPalette::Text));
+}
+
+LexClass* SourceView::lexClass() const
+{
+    return qobject_cast<LexClass*>(lexer());
+}
+
+// ---- Events -----------------------------------------------------------------
+
+void SourceView::keyPressEvent(QKeyEvent* event)
+{
+    bool swallow = false;
+    emit keyDown(event, &swallow);
+    if (!swallow) {
+        const QString typed = event->text();
+        if (!typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            emit keyPress(typed, &swallow);
+    }
+    if (swallow) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+    onUpdateUi(0);
+}
+
+void SourceView::keyReleaseEvent(QKeyEvent* event)
+{
+    emit keyUp(event);
+    QsciScintilla::keyReleaseEvent(event);
+}
+
+void SourceView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    m_pressedButton = event->button();
+    emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    QsciScintilla::mousePressEvent(event);
+    onUpdateUi(0);
+}
+
+void SourceView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = viewport()->mapTo(this, event->position().toPoint());
+    QsciScintilla::mouseReleaseEvent(event);
+    onUpdateUi(0);
+    emit mouseUp(event->button(), event->modifiers(), at.x(), at.y());
+    if (event->button() == Qt::LeftButton && m_pressedButton == Qt::LeftButton)
+        emit clicked();
+    m_pressedButton = Qt::NoButton;
+}
+
+} // namespace tw

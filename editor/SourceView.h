@@ -1,0 +1,256 @@
+#pragma once
+// The source editing control of every document window: QScintilla with the
+// operations the editor and the shell use, in 0-based columns and lines,
+// column first.
+//
+// A column is a UTF-16 index within its line: the unit of QString, so a
+// column found in a QString of the line (or of text() split at line breaks)
+// is the column to pass here. A character outside the Basic Multilingual
+// Plane (an emoji) takes two columns; "é" takes one. Line breaks are not part
+// of any line. The control keeps its text as UTF-8 bytes; every column is
+// converted here: a short line is scanned (eight bytes a step through ASCII
+// runs), a long line keeps a UTF-16 count every 4 KiB, kept up to the first
+// change, so a caret move scans a few KiB at most on lines of megabytes.
+// A column past the end of its line means the end of the line; a line past
+// the last means the last line (a negative line or column means 0).
+//
+// The inherited QsciScintilla members count lines and indexes their own way;
+// use the members of this class for every position.
+#include "platform/TextCodec.h"
+#include "shell/Globals.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QPoint>
+#include <QString>
+#include <QFont>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+
+namespace tw {
+
+class LexClass;
+class DrawClass;
+
+// A place in the text.
+struct TextPos {
+    int column = 0;
+    int line = 0;
+    friend bool operator==(const TextPos&, const TextPos&) = default;
+};
+
+class SourceView : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    // The marker commands of executeCommand().
+    enum Command {
+        ClearMarkers = 1,
+        NextMarker = 4,
+        PreviousMarker = 5,
+        ToggleMarker = 6,
+    };
+
+    explicit SourceView(QWidget* parent = nullptr);
+    ~SourceView() override;
+
+    // ---- Whole text ----------------------------------------------------
+    // The whole document as it stands (NUL characters included).
+    QString text() const;
+    using QsciScintilla::text;
+    // Puts the text in as it is and clears the undo history: load, reload and
+    // new-document templates. The caret goes to the start; textChanged() and
+    // linesChanged() are emitted once. The line ending property is left
+    // alone.
+    void setTextClearingUndo(const QString& text);
+    // The same from UTF-8 bytes, which must be valid UTF-8
+    // (TextCodec::isValidUtf8): a UTF-8 file goes in without a QString copy.
+    void setUtf8TextClearingUndo(QByteArrayView utf8);
+    // Replaces the whole document as one undo step (whole-text commands,
+    // builders that hand back the document). The text is taken as it is: its
+    // line breaks are not converted.
+    void setTextAsOneStep(const QString& text);
+
+    // The document's own line break, detected at load (LF for a new
+    // document). Text inserted through insert(), insertOverwrite(),
+    // replaceAll() and paste is converted to it. Setting it does not convert
+    // the text already in the document.
+    LineEnding lineEnding() const { return m_lineEnding; }
+    void setLineEnding(LineEnding ending);
+
+    // ---- Document ------------------------------------------------------
+    // Inserts text at (column, line). A caret standing at that place (with
+    // nothing selected) ends up after the text, as after typing; elsewhere it
+    // keeps its place in the text.
+    void insert(int column, int line, const QString& text);
+    // Replaces the range from (startColumn, startLine) to (endColumn,
+    // endLine), in either order, with the text. One undo step. A caret and
+    // selection inside the range end up as an empty selection after the text.
+    void insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text);
+    // The text of the range, line breaks as in the document.
+    QString copyRange(int startColumn, int startLine, int endColumn, int endLine) const;
+    void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
+    // Forward: the first match starting at or after (column, line); backward:
+    // the last match starting at or before it. Without matchCase letters
+    // match in either case. Answers the match's start; nothing when there is
+    // none. Remembered for findNext().
+    std::optional<TextPos> find(const QString& text, int column, int line, bool backward,
+                                bool matchCase = false, bool wholeWord = false);
+    // Repeats the last find() forward from the caret, from the start of the
+    // document when nothing follows, and selects the match; false when
+    // there was no search or nothing is found.
+    bool findNext() override;
+    // Replaces every match inside the range (end column -1 and end line -1:
+    // to the end of the document) as one undo step; answers the count.
+    int replaceAll(const QString& findText, const QString& replaceText, int startColumn, int startLine,
+                   int endColumn, int endLine, bool matchCase = false, bool wholeWord = false,
+                   bool regExp = false);
+
+    int numLines() const;
+    // The line's length in columns, without its line break.
+    int lineLength(int line) const;
+    int numBookmarks() const;
+
+    // ReadOnly: isReadOnly()/setReadOnly() (inherited).
+    // The stored undo-grouping option; typing is grouped the control's own
+    // way whatever the value.
+    int undoGrouping() const { return m_undoGrouping; }
+    void setUndoGrouping(int grouping) { m_undoGrouping = grouping; }
+    // Groups every change made until endUndoStep() into one undo step
+    // (calls nest).
+    void beginUndoStep();
+    void endUndoStep();
+
+    // Data word 0 of a line, kept with the line (the lexer's line state).
+    int lineData(int line) const;
+    void setLineData(int line, int value);
+
+    void clearUndoStack();
+    bool canUndo() const;
+    bool canRedo() const;
+    // undo() and redo() are inherited.
+
+    // ---- Caret and selection ---------------------------------------------
+    int caretX() const;
+    int caretY() const;
+    TextPos caret() const;
+    // The selection as made: start is the anchor, end the caret; both the
+    // caret when nothing is selected. Start may lie after end.
+    void getSel(int& startColumn, int& startLine, int& endColumn, int& endLine) const;
+    // Selects from the start (anchor) to the end (caret); the same values
+    // come back from getSel().
+    void setSel(int startColumn, int startLine, int endColumn, int endLine);
+    // Moves the caret and drops the selection; scrolls the caret into view.
+    void moveCaret(int column, int line);
+    // The top left of the character cell at (column, line), in this widget's
+    // coordinates.
+    QPoint pointFromCaret(int column, int line) const;
+    // The nearest caret place to a point in this widget's coordinates.
+    TextPos caretFromPoint(const QPoint& point) const;
+    // Called after the attribute pick list shows: the keyboard focus stays
+    // in the editor.
+    void pickListShown();
+
+    // ---- Commands, colours, margin -------------------------------------
+    // 1 clear markers, 4 next marker, 5 previous marker, 6 toggle the marker
+    // of the caret line; other values do nothing.
+    void executeCommand(int command);
+    // Colour of a token kind of the lexer (1 text, 2 tag, 3 server script,
+    // 6 "<!" construct, 7 value), 0x00BBGGRR. Kept for a lexer attached
+    // later too.
+    void setForegroundColor(int kind, Colour colour);
+    Colour foregroundColor(int kind) const;
+    // Background of the lines that carry a marker, 0x00BBGGRR.
+    Colour bookmarkColor() const { return m_bookmarkColour; }
+    void setBookmarkColor(Colour colour);
+    // The left margin: 4 makes room for the line numbers (the margin grows
+    // with the line count), 1 is a narrow gap, 0 none; each unit of another
+    // value is 4 pixels. Numbers show only while globals().options
+    // .showLineNumbers is on and the width is at least 2.
+    int marginWidth() const { return m_marginWidth; }
+    void setMarginWidth(int width);
+    // The font of the text and of the line numbers.
+    QFont editorFont() const { return m_font; }
+    void setEditorFont(const QFont& font);
+    using QsciScintilla::marginWidth;
+    using QsciScintilla::setMarginWidth;
+
+    // The change marker ("1" after typing and markChanged(), "0" once loaded
+    // or saved): set by its callers, only kept here.
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+    // cut(), copy(), paste() (inherited) are the clipboard operations;
+    // pasted text gets the document's line ending.
+
+    // Attaches a lexer (the control does not take ownership); colours set
+    // with setForegroundColor() and the editor font go over to it.
+    void setLexer(QsciLexer* lexer = nullptr) override;
+    // The lexer attached with setLexer(), when it is one of ours.
+    LexClass* lexClass() const;
+
+signals:
+    // As soon as the caret stands somewhere else: after each operation of
+    // this class and each key or mouse press, and whenever the control
+    // repaints after other changes.
+    void caretMoved(int column, int line);
+    void clicked();
+    // Key events, before the control handles the key. A handler that sets
+    // *swallow to true keeps the key from the control. keyPress carries the
+    // typed text and comes only for keys that give some without Ctrl, Alt
+    // or Meta (Return "\r", Tab "\t", Backspace "\b" and Esc "\x1b"
+    // included); a key swallowed on keyDown gets no keyPress.
+    void keyDown(QKeyEvent* event, bool* swallow);
+    void keyPress(const QString& text, bool* swallow);
+    void keyUp(QKeyEvent* event);
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // The further four-argument event: a mouse button released.
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // textChanged() and linesChanged() (inherited) follow every change of
+    // the text; a load gives each once.
+    // The event without arguments: completion should end (the text
+    // scrolled, so a pop-up placed at the caret no longer is).
+    void completionCancelled();
+    void marginWidthChanged(int width);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct ColumnIndex;
+    // Byte position in the document of (column, line), clamped.
+    long bytePos(int column, int line) const;
+    long bytePos(const TextPos& pos) const { return bytePos(pos.column, pos.line); }
+    TextPos posToColumn(long bytePos) const;
+    QByteArray encodeInserted(const QString& text) const;
+    void replaceBytes(long start, long end, const QByteArray& bytes);
+    std::optional<long> findBytes(const QByteArray& needle, long from, long to, int flags) const;
+    void onUpdateUi(int updated);
+    void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
+                    int foldNow, int foldPrev, int token, int annotationLines);
+    void applyMargin();
+    void removeDesignedShortcuts();
+
+    std::unique_ptr<ColumnIndex> m_columns;
+    DrawClass* m_painter = nullptr;
+    LineEnding m_lineEnding = LineEnding::Lf;
+    int m_undoGrouping = 0;
+    int m_marginWidth = 1;
+    Colour m_bookmarkColour = 0xFFFF00;
+    Colour m_colours[8] = {};
+    unsigned m_coloursSet = 0;
+    QFont m_font;
+    QString m_tag = QStringLiteral("0");
+    QString m_lastFind;
+    bool m_lastFindMatchCase = false;
+    bool m_lastFindWholeWord = false;
+    long m_lastCaretPos = -1;
+    Qt::MouseButton m_pressedButton = Qt::NoButton;
+    friend class DrawClass;
+};
+
+} // namespace tw

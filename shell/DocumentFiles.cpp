@@ -1,0 +1,619 @@
+#include "shell/DocumentFiles.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/Busy.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandTable.h"
+#include "shell/FileTypes.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/PathUtils.h"
+#include "shell/RecentFiles.h"
+#include "shell/SaveDocument.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSaveFile>
+#include <optional>
+
+namespace tw {
+
+namespace {
+
+// Command groups whose bodies live here.
+constexpr int kGroupCloseAll = 10;
+constexpr int kGroupNewBlank = 27;
+constexpr int kGroupOpen = 36;
+constexpr int kGroupSave = 37;
+constexpr int kGroupSaveAll = 38;
+constexpr int kGroupSaveAs = 39;
+constexpr int kGroupClose = 52;
+constexpr int kGroupRecent = 72;
+
+constexpr const char* kEncodingProperty = "twFileEncoding";
+constexpr const char* kBomProperty = "twFileBom";
+constexpr const char* kImportedProperty = "twImported";
+
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
+// Writes go to the file in pieces of this size.
+constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
+
+MainWindow* shellMainWindow()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->mainWindow() : nullptr;
+}
+
+void showOpenFailure(const QString& path, const QString& reason)
+{
+    DialogSeam::message(QStringLiteral("The file '%1' could not be opened!\r\n\r\n%2").arg(path, reason),
+                        MsgButtons::Ok);
+}
+
+void showSaveFailure(const QString& path, const QString& reason)
+{
+    DialogSeam::message(QStringLiteral("The file '%1' could not be saved!\r\n\r\n%2").arg(path, reason),
+                        MsgButtons::Ok);
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: return QStringLiteral("UTF-16");
+    case TextEncoding::Windows1252: break;
+    }
+    return QStringLiteral("Windows-1252");
+}
+
+// ---- Reading ---------------------------------------------------------------
+
+// A file's text as read, ready to go into an editor.
+struct FileText {
+    QByteArray bytes;
+    // When the file is UTF-8: where its text starts (after the BOM); the
+    // bytes then go into the editor as they are. -1: the text is `decoded`.
+    qsizetype utf8Start = -1;
+    QString decoded;
+    DocumentFormat format;
+    LineEnding lineEnding = LineEnding::Lf;
+};
+
+// The line break a UTF-8 text starts with: the break characters are ASCII,
+// so the codec's rule is applied to the first one or two bytes of it.
+LineEnding firstLineEnding(QByteArrayView utf8)
+{
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\r' || c == '\n') {
+            const QByteArrayView brk = utf8.sliced(i, std::min<qsizetype>(2, utf8.size() - i));
+            return TextCodec::detectLineEnding(QString::fromLatin1(brk.data(), brk.size()));
+        }
+    }
+    return LineEnding::Lf;
+}
+
+std::optional<FileText> readFileText(const QString& path, QString* reason)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        *reason = QStringLiteral("It does not exist.");
+        return std::nullopt;
+    }
+    if (info.isDir()) {
+        *reason = QStringLiteral("It is a folder, not a file.");
+        return std::nullopt;
+    }
+    // A pipe, socket or device would block or never end.
+    if (!info.isFile()) {
+        *reason = QStringLiteral("It is not a plain file.");
+        return std::nullopt;
+    }
+    const QString limit = QStringLiteral("It is larger than the %1 MB a document can hold.")
+                              .arg(kMaxDocumentFileBytes / (1024 * 1024));
+    if (info.size() > kMaxDocumentFileBytes) {
+        *reason = limit;
+        return std::nullopt;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    FileText result;
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    // It may have grown since it was measured.
+    if (result.bytes.size() > kMaxDocumentFileBytes) {
+        *reason = limit;
+        return std::nullopt;
+    }
+
+    // Valid UTF-8 (after a BOM, if any) goes into the editor without being
+    // decoded; anything else is decoded by the codec.
+    const QByteArrayView bytes(result.bytes);
+    if (bytes.startsWith(kUtf8Bom) && TextCodec::isValidUtf8(bytes.sliced(kUtf8Bom.size()))) {
+        result.utf8Start = kUtf8Bom.size();
+        result.format = {TextEncoding::Utf8, true};
+    } else if (TextCodec::isValidUtf8(bytes)) {
+        result.utf8Start = 0;
+        result.format = {TextEncoding::Utf8, false};
+    }
+    if (result.utf8Start >= 0) {
+        result.lineEnding = firstLineEnding(bytes.sliced(result.utf8Start));
+        return result;
+    }
+    DecodedText decoded = TextCodec::decode(bytes);
+    result.bytes = QByteArray();
+    result.decoded = std::move(decoded.text);
+    result.format = {decoded.encoding, decoded.bom};
+    result.lineEnding = decoded.lineEnding;
+    return result;
+}
+
+// Puts a file's text into the window: its format, a clean document with
+// no undo history.
+void putIntoDocument(DocumentWindow* window, const QString& path, FileText&& file)
+{
+    BusyScope busy;
+    const DocumentFormat format = file.format;
+    const LineEnding lineEnding = file.lineEnding;
+    window->filename = path;
+    SourceView* editor = window->txtTextNew;
+    // Putting the text in is no edit: with the flag already set, the
+    // window's change handler lets it pass without showing "needs saving".
+    window->dirty = true;
+    if (file.utf8Start < 0) {
+        // The decoded text goes before the editor takes its copy.
+        file.bytes = file.decoded.toUtf8();
+        file.decoded = QString();
+        file.utf8Start = 0;
+    }
+    editor->setUtf8TextClearingUndo(QByteArrayView(file.bytes).sliced(file.utf8Start));
+    file = FileText{};
+    editor->setLineEnding(lineEnding);
+    editor->setReadOnly(false);
+    editor->setTag(QStringLiteral("0"));
+    setDocumentFormat(window, format);
+    setImported(window, false);
+    window->dirty = false;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+QString realWriteStep(QFileDevice& file, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = file.write(bytes.data() + done, std::min(kWriteChunk, bytes.size() - done));
+        if (wrote <= 0)
+            return file.errorString();
+        done += qsizetype(wrote);
+    }
+    return file.flush() ? QString() : file.errorString();
+}
+
+DocumentWriteStep& writeStep()
+{
+    static DocumentWriteStep step = realWriteStep;
+    return step;
+}
+
+// The file a save writes: a symbolic link's target (followed through
+// further links), else the path itself.
+QString writeTarget(const QString& path)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// No write permission at all, or none for this user: the read-only
+// attribute of the file system.
+bool readOnlyEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & anyWrite) || !info.isWritable();
+}
+
+// The bytes of a document's file: a BOM and the text as the editor holds it
+// (UTF-8, not copied), or the text encoded by the codec.
+struct EncodedText {
+    QByteArray encoded;
+    QByteArrayView bom;
+    QByteArrayView editorText;
+};
+
+// The document's text in its file format. UTF-8 is written from the
+// editor's own buffer once the codec has checked it; other formats are
+// encoded. No value when the format cannot hold the text. The view stays
+// valid until the editor's text changes.
+std::optional<EncodedText> encodeDocument(const DocumentWindow* window, const DocumentFormat& format)
+{
+    SourceView* editor = window->txtTextNew;
+    if (format.encoding == TextEncoding::Utf8) {
+        const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const long pointer = editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER);
+        const auto* p = reinterpret_cast<const char*>(pointer);
+        const QByteArrayView raw(p, p ? length : 0);
+        if (raw.size() == length && TextCodec::isValidUtf8(raw)) {
+            EncodedText text;
+            if (format.bom)
+                text.bom = kUtf8Bom;
+            text.editorText = raw;
+            return text;
+        }
+    }
+    std::optional<QByteArray> bytes = TextCodec::encode(editor->text(), format.encoding, format.bom);
+    if (!bytes)
+        return std::nullopt;
+    return EncodedText{std::move(*bytes), {}, {}};
+}
+
+// Opens the file at path in a new window named name and captioned caption,
+// or asks the reload question when it is open already.
+bool openInNewWindow(const QString& path, QString name, const QString& caption)
+{
+    if (isDocumentOpen(path)) {
+        if (askReload(path))
+            return reloadDocument(path);
+        return false;
+    }
+    // The file is read before a window is made: a file that cannot be read
+    // leaves no empty window behind.
+    QString reason;
+    std::optional<FileText> file = readFileText(path, &reason);
+    if (!file) {
+        showOpenFailure(path, reason);
+        return false;
+    }
+    DocumentWindow* window = newDocumentWindow(name, caption);
+    if (!window)
+        return false; // at the limit: the message is shown, nothing else changes
+    putIntoDocument(window, path, std::move(*file));
+    updateSaveState();
+    addRecentFile(path);
+    if (MainWindow* main = shellMainWindow())
+        main->startResortdocs();
+    return true;
+}
+
+QObject* commonDialog()
+{
+    Shell* shell = Shell::instance();
+    QObject* dialog = shell ? shell->comDialog() : nullptr;
+    if (!dialog)
+        DialogSeam::message(QStringLiteral("Error can not open `TWcomdlg.DLL`"), MsgButtons::Ok);
+    return dialog;
+}
+
+} // namespace
+
+// ---- Format ------------------------------------------------------------------
+
+DocumentFormat documentFormat(const DocumentWindow* window)
+{
+    DocumentFormat format;
+    if (!window)
+        return format;
+    const QVariant encoding = window->property(kEncodingProperty);
+    if (encoding.isValid())
+        format.encoding = TextEncoding(encoding.toInt());
+    format.bom = window->property(kBomProperty).toBool();
+    return format;
+}
+
+void setDocumentFormat(DocumentWindow* window, const DocumentFormat& format)
+{
+    if (!window)
+        return;
+    window->setProperty(kEncodingProperty, int(format.encoding));
+    window->setProperty(kBomProperty, format.bom);
+}
+
+void setImported(DocumentWindow* window, bool imported)
+{
+    if (window)
+        window->setProperty(kImportedProperty, imported);
+}
+
+bool isImported(const DocumentWindow* window)
+{
+    return window && window->property(kImportedProperty).toBool();
+}
+
+// ---- The two roads -------------------------------------------------------------
+
+bool loadFileIntoDocument(DocumentWindow* form, const QString& path)
+{
+    if (!form)
+        return false;
+    if (path.isEmpty()) {
+        if (form->isEnabled())
+            form->setFocus();
+        return false;
+    }
+    QString reason;
+    std::optional<FileText> file = readFileText(path, &reason);
+    if (!file) {
+        showOpenFailure(path, reason);
+        return false;
+    }
+    putIntoDocument(form, path, std::move(*file));
+    updateSaveState();
+    return true;
+}
+
+bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keepName, bool clearDirty,
+                          bool quiet)
+{
+    if (!window || path.isEmpty())
+        return false;
+    QPointer<DocumentWindow> guard(window);
+    const QString target = writeTarget(path);
+    const QFileInfo targetInfo(target);
+    const bool exists = targetInfo.exists();
+
+    if (exists) {
+        if (targetInfo.isDir()) {
+            showSaveFailure(path, QStringLiteral("A folder of that name is in the way."));
+            return false;
+        }
+        if (readOnlyEntry(target)) {
+            DialogSeam::message(QStringLiteral("The file '%1' is Read Only!").arg(path), MsgButtons::Ok);
+            return false;
+        }
+    } else {
+        const QString folder = targetInfo.absolutePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!quiet)
+                showSaveFailure(path, QStringLiteral("The folder '%1' does not exist.").arg(folder));
+            return false;
+        }
+        if (readOnlyEntry(folder)) {
+            if (!quiet)
+                DialogSeam::message(QStringLiteral("The folder '%1' is Read Only!").arg(folder), MsgButtons::Ok);
+            return false;
+        }
+    }
+
+    DocumentFormat format = documentFormat(window);
+    std::optional<EncodedText> bytes = encodeDocument(window, format);
+    if (!bytes) {
+        const DocumentFormat utf8{TextEncoding::Utf8, false};
+        if (!quiet) {
+            const int answer = DialogSeam::message(
+                QStringLiteral("The file '%1' holds characters that %2 cannot store.\r\n\r\n"
+                               "Do you want to save it as UTF-8 instead?")
+                    .arg(path, encodingName(format.encoding)),
+                MsgButtons::YesNo, MsgIcon::Question);
+            if (answer != MsgYes || !guard)
+                return false;
+        }
+        bytes = encodeDocument(window, utf8);
+        if (!bytes) {
+            showSaveFailure(path, QStringLiteral("The text cannot be written as UTF-8."));
+            return false;
+        }
+        format = utf8;
+    }
+
+    {
+        BusyScope busy;
+        QSaveFile file(target);
+        // Atomic or not at all: without room for the temporary file beside
+        // the target, the save fails rather than overwrite in place.
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly)) {
+            const QString reason = file.errorString();
+            showSaveFailure(path, reason);
+            return false;
+        }
+        if (exists)
+            file.setPermissions(targetInfo.permissions());
+        QString reason;
+        for (QByteArrayView piece : {QByteArrayView(bytes->encoded), bytes->bom, bytes->editorText}) {
+            if (reason.isEmpty() && !piece.isEmpty())
+                reason = writeStep()(file, piece);
+        }
+        if (!reason.isEmpty()) {
+            file.cancelWriting();
+            showSaveFailure(path, reason);
+            return false;
+        }
+        bytes.reset();
+        if (!file.commit()) {
+            showSaveFailure(path, file.errorString());
+            return false;
+        }
+    }
+
+    if (!guard)
+        return true;
+    if (!keepName)
+        window->filename = path;
+    if (clearDirty) {
+        window->txtTextNew->setTag(QStringLiteral("0"));
+        window->dirty = false;
+        setDocumentFormat(window, format);
+        setImported(window, false);
+    }
+    updateSaveState();
+    return true;
+}
+
+DocumentWriteStep setDocumentWriteStep(DocumentWriteStep step)
+{
+    DocumentWriteStep before = writeStep();
+    writeStep() = step ? std::move(step) : DocumentWriteStep(realWriteStep);
+    return before;
+}
+
+// ---- Open documents --------------------------------------------------------------
+
+DocumentWindow* findOpenDocument(const QString& path)
+{
+    const QString key = sameFileKey(path);
+    if (key.isEmpty())
+        return nullptr;
+    for (DocumentWindow* window : documentWindows()) {
+        if (!window->isUntitled() && sameFileKey(window->caption()) == key)
+            return window;
+    }
+    return nullptr;
+}
+
+bool isDocumentOpen(const QString& path)
+{
+    DocumentWindow* window = findOpenDocument(path);
+    if (!window)
+        return false;
+    bringDocumentToFront(window);
+    if (MainWindow* main = shellMainWindow())
+        main->startResortdocs();
+    return true;
+}
+
+void bringDocumentToFront(DocumentWindow* window)
+{
+    if (!window)
+        return;
+    if (QMdiArea* area = window->mdiArea())
+        area->setActiveSubWindow(window);
+    window->setFocus();
+}
+
+QString fileDialogFolder(const QString& lastFolder)
+{
+    const QFileInfo info(lastFolder);
+    if (lastFolder.isEmpty() || info.isDir())
+        return lastFolder;
+    return addslash(info.absolutePath());
+}
+
+bool askReload(const QString& path)
+{
+    const int answer = DialogSeam::message(QStringLiteral("Document `%1` is already open.\r\n\r\n"
+                                                          "Do you want to re-load this file and lose changes ?")
+                                               .arg(path),
+                                           MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Reload?"));
+    return answer == MsgYes;
+}
+
+bool reloadDocument(const QString& path)
+{
+    DocumentWindow* window = findOpenDocument(path);
+    if (!window)
+        return false;
+    bringDocumentToFront(window);
+    const QString caption = window->caption();
+    if (!loadFileIntoDocument(window, caption))
+        return false;
+    addRecentFile(caption);
+    if (MainWindow* main = shellMainWindow())
+        main->startResortdocs();
+    return true;
+}
+
+void openDocument(const QString& pattern)
+{
+    Q_UNUSED(pattern); // the dialog filters by the file-type list
+    MainWindow* main = shellMainWindow();
+    QObject* dialog = commonDialog();
+    if (!main || !dialog)
+        return;
+    Globals& g = globals();
+    const CallResult result = Components::call(
+        dialog, QStringLiteral("FileOpen"),
+        {QStringLiteral("Open Document"), fileTypesFilter(), fileDialogFolder(g.lastFolder), qlonglong(main->winId()),
+         kFileDialogFlags, g.filterIndex});
+    if (!result.ok || !result.value.toBool()) {
+        emit documentFilesNotifier()->htmlFilesChanged();
+        return;
+    }
+    g.lastFolder = Components::value(dialog, QStringLiteral("fileFolder")).toString();
+    g.filterIndex = Components::value(dialog, QStringLiteral("lastfilter")).toString().toInt();
+    const QString path = Components::value(dialog, QStringLiteral("filepath")).toString();
+    const QString name = Components::value(dialog, QStringLiteral("filename")).toString();
+    openInNewWindow(path, name, path);
+}
+
+bool openFileByPath(const QString& path)
+{
+    globals().lastFolder = path;
+    if (path.isEmpty())
+        return false;
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!QFileInfo::exists(full)) {
+        DialogSeam::message(QStringLiteral("File `%1` not found").arg(path), MsgButtons::Ok);
+        return false;
+    }
+    return openInNewWindow(full, full, full);
+}
+
+void openRecentFile(int n)
+{
+    const std::optional<RecentFile> entry = recentFileToOpen(n);
+    if (!entry)
+        return;
+    openInNewWindow(entry->filePath, entry->fileName, entry->filePath);
+}
+
+bool closeAllDocs()
+{
+    MainWindow* main = shellMainWindow();
+    const QList<DocumentWindow*> windows = documentWindows();
+    for (const QPointer<DocumentWindow> window : windows) {
+        if (!window || !window->isLoaded())
+            continue;
+        if (!window->close())
+            return false;
+        if (main)
+            main->startResortdocs();
+    }
+    return true;
+}
+
+// ---- Commands ------------------------------------------------------------------
+
+void installDocumentCommands(CommandDispatcher& dispatcher)
+{
+    dispatcher.setBody(kGroupCloseAll, [](const QString&) { closeAllDocs(); });
+    dispatcher.setBody(kGroupNewBlank, [](const QString&) { newDocumentWindow(); });
+    dispatcher.setBody(kGroupOpen, [](const QString&) { openDocument(QStringLiteral("*.asp")); });
+    dispatcher.setBody(kGroupSave, [](const QString&) { saveDocument(); });
+    dispatcher.setBody(kGroupSaveAll, [](const QString&) { saveAllDocuments(); });
+    dispatcher.setBody(kGroupSaveAs, [](const QString&) { saveDocumentAs(); });
+    dispatcher.setBody(kGroupClose, [](const QString&) {
+        if (DocumentWindow* window = activeDocument())
+            window->close();
+    });
+    dispatcher.setBody(kGroupRecent, [](const QString& command) { openRecentFile(recentFileNumber(command)); });
+
+    DocumentHooks& hooks = documentHooks();
+    hooks.saveDocument = [](DocumentWindow* window) { return saveDocument(window); };
+    hooks.updateSaveState = [] { updateSaveState(); };
+}
+
+DocumentFilesNotifier* documentFilesNotifier()
+{
+    static DocumentFilesNotifier notifier;
+    return &notifier;
+}
+
+} // namespace tw

@@ -1,0 +1,249 @@
+#include "shell/PreviewTab.h"
+
+#include "components/common/browser/BrowserView.h"
+#include "editor/DocumentWindow.h"
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "shell/DocumentFiles.h"
+#include "shell/FaultReport.h"
+#include "shell/MainWindow.h"
+#include "shell/PathUtils.h"
+
+#include <QBoxLayout>
+#include <QChildEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <exception>
+#include <optional>
+#include <sys/stat.h>
+
+namespace tw {
+
+namespace {
+
+const char* const kPreviewFile = "previewFile";
+const char* const kWired = "twPreviewWired";
+
+// What a copy looked like right after this run wrote it. A file at that path
+// that differs in any of these is someone else's.
+struct CopyStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    friend bool operator==(const CopyStamp&, const CopyStamp&) = default;
+};
+
+QHash<QString, CopyStamp>& ownCopies()
+{
+    static QHash<QString, CopyStamp> copies;
+    return copies;
+}
+
+QString key(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The entry itself (a link is not followed): nothing when there is none.
+std::optional<struct stat> entryAt(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return st;
+}
+
+std::optional<CopyStamp> stampOf(const QString& path)
+{
+    const std::optional<struct stat> st = entryAt(path);
+    if (!st || !S_ISREG(st->st_mode))
+        return std::nullopt;
+    return CopyStamp{st->st_dev, st->st_ino, st->st_size,
+                     qint64(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
+}
+
+void removeOwnCopy(const QString& path)
+{
+    const QString k = key(path);
+    if (!isOwnPreviewCopy(k))
+        return;
+    // A copy the browser still holds open goes all the same; a failure is
+    // ignored, and the copy is forgotten either way.
+    QFile::remove(k);
+    ownCopies().remove(k);
+}
+
+BrowserView* ensureBrowser(DocumentWindow* window)
+{
+    if (BrowserView* browser = previewBrowser(window))
+        return browser;
+    QWidget* page = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    if (!page)
+        page = window->doc->widget(1);
+    auto* browser = new BrowserView(page);
+    browser->setObjectName(QStringLiteral("WebBrowser2"));
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
+        box->addWidget(browser, 1);
+    else if (page->layout())
+        page->layout()->addWidget(browser);
+    return browser;
+}
+
+void tabChanged(DocumentWindow* window, int index)
+{
+    try {
+        if (index == 0)
+            deletePreviewCopy(window);
+        else if (index == 1)
+            showDocumentPreview(window);
+    } catch (const std::exception& e) {
+        reportFault({.Number = 440,
+                     .Type = QStringLiteral("HTML Preview Fault"),
+                     .Location = QStringLiteral("Sub - doc_Click"),
+                     .Command = QString::fromLocal8Bit(e.what()),
+                     .Notes = QStringLiteral("Please report to the people who supplied Tarnwick."),
+                     .Serious = QStringLiteral("Recoverable Fault"),
+                     .Module = QStringLiteral("Document")});
+    }
+}
+
+void wire(DocumentWindow* window)
+{
+    if (!window || window->property(kWired).toBool())
+        return;
+    window->setProperty(kWired, true);
+    QObject::connect(window->doc, &QTabWidget::currentChanged, window,
+                     [window](int index) { tabChanged(window, index); });
+    if (auto* refresh = window->findChild<QPushButton*>(QStringLiteral("cmdRefresh"))) {
+        QObject::connect(refresh, &QPushButton::clicked, window, [window] {
+            if (BrowserView* browser = previewBrowser(window))
+                browser->refresh();
+        });
+    }
+}
+
+// Wires each document window as the document area takes it in.
+class PreviewTabWiring : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            wire(qobject_cast<DocumentWindow*>(static_cast<QChildEvent*>(event)->child()));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QString previewCopyPath(const DocumentWindow* window)
+{
+    const QString name = QStringLiteral("TW4") + window->Tag.trimmed() + QStringLiteral("_tmpe.html");
+    const QString caption = window->caption();
+    if (QDir::isAbsolutePath(caption))
+        return addslash(QFileInfo(caption).absolutePath()) + name;
+    return AppPaths::userDataPath() + name;
+}
+
+QString& browserURL()
+{
+    static QString url;
+    return url;
+}
+
+bool isOwnPreviewCopy(const QString& path)
+{
+    const QString k = key(path);
+    const auto own = ownCopies().constFind(k);
+    if (own == ownCopies().cend())
+        return false;
+    const std::optional<CopyStamp> now = stampOf(k);
+    return now && *now == *own;
+}
+
+BrowserView* previewBrowser(const DocumentWindow* window)
+{
+    return window ? window->findChild<BrowserView*>(QStringLiteral("WebBrowser2")) : nullptr;
+}
+
+bool showDocumentPreview(DocumentWindow* window)
+{
+    if (!window)
+        return false;
+    const QString path = previewCopyPath(window);
+    window->setProperty(kPreviewFile, path);
+
+    bool written = false;
+    if (entryAt(path) && !isOwnPreviewCopy(path)) {
+        DialogSeam::message(QStringLiteral("The file '%1' was not made by Tarnwick, so the preview does not "
+                                           "replace it. Rename or remove it to preview this document.")
+                                .arg(path),
+                            MsgButtons::Ok);
+    } else {
+        // The copy keeps the document's name, caption and dirty flag.
+        written = saveFileFromDocument(window, path, true, false, true);
+        if (written) {
+            if (const std::optional<CopyStamp> stamp = stampOf(path))
+                ownCopies().insert(key(path), *stamp);
+        }
+    }
+    if (!written) {
+        DialogSeam::message(QStringLiteral("Could not save Preview!"), MsgButtons::Ok);
+        window->doc->setCurrentIndex(0);
+        return false;
+    }
+
+    const QUrl url = QUrl::fromLocalFile(path);
+    browserURL() = url.toString();
+    ensureBrowser(window)->navigate(url);
+    return true;
+}
+
+void deletePreviewCopy(DocumentWindow* window)
+{
+    if (!window)
+        return;
+    try {
+        const QString before = window->property(kPreviewFile).toString();
+        const QString path = previewCopyPath(window);
+        window->setProperty(kPreviewFile, path);
+        // The copy written before a Save As renamed the document goes too.
+        if (!before.isEmpty() && key(before) != key(path))
+            removeOwnCopy(before);
+        removeOwnCopy(path);
+    } catch (...) {
+        // Deleting a copy never fails the caller.
+    }
+}
+
+void deleteOwnPreviewCopies()
+{
+    const QStringList paths = ownCopies().keys();
+    for (const QString& path : paths)
+        removeOwnCopy(path);
+    ownCopies().clear();
+}
+
+void installPreviewTab(MainWindow* main)
+{
+    documentHooks().deletePreviewCopy = [](DocumentWindow* window) { deletePreviewCopy(window); };
+    if (!main)
+        return;
+    QMdiArea* area = main->documents();
+    area->viewport()->installEventFilter(new PreviewTabWiring(area));
+    for (QMdiSubWindow* sub : area->subWindowList())
+        wire(qobject_cast<DocumentWindow*>(sub));
+    QObject::connect(main, &QObject::destroyed, [] { deleteOwnPreviewCopies(); });
+}
+
+} // namespace tw

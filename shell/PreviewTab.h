@@ -1,0 +1,53 @@
+#pragma once
+// The document window's "&Preview" tab. Choosing it writes the document's
+// current text into a preview copy on disk and shows that copy in the tab's
+// browser ("WebBrowser2"); going back to "&Edit", or closing the window,
+// deletes the copy.
+//
+// A copy is named "TW4" + the document number + "_tmpe.html" and lies beside
+// the document's file, or in the per-user data folder for a document without
+// one. The program deletes and overwrites only copies that it wrote itself in
+// this run and that nobody has replaced since: a file of that name found
+// anywhere else is left alone, and the preview is refused.
+#include <QString>
+
+namespace tw {
+
+class BrowserView;
+class DocumentWindow;
+class MainWindow;
+
+// Where the window's preview copy lies: beside the document's file when the
+// caption is an absolute path, else in the per-user data folder.
+QString previewCopyPath(const DocumentWindow* window);
+
+// The "file://" address of the last copy shown; the internal browser shows
+// the same address.
+QString& browserURL();
+
+// The preview tab's steps: writes the copy through saveFileFromDocument (the
+// window keeps its name, caption and dirty flag) and starts loading it in
+// the tab's browser. On failure the user is told ("Could not save Preview!")
+// and the window goes back to its source tab. True when the load started.
+bool showDocumentPreview(DocumentWindow* window);
+
+// Deletes the window's preview copy when this run wrote it and it is still
+// as written; anything else is left alone. Never fails.
+void deletePreviewCopy(DocumentWindow* window);
+
+// Deletes every preview copy this run wrote that is still as written.
+void deleteOwnPreviewCopies();
+
+// True when the file at path is a preview copy written by this run and not
+// replaced or changed since.
+bool isOwnPreviewCopy(const QString& path);
+
+// The browser of the window's preview tab; null before its first preview.
+BrowserView* previewBrowser(const DocumentWindow* window);
+
+// Connects the preview tab of every document window of the main window, now
+// and later, and has each window delete its copy when it unloads; the copies
+// still on disk go when the main window does.
+void installPreviewTab(MainWindow* main);
+
+} // namespace tw

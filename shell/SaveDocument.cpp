@@ -1,0 +1,201 @@
+#include "shell/SaveDocument.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "shell/DocumentFiles.h"
+#include "shell/FileTypes.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/PathUtils.h"
+#include "shell/RecentFiles.h"
+#include "shell/Startup.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kPictureProperty = "twSaveStatePicture";
+
+MainWindow* shellMainWindow()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->mainWindow() : nullptr;
+}
+
+bool untitledCaption(const QString& caption)
+{
+    return caption.isEmpty() || caption.startsWith(QLatin1String("Untitled"));
+}
+
+int replaceQuestion(const QString& name)
+{
+    return DialogSeam::message(QStringLiteral("Do you want to replace the existing `%1`?").arg(name),
+                               MsgButtons::YesNoCancel, MsgIcon::Warning);
+}
+
+// Writes a titled document to its caption's path. An imported document
+// asks before it replaces an existing file: No asks for another name.
+bool saveTitled(DocumentWindow* window, bool showSaved)
+{
+    const QString caption = window->caption();
+    if (isImported(window) && QFileInfo(caption).exists()) {
+        const int answer = replaceQuestion(fileTitle(caption));
+        if (answer == MsgNo)
+            return saveDocumentAs(window, caption);
+        if (answer != MsgYes) {
+            saveCancelled = true;
+            return false;
+        }
+    }
+    if (!saveFileFromDocument(window, caption, false, true, false))
+        return false;
+    addRecentFile(caption);
+    if (showSaved)
+        showStatus(caption + QStringLiteral(" Saved!"), 3);
+    return true;
+}
+
+void setPicture(MainWindow* main, SaveStatePicture picture)
+{
+    main->setProperty(kPictureProperty, int(picture));
+    emit documentFilesNotifier()->saveStateChanged(picture == SaveStatePicture::NeedsSaving);
+}
+
+} // namespace
+
+bool saveDocument(DocumentWindow* window)
+{
+    if (!window)
+        window = activeDocument();
+    if (!window)
+        return false;
+    const bool saved = window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, true);
+    emit documentFilesNotifier()->htmlFilesChanged();
+    updateSaveState();
+    return saved;
+}
+
+bool saveDocumentAs()
+{
+    DocumentWindow* window = activeDocument();
+    return window && saveDocumentAs(window, window->caption());
+}
+
+bool saveDocumentAs(DocumentWindow* window, const QString& caption)
+{
+    QPointer<DocumentWindow> guard(window);
+    MainWindow* main = shellMainWindow();
+    Shell* shell = Shell::instance();
+    QObject* dialog = shell ? shell->comDialog() : nullptr;
+    if (!window || !main)
+        return false;
+    if (!dialog) {
+        DialogSeam::message(QStringLiteral("Error can not open `TWcomdlg.DLL`"), MsgButtons::Ok);
+        saveCancelled = true;
+        return false;
+    }
+
+    Globals& g = globals();
+    QString folder;
+    QString name;
+    if (!untitledCaption(caption)) {
+        const qsizetype slash = caption.lastIndexOf(QLatin1Char('/'));
+        folder = caption.left(slash + 1);
+        name = caption.mid(slash + 1);
+    } else {
+        folder = fileDialogFolder(g.lastFolder);
+        name = caption;
+    }
+
+    QString path;
+    for (;;) {
+        const CallResult result = Components::call(
+            dialog, QStringLiteral("FileSave"),
+            {QStringLiteral("Save Document As ?"), name, fileTypesFilter(), folder, qlonglong(main->winId()),
+             kFileDialogFlags, g.filterIndex});
+        if (!result.ok || !result.value.toBool()) {
+            saveCancelled = true;
+            return false;
+        }
+        g.lastFolder = Components::value(dialog, QStringLiteral("fileFolder")).toString();
+        g.filterIndex = Components::value(dialog, QStringLiteral("lastfilter")).toString().toInt();
+        path = Components::value(dialog, QStringLiteral("filepath")).toString();
+        const QFileInfo chosen(path);
+        if (!chosen.exists() && !chosen.isSymLink())
+            break;
+        const int answer = replaceQuestion(Components::value(dialog, QStringLiteral("filename")).toString());
+        if (answer == MsgYes)
+            break;
+        if (answer != MsgNo) {
+            saveCancelled = true;
+            return false;
+        }
+    }
+    if (!guard)
+        return false;
+
+    // The window takes the new name only once the file is written.
+    const bool saved = saveFileFromDocument(window, path, false, true, false);
+    if (saved && guard) {
+        window->setCaption(path);
+        addRecentFile(path);
+        updateSaveState();
+    }
+    saveCancelled = false;
+    emit documentFilesNotifier()->htmlFilesChanged();
+    main->startResortdocs();
+    return saved;
+}
+
+bool saveAllDocuments()
+{
+    bool all = true;
+    const QList<DocumentWindow*> windows = documentWindows();
+    for (const QPointer<DocumentWindow> window : windows) {
+        if (!window || !window->isLoaded())
+            continue;
+        bringDocumentToFront(window);
+        const bool saved = window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, false);
+        all = all && saved;
+    }
+    updateSaveState();
+    return all;
+}
+
+SaveStatePicture saveStatePicture()
+{
+    MainWindow* main = shellMainWindow();
+    return main ? SaveStatePicture(main->property(kPictureProperty).toInt()) : SaveStatePicture::None;
+}
+
+void updateSaveState()
+{
+    MainWindow* main = shellMainWindow();
+    DocumentWindow* window = activeDocument();
+    if (!main || !window)
+        return;
+    const SaveStatePicture shown = saveStatePicture();
+    if (window->dirty) {
+        if (shown != SaveStatePicture::NeedsSaving) {
+            setPicture(main, SaveStatePicture::NeedsSaving);
+            main->resortdocs_Timer();
+        }
+        main->resortdocs_Timer();
+    } else if (shown != SaveStatePicture::Saved) {
+        setPicture(main, SaveStatePicture::Saved);
+        main->resortdocs_Timer();
+    }
+}
+
+bool anyDocumentDirty()
+{
+    const QList<DocumentWindow*> windows = documentWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const DocumentWindow* w) { return w->dirty; });
+}
+
+} // namespace tw

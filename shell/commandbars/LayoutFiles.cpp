@@ -1,0 +1,75 @@
+#include "shell/commandbars/LayoutFiles.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/DesignedLayout.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tw {
+
+QString customLayoutPath()
+{
+    return AppPaths::userDataPath() + QStringLiteral("CustomToolbar.tbr");
+}
+
+QString defaultLayoutPath()
+{
+    return AppPaths::userDataPath() + QStringLiteral("Default.tbr");
+}
+
+bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels)
+{
+    const QString version =
+        Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
+    bool loaded = false;
+    if (version == QLatin1String(kToolbarLayoutVersion) && QFileInfo::exists(customLayoutPath())) {
+        // A damaged file is refused whole and the designed layout written again.
+        loaded = bars.loadLayout(customLayoutPath());
+    }
+    if (!loaded) {
+        // The window normally holds the designed layout from its creation on,
+        // with the tool states already set for no open document.
+        if (bars.toolCount() == 0)
+            buildDesignedLayout(bars);
+        if (!screenPixels.isValid()) {
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            screenPixels = screen ? screen->geometry().size() : QSize(1024, 768);
+        }
+        if (CommandBand* toolbox = bars.band(QStringLiteral("Toolbox"))) {
+            toolbox->setWidth(3800);
+            toolbox->setHeight(5200);
+            toolbox->setLeft(pixelsToTwips(screenPixels.width()) - toolbox->width() - 500);
+            toolbox->setTop(pixelsToTwips(screenPixels.height()) - toolbox->height() - 1000);
+        }
+        if (CommandBand* sideBar = bars.band(QStringLiteral("SideBar")))
+            sideBar->setWidth(3000);
+        bars.saveLayout(customLayoutPath());
+        bars.saveLayout(defaultLayoutPath());
+        Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
+    }
+    bars.recalcLayout();
+    bars.refresh();
+    return loaded;
+}
+
+bool saveLayoutAtClose(CommandBarControl& bars)
+{
+    bars.setBandVisible(QStringLiteral("Toolbox"), false);
+    bars.setToolChecked(QStringLiteral("mnusave"), false);
+    bars.setToolChecked(QStringLiteral("mnusaveall"), false);
+    const bool saved = bars.saveLayout(customLayoutPath());
+    bars.setBandVisible(QStringLiteral("SideBar"), false);
+    bars.setToolChecked(QStringLiteral("mnuFloatingToolBox"), false);
+    bars.setToolChecked(QStringLiteral("drpfullSideBar"), false);
+    bars.recalcLayout();
+    QCoreApplication::processEvents();
+    return saved;
+}
+
+} // namespace tw

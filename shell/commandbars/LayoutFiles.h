@@ -1,0 +1,36 @@
+#pragma once
+// The stored layouts: "CustomToolbar.tbr" (the user's, read at load and
+// written at every close) and "Default.tbr" (the designed one, written only),
+// both in the per-user data folder.
+#include <QSize>
+#include <QString>
+
+namespace tw {
+
+class CommandBarControl;
+
+// The layout version that the stored layout must carry.
+inline constexpr char kToolbarLayoutVersion[] = "1.1.204";
+
+QString customLayoutPath();
+QString defaultLayoutPath();
+
+// The main window's toolbar layout at load: the user's layout when the
+// setting "Toolbar Version" reads "1.1.204" and "CustomToolbar.tbr" exists
+// and reads whole; otherwise the layout the control holds (the designed one,
+// built here when the control is still empty), with the Toolbox band
+// 3800 x 5200 twips placed 500 twips from the screen's right edge and 1000
+// from its bottom edge and the SideBar band 3000 wide, written to
+// "CustomToolbar.tbr" and then "Default.tbr", and the version set. Then the
+// control re-lays out and refreshes. The screen size is the primary
+// screen's unless given (logical pixels). True when the user's layout was
+// loaded.
+bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels = QSize());
+
+// The main window's close, once every document is closed: the Toolbox band
+// is hidden and the save state cleared before the layout is written to
+// "CustomToolbar.tbr"; then the side bar is hidden too. False when the file
+// could not be written.
+bool saveLayoutAtClose(CommandBarControl& bars);
+
+} // namespace tw

@@ -1,0 +1,719 @@
+// The command-bar control, the designed layout and the layout files.
+#include "tests/support/TestEnv.h"
+
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/DesignedLayout.h"
+#include "shell/commandbars/LayoutFiles.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace tw;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QString toolbarVersion()
+{
+    return Settings::get(keys::appMain, keys::secSettings, keys::toolbarVersion);
+}
+
+} // namespace
+
+class TestCommandBars : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    QMainWindow* window = nullptr;
+    CommandBarControl* bars = nullptr;
+
+    void designed()
+    {
+        buildDesignedLayout(*bars);
+    }
+
+    QToolButton* button(const QString& band, const QString& tool)
+    {
+        return qobject_cast<QToolButton*>(bars->band(band)->toolBar()->widgetForAction(bars->tool(tool)->action()));
+    }
+
+    void showWindow()
+    {
+        window->resize(900, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+private slots:
+    void init()
+    {
+        QDir(env.root() + "config").removeRecursively();
+        QDir(env.root() + "data").removeRecursively();
+        Settings::reset();
+        DialogSeam::clearEvents();
+        window = new QMainWindow;
+        window->setCentralWidget(new QMdiArea);
+        bars = new CommandBarControl(window);
+    }
+
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        bars = nullptr;
+    }
+
+    // ---- tools and bands ----
+
+    void toolsAreFoundByExactNameInTheirListOrder()
+    {
+        designed();
+        QVERIFY(bars->tool("mnuopen"));
+        QVERIFY(!bars->tool("mnuOpen"));
+        QVERIFY(!bars->tool("MNUOPEN"));
+        QVERIFY(!bars->tool("mnuopen "));
+        QVERIFY(bars->tool("Search Menu"));
+        // Positions that tool enabling relies on.
+        const QStringList first = {"mnunew", "mnuBlank", "mnuopen", "mnuclose"};
+        for (int i = 0; i < first.size(); ++i)
+            QCOMPARE(bars->toolAt(i)->name(), first[i]);
+        QCOMPARE(bars->toolAt(44)->name(), QString("mnuTips"));
+        QVERIFY(!bars->toolAt(bars->toolCount()));
+
+        // A name is one tool: adding it again answers the same tool.
+        const int count = bars->toolCount();
+        QCOMPARE(bars->addTool(999, "mnusave"), bars->tool("mnusave"));
+        QCOMPARE(bars->toolCount(), count);
+        CommandTool* lower = bars->addTool(999, "mnuSave");
+        QVERIFY(lower != bars->tool("mnusave"));
+        QCOMPARE(bars->toolCount(), count + 1);
+        QCOMPARE(bars->indexOf("mnuSave"), count);
+    }
+
+    void oneToolFollowsItsStateInEveryBand_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("menus");
+        QTest::addColumn<QStringList>("toolbars");
+        QTest::newRow("save") << "mnusave" << QStringList{"mnuFile"} << QStringList{"Standard"};
+        QTest::newRow("bold") << "btnBold" << QStringList{"mnuHTML"} << QStringList{"Common HTML"};
+        QTest::newRow("browsers") << "menuBrowsers" << QStringList{"mnuView", "mnuTools"}
+                                  << QStringList{"mnuCommonTools"};
+        QTest::newRow("font builder") << "wizFontBuilder" << QStringList{"PopupBuilders"}
+                                      << QStringList{"mnuCommonTools", "HTML Builders"};
+    }
+
+    void oneToolFollowsItsStateInEveryBand()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, menus);
+        QFETCH(QStringList, toolbars);
+        designed();
+        showWindow();
+        QAction* action = bars->tool(tool)->action();
+        for (const QString& m : menus)
+            QVERIFY2(bars->band(m)->menu()->actions().contains(action), qPrintable(m));
+
+        bars->setToolChecked(tool, true);
+        bars->setToolEnabled(tool, false);
+        QVERIFY(bars->toolChecked(tool));
+        QVERIFY(action->isChecked() && !action->isEnabled());
+        for (const QString& t : toolbars) {
+            QToolButton* b = button(t, tool);
+            QVERIFY2(b, qPrintable(t));
+            QVERIFY(b->isChecked());
+            QVERIFY(!b->isEnabled());
+        }
+
+        bars->setToolChecked(tool, false);
+        bars->setToolEnabled(tool, true);
+        QVERIFY(!bars->toolChecked(tool));
+        for (const QString& t : toolbars) {
+            QVERIFY(!button(t, tool)->isChecked());
+            QVERIFY(button(t, tool)->isEnabled());
+        }
+        bars->setToolVisible(tool, false);
+        QVERIFY(!action->isVisible());
+        for (const QString& t : toolbars)
+            QTRY_VERIFY(!button(t, tool)->isVisible()); // the toolbar lays out later
+        bars->setToolVisible(tool, true);
+        for (const QString& t : toolbars)
+            QTRY_VERIFY(button(t, tool)->isVisible());
+    }
+
+    void clicksSendTheToolsNameAndLeaveCheckMarksAlone()
+    {
+        designed();
+        showWindow();
+        QSignalSpy clicked(bars, &CommandBarControl::toolClicked);
+
+        QTest::mouseClick(button("Standard", "mnuopen"), Qt::LeftButton);
+        bars->tool("mnusave")->action()->trigger(); // as from the File menu
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked[0][0].toString(), QString("mnuopen"));
+        QCOMPARE(clicked[1][0].toString(), QString("mnusave"));
+
+        // The program sets check marks; a click does not toggle them.
+        bars->setToolChecked("mnuFloatingToolBox", true);
+        QTest::mouseClick(button("Standard", "mnuFloatingToolBox"), Qt::LeftButton);
+        QVERIFY(bars->toolChecked("mnuFloatingToolBox"));
+        QVERIFY(bars->tool("mnuFloatingToolBox")->action()->isChecked());
+        QTest::mouseClick(button("Standard", "mnuTips"), Qt::LeftButton);
+        QVERIFY(!bars->tool("mnuTips")->action()->isChecked());
+
+        // A renamed tool clicks with its new name.
+        QVERIFY(!bars->tool("mnuopen")->setName("mnusave"));
+        QVERIFY(bars->tool("mnuopen")->setName("mnuOpenFile"));
+        QVERIFY(!bars->tool("mnuopen"));
+        clicked.clear();
+        QTest::mouseClick(button("Standard", "mnuOpenFile"), Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][0].toString(), QString("mnuOpenFile"));
+    }
+
+    void aMenuRebuiltWhenItOpensShowsAtOnce()
+    {
+        designed();
+        CommandBand* windows = bars->band("mnuWindow");
+        QObject::connect(bars, &CommandBarControl::bandOpened, bars, [this](const QString& name) {
+            if (bars->band(name)->caption() != "Windows")
+                return;
+            CommandBand* band = bars->band(name);
+            band->removeAllTools();
+            for (const char* t : {"mnuclose", "mnucloseall", "miSeparator", "mnucascade"})
+                band->insertTool(bars->tool(t), -1);
+            CommandTool* entry = band->addTool(20001, "HTMLDOC5");
+            entry->setCaption("&1: /tmp/a.htm");
+            entry->setShortcut("Control+5");
+        });
+        QSignalSpy opened(bars, &CommandBarControl::bandOpened);
+        QMetaObject::invokeMethod(windows->menu(), "aboutToShow");
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(windows->toolNames(),
+                 QStringList({"mnuclose", "mnucloseall", "miSeparator", "mnucascade", "HTMLDOC5"}));
+        const QList<QAction*> shown = windows->menu()->actions();
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown[0], bars->tool("mnuclose")->action());
+        QVERIFY(shown[2]->isSeparator());
+        QCOMPARE(shown[4]->text(), QString("&1: /tmp/a.htm\tCtrl+5"));
+
+        // Ctrl+5 stays with the designed tool that holds it first.
+        QCOMPARE(bars->tool("devASP")->action()->shortcut(), QKeySequence("Ctrl+5"));
+        QVERIFY(bars->tool("HTMLDOC5")->action()->shortcut().isEmpty());
+
+        QSignalSpy clicked(bars, &CommandBarControl::toolClicked);
+        shown[0]->trigger();
+        shown[4]->trigger();
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked[0][0].toString(), QString("mnuclose"));
+        QCOMPARE(clicked[1][0].toString(), QString("HTMLDOC5"));
+    }
+
+    void bandsShowHideAndReportTheUsersClose()
+    {
+        designed();
+        showWindow();
+        QVERIFY(bars->bandVisible("Standard"));
+        bars->setBandVisible("Standard", false);
+        QVERIFY(!bars->band("Standard")->toolBar()->isVisible());
+        QVERIFY(!bars->bandVisible("Standard"));
+
+        QSignalSpy closed(bars, &CommandBarControl::bandClosed);
+        bars->setBandVisible("Toolbox", true);
+        bars->recalcLayout();
+        QDockWidget* toolbox = bars->band("Toolbox")->dockWidget();
+        QVERIFY(toolbox->isVisible());
+        QVERIFY(toolbox->isFloating());
+        QCOMPARE(closed.count(), 0); // hiding by the program is no user close
+        bars->setBandVisible("Toolbox", false);
+        QCOMPARE(closed.count(), 0);
+        bars->setBandVisible("Toolbox", true);
+        toolbox->close(); // the band's close box
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed[0][0].toString(), QString("Toolbox"));
+        QVERIFY(!bars->bandVisible("Toolbox"));
+
+        // A docked band comes back at its own width.
+        bars->setBandVisible("SideBar", true);
+        QDockWidget* side = bars->band("SideBar")->dockWidget();
+        QTRY_COMPARE(side->width(), 200);
+        QCOMPARE(bars->band("SideBar")->width(), 3000);
+        window->resizeDocks({side}, {260}, Qt::Horizontal); // as the user drags it
+        QTRY_COMPARE(bars->band("SideBar")->width(), 260 * 15);
+
+        bars->removeBand("Toolbox");
+        QVERIFY(!bars->band("Toolbox"));
+        QVERIFY(!bars->band("Tags"));
+    }
+
+    void popupBandsAndTheirGrid()
+    {
+        designed();
+        CommandBand* colours = bars->band("popColors");
+        QCOMPARE(colours->caption(), QString("Band25"));
+        bars->removeBand("popColors");
+        colours = bars->addBand("popColors", BandKind::Popup);
+        colours->setCaption("Colors");
+        colours->setColumns(8);
+        for (int n = 0; n < 3; ++n) {
+            CommandTool* swatch = bars->addTool(200000 + n, QStringLiteral("COLOURDROP%1").arg(n));
+            QPixmap pm(12, 12);
+            pm.fill(Qt::red);
+            swatch->setPicture(QIcon(pm));
+            colours->insertTool(swatch);
+        }
+        colours->addTool(102, "DropMoreColors")->setCaption("More Colors...");
+        QCOMPARE(colours->menu()->title(), QString("Colors"));
+        // The swatches stand in a grid; the text tool below them.
+        auto* swatch = colours->menu()->findChild<QToolButton*>("popColors_COLOURDROP1");
+        QVERIFY(swatch);
+        QCOMPARE(colours->menu()->actions().last(), bars->tool("DropMoreColors")->action());
+        QSignalSpy clicked(bars, &CommandBarControl::toolClicked);
+        swatch->click();
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][0].toString(), QString("COLOURDROP1"));
+
+        bars->popupBand("popColors", QPoint(10, 10));
+        QTRY_VERIFY(colours->menu()->isVisible());
+        colours->menu()->close();
+    }
+
+    void windowsAreHostedInTheirBands()
+    {
+        designed();
+        auto* tags = new QWidget;
+        tags->setObjectName("frmFloatTags");
+        auto* side = new QWidget;
+        side->setObjectName("frmSideBar");
+        bars->tool("frmFloatTags")->setHostedWidget(tags);
+        bars->tool("frmSideBar")->setHostedWidget(side);
+
+        QDockWidget* toolbox = bars->band("Toolbox")->dockWidget();
+        auto* tabs = toolbox->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 4);
+        const QStringList captions = {"Tags", "Characters", "Colour", "Custom"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(tabs->tabText(i), captions[i]);
+        QCOMPARE(bars->band("Toolbox")->childBand("Tags")->widget(), tabs->widget(0));
+        QVERIFY(tabs->widget(0)->isAncestorOf(tags));
+        QVERIFY(bars->band("SideBar")->dockWidget()->isAncestorOf(side));
+        QVERIFY(!bars->band("Toolbox")->childBand("SideBar"));
+
+        // A new layout keeps what is hosted under the same tool name.
+        QVERIFY(bars->setLayoutText(bars->layoutText()));
+        QVERIFY(bars->band("SideBar")->dockWidget()->isAncestorOf(side));
+        QVERIFY(bars->band("Tags")->widget()->isAncestorOf(tags));
+        bars->clear();
+        QCOMPARE(side->parentWidget(), window);
+    }
+
+    void customizeShowsAndHidesToolsAndBands()
+    {
+        designed();
+        auto untick = [](QListWidget* list, const QString& name) {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).toString() == name)
+                    list->item(i)->setCheckState(Qt::Unchecked);
+        };
+        for (int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+            DialogSeam::answerDialog([&](QDialog* d) {
+                untick(d->findChild<QListWidget*>("lstBands"), "Standard");
+                untick(d->findChild<QListWidget*>("lstTools"), "mnusave");
+                return result;
+            });
+            QCOMPARE(bars->customize(0), result);
+            const bool applied = result == QDialog::Accepted;
+            QCOMPARE(bars->bandVisible("Standard"), !applied);
+            QCOMPARE(bars->tool("mnusave")->visible(), !applied);
+        }
+        QCOMPARE(DialogSeam::events().size(), 2);
+        QCOMPARE(DialogSeam::events().first().kind, SeamEvent::Dialog);
+        QCOMPARE(DialogSeam::events().first().text, QString("frmCustomize"));
+    }
+
+    // ---- the designed layout ----
+
+    void designedBandsStandWithTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("firstTool");
+        QTest::addColumn<int>("tools");
+        QTest::newRow("menu bar") << "Menu Bar" << int(BandKind::MenuBar) << "Menu Bar" << "mnuFile" << 9;
+        QTest::newRow("file") << "mnuFile" << int(BandKind::Popup) << "File Menu" << "mnunew" << 21;
+        QTest::newRow("window") << "mnuWindow" << int(BandKind::Popup) << "Windows" << "mnuBlank" << 9;
+        QTest::newRow("builders menu") << "PopupBuilders" << int(BandKind::Popup) << "HTML Builders"
+                                       << "wizHomePageBuilder" << 19;
+        QTest::newRow("recent") << "mnuRecentList" << int(BandKind::Popup) << "Recent File List" << "" << 0;
+        QTest::newRow("table band") << "bndTable" << int(BandKind::Popup) << "Table Band" << "HTML_Table" << 3;
+        QTest::newRow("standard") << "Standard" << int(BandKind::Toolbar) << "Standard" << "mnunew" << 26;
+        QTest::newRow("builders bar") << "HTML Builders" << int(BandKind::Toolbar) << "Builders" << "wizURL" << 17;
+        QTest::newRow("html bar") << "bndHTML" << int(BandKind::Toolbar) << "HTML" << "toolTable" << 1;
+        QTest::newRow("toolbox") << "Toolbox" << int(BandKind::Docking) << "Toolbox" << "frmToolbox" << 1;
+        QTest::newRow("tags tab") << "Tags" << int(BandKind::Child) << "Tags" << "frmFloatTags" << 1;
+        QTest::newRow("side bar") << "SideBar" << int(BandKind::Docking) << "SideBar" << "frmSideBar" << 1;
+        QTest::newRow("colours") << "popColors" << int(BandKind::Popup) << "Band25" << "" << 0;
+    }
+
+    void designedBandsStandWithTheirCaptions()
+    {
+        QFETCH(QString, band);
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(QString, firstTool);
+        QFETCH(int, tools);
+        designed();
+        CommandBand* b = bars->band(band);
+        QVERIFY(b);
+        QCOMPARE(int(b->kind()), kind);
+        QCOMPARE(b->caption(), caption);
+        QCOMPARE(b->toolCount(), tools);
+        if (tools)
+            QCOMPARE(b->toolAt(0)->name(), firstTool);
+    }
+
+    void designedLayoutHoldsTogether()
+    {
+        designed();
+        // Every band of the table is built, and every tool it names exists.
+        QCOMPARE(bars->bands().size(), int(designedBands().size()));
+        for (const DesignedBand& d : designedBands()) {
+            CommandBand* b = bars->band(d.name);
+            QVERIFY2(b, d.name);
+            QCOMPARE(b->toolNames(), QString(d.tools).split(',', Qt::SkipEmptyParts));
+        }
+        QSet<QString> names;
+        for (const DesignedTool& t : designedTools())
+            QVERIFY2(!names.contains(t.name) && (names.insert(t.name), true), t.name);
+        QCOMPARE(bars->toolCount(), names.size());
+        for (int i = 0; i < bars->toolCount(); ++i) {
+            CommandTool* t = bars->toolAt(i);
+            if (!t->subBand().isEmpty())
+                QVERIFY2(bars->band(t->subBand()) && t->action()->menu() == bars->band(t->subBand())->menu(),
+                         qPrintable(t->name()));
+        }
+        QVERIFY(bars->window()->menuBar()->actions().contains(bars->tool("mnuHelp")->action()));
+
+        // Spot checks of the texts, kept as the program spells them.
+        QCOMPARE(bars->tool("mnuConvertSlashSel")->caption(), QString("Covert \\ to /"));
+        QCOMPARE(bars->tool("mnuEmbededDocument")->caption(), QString("Embeded &Document"));
+        QCOMPARE(bars->tool("Lowercase")->caption(), QString("Lowercase"));
+        QCOMPARE(bars->tool("mnuImport")->caption(), QString("Import Menu"));
+        QCOMPARE(bars->tool("Search Menu")->subBand(), QString("mnuSearch"));
+        QCOMPARE(bars->tool("Tool10175")->id(), 10175);
+        QVERIFY(bars->tool("Tool10175")->caption().isEmpty());
+        QVERIFY(bars->tool("mnuprintpreview"));
+
+        // Every tool on a toolbar has a picture.
+        for (CommandBand* b : bars->bands())
+            if (b->kind() == BandKind::Toolbar)
+                for (int i = 0; i < b->toolCount(); ++i)
+                    QVERIFY2(b->toolAt(i)->isSeparator() || !b->toolAt(i)->picture().isNull(),
+                             qPrintable(b->toolAt(i)->name()));
+        QVERIFY(bars->tool("mnusave")->picturePath().endsWith("mnusave.svg"));
+        QVERIFY(!bars->tool("mnusave")->picture().pixmap(16, 16).isNull());
+    }
+
+    void eachKeySequenceHasOneTool()
+    {
+        designed();
+        QHash<QKeySequence, QString> owners;
+        int owned = 0;
+        for (int i = 0; i < bars->toolCount(); ++i) {
+            CommandTool* t = bars->toolAt(i);
+            const QKeySequence seq = t->action()->shortcut();
+            if (seq.isEmpty())
+                continue;
+            ++owned;
+            QVERIFY2(!owners.contains(seq), qPrintable(t->name() + " and " + owners.value(seq)));
+            owners.insert(seq, t->name());
+            QVERIFY(t->ownsShortcut());
+        }
+        QCOMPARE(owned, 48); // 50 tools have keys; F4 and F7 stand twice
+        QCOMPARE(owners.value(QKeySequence("F4")), QString("menuBrowsers"));
+        QCOMPARE(owners.value(QKeySequence("F7")), QString("mnuFloatingToolBox"));
+        QCOMPARE(owners.value(QKeySequence("Ctrl+Shift+Y")), QString("mnuDelCurrentLine"));
+        QCOMPARE(owners.value(QKeySequence("Ctrl+F11")), QString("wizHomePageBuilder"));
+        // The tool that lost its key still shows it.
+        CommandTool* spelling = bars->tool("mnuSpelling");
+        QVERIFY(!spelling->ownsShortcut());
+        QCOMPARE(spelling->shortcut(), QString("F7"));
+        QCOMPARE(spelling->action()->text(), QString("&Spelling\tF7"));
+        QCOMPARE(bars->tool("mnuExternalBrowser")->action()->text(), QString("Default External Browser\tF4"));
+        QVERIFY(bars->tool("mnuExit")->shortcut().isEmpty());
+    }
+
+    void designedKeysWinOverTheEditor_data()
+    {
+        QTest::addColumn<int>("combined");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("Ctrl+L") << QKeyCombination(Qt::ControlModifier, Qt::Key_L).toCombined() << "mnuLineBreak";
+        QTest::newRow("Ctrl+T") << QKeyCombination(Qt::ControlModifier, Qt::Key_T).toCombined() << "mnuTimeDate";
+        QTest::newRow("Ctrl+D") << QKeyCombination(Qt::ControlModifier, Qt::Key_D).toCombined() << "mnuHypertextAnchor";
+        QTest::newRow("Ctrl+U") << QKeyCombination(Qt::ControlModifier, Qt::Key_U).toCombined() << "wizURL";
+        QTest::newRow("Ctrl+Y") << QKeyCombination(Qt::ControlModifier, Qt::Key_Y).toCombined() << "mnuRedo";
+        QTest::newRow("F7") << QKeyCombination(Qt::NoModifier, Qt::Key_F7).toCombined() << "mnuFloatingToolBox";
+        QTest::newRow("F4") << QKeyCombination(Qt::NoModifier, Qt::Key_F4).toCombined() << "menuBrowsers";
+        QTest::newRow("Ctrl+F4") << QKeyCombination(Qt::ControlModifier, Qt::Key_F4).toCombined() << "wizFontBuilder";
+        // The Development toolbar is hidden in the designed layout.
+        QTest::newRow("Ctrl+5") << QKeyCombination(Qt::ControlModifier, Qt::Key_5).toCombined() << "devASP";
+    }
+
+    void designedKeysWinOverTheEditor()
+    {
+        QFETCH(int, combined);
+        QFETCH(QString, tool);
+        const QKeyCombination key = QKeyCombination::fromCombined(combined);
+        designed();
+        auto* area = static_cast<QMdiArea*>(window->centralWidget());
+        auto* editor = new QsciScintilla;
+        editor->setText("first line\nsecond line\n");
+        QMdiSubWindow* sub = area->addSubWindow(editor);
+        bars->yieldDesignedKeys(sub); // its system menu's Ctrl+F4
+        sub->show();
+        showWindow();
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+
+        QSignalSpy clicked(bars, &CommandBarControl::toolClicked);
+        QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked[0][0].toString(), tool);
+        QCOMPARE(editor->text(), QString("first line\nsecond line\n"));
+
+        // A key no tool holds still reaches the editor.
+        QTest::keyClick(editor, Qt::Key_X);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(editor->text().startsWith('x'));
+    }
+
+    // ---- layout files ----
+
+    void savingTheSameLayoutTwiceGivesTheSameBytes()
+    {
+        designed();
+        const QString a = env.root() + "a.tbr";
+        const QString b = env.root() + "b.tbr";
+        QVERIFY(bars->saveLayout(a));
+        QVERIFY(bars->saveLayout(b));
+        QCOMPARE(readAll(a), readAll(b));
+        QVERIFY(readAll(a).startsWith("TarnwickCommandBars\t1\n"));
+
+        // Shown on screen, the layout reads back the same way twice.
+        showWindow();
+        QVERIFY(bars->saveLayout(a));
+        QVERIFY(bars->saveLayout(b));
+        QCOMPARE(readAll(a), readAll(b));
+
+        // A fresh control with the same layout writes the same file.
+        QMainWindow other;
+        CommandBarControl again(&other);
+        buildDesignedLayout(again);
+        QVERIFY(again.saveLayout(b));
+        QVERIFY(bars->setLayoutText(readAll(a)));
+        writeAll(a, bars->layoutText());
+        QCOMPARE(readAll(a), readAll(b));
+    }
+
+    void aSavedLayoutLoadsBackWhole()
+    {
+        designed();
+        bars->setBandVisible("Standard", false);
+        bars->setBandVisible("Markers", true);
+        bars->band("Common HTML")->setCaption("My\tHTML\\bar");
+        bars->setToolVisible("mnuSpelling", false);
+        bars->setToolChecked("mnusave", true);
+        bars->setToolEnabled("mnuopen", false);
+        bars->tool("mnuTips")->setTagText("line\nbreak");
+        CommandBand* toolbox = bars->band("Toolbox");
+        toolbox->setWidth(4000);
+        toolbox->setHeight(5000);
+        toolbox->setLeft(1500);
+        toolbox->setTop(3000);
+        CommandBand* mine = bars->addBand("Mine", BandKind::Toolbar);
+        mine->setDock(BandDock::Bottom, 0);
+        mine->addTool(7, "myTool")->setCaption("&Mine");
+        mine->insertTool(bars->tool("btnBold"));
+        bars->tool("myTool")->setShortcut("Ctrl+B"); // already held by btnBold
+        const QByteArray saved = bars->layoutText();
+        const QString path = env.root() + "round.tbr";
+        QVERIFY(bars->saveLayout(path));
+
+        designed();
+        QVERIFY(bars->layoutText() != saved);
+        QString error;
+        QVERIFY2(bars->loadLayout(path, &error), qPrintable(error));
+        QCOMPARE(bars->layoutText(), saved);
+        QVERIFY(!bars->bandVisible("Standard"));
+        QVERIFY(bars->bandVisible("Markers"));
+        QCOMPARE(bars->band("Common HTML")->caption(), QString("My\tHTML\\bar"));
+        QCOMPARE(bars->band("Common HTML")->toolBar()->windowTitle(), QString("My\tHTML\\bar"));
+        QVERIFY(!bars->tool("mnuSpelling")->action()->isVisible());
+        QVERIFY(bars->tool("mnusave")->action()->isChecked());
+        QVERIFY(!bars->tool("mnuopen")->action()->isEnabled());
+        QCOMPARE(bars->tool("mnuTips")->tagText(), QString("line\nbreak"));
+        QCOMPARE(bars->toolAt(44)->name(), QString("mnuTips"));
+        toolbox = bars->band("Toolbox");
+        QCOMPARE(toolbox->width(), 4000);
+        QCOMPARE(toolbox->left(), 1500);
+        QVERIFY(toolbox->dockWidget()->isFloating());
+        QCOMPARE(toolbox->dockWidget()->width(), twipsToPixels(4000));
+        QCOMPARE(window->toolBarArea(bars->band("Mine")->toolBar()), Qt::BottomToolBarArea);
+        QCOMPARE(bars->band("Mine")->toolNames(), QStringList({"myTool", "btnBold"}));
+        QCOMPARE(bars->tool("btnBold")->action()->shortcut(), QKeySequence("Ctrl+B"));
+        QVERIFY(bars->tool("myTool")->action()->shortcut().isEmpty());
+        QVERIFY(bars->band("mnuHTML")->menu()->actions().contains(bars->tool("btnBold")->action()));
+        QCOMPARE(bars->tool("mnuFile")->action()->menu(), bars->band("mnuFile")->menu());
+    }
+
+    void aDamagedFileIsRefusedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray head = "TarnwickCommandBars\t1\n";
+        const QByteArray tool = "tool\tt1\t1\tCap\t\t\t\t\t\t\t0\t0\t\t1\t0\t1\n";
+        const QByteArray band = "band\tB\ttoolbar\tB\t\t1\ttop\t0\t0\t0\t0\t0\t0\n";
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not ours") << QByteArray("[Layout]\nx=1\n");
+        QTest::newRow("later format") << QByteArray("TarnwickCommandBars\t2\nend\t0\t0\t0\n");
+        QTest::newRow("no end") << head + tool;
+        QTest::newRow("cut in a line") << head + tool.left(20);
+        QTest::newRow("counts differ") << head + tool + "end\t2\t0\t0\n";
+        QTest::newRow("after end") << head + tool + "end\t1\t0\t0\ntool\tt2\n";
+        QTest::newRow("unknown record") << head + "toolz\tt1\n" + "end\t0\t0\t0\n";
+        QTest::newRow("missing field") << head + "tool\tt1\t1\n" + "end\t1\t0\t0\n";
+        QTest::newRow("bad number") << head + QByteArray(tool).replace("\t1\tCap", "\tx\tCap") + "end\t1\t0\t0\n";
+        QTest::newRow("bad flag") << head + QByteArray(tool).replace("\t1\t0\t1\n", "\t1\t0\t2\n") + "end\t1\t0\t0\n";
+        QTest::newRow("bad escape") << head + QByteArray(tool).replace("Cap", "C\\q") + "end\t1\t0\t0\n";
+        QTest::newRow("tool twice") << head + tool + tool + "end\t2\t0\t0\n";
+        QTest::newRow("unknown kind") << head + QByteArray(band).replace("toolbar", "ribbon") + "end\t0\t1\t0\n";
+        QTest::newRow("item of no tool") << head + tool + band + "item\tt9\nend\t1\t1\t1\n";
+        QTest::newRow("item before bands") << head + tool + "item\tt1\nend\t1\t0\t1\n";
+        QTest::newRow("orphan child") << head + "band\tTab\tchild\tTab\tNone\t1\ttop\t0\t0\t0\t0\t0\t0\nend\t0\t1\t0\n";
+        QTest::newRow("not UTF-8") << head + "tool\t\xff\xfe\t1\t\t\t\t\t\t\t\t0\t0\t\t1\t0\t1\nend\t1\t0\t0\n";
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02garbage", 10);
+    }
+
+    void aDamagedFileIsRefusedWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        designed();
+        bars->setToolChecked("mnusave", true);
+        const QByteArray before = bars->layoutText();
+        const QString path = env.root() + "damaged.tbr";
+        writeAll(path, bytes);
+        QString error;
+        QVERIFY(!bars->loadLayout(path, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(bars->layoutText(), before);
+        QVERIFY(!bars->loadLayout(env.root() + "missing.tbr"));
+    }
+
+    void firstStartWritesBothFilesAndTheVersion()
+    {
+        QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(1024, 768)));
+        const QByteArray custom = readAll(customLayoutPath());
+        QVERIFY(!custom.isEmpty());
+        QCOMPARE(readAll(defaultLayoutPath()), custom);
+        QCOMPARE(customLayoutPath(), AppPaths::userDataPath() + "CustomToolbar.tbr");
+        QCOMPARE(toolbarVersion(), QString("1.1.204"));
+        CommandBand* toolbox = bars->band("Toolbox");
+        QCOMPARE(toolbox->width(), 3800);
+        QCOMPARE(toolbox->height(), 5200);
+        QCOMPARE(toolbox->left(), 1024 * 15 - 3800 - 500);
+        QCOMPARE(toolbox->top(), 768 * 15 - 5200 - 1000);
+        QCOMPARE(toolbox->dockWidget()->pos(), QPoint(twipsToPixels(11060), twipsToPixels(5320)));
+        QCOMPARE(bars->band("SideBar")->width(), 3000);
+
+        // The next start takes the user's layout as it was left.
+        bars->setBandVisible("Development", true);
+        QVERIFY(saveLayoutAtClose(*bars));
+        QVERIFY(!bars->bandVisible("Toolbox"));
+        delete window;
+        window = new QMainWindow;
+        bars = new CommandBarControl(window);
+        QVERIFY(loadOrRebuildLayout(*bars, keys::appMain, QSize(1024, 768)));
+        QVERIFY(bars->bandVisible("Development"));
+        QCOMPARE(readAll(defaultLayoutPath()), custom);
+    }
+
+    void anOutdatedOrMissingLayoutIsWrittenAgain_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QByteArray>("file"); // "-" for no file
+        QTest::newRow("older version") << "1.1.203" << QByteArray("keep");
+        QTest::newRow("first run") << "FirstRun" << QByteArray("keep");
+        QTest::newRow("empty version") << "" << QByteArray("keep");
+        QTest::newRow("file deleted") << "1.1.204" << QByteArray("-");
+        QTest::newRow("file damaged") << "1.1.204" << QByteArray("TarnwickCommandBars\t1\ntool\n");
+    }
+
+    void anOutdatedOrMissingLayoutIsWrittenAgain()
+    {
+        QFETCH(QString, version);
+        QFETCH(QByteArray, file);
+        // A user's layout with a mark of its own, and a stale default file.
+        designed();
+        bars->setBandVisible("Development", true);
+        QVERIFY(bars->saveLayout(customLayoutPath()));
+        writeAll(defaultLayoutPath(), "old");
+        if (file == "-")
+            QVERIFY(QFile::remove(customLayoutPath()));
+        else if (file != "keep")
+            writeAll(customLayoutPath(), file);
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
+
+        // The next start: the window holds the designed layout, its tools
+        // already set for no open document.
+        delete window;
+        window = new QMainWindow;
+        bars = new CommandBarControl(window);
+        designed();
+        bars->setToolEnabled("mnusave", false);
+        QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
+        QVERIFY(!bars->bandVisible("Development"));
+        QVERIFY(!bars->tool("mnusave")->enabled());
+        const QByteArray custom = readAll(customLayoutPath());
+        QCOMPARE(readAll(defaultLayoutPath()), custom);
+        QVERIFY(custom.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t0\t"));
+        QCOMPARE(toolbarVersion(), QString("1.1.204"));
+        QCOMPARE(bars->band("Toolbox")->left(), 800 * 15 - 3800 - 500);
+    }
+};
+
+TW_TEST_MAIN(TestCommandBars)
+#include "test_commandbars.moc"

@@ -1,0 +1,822 @@
+// Documents and their files, driven through the real shell, dispatcher and
+// common-dialog component: byte-exact round trips, files that cannot be
+// read, failed saves, the reload question, the open-document limit, Save As,
+// Save All, Close All and the save state.
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/Busy.h"
+#include "platform/DialogSeam.h"
+#include "shell/DocumentFiles.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/RecentFiles.h"
+#include "shell/SaveDocument.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tw;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+QStringList messageTexts()
+{
+    QStringList texts;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Message)
+            texts << e.text;
+    return texts;
+}
+
+QStringList dialogNames()
+{
+    QStringList names;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Dialog)
+            names << e.text;
+    return names;
+}
+
+bool isRoot() { return ::geteuid() == 0; }
+
+enum class Road { ByPath, Dialog, Recent };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(LineEnding)
+
+class TestDocumentFiles : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+    QString site; // a fresh folder for each test, ending in "/"
+
+    MainWindow* main() const { return shell->mainWindow(); }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = site + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    // The dialog of the common-dialog component picks the file and is
+    // accepted; the start folder and proposed name are recorded.
+    QString dialogFolder;
+    QString dialogName;
+    QString dialogTitle;
+    int dialogFilters = 0;
+    void answerFileDialog(const QString& path, const char* objectName)
+    {
+        const QString expected = QString::fromLatin1(objectName);
+        DialogSeam::answerDialog([this, path, expected](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd || d->objectName() != expected) {
+                qWarning("unexpected dialog %s", qPrintable(d->objectName()));
+                return int(QDialog::Rejected);
+            }
+            dialogFolder = fd->directory().absolutePath() + "/";
+            dialogTitle = fd->windowTitle();
+            dialogFilters = int(fd->nameFilters().size());
+            const QStringList chosen = fd->selectedFiles();
+            dialogName = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+    void confirmOpen(const QString& path) { answerFileDialog(path, "showOpenDialog"); }
+    void confirmSave(const QString& path) { answerFileDialog(path, "showSaveDialog"); }
+    void cancelDialog()
+    {
+        DialogSeam::answerDialog([](QDialog*) { return int(QDialog::Rejected); });
+    }
+
+    // Opens the file by one of the roads; the messages that follow get the
+    // answers given.
+    DocumentWindow* openThrough(Road road, const QString& path, const QList<int>& answers = {})
+    {
+        if (road == Road::Dialog)
+            confirmOpen(path);
+        for (int answer : answers)
+            DialogSeam::answerMessage(answer);
+        switch (road) {
+        case Road::ByPath: openFileByPath(path); break;
+        case Road::Dialog: shell->runmacro("OPEN"); break;
+        case Road::Recent:
+            addRecentFile(path);
+            shell->runmacro("TOOLBAR|RECENT1");
+            break;
+        }
+        return activeDocument();
+    }
+
+    DocumentWindow* openPath(const QString& path)
+    {
+        return openFileByPath(path) ? activeDocument() : nullptr;
+    }
+
+    static void type(DocumentWindow* w, const QString& text) { w->txtTextNew->insert(0, 0, text); }
+
+    QStringList folderEntries() const
+    {
+        return QDir(site).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void init()
+    {
+        documentHooks() = DocumentHooks{};
+        recentFiles() = RecentFileTable{};
+        static int n = 0;
+        site = env.root() + QStringLiteral("site%1/").arg(++n);
+        QDir().mkpath(site);
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        recentFiles() = RecentFileTable{};
+        globals().lastFolder = site;
+        saveCancelled = false;
+        DialogSeam::clearEvents();
+    }
+
+    void cleanup()
+    {
+        setDocumentWriteStep({});
+        shell.reset();
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        QVERIFY(!Busy::isBusy());
+    }
+
+    // ---- byte round trips ----------------------------------------------------
+
+    void unchangedFileSavesBackByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<bool>("bom");
+        QTest::addColumn<LineEnding>("ending");
+        QTest::addColumn<QString>("text"); // the editor's text, when checked
+
+        QTest::newRow("UTF-8 with BOM, CR LF")
+            << QByteArray("\xEF\xBB\xBF<p>caf\xC3\xA9</p>\r\n<p>\xE2\x82\xAC</p>\r\n") << TextEncoding::Utf8 << true
+            << LineEnding::CrLf << QString::fromUtf8("<p>café</p>\r\n<p>€</p>\r\n");
+        QTest::newRow("Windows-1252, LF, undefined 0x81")
+            << QByteArray("<p>caf\xE9 \x80 \x81</p>\n<p>\x93q\x94</p>\n") << TextEncoding::Windows1252 << false
+            << LineEnding::Lf << QString::fromUtf8("<p>café € \u0081</p>\n<p>“q”</p>\n");
+        QTest::newRow("mixed line endings")
+            << QByteArray("a\rb\r\nc\nd\n\re") << TextEncoding::Utf8 << false << LineEnding::Cr
+            << QString("a\rb\r\nc\nd\n\re");
+        QTest::newRow("all 256 byte values") << allByteValues() << TextEncoding::Windows1252 << false
+                                             << LineEnding::Lf << QString();
+        QTest::newRow("0 bytes") << QByteArray() << TextEncoding::Utf8 << false << LineEnding::Lf << QString();
+        QTest::newRow("UTF-16 LE with BOM")
+            << QByteArray("\xFF\xFE<\0p\0>\0\r\0\n\0", 12) << TextEncoding::Utf16LE << true << LineEnding::CrLf
+            << QString("<p>\r\n");
+        QTest::newRow("binary with NULs, valid UTF-8")
+            << QByteArray("\0\x01\x02zip\0\n\x7F", 9) << TextEncoding::Utf8 << false << LineEnding::Lf
+            << QString::fromLatin1("\0\x01\x02zip\0\n\x7F", 9);
+    }
+
+    void unchangedFileSavesBackByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(bool, bom);
+        QFETCH(LineEnding, ending);
+        QFETCH(QString, text);
+
+        const QString path = write("page.htm", bytes);
+        DocumentWindow* w = openPath(path);
+        QVERIFY(w);
+        QVERIFY(messageTexts().isEmpty());
+        QCOMPARE(w->caption(), path);
+        QCOMPARE(w->filename, path);
+        QVERIFY(!w->dirty);
+        QVERIFY(!w->txtTextNew->canUndo());
+        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(documentFormat(w), (DocumentFormat{encoding, bom}));
+        QCOMPARE(w->txtTextNew->lineEnding(), ending);
+        if (!text.isEmpty())
+            QCOMPARE(w->txtTextNew->text(), text);
+        QCOMPARE(recentFiles()[0].filePath, path);
+
+        // The file is replaced by a different one first, so that the save
+        // really writes.
+        write("page.htm", "something else");
+        shell->runmacro("SAVE");
+        QCOMPARE(readBytes(path), bytes);
+        QVERIFY(messageTexts().isEmpty());
+        QCOMPARE(main()->statusText(), path + " Saved!");
+        QVERIFY(!w->dirty);
+    }
+
+    void editedTextKeepsTheFileFormat()
+    {
+        const QString path = write("page.htm", "\xEF\xBB\xBFone\r\ntwo\r\n");
+        DocumentWindow* w = openPath(path);
+        QVERIFY(w);
+        w->txtTextNew->insert(0, 1, "new\n"); // inserted text takes the document's break
+        QVERIFY(w->dirty);
+        QVERIFY(saveDocument(w));
+        QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBFone\r\nnew\r\ntwo\r\n"));
+    }
+
+    // ---- files that cannot be read --------------------------------------------
+
+    void unreadableFileOpensNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << Road::ByPath << "It is a folder, not a file.";
+        QTest::newRow("pipe") << "pipe" << Road::ByPath << "It is not a plain file.";
+        QTest::newRow("no permission") << "noread" << Road::ByPath << "Permission denied";
+        QTest::newRow("read error") << "ioerror" << Road::ByPath << "Input/output error";
+        QTest::newRow("200 MB") << "huge" << Road::ByPath << "It is larger than the 128 MB a document can hold.";
+        QTest::newRow("vanished after the dialog") << "vanish" << Road::Dialog << "It does not exist.";
+    }
+
+    void unreadableFileOpensNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Road, road);
+        QFETCH(QString, reason);
+
+        QString path = site + "file.htm";
+        if (kind == "folder") {
+            QDir().mkpath(path);
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (kind == "noread") {
+            if (isRoot())
+                QSKIP("root reads every file");
+            write("file.htm", "secret");
+            QFile::setPermissions(path, QFile::WriteOwner);
+        } else if (kind == "ioerror") {
+            path = "/proc/self/mem"; // a plain file whose first page cannot be read
+        } else if (kind == "huge") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(200) * 1000 * 1000)); // sparse
+        } else if (kind == "vanish") {
+            write("file.htm", "gone soon");
+            DialogSeam::answerDialog([path](QDialog* d) {
+                static_cast<QFileDialog*>(d)->selectFile(path);
+                QFile::remove(path);
+                return int(QDialog::Accepted);
+            });
+        }
+        const int docsBefore = main()->docs;
+
+        if (road == Road::Dialog)
+            shell->runmacro("OPEN");
+        else
+            QVERIFY(!openFileByPath(path));
+
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(main()->docs, docsBefore);
+        QCOMPARE(messageTexts(),
+                 QStringList{QStringLiteral("The file '%1' could not be opened!\r\n\r\n%2").arg(path, reason)});
+        QVERIFY(recentFiles()[0].isEmpty());
+    }
+
+    void missingFileByPathIsNotFound()
+    {
+        QVERIFY(!openFileByPath(site + "none.htm"));
+        QCOMPARE(messageTexts(), QStringList{"File `" + site + "none.htm` not found"});
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(globals().lastFolder, site + "none.htm");
+    }
+
+    void failedReloadKeepsTheDocument()
+    {
+        const QString path = write("a.htm", "disk");
+        DocumentWindow* w = openPath(path);
+        type(w, "mine ");
+        QVERIFY(QFile::remove(path));
+        DialogSeam::clearEvents();
+
+        QVERIFY(!reloadDocument(path));
+        QCOMPARE(messageTexts(),
+                 QStringList{"The file '" + path + "' could not be opened!\r\n\r\nIt does not exist."});
+        QCOMPARE(w->txtTextNew->text(), QString("mine disk"));
+        QVERIFY(w->dirty);
+        QVERIFY(w->txtTextNew->canUndo());
+        QCOMPARE(w->filename, path);
+        QCOMPARE(openDocCount, 1);
+    }
+
+    void emptyPathOnlyFocuses()
+    {
+        DocumentWindow* w = newDocumentWindow();
+        type(w, "x");
+        QVERIFY(!loadFileIntoDocument(w, QString()));
+        QCOMPARE(w->txtTextNew->text(), QString("x"));
+        QVERIFY(messageTexts().isEmpty());
+    }
+
+    // ---- opening a file that is open -------------------------------------------
+
+    void openFileComesToFrontWithReloadQuestion_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("by path, No") << Road::ByPath << int(MsgNo);
+        QTest::newRow("by path, Yes") << Road::ByPath << int(MsgYes);
+        QTest::newRow("dialog, No") << Road::Dialog << int(MsgNo);
+        QTest::newRow("dialog, Yes") << Road::Dialog << int(MsgYes);
+        QTest::newRow("recent, Yes") << Road::Recent << int(MsgYes);
+    }
+
+    void openFileComesToFrontWithReloadQuestion()
+    {
+        QFETCH(Road, road);
+        QFETCH(int, answer);
+        const QString a = write("a.htm", "first");
+        const QString b = write("b.htm", "other");
+        DocumentWindow* wa = openPath(a);
+        DocumentWindow* wb = openPath(b);
+        QCOMPARE(activeDocument(), wb);
+        type(wa, "edit ");
+        write("a.htm", "changed on disk");
+        DialogSeam::clearEvents();
+
+        openThrough(road, a, {answer});
+
+        QCOMPARE(openDocCount, 2);
+        QCOMPARE(activeDocument(), wa);
+        const QList<SeamEvent> events = DialogSeam::events();
+        const SeamEvent question = events.last();
+        QCOMPARE(question.text,
+                 "Document `" + a + "` is already open.\r\n\r\nDo you want to re-load this file and lose changes ?");
+        QCOMPARE(question.title, QString("Reload?"));
+        QCOMPARE(question.buttons, MsgButtons::YesNo);
+        if (answer == MsgYes) {
+            QCOMPARE(wa->txtTextNew->text(), QString("changed on disk"));
+            QVERIFY(!wa->dirty);
+            QVERIFY(!wa->txtTextNew->canUndo());
+        } else {
+            QCOMPARE(wa->txtTextNew->text(), QString("edit first"));
+            QVERIFY(wa->dirty);
+        }
+        QCOMPARE(wb->txtTextNew->text(), QString("other"));
+    }
+
+    void lettersCaseNamesTwoFilesAndLinksOneFile()
+    {
+        const QString upper = write("Index.html", "upper");
+        const QString lower = write("index.html", "lower");
+        DocumentWindow* first = openPath(upper);
+        DocumentWindow* second = openPath(lower);
+        QVERIFY(first && second && first != second);
+        QCOMPARE(first->txtTextNew->text(), QString("upper"));
+        QCOMPARE(second->txtTextNew->text(), QString("lower"));
+        QVERIFY(messageTexts().isEmpty());
+
+        // A link to an open file names that file.
+        QVERIFY(QFile::link(upper, site + "link.html"));
+        DialogSeam::answerMessage(MsgNo);
+        openFileByPath(site + "link.html");
+        QCOMPARE(openDocCount, 2);
+        QCOMPARE(activeDocument(), first);
+        QCOMPARE(messageTexts().size(), 1);
+    }
+
+    // ---- the open-document limit ---------------------------------------------------
+
+    void hundredAndFirstDocumentIsRefused_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::newRow("by path") << Road::ByPath;
+        QTest::newRow("dialog") << Road::Dialog;
+        QTest::newRow("recent") << Road::Recent;
+    }
+
+    void hundredAndFirstDocumentIsRefused()
+    {
+        QFETCH(Road, road);
+        QCOMPARE(globals().maxDocs, 100);
+        const QString mine = write("mine.htm", "my text");
+        DocumentWindow* active = openPath(mine);
+        type(active, "edited ");
+        for (int i = 1; i < 100; ++i)
+            QVERIFY(newDocumentWindow());
+        main()->documents()->setActiveSubWindow(active);
+        QCOMPARE(openDocCount, 100);
+        const int docs = main()->docs;
+        const QString path = write("new.htm", "the new file");
+        if (road == Road::Recent)
+            addRecentFile(path);
+        const RecentFileTable recentBefore = recentFiles();
+        DialogSeam::clearEvents();
+
+        openThrough(road, path);
+
+        QCOMPARE(messageTexts(), QStringList{"Sorry Currently Limited To 100 Documents Open"});
+        QCOMPARE(openDocCount, 100);
+        QCOMPARE(main()->docs, docs);
+        QCOMPARE(activeDocument(), active);
+        QCOMPARE(active->txtTextNew->text(), QString("edited my text"));
+        QCOMPARE(active->caption(), mine);
+        QCOMPARE(active->filename, mine);
+        QVERIFY(active->dirty);
+        QVERIFY(active->txtTextNew->canUndo());
+        QCOMPARE(recentFiles()[0].filePath, recentBefore[0].filePath);
+        QCOMPARE(recentFiles()[1].filePath, recentBefore[1].filePath);
+    }
+
+    // ---- failed saves ----------------------------------------------------------------
+
+    void failedSaveSaysWhyAndStaysDirty_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only file") << "readonly";
+        QTest::newRow("folder gone") << "gone";
+        QTest::newRow("disk full") << "full";
+        QTest::newRow("folder in the way") << "folder";
+    }
+
+    void failedSaveSaysWhyAndStaysDirty()
+    {
+        QFETCH(QString, fault);
+        const QByteArray old = QByteArray("<p>old</p>\n").repeated(1000);
+        QString path = write("sub/page.htm", old);
+        DocumentWindow* w = openPath(path);
+        type(w, "new ");
+        const QString folder = site + "sub";
+
+        QString expected;
+        if (fault == "readonly") {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            expected = "The file '" + path + "' is Read Only!";
+        } else if (fault == "gone") {
+            QVERIFY(QDir(folder).removeRecursively());
+            expected = "The file '" + path + "' could not be saved!\r\n\r\nThe folder '" + folder +
+                       "' does not exist.";
+        } else if (fault == "full") {
+            setDocumentWriteStep([](QFileDevice& file, QByteArrayView bytes) {
+                file.write(bytes.data(), bytes.size() / 2);
+                return QStringLiteral("No space left on device");
+            });
+            expected = "The file '" + path + "' could not be saved!\r\n\r\nNo space left on device";
+        } else {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path));
+            expected = "The file '" + path + "' could not be saved!\r\n\r\nA folder of that name is in the way.";
+        }
+        const auto entries = [&folder] {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList entriesBefore = entries();
+        recentFiles() = RecentFileTable{};
+        DialogSeam::clearEvents();
+        main()->showStatus(QString(), 0);
+
+        QVERIFY(!saveDocument(w));
+
+        QCOMPARE(messageTexts(), QStringList{expected});
+        QVERIFY(w->dirty);
+        QCOMPARE(w->caption(), path);
+        QCOMPARE(saveStatePicture(), SaveStatePicture::NeedsSaving);
+        QVERIFY(!main()->statusText().contains("Saved!"));
+        QVERIFY(recentFiles()[0].isEmpty());
+        if (fault == "readonly" || fault == "full")
+            QCOMPARE(readBytes(path), old);
+        // No temporary file is left behind.
+        QCOMPARE(entries(), entriesBefore);
+
+        // The close question counts the failed save as Cancel.
+        DialogSeam::clearEvents();
+        DialogSeam::answerMessage(MsgYes);
+        QVERIFY(!w->close());
+        QCOMPARE(openDocCount, 1);
+        QVERIFY(globals().closeCancelled);
+    }
+
+    void unencodableCharacterAsksToSaveAsUtf8()
+    {
+        const QString path = write("page.htm", "caf\xE9\n");
+        DocumentWindow* w = openPath(path);
+        QCOMPARE(documentFormat(w).encoding, TextEncoding::Windows1252);
+        w->txtTextNew->insert(0, 0, QString::fromUtf8("€ 日本 "));
+
+        DialogSeam::answerMessage(MsgNo);
+        QVERIFY(!saveDocument(w));
+        QCOMPARE(messageTexts(), QStringList{"The file '" + path +
+                                             "' holds characters that Windows-1252 cannot store.\r\n\r\n"
+                                             "Do you want to save it as UTF-8 instead?"});
+        QCOMPARE(DialogSeam::events().last().buttons, MsgButtons::YesNo);
+        QCOMPARE(readBytes(path), QByteArray("caf\xE9\n"));
+        QVERIFY(w->dirty);
+
+        DialogSeam::clearEvents();
+        DialogSeam::answerMessage(MsgYes);
+        QVERIFY(saveDocument(w));
+        QCOMPARE(readBytes(path), QString::fromUtf8("€ 日本 café\n").toUtf8());
+        QCOMPARE(documentFormat(w), (DocumentFormat{TextEncoding::Utf8, false}));
+        QVERIFY(!w->dirty);
+        // From now on it is a UTF-8 document: no question.
+        DialogSeam::clearEvents();
+        QVERIFY(saveDocument(w));
+        QVERIFY(messageTexts().isEmpty());
+    }
+
+    void saveWritesThroughLinksAndKeepsPermissions()
+    {
+        const QString target = write("real/page.htm", "old");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QString link = site + "page.htm";
+        QVERIFY(QFile::link(target, link));
+        DocumentWindow* w = openPath(link);
+        QCOMPARE(w->caption(), link);
+        type(w, "new ");
+
+        QVERIFY(saveDocument(w));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(readBytes(target), QByteArray("new old"));
+        // Owner, group and others as before (the "user" bits depend on who runs).
+        QCOMPARE(int(QFileInfo(target).permissions()) & 0x7077,
+                 int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QCOMPARE(folderEntries(), (QStringList{"page.htm", "real"}));
+        QCOMPARE(QDir(site + "real").entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
+    }
+
+    // ---- Save As ---------------------------------------------------------------------
+
+    void untitledSaveAsksForAName()
+    {
+        DocumentWindow* w = newDocumentWindow();
+        QCOMPARE(w->caption(), QString("Untitled1.htm"));
+        type(w, "<p>hello</p>");
+        const QString path = site + "hello.htm";
+        confirmSave(path);
+        shell->runmacro("SAVE");
+
+        QCOMPARE(dialogNames(), QStringList{"showSaveDialog"});
+        QCOMPARE(dialogFolder, site);
+        QCOMPARE(dialogName, QString("Untitled1.htm"));
+        QCOMPARE(dialogTitle, QString("Save Document As ?"));
+        QCOMPARE(readBytes(path), QByteArray("<p>hello</p>"));
+        QCOMPARE(w->caption(), path);
+        QCOMPARE(w->filename, path);
+        QVERIFY(!w->dirty);
+        QCOMPARE(recentFiles()[0].filePath, path);
+        QVERIFY(!saveCancelled);
+        QVERIFY(!main()->statusText().contains("Saved!")); // Save As says nothing
+        QCOMPARE(globals().lastFolder, site);
+    }
+
+    void saveAsOverAnExistingFileAsks()
+    {
+        const QString path = write("taken.htm", "keep me");
+        DocumentWindow* w = newDocumentWindow();
+        type(w, "mine");
+
+        // No shows the dialog again; Cancel then writes nothing.
+        confirmSave(path);
+        DialogSeam::answerMessage(MsgNo);
+        confirmSave(path);
+        DialogSeam::answerMessage(MsgCancel);
+        QVERIFY(!saveDocumentAs(w, w->caption()));
+        QCOMPARE(dialogNames(), (QStringList{"showSaveDialog", "showSaveDialog"}));
+        QCOMPARE(messageTexts(), QStringList(2, "Do you want to replace the existing `taken.htm`?"));
+        QCOMPARE(DialogSeam::events().last().buttons, MsgButtons::YesNoCancel);
+        QVERIFY(saveCancelled);
+        QCOMPARE(readBytes(path), QByteArray("keep me"));
+        QCOMPARE(w->caption(), QString("Untitled1.htm"));
+
+        // A cancelled dialog sets the flag too; Yes replaces.
+        cancelDialog();
+        saveCancelled = false;
+        QVERIFY(!saveDocumentAs(w, w->caption()));
+        QVERIFY(saveCancelled);
+        confirmSave(path);
+        DialogSeam::answerMessage(MsgYes);
+        QVERIFY(saveDocumentAs(w, w->caption()));
+        QCOMPARE(readBytes(path), QByteArray("mine"));
+        QVERIFY(!saveCancelled);
+    }
+
+    void saveAsToReadOnlyFolderKeepsTheName_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::newRow("untitled") << false;
+        QTest::newRow("titled") << true;
+    }
+
+    void saveAsToReadOnlyFolderKeepsTheName()
+    {
+        QFETCH(bool, titled);
+        DocumentWindow* w = titled ? openPath(write("a.htm", "a")) : newDocumentWindow();
+        const QString caption = w->caption();
+        const QString filename = w->filename;
+        type(w, "changed ");
+        const QString locked = site + "locked";
+        QVERIFY(QDir().mkpath(locked));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        saveCancelled = true;
+        DialogSeam::clearEvents();
+
+        confirmSave(locked + "/b.htm");
+        shell->runmacro("SAVEAS");
+
+        QCOMPARE(messageTexts(), QStringList{"The folder '" + locked + "' is Read Only!"});
+        QCOMPARE(w->caption(), caption);
+        QCOMPARE(w->filename, filename);
+        QVERIFY(w->dirty);
+        QVERIFY(!saveCancelled); // the write was reached
+        QVERIFY(!QFileInfo::exists(locked + "/b.htm"));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void importedDocumentAsksBeforeReplacing()
+    {
+        const QString path = write("letter.htm", "an older page");
+        QString name = "letter.htm";
+        DocumentWindow* w = newDocumentWindow(name, path);
+        setImported(w, true);
+        w->txtTextNew->setTextClearingUndo("<html>imported</html>");
+
+        DialogSeam::answerMessage(MsgCancel);
+        QVERIFY(!saveDocument(w));
+        QCOMPARE(messageTexts(), QStringList{"Do you want to replace the existing `letter.htm`?"});
+        QCOMPARE(readBytes(path), QByteArray("an older page"));
+        QVERIFY(saveCancelled);
+
+        DialogSeam::answerMessage(MsgYes);
+        QVERIFY(saveDocument(w));
+        QCOMPARE(readBytes(path), QByteArray("<html>imported</html>"));
+        // Once written it is the document's own file.
+        QVERIFY(!isImported(w));
+        DialogSeam::clearEvents();
+        QVERIFY(saveDocument(w));
+        QVERIFY(messageTexts().isEmpty());
+    }
+
+    // ---- Save All, Close, Close All ------------------------------------------------------
+
+    void saveAllWritesEveryDocument()
+    {
+        const QString a = write("a.htm", "a");
+        const QString b = write("b.htm", "b");
+        DocumentWindow* wa = openPath(a);
+        DocumentWindow* untitled = newDocumentWindow();
+        DocumentWindow* wb = openPath(b);
+        type(wa, "1");
+        type(untitled, "2");
+        write("b.htm", "changed on disk"); // written even when clean
+        QList<DocumentWindow*> inFront;
+        DialogSeam::answerDialog([&inFront](QDialog*) {
+            inFront << activeDocument();
+            return int(QDialog::Rejected);
+        });
+        main()->showStatus(QString(), 0);
+
+        QVERIFY(!saveAllDocuments());
+
+        QCOMPARE(inFront, QList<DocumentWindow*>{untitled});
+        QCOMPARE(readBytes(a), QByteArray("1a"));
+        QCOMPARE(readBytes(b), QByteArray("b"));
+        QVERIFY(!wa->dirty);
+        QVERIFY(untitled->dirty);
+        QVERIFY(!wb->dirty);
+        QCOMPARE(activeDocument(), wb);
+        QVERIFY(main()->statusText().isEmpty());
+        QCOMPARE(recentFiles()[0].filePath, b);
+        QVERIFY(anyDocumentDirty());
+    }
+
+    void closeAllStopsAtCancel()
+    {
+        QPointer<DocumentWindow> first = newDocumentWindow();
+        QPointer<DocumentWindow> second = newDocumentWindow();
+        QPointer<DocumentWindow> third = newDocumentWindow();
+        type(first, "1");
+        type(second, "2");
+        DialogSeam::answerMessage(MsgNo);
+        DialogSeam::answerMessage(MsgCancel);
+
+        shell->runmacro("CLOSEALL");
+
+        QCOMPARE(messageTexts().size(), 2);
+        QCOMPARE(openDocCount, 2);
+        QVERIFY(second && second->isLoaded());
+        QVERIFY(third && third->isLoaded());
+
+        // Without a question to stop it, every window goes.
+        second->dirty = false;
+        shell->runmacro("CLOSEALL");
+        QCOMPARE(openDocCount, 0);
+    }
+
+    void newBlankAndCloseCommands()
+    {
+        shell->runmacro("NEWBLANK");
+        shell->runmacro("DOCUMENT|NEWBLANK");
+        QCOMPARE(openDocCount, 2);
+        QCOMPARE(activeDocument()->caption(), QString("Untitled2.htm"));
+        shell->runmacro("CLOSE");
+        QCOMPARE(openDocCount, 1);
+        QCOMPARE(activeDocument()->caption(), QString("Untitled1.htm"));
+    }
+
+    void openCommandCancelledOpensNothing()
+    {
+        QSignalSpy refresh(documentFilesNotifier(), &DocumentFilesNotifier::htmlFilesChanged);
+        cancelDialog();
+        shell->runmacro("TOOLBAR|MNUOPEN");
+        QCOMPARE(dialogNames(), QStringList{"showOpenDialog"});
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(refresh.count(), 1);
+
+        // Confirmed: the dialog started in lastFolder, which becomes its
+        // folder afterwards.
+        const QString path = write("deep/page.htm", "x");
+        globals().lastFolder = site + "deep/page.htm"; // after an open by path
+        confirmOpen(path);
+        shell->runmacro("OPEN");
+        QCOMPARE(dialogFolder, site + "deep/");
+        QCOMPARE(dialogTitle, QString("Open Document"));
+        QCOMPARE(dialogFilters, int(globals().fileTypes.size()));
+        QCOMPARE(activeDocument()->caption(), path);
+        QCOMPARE(activeDocument()->filename, path);
+        QCOMPARE(globals().lastFolder, site + "deep/");
+    }
+
+    // ---- save state ---------------------------------------------------------------------
+
+    void saveStateFollowsTheActiveDocument()
+    {
+        QSignalSpy shown(documentFilesNotifier(), &DocumentFilesNotifier::saveStateChanged);
+        const QString path = write("a.htm", "a");
+        DocumentWindow* w = openPath(path);
+        QCOMPARE(saveStatePicture(), SaveStatePicture::Saved);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.last().at(0).toBool(), false);
+
+        updateSaveState();
+        updateSaveState();
+        QCOMPARE(shown.count(), 1); // clean twice: nothing changes
+
+        type(w, "x");
+        type(w, "y");
+        QCOMPARE(saveStatePicture(), SaveStatePicture::NeedsSaving);
+        QCOMPARE(shown.count(), 2);
+        QCOMPARE(shown.last().at(0).toBool(), true);
+
+        shell->runmacro("SAVE");
+        QCOMPARE(saveStatePicture(), SaveStatePicture::Saved);
+        QCOMPARE(shown.count(), 3);
+        QCOMPARE(kNeedsSavingTip, QLatin1String("Current Document Needs Saving"));
+        QCOMPARE(kSavedTip, QLatin1String("Current Document Does Not Need Saving"));
+    }
+
+    // ---- start-up ------------------------------------------------------------------------
+
+    void startFileOpensAtStartUp()
+    {
+        const QString path = write("start.htm", "<p>start</p>");
+        shell.reset();
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(path));
+        QCOMPARE(openDocCount, 1);
+        QCOMPARE(activeDocument()->caption(), path);
+        QCOMPARE(activeDocument()->txtTextNew->text(), QString("<p>start</p>"));
+        QCOMPARE(recentFiles()[0].filePath, path);
+    }
+};
+
+TW_TEST_MAIN(TestDocumentFiles)
+#include "test_documentfiles.moc"

@@ -1,0 +1,376 @@
+// The document window in the real main window: numbering, the caret
+// position in the status bar, the dirty state, the close question and the
+// open-document limit.
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/Busy.h"
+#include "platform/DialogSeam.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <stdexcept>
+
+using namespace tw;
+
+namespace {
+enum class SaveHook { Unset, Succeeds, Fails, Throws };
+}
+Q_DECLARE_METATYPE(SaveHook)
+
+class TestDocumentWindow : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+
+    MainWindow* main() const { return shell->mainWindow(); }
+    QString lineno() const { return main()->lineno()->text(); }
+
+    DocumentWindow* newDoc(const QString& text = QString())
+    {
+        DocumentWindow* w = newDocumentWindow();
+        if (w && !text.isEmpty()) {
+            w->txtTextNew->setTextClearingUndo(text);
+            w->dirty = false;
+        }
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        documentHooks() = DocumentHooks{};
+        DialogSeam::clearEvents();
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        DialogSeam::clearEvents();
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    }
+
+    void newWindowsAreNumberedAndNeverReuseNumbers()
+    {
+        globals().options.colourTag = 0x0000FF;
+        int enabled = 0;
+        documentHooks().enableDocTools = [&] { ++enabled; };
+
+        QString name;
+        DocumentWindow* first = newDocumentWindow(name, QStringLiteral("ignored"));
+        QVERIFY(first);
+        QCOMPARE(name, QString("Untitled1.htm"));
+        QCOMPARE(first->caption(), QString("Untitled1.htm"));
+        QCOMPARE(first->filename, QString("Untitled1.htm"));
+        QCOMPARE(first->Tag, QString("1"));
+        QCOMPARE(first->objectName(), QString("frmDocument"));
+        QVERIFY(first->isUntitled());
+        QVERIFY(!first->dirty);
+        QCOMPARE(first->txtTextNew->objectName(), QString("txtTextNew"));
+        QCOMPARE(first->txtTextNew->foregroundColor(2), Colour(0x0000FF));
+        QCOMPARE(first->doc->count(), 2);
+        QCOMPARE(first->doc->tabText(0), QString("&Edit"));
+        QCOMPARE(first->doc->tabText(1), QString("&Preview"));
+        QCOMPARE(first->doc->currentIndex(), 0);
+        QVERIFY(first->isMaximized());
+        QCOMPARE(activeDocument(), first);
+        QVERIFY(!globals().creatingDoc);
+        QVERIFY(!Busy::isBusy());
+
+        QString path = QStringLiteral("/site/a.htm");
+        DocumentWindow* titled = newDocumentWindow(path, path);
+        QCOMPARE(titled->caption(), path);
+        QCOMPARE(titled->filename, path);
+        QCOMPARE(titled->Tag, QString("2"));
+        QVERIFY(!titled->isUntitled());
+        QCOMPARE(activeDocument(), titled);
+        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCountLong, 2);
+        QCOMPARE(enabled, 2);
+
+        // A clean window closes without a question; its number is not reused.
+        int disabled = 0;
+        documentHooks().disableDocTools = [&] { ++disabled; };
+        QVERIFY(first->close());
+        QCOMPARE(openDocCount, 1);
+        QCOMPARE(disabled, 0);
+        QVERIFY(DialogSeam::events().isEmpty());
+        DocumentWindow* third = newDoc();
+        QCOMPARE(third->caption(), QString("Untitled3.htm"));
+        QCOMPARE(documentWindows(), (QList<DocumentWindow*>{titled, third}));
+
+        // The last window to go leaves the tools for no document.
+        titled->close();
+        third->close();
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(disabled, 1);
+        QVERIFY(documentWindows().isEmpty());
+    }
+
+    void openDocumentLimitRefusesAndAnswersNull()
+    {
+        globals().maxDocs = 2;
+        QVERIFY(newDoc());
+        QVERIFY(newDoc());
+        DialogSeam::clearEvents();
+        QString name;
+        QCOMPARE(newDocumentWindow(name), nullptr);
+        QVERIFY(name.isEmpty());
+        QCOMPARE(DialogSeam::events().size(), 1);
+        QCOMPARE(DialogSeam::events().last().text, QString("Sorry Currently Limited To 2 Documents Open"));
+        QCOMPARE(DialogSeam::events().last().buttons, MsgButtons::Ok);
+        QCOMPARE(openDocCount, 2);
+        QCOMPARE(main()->docs, 2);
+        QVERIFY(!globals().creatingDoc);
+        QVERIFY(!Busy::isBusy());
+
+        // One below the limit, a window is made again.
+        activeDocument()->close();
+        DocumentWindow* w = newDoc();
+        QVERIFY(w);
+        QCOMPARE(w->Tag, QString("3"));
+    }
+
+    void caretPositionShowsInStatusBar_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start") << 0 << 0 << "Pos 1-1";
+        QTest::newRow("line 9 column 4") << 4 << 9 << "Pos 5-10";
+        QTest::newRow("past line end") << 40 << 2 << "Pos 11-3";
+    }
+
+    void caretPositionShowsInStatusBar()
+    {
+        QFETCH(int, column);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        QCOMPARE(main()->lineno()->objectName(), QString("Lineno"));
+        DocumentWindow* w = newDoc(QString("0123456789\n").repeated(12));
+        w->txtTextNew->moveCaret(column, line);
+        QTRY_COMPARE(lineno(), expected);
+    }
+
+    void activationShowsItsCaretAndRefreshesTheStrip()
+    {
+        DocumentWindow* first = newDoc(QString("abcdef\n").repeated(5));
+        first->txtTextNew->moveCaret(2, 3);
+        DocumentWindow* second = newDoc(QString("abcdef\n").repeated(5));
+        second->txtTextNew->moveCaret(0, 1);
+        QTRY_COMPARE(lineno(), QString("Pos 1-2"));
+
+        QTimer* resort = main()->resortdocs();
+        QTRY_VERIFY(!resort->isActive());
+        globals().closingDocument = true;
+        int saveStates = 0;
+        documentHooks().updateSaveState = [&] { ++saveStates; };
+        main()->documents()->setActiveSubWindow(first);
+        QCOMPARE(activeDocument(), first);
+        QCOMPARE(lineno(), QString("Pos 3-4"));
+        QVERIFY(!globals().closingDocument);
+        QCOMPARE(saveStates, 1);
+        QVERIFY(resort->isActive());
+        QTRY_VERIFY(!resort->isActive()); // one rebuild per start
+        QCOMPARE(first->filename, QString("Untitled1.htm"));
+    }
+
+    void firstChangeMakesDirtyAndShowsSaveStateOnce()
+    {
+        DocumentWindow* w = newDoc(QStringLiteral("<p>"));
+        int saveStates = 0;
+        documentHooks().updateSaveState = [&] { ++saveStates; };
+        w->txtTextNew->insert(3, 0, QStringLiteral("a"));
+        QVERIFY(w->dirty);
+        QCOMPARE(saveStates, 1);
+        w->txtTextNew->insert(4, 0, QStringLiteral("b"));
+        w->txtTextNew->insert(5, 0, QStringLiteral("c"));
+        QCOMPARE(saveStates, 1);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<SaveHook>("save");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("fault");
+
+        QTest::newRow("clean: no question") << false << 0 << SaveHook::Unset << true << 0;
+        QTest::newRow("No closes unsaved") << true << int(MsgNo) << SaveHook::Fails << true << 0;
+        QTest::newRow("Cancel keeps it") << true << int(MsgCancel) << SaveHook::Succeeds << false << 0;
+        QTest::newRow("Yes, saved") << true << int(MsgYes) << SaveHook::Succeeds << true << 0;
+        QTest::newRow("Yes, save refused") << true << int(MsgYes) << SaveHook::Fails << false << 0;
+        QTest::newRow("Yes, no save yet") << true << int(MsgYes) << SaveHook::Unset << false << 0;
+        QTest::newRow("Yes, internal error") << true << int(MsgYes) << SaveHook::Throws << false << 100008;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(bool, dirty);
+        QFETCH(int, answer);
+        QFETCH(SaveHook, save);
+        QFETCH(bool, closes);
+        QFETCH(int, fault);
+
+        QString path = QStringLiteral("/site/page.htm");
+        QPointer<DocumentWindow> w = newDocumentWindow(path, path);
+        w->dirty = dirty;
+        int saves = 0;
+        if (save != SaveHook::Unset) {
+            documentHooks().saveDocument = [&, save](DocumentWindow* d) {
+                ++saves;
+                if (d != w)
+                    throw std::logic_error("wrong window");
+                if (save == SaveHook::Throws)
+                    throw std::runtime_error("save failed");
+                return save == SaveHook::Succeeds;
+            };
+        }
+        FaultReport() = FaultReportRecord{};
+        globals().shuttingDown = true;
+        globals().closeCancelled = true;
+        if (answer)
+            DialogSeam::answerMessage(answer);
+
+        QCOMPARE(w->close(), closes);
+
+        QList<SeamEvent> events = DialogSeam::events();
+        if (!dirty) {
+            QVERIFY(events.isEmpty());
+        } else {
+            QVERIFY(!events.isEmpty());
+            QCOMPARE(events.first().text, QString("Do you want to save changes to page.htm"));
+            QCOMPARE(events.first().title, QString("Tarnwick 2002"));
+            QCOMPARE(events.first().buttons, MsgButtons::YesNoCancel);
+        }
+        QCOMPARE(saves, answer == MsgYes && save != SaveHook::Unset ? 1 : 0);
+        QCOMPARE(openDocCount, closes ? 0 : 1);
+        QCOMPARE(globals().closeCancelled, !closes);
+        QCOMPARE(globals().shuttingDown, closes); // only a refusal clears it
+        QVERIFY(!globals().closingDocument);
+        QCOMPARE(FaultReport().Number, fault);
+        if (fault) {
+            QCOMPARE(FaultReport().Type, QString("Error Query Unloading Tarnwick Document"));
+            QCOMPARE(FaultReport().Location, QString("Form_QueryUnload"));
+            QCOMPARE(events.last().text, QString("frmError"));
+        }
+        if (closes) {
+            QTRY_VERIFY(w.isNull());
+        } else {
+            QVERIFY(w && w->isLoaded());
+            QVERIFY(w->dirty);
+            QCOMPARE(activeDocument(), w.data());
+        }
+        globals().shuttingDown = false;
+    }
+
+    void shutdownCancelledAtFirstDirtyDocumentKeepsAllOpen()
+    {
+        DocumentWindow* first = newDoc();
+        DocumentWindow* second = newDoc();
+        first->dirty = second->dirty = true;
+
+        DialogSeam::answerMessage(MsgCancel);
+        shell->runmacro(QStringLiteral("EXIT"));
+        QCOMPARE(DialogSeam::events().size(), 1);
+        QCOMPARE(DialogSeam::events().first().text, QString("Do you want to save changes to Untitled1.htm"));
+        QVERIFY(main()->isVisible());
+        QCOMPARE(documentWindows(), (QList<DocumentWindow*>{first, second}));
+        QVERIFY(!globals().shuttingDown);
+
+        // No to both: every document closes, then the program.
+        DialogSeam::answerMessage(MsgNo);
+        DialogSeam::answerMessage(MsgNo);
+        shell->runmacro(QStringLiteral("EXIT"));
+        QCOMPARE(openDocCount, 0);
+        QVERIFY(!main()->isVisible());
+    }
+
+    void previewTabShowsRefreshBox()
+    {
+        DocumentWindow* w = newDoc();
+        QVERIFY(!w->brwseropts()->isVisible());
+        w->doc->setCurrentIndex(1);
+        QVERIFY(w->brwseropts()->isVisible());
+        w->doc->setCurrentIndex(0);
+        QVERIFY(!w->brwseropts()->isVisible());
+    }
+
+    void restoredWindowKeepsItsDesignedMinimum()
+    {
+        DocumentWindow* w = newDoc();
+        w->showNormal();
+        w->resize(2000 / 15, 2000 / 15);
+        w->Form_Resize();
+        QCOMPARE(w->size(), QSize(3990 / 15, 3015 / 15));
+    }
+
+    void lineNumberMarginFollowsOption_data()
+    {
+        QTest::addColumn<bool>("showLineNumbers");
+        QTest::addColumn<int>("width");
+        QTest::newRow("on") << true << 4;
+        QTest::newRow("off") << false << 1;
+    }
+
+    void lineNumberMarginFollowsOption()
+    {
+        QFETCH(bool, showLineNumbers);
+        QFETCH(int, width);
+        globals().options.showLineNumbers = showLineNumbers;
+        QCOMPARE(newDoc()->txtTextNew->marginWidth(), width);
+    }
+
+    void getseltag_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("caretColumn");
+
+        const QString table = QStringLiteral("x <table border=\"1\"> y <td> z");
+        QTest::newRow("inside a tag name") << table << 5 << 0 << "<table border=\"1\">" << 20;
+        QTest::newRow("between tags") << table << 21 << 0 << "" << 21;
+        QTest::newRow("no > after the caret") << QStringLiteral("a <b") << 3 << 0 << "" << 3;
+        QTest::newRow("tag over two lines") << QStringLiteral("<a\nhref=x>t") << 2 << 1 << "<a\nhref=x>" << 7;
+    }
+
+    void getseltag()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        QFETCH(int, line);
+        QFETCH(QString, selected);
+        QFETCH(int, caretColumn);
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(column, line);
+        w->getseltag();
+        QCOMPARE(getSelText(), selected);
+        QCOMPARE(w->txtTextNew->caretX(), caretColumn);
+
+        // A whole tag already selected stays as it is.
+        if (!selected.isEmpty()) {
+            w->setSel(selEndCol, selEndLine, selStartCol, selStartLine);
+            w->getseltag();
+            QCOMPARE(getSelText(), selected);
+            QCOMPARE(w->txtTextNew->caret(), (TextPos{selStartCol, selStartLine}));
+        }
+    }
+};
+
+TW_TEST_MAIN(TestDocumentWindow)
+#include "test_documentwindow.moc"

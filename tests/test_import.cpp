@@ -1,0 +1,443 @@
+// The rich-text import component: its late-bound members and shared state,
+// the conversion of rich text to an HTML fragment token by token, failures
+// handed to the caller without a message, and hostile input.
+//
+// The library stays loaded for the whole run and keeps its colour table and
+// font state between conversions, so freshLibrary must stay the first test.
+#include "tests/support/TestEnv.h"
+
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/TextCodec.h"
+
+#include <QRandomGenerator>
+
+using namespace tw;
+
+namespace {
+
+const QString kProgId = QStringLiteral("TWImport.clsImport");
+
+std::unique_ptr<QObject> newImport()
+{
+    QString error;
+    auto object = Components::create(kProgId, &error);
+    if (!object)
+        qWarning("%s", qPrintable(error));
+    return object;
+}
+
+struct Conversion {
+    CallResult call;   // of goConvertRTF
+    QString text;      // getReturnText afterwards
+    int type = -1;     // getReturnType afterwards
+};
+
+Conversion convert(const QString& rtf, bool upperCase = false)
+{
+    auto import = newImport();
+    Components::call(import.get(), QStringLiteral("setReturnText"), {rtf});
+    Components::call(import.get(), QStringLiteral("setMyCase"), {upperCase});
+    Conversion c;
+    c.call = Components::call(import.get(), QStringLiteral("goConvertRTF"));
+    c.text = Components::value(import.get(), QStringLiteral("getReturnText")).toString();
+    c.type = Components::value(import.get(), QStringLiteral("getReturnType")).toInt();
+    return c;
+}
+
+QString fragment(const QString& rtf, bool upperCase = false)
+{
+    const Conversion c = convert(rtf, upperCase);
+    if (!c.call.ok)
+        qWarning("conversion failed: %d %s", c.call.errorNumber, qPrintable(c.call.description));
+    return c.text;
+}
+
+// Font, colour and alignment carry over between conversions until a "}" or
+// "\pard", and a "\pntxtb" at the very end skips the next conversion's first
+// token: this conversion clears both, whichever state it finds.
+void resetFormatting()
+{
+    convert(QStringLiteral(R"(\pard x\pard)"));
+}
+
+const QString kWorkedExample = QStringLiteral(
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "\\pard\\fs20 Hello \\b bold\\b0  and \\cf1 red\\cf0\\par\r\n"
+    "\\qc Caf\\'e9 au lait\\par\r\n"
+    "}");
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+private slots:
+    void init() { DialogSeam::clearEvents(); }
+    // A failing member shows nothing: the caller alone reports.
+    void cleanup() { QVERIFY(DialogSeam::events().isEmpty()); }
+
+    void freshLibrary()
+    {
+        auto import = newImport();
+        QVERIFY(import);
+        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), QString(""));
+        QCOMPARE(Components::value(import.get(), "getReturnType").toInt(), 0);
+
+        // No input since the library loaded has held a colour table.
+        const QString input = QStringLiteral(R"(\cf1 x)");
+        const Conversion c = convert(input);
+        QVERIFY(!c.call.ok);
+        QCOMPARE(c.call.errorNumber, 9);
+        QCOMPARE(c.call.description, QString("Subscript out of range"));
+        QCOMPARE(c.text, input);
+        QCOMPARE(c.type, 0);
+        // Colour number 0 never needs the table; the font is queued all the same.
+        QCOMPARE(fragment(QStringLiteral(R"(a\cf00 b)")), QString("a<font>b</font>"));
+    }
+
+    void versionClass()
+    {
+        auto v = Components::create("TWImport.clsDLLVersion");
+        QVERIFY(v);
+        QCOMPARE(Components::value(v.get(), "dllMajor").toInt(), 1);
+        QCOMPARE(Components::value(v.get(), "dllMinor").toInt(), 5);
+        QCOMPARE(Components::value(v.get(), "dllRevision").toInt(), 36);
+        QCOMPARE(Components::value(v.get(), "dllVBVersion").toString(), QString("6.0"));
+        QCOMPARE(Components::value(v.get(), "dllAlive").toBool(), true);
+        QCOMPARE(Components::libraryMetaData("TWImport").value("versionText").toString(), QString("1.05.0036"));
+    }
+
+    void membersByNameStateSharedAndArgumentsUntouched()
+    {
+        auto a = Components::create("twimport.CLSIMPORT");
+        auto b = newImport();
+        QVERIFY(a && b);
+        CallResult r = Components::call(a.get(), "SETRETURNTEXT", {"shared"});
+        QVERIFY(r.ok);
+        QVERIFY(!r.value.isValid());   // an empty result
+        QCOMPARE(r.args.value(0).toString(), QString("shared"));
+        QCOMPARE(Components::value(b.get(), "GetReturnText").toString(), QString("shared"));
+
+        r = Components::call(b.get(), "setreturntype", {7});
+        QVERIFY(r.ok);
+        QCOMPARE(r.args.value(0).toInt(), 7);
+        QCOMPARE(Components::value(a.get(), "getReturnType").toInt(), 7);
+        a.reset();
+        // Releasing an object clears nothing.
+        QCOMPARE(Components::value(newImport().get(), "getReturnType").toInt(), 7);
+
+        // The case flag set through one object rules the conversion of the other.
+        resetFormatting();
+        auto c = newImport();
+        Components::call(b.get(), "setMyCase", {true});
+        Components::call(c.get(), "setReturnText", {QStringLiteral(R"(\b x)")});
+        r = Components::call(c.get(), "goConvertRTF");
+        QVERIFY(r.ok);
+        QVERIFY(!r.value.isValid());
+        QCOMPARE(Components::value(b.get(), "getReturnText").toString(), QString("<B>x</B>"));
+        QCOMPARE(Components::value(c.get(), "getReturnType").toInt(), 3);
+    }
+
+    void secondConversionConvertsTheFragmentAgain()
+    {
+        resetFormatting();
+        auto import = newImport();
+        Components::call(import.get(), "setMyCase", {false});
+        Components::call(import.get(), "setReturnText", {QStringLiteral(R"(\b x & y)")});
+        QVERIFY(Components::call(import.get(), "goConvertRTF").ok);
+        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), QString("<b>x &amp; y</b>"));
+        // Now plain text: its markup is escaped like any imported text.
+        QVERIFY(Components::call(import.get(), "goConvertRTF").ok);
+        QCOMPARE(Components::value(import.get(), "getReturnText").toString(),
+                 QString("&lt;b&gt;x &amp;amp; y&lt;/b&gt;"));
+    }
+
+    void workedExample_data()
+    {
+        QTest::addColumn<bool>("upperCase");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower") << false
+                               << QString("<font size=3>Hello </font><font size=3><b>bold</b></font>"
+                                          "<font size=3> and </font>"
+                                          "<font color=\"#ff0000\" size=3>red</font><br>\r\n"
+                                          "<table width=100%><tr><td align=\"center\">Caf</td></tr></table>"
+                                          "<table width=100%><tr><td align=\"center\">au lait</td></tr></table>");
+        QTest::newRow("upper") << true
+                               << QString("<FONT SIZE=3>Hello </FONT><FONT SIZE=3><B>bold</B></FONT>"
+                                          "<FONT SIZE=3> and </FONT>"
+                                          "<FONT COLOR=\"#FF0000\" SIZE=3>red</FONT><BR>\r\n"
+                                          "<TABLE WIDTH=100%><TR><TD ALIGN=\"CENTER\">Caf</TD></TR></TABLE>"
+                                          "<TABLE WIDTH=100%><TR><TD ALIGN=\"CENTER\">au lait</TD></TR></TABLE>");
+    }
+    void workedExample()
+    {
+        QFETCH(bool, upperCase);
+        QFETCH(QString, expected);
+        resetFormatting();
+        const Conversion c = convert(kWorkedExample, upperCase);
+        QVERIFY(c.call.ok);
+        QCOMPARE(c.text, expected);
+        QCOMPARE(c.type, 3);
+    }
+
+    // One row per rule of the token conversion, lower-case tags, starting
+    // from cleared formatting.
+    void tokens_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        auto row = [](const char* name, const char* input, const char* expected) {
+            QTest::newRow(name) << QString::fromUtf8(input) << QString::fromUtf8(expected);
+        };
+        row("empty input", "", "");
+        row("bold group then paragraph", R"({\rtf1 {\b bold} plain\par})", "<b>bold</b> plain");
+        row("bold", R"(\b x\b0 y)", "<b>x</b>y");
+        row("italic", R"(\i x\i0 y)", "<i>x</i>y");
+        row("underline", R"(\ul x\ulnone y)", "<u>x</u>y");
+        row("bold twice queues twice", R"(\b\b x)", "<b><b>x</b></b>");
+        row("bold again when newest is bold", R"(\b x\b y)", "<b>x</b><b>y</b>");
+        row("queued bold dropped", R"(\b\b0 x)", "x");
+        row("bold off with nothing open", R"(\b0 x)", "x");
+        row("only the newest format is looked at", R"(\b x\i y\b z)",
+            "<b>x</b><b><i>y</i></b><b><i><b>z</b></i></b>");
+        row("closing bold requeues italic", R"(\b x\i y\b0 z)", "<b>x</b><b><i>y</i></b><i>z</i>");
+        row("unknown words do nothing", R"(\b1 a\ul0 b\qj c\ql d\bullet e\cf f\fs g\lang1033 h\s1 i\pnlvlblt j)",
+            "abcdefghij");
+        row("size 2 changes no tag", R"(\fs16 x)", "x");
+        row("size 4", R"(\fs24 x)", "<font size=4>x</font>");
+        row("size 8 at most", R"(\fs100 x)", "<font size=8>x</font>");
+        row("size 1 at least", R"(\fs4 x)", "<font size=1>x</font>");
+        row("negative size", R"(\fs-30 x)", "<font size=1>x</font>");
+        row("size with leading zeros", R"(\fs0036 x)", "<font size=6>x</font>");
+        row("size not a number", R"(\fs2x x)", "x");
+        row("size then size rebuilds queued tag", R"(\fs24\fs36 x)", "<font size=6>x</font>");
+        row("size change closes and reopens", R"(\fs24 a\b b\fs36 c)",
+            "<font size=4>a</font><font size=4><b>b</b></font><font size=6><b>c</b></font>");
+        row("paragraph between texts", R"(a\par b)", "a<br>\r\nb");
+        row("paragraphs after the last text vanish", R"(a\par b\par\par)", "a<br>\r\nb");
+        row("spaces after paragraph", R"(a\par   \b b)", "a&nbsp;&nbsp;<br>\r\n<b>b</b>");
+        row("spaces inside a line stay", R"(a\b  \b0 b)", "a b");
+        row("tabs count as text", "\\par \t\\b b", "<br>\r\n\t<b>b</b>");
+        row("a tab does not end a control word", "\\par\t\\b b", "<b>b</b>");
+        row("group close ends bold", R"({\b x} y)", "<b>x</b> y");
+        row("brace before backslash ends nothing", R"({\b x}\par y)", "<b>x</b><br>\r\n<b>y</b>");
+        row("close all keeps queued formats", R"(a\b}b)", "a<b>b</b>");
+        row("pard closes all", R"(\b\i x\pard y)", "<b><i>x</i></b>y");
+        row("plain closes all", R"(\ul x\plain y)", "<u>x</u>y");
+        row("centre", R"(\qc x)", "<table width=100%><tr><td align=\"center\">x</td></tr></table>");
+        row("right", R"(\qr x)", "<table width=100%><tr><td align=\"right\">x</td></tr></table>");
+        row("queued alignment stays", R"(\qr\qc x)",
+            "<table width=100%><tr><td align=\"right\">x</td></tr></table>");
+        row("bullet text skipped", R"(\pntxtb o}text)", "text");
+        row("number text skipped", R"(\pntxta 1.\tab x)", "x");
+        row("generator name skipped", R"(\generator Riched20 5.0;}x)", "x");
+        row("escape dropped with its letters", R"(Caf\'e9 au lait)", "Cafau lait");
+        row("unicode escape dropped", R"(na\u239?ve x)", "nax");
+        row("symbols dropped", R"(a\~b \-c d)", "ad");
+        row("markup characters escaped", "a < b & c > d", "a &lt; b &amp; c &gt; d");
+        row("plain lines run together", "Hello\r\n  world\r\n\r\nagain", "Helloworldagain");
+        row("backslash in plain text", "C:\\temp\\new file", "C:file");
+        row("lone LF stays in the line", "\\b Hello\\b0\\par\nWorld\\par", "<b>Hello</b>");
+        row("lone CR stays in the line", "a\rb", "a\rb");
+        row("outer braces dropped", "  \r\n{\\b x}\r\n", "<b>x</b>");
+        row("leading brace kept without closing one", R"({\b x)", "<b>x</b>");
+        row("other groups come out as text", R"({\*\bkmkstart m}x{\field{\fldinst HYPERLINK}})", "mxHYPERLINK");
+        row("header groups cut", R"({\stylesheet{\s0 Normal;}}{\info{\author A}}{\listtable{\list L}})"
+                                 R"({\listoverridetable{\lo O}}x)",
+            "x");
+        row("keyword cut only once", R"({\info{\title T}}{\info{\title U}}x)", "Ux");
+        row("unclosed cut group keeps last character", R"(abc{\info x)", "abcx");
+        // Nothing encloses the keyword: the text's first character stays,
+        // and what is left is one control word.
+        row("cut keyword outside any group", R"(\info x}abc)", "");
+    }
+    void tokens()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        resetFormatting();
+        const Conversion c = convert(input);
+        QVERIFY2(c.call.ok, qPrintable(c.call.description));
+        QCOMPARE(c.text, expected);
+        QCOMPARE(c.type, 3);
+    }
+
+    void tagCaseFollowsFlag_data()
+    {
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("True") << QVariant(true) << QString("<B>x</B><BR>\r\n<U>y</U>");
+        QTest::newRow("False") << QVariant(false) << QString("<b>x</b><br>\r\n<u>y</u>");
+        QTest::newRow("0") << QVariant(0) << QString("<b>x</b><br>\r\n<u>y</u>");
+        QTest::newRow("empty") << QVariant() << QString("<b>x</b><br>\r\n<u>y</u>");
+    }
+    void tagCaseFollowsFlag()
+    {
+        QFETCH(QVariant, flag);
+        QFETCH(QString, expected);
+        resetFormatting();
+        auto import = newImport();
+        Components::call(import.get(), "setReturnText", {QStringLiteral(R"(\b x\b0\par\ul y)")});
+        QVERIFY(Components::call(import.get(), "setMyCase", {flag}).ok);
+        QVERIFY(Components::call(import.get(), "goConvertRTF").ok);
+        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), expected);
+    }
+
+    // The colour table lives in the library: each step builds on the last.
+    void colourTableCarriesOver()
+    {
+        resetFormatting();
+        // Without the leading empty entry "\cf1" is the table's first colour;
+        // a component above 255 gives three digits, and only digits count.
+        QCOMPARE(fragment(QStringLiteral(R"({\colortbl\red0\green128\blue255;\red999\green7\blue2x5;}\cf1 a\cf2 b)")),
+                 QString("<font color=\"#0080ff\">a</font><font color=\"#3e70719\">b</font>"));
+        resetFormatting();
+        // No table in this input: the last one still holds.
+        QCOMPARE(fragment(QStringLiteral(R"(\cf2 c)")), QString("<font color=\"#3e70719\">c</font>"));
+        resetFormatting();
+        // A number outside the table leaves the colour unset.
+        QCOMPARE(fragment(QStringLiteral(R"(\cf5 d)")), QString("<font>d</font>"));
+        QCOMPARE(fragment(QStringLiteral(R"(\cf1 e\cf5 f)")),
+                 QString("<font color=\"#0080ff\">e</font><font color=\"#0080ff\">f</font>"));
+        // The colour and size carry over into the next conversion.
+        QCOMPARE(fragment(QStringLiteral(R"(\fs30 g)")), QString("<font color=\"#0080ff\" size=5>g</font>"));
+        resetFormatting();
+        QCOMPARE(fragment(QStringLiteral(R"(h)")), QString("h"));
+        // An empty table replaces the old one; numbers then find nothing.
+        QCOMPARE(fragment(QStringLiteral(R"({\colortbl;}\cf1 i)")), QString("<font>i</font>"));
+        resetFormatting();
+        // Colour off closes the font.
+        QCOMPARE(fragment(QStringLiteral("{\\colortbl;\\red0\\green0\\blue128;}\r\n\\cf1 j\\cf0 k")),
+                 QString("<font color=\"#000080\">j</font>k"));
+    }
+
+    void failuresGoToTheCaller_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("error");
+        QTest::newRow("colour not a digit") << QString(R"({\colortbl;\red25\green x\blue0;}y)") << 13;
+        QTest::newRow("colour missing") << QString(R"({\colortbl;\red;}x)") << 13;
+        QTest::newRow("red without green") << QString(R"({\colortbl;\red1\blue2;}y)") << 5;
+        QTest::newRow("red without blue") << QString(R"({\colortbl;\red1\green2;}y)") << 5;
+        QTest::newRow("font without semicolon")
+            << QString(R"({\fonttbl{{\f0 Arial;}}{\f1 Times}}y)") << 5;
+        QTest::newRow("size beyond 32 bits") << QString(R"(\fs2147483648 y)") << 6;
+        QTest::newRow("colour beyond 32 bits") << QString(R"(\cf-2147483649 y)") << 6;
+        QTest::newRow("megabyte number") << (QString(R"(\fs)") + QString(1 << 20, u'7') + " y") << 6;
+    }
+    void failuresGoToTheCaller()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, error);
+        resetFormatting();
+        auto import = newImport();
+        Components::call(import.get(), "setReturnType", {42});
+        Components::call(import.get(), "setReturnText", {input});
+        const CallResult r = Components::call(import.get(), "goConvertRTF");
+        QVERIFY(!r.ok);
+        QCOMPARE(r.errorNumber, error);
+        QVERIFY(!r.description.isEmpty());
+        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), input);
+        QCOMPARE(Components::value(import.get(), "getReturnType").toInt(), 42);
+        resetFormatting();
+        // The 32-bit limits themselves still convert.
+        QCOMPARE(fragment(QStringLiteral(R"(\fs2147483647 a\fs-2147483648 b)")),
+                 QString("<font size=8>a</font><font size=1>b</font>"));
+        QCOMPARE(convert(QStringLiteral("x")).type, 3);
+    }
+
+    void windows1252File()
+    {
+        resetFormatting();
+        // The caller decodes the file; the escapes themselves are dropped.
+        const QByteArray bytes("{\\rtf1\\ansi Caf\xe9 \\'e9cr\xe8me \\b br\xfbl\xe9\\b0\\par\r\n"
+                               "\\u8364\\'80 \x80 5\\par}");
+        const DecodedText decoded = TextCodec::decode(bytes);
+        QCOMPARE(decoded.encoding, TextEncoding::Windows1252);
+        QCOMPARE(fragment(decoded.text), QString::fromUtf8("Café <b>brûlé</b><br>\r\n€ 5"));
+    }
+
+    // A file with LF line ends is one line to the converter, so a word after
+    // a control word at a line end is lost; converted to CR LF by the caller
+    // first, nothing is.
+    void lineFeedFileConvertedByTheCaller()
+    {
+        resetFormatting();
+        const QString file = QStringLiteral("{\\rtf1\\b Hello\\b0\\par\nWorld\\par\n}\n");
+        QCOMPARE(fragment(file), QString("<b>Hello</b>"));
+        QCOMPARE(fragment(TextCodec::convertLineEndings(file, LineEnding::CrLf)),
+                 QString("<b>Hello</b><br>\r\nWorld"));
+    }
+
+    void hostileInputFinishes_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");   // null: any result, or a failure
+        QTest::newRow("unbalanced closing") << QString("}}}x}}}\\b y}}") << QString("x<b>y</b>");
+        QTest::newRow("unbalanced opening") << QString("{{{x{{{\\b y{{") << QString("x<b>y</b>");
+        QTest::newRow("nesting 100000") << (QString(100000, u'{') + "\\b x" + QString(100000, u'}'))
+                                        << QString("<b>x</b>");
+        QTest::newRow("cut group in nesting 100000")
+            << (QString(100000, u'{') + "\\info x" + QString(100000, u'}') + "y") << QString("y");
+        QTest::newRow("stray brace after font table") << QString(R"({\fonttbl{\f0 Arial;}}}x)") << QString("x");
+        // Formats beyond 32 at once are ignored, so no run repeats more tags.
+        QTest::newRow("100 bolds") << (QStringLiteral(R"(\b)").repeated(100) + " x")
+                                   << (QStringLiteral("<b>").repeated(32) + "x" + QStringLiteral("</b>").repeated(32));
+        QString formats;
+        for (int i = 0; i < 100000; ++i)
+            formats += QStringLiteral(R"(\b\i\ul)");
+        QTest::newRow("100000 formats") << (formats + " x") << QString();
+        QTest::newRow("formats around many runs") << (formats + QStringLiteral(R"( \l a)").repeated(50000))
+                                                  << QString();
+        QTest::newRow("many group keywords")
+            << QStringLiteral(R"({\info{\colortbl;\red1\green2\blue3;}\fonttbl)").repeated(20000) << QString();
+        QString fonts = QStringLiteral(R"({\fonttbl{)");
+        for (int k = 0; k < 100000; ++k)
+            fonts += QStringLiteral(R"(\f)") + QString::number(k);
+        QTest::newRow("100000 font entries") << (fonts + " ;}}x") << QString("x");
+        QTest::newRow("blank lines beyond 32767 after a cut") << (QStringLiteral("{\\info x}") + QStringLiteral("\r\n").repeated(200000) + "z")
+                                     << QString("z");
+    }
+    void hostileInputFinishes()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        resetFormatting();
+        const Conversion c = convert(input);
+        if (expected.isNull()) {
+            QVERIFY2(c.call.ok || c.call.errorNumber == 14, qPrintable(c.call.description));
+        } else {
+            QVERIFY2(c.call.ok, qPrintable(c.call.description));
+            QCOMPARE(c.text, expected);
+        }
+    }
+
+    void junkAndTruncatedFilesConvert()
+    {
+        // Every prefix of a real file, and random bytes decoded as a file
+        // would be, convert or fail through the call.
+        for (qsizetype n = 0; n <= kWorkedExample.size(); ++n) {
+            resetFormatting();
+            const Conversion c = convert(kWorkedExample.left(n));
+            QVERIFY2(c.call.ok, qPrintable(QString::number(n)));
+        }
+        QRandomGenerator random(12);
+        for (int round = 0; round < 20; ++round) {
+            QByteArray bytes(64 * 1024, Qt::Uninitialized);
+            for (char& b : bytes)
+                b = char(random.bounded(256));
+            if (round % 2)   // mostly markup characters
+                for (char& b : bytes)
+                    b = "{}\\ \r\nab0-;'"[uchar(b) % 13];
+            resetFormatting();
+            const Conversion c = convert(TextCodec::decode(bytes).text);
+            QVERIFY(c.call.ok || c.text == TextCodec::decode(bytes).text);
+        }
+    }
+};
+
+TW_TEST_MAIN(TestImport)
+#include "test_import.moc"

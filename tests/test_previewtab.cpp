@@ -1,0 +1,260 @@
+// The document window's "&Preview" tab in the real main window: where the
+// preview copy goes, that it holds exactly the bytes a save would write,
+// that it leaves the document's name and dirty flag alone, that it goes
+// again with the source tab or the window, and that a file the program did
+// not write is never replaced or deleted.
+#include "tests/support/TestEnv.h"
+
+#include "components/common/browser/BrowserView.h"
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "shell/DocumentFiles.h"
+#include "shell/MainWindow.h"
+#include "shell/PreviewTab.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <unistd.h>
+
+using namespace tw;
+
+namespace {
+const int RenderTimeout = 30000;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QStringList messages()
+{
+    QStringList texts;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Message)
+            texts.append(e.text);
+    return texts;
+}
+
+enum class Foreign { FileBefore, LinkBefore, ReplacedAfterWrite };
+} // namespace
+Q_DECLARE_METATYPE(Foreign)
+
+class TestPreviewTab : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+
+    // Untitled windows up to number n; the last one holds the text.
+    DocumentWindow* untitled(int n, const QString& text)
+    {
+        DocumentWindow* w = nullptr;
+        for (int i = 0; i < n; ++i)
+            w = newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(text);
+        return w;
+    }
+
+    static QString dataCopy(int number)
+    {
+        return AppPaths::userDataPath() + QStringLiteral("TW4%1_tmpe.html").arg(number);
+    }
+
+private slots:
+    void init()
+    {
+        documentHooks() = DocumentHooks{};
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        DialogSeam::clearEvents();
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        QDir(AppPaths::userDataPath()).removeRecursively();
+    }
+
+    // Acceptance: untitled document 5, clean and dirty.
+    void untitledCopyGoesToTheDataFolderAndBackAgain_data()
+    {
+        QTest::addColumn<bool>("dirty");
+        QTest::newRow("clean") << false;
+        QTest::newRow("dirty") << true;
+    }
+    void untitledCopyGoesToTheDataFolderAndBackAgain()
+    {
+        QFETCH(bool, dirty);
+        const QString text = QStringLiteral("<html><head><title>Five</title></head>\n<body>caf\u00e9 \u20ac</body></html>\n");
+        DocumentWindow* w = untitled(5, text);
+        w->dirty = dirty;
+        const QString copy = dataCopy(5);
+        QCOMPARE(previewCopyPath(w), copy);
+        QVERIFY(!QFile::exists(copy));
+
+        w->doc->setCurrentIndex(1);
+        QCOMPARE(bytesOf(copy), text.toUtf8());
+        QCOMPARE(w->dirty, dirty);
+        QCOMPARE(w->caption(), QString("Untitled5.htm"));
+        QCOMPARE(w->filename, QString("Untitled5.htm"));
+        QVERIFY(w->isUntitled());
+        QVERIFY(isOwnPreviewCopy(copy));
+        QCOMPARE(browserURL(), QUrl::fromLocalFile(copy).toString());
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(browser);
+        QCOMPARE(browser->objectName(), QString("WebBrowser2"));
+        QCOMPARE(browser->requestedUrl(), QUrl::fromLocalFile(copy));
+        QVERIFY(messages().isEmpty());
+
+        w->doc->setCurrentIndex(0);
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(w->dirty, dirty);
+
+        // A second preview writes the text as it is now.
+        w->txtTextNew->setTextClearingUndo(QStringLiteral("<p>changed</p>"));
+        w->dirty = dirty;
+        w->doc->setCurrentIndex(1);
+        QCOMPARE(bytesOf(copy), QByteArray("<p>changed</p>"));
+        QCOMPARE(w->dirty, dirty);
+    }
+
+    // A saved file: the copy lies beside it, holds the bytes a save writes
+    // (here the file's own Windows-1252 bytes and CR LF), and renders from
+    // a folder and a name with "#" and blanks in them.
+    void savedDocumentCopyLiesBesideItsFile()
+    {
+        const QByteArray bytes = "<html><head><title>Caf\xe9 #1</title></head>\r\n<body>\x93quoted\x94</body></html>\r\n";
+        const QString file = env.writeFile("my site #1/page one.htm", bytes);
+        QVERIFY(openFileByPath(file));
+        DocumentWindow* w = activeDocument();
+        QVERIFY(w);
+        const QString copy = QFileInfo(file).absolutePath() + "/TW4" + w->Tag + "_tmpe.html";
+        QCOMPARE(previewCopyPath(w), copy);
+
+        w->doc->setCurrentIndex(1);
+        QCOMPARE(bytesOf(copy), bytes);
+        QVERIFY(!w->dirty);
+        QCOMPARE(w->caption(), file);
+        QCOMPARE(w->filename, file);
+        QCOMPARE(bytesOf(file), bytes);
+        BrowserView* browser = previewBrowser(w);
+        QCOMPARE(browser->requestedUrl().toLocalFile(), copy);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QString::fromUtf8("Caf\u00e9 #1"), RenderTimeout);
+
+        // Closing the window takes its copy with it.
+        QVERIFY(w->close());
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(bytesOf(file), bytes);
+    }
+
+    void aFileTheProgramDidNotWriteIsLeftAlone_data()
+    {
+        QTest::addColumn<Foreign>("foreign");
+        QTest::newRow("file there before") << Foreign::FileBefore;
+        QTest::newRow("link there before") << Foreign::LinkBefore;
+        QTest::newRow("copy replaced after the write") << Foreign::ReplacedAfterWrite;
+    }
+    void aFileTheProgramDidNotWriteIsLeftAlone()
+    {
+        QFETCH(Foreign, foreign);
+        const QString copy = dataCopy(1);
+        const QString target = env.root() + "target.html";
+        const QByteArray theirs = "someone else's page";
+        writeBytes(target, theirs);
+        if (foreign == Foreign::FileBefore)
+            writeBytes(copy, theirs);
+        else if (foreign == Foreign::LinkBefore)
+            QVERIFY(QFile::link(target, copy));
+
+        DocumentWindow* w = untitled(1, QStringLiteral("<p>mine</p>"));
+        w->dirty = true;
+        w->doc->setCurrentIndex(1);
+        if (foreign == Foreign::ReplacedAfterWrite) {
+            QCOMPARE(bytesOf(copy), QByteArray("<p>mine</p>"));
+            QFile::remove(copy);
+            writeBytes(copy, theirs);
+            w->doc->setCurrentIndex(0);
+            QVERIFY(messages().isEmpty());
+        } else {
+            // Refused: told why, then the usual failure, and back to the source.
+            QCOMPARE(messages().size(), 2);
+            QVERIFY(messages().at(0).contains(copy));
+            QCOMPARE(messages().at(1), QString("Could not save Preview!"));
+            QCOMPARE(w->doc->currentIndex(), 0);
+            QVERIFY(!previewBrowser(w) || previewBrowser(w)->requestedUrl().isEmpty());
+        }
+        QVERIFY(w->dirty);
+        QCOMPARE(bytesOf(copy), theirs);
+        QCOMPARE(bytesOf(target), theirs);
+        QCOMPARE(QFileInfo(copy).isSymLink(), foreign == Foreign::LinkBefore);
+
+        // Neither the window's unload nor the main window's touches it.
+        w->dirty = false;
+        QVERIFY(w->close());
+        shell.reset();
+        QCOMPARE(bytesOf(copy), theirs);
+        QCOMPARE(bytesOf(target), theirs);
+    }
+
+    void folderThatTakesNoCopySaysCouldNotSavePreview_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("folder gone") << false;
+        QTest::newRow("folder read-only") << true;
+    }
+    void folderThatTakesNoCopySaysCouldNotSavePreview()
+    {
+        QFETCH(bool, readOnly);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("permissions do not bind root");
+        const QString file = env.writeFile("locked/page.htm", "<p>x</p>");
+        const QString folder = QFileInfo(file).absolutePath();
+        QVERIFY(openFileByPath(file));
+        DocumentWindow* w = activeDocument();
+        if (readOnly)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        else
+            QVERIFY(QDir(folder).removeRecursively());
+        DialogSeam::clearEvents();
+        w->doc->setCurrentIndex(1);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(messages(), QStringList{"Could not save Preview!"});
+        QCOMPARE(w->doc->currentIndex(), 0);
+        QVERIFY(!QFile::exists(previewCopyPath(w)));
+        QVERIFY(!w->dirty);
+    }
+
+    // Copies of windows that never closed go with the main window.
+    void copiesGoWithTheMainWindow()
+    {
+        DocumentWindow* first = untitled(1, QStringLiteral("<p>1</p>"));
+        first->doc->setCurrentIndex(1);
+        DocumentWindow* second = untitled(1, QStringLiteral("<p>2</p>"));
+        second->doc->setCurrentIndex(1);
+        QVERIFY(QFile::exists(dataCopy(1)));
+        QVERIFY(QFile::exists(dataCopy(2)));
+        shell.reset();
+        QVERIFY(!QFile::exists(dataCopy(1)));
+        QVERIFY(!QFile::exists(dataCopy(2)));
+    }
+};
+
+TW_TEST_MAIN(TestPreviewTab)
+
+#include "test_previewtab.moc"

@@ -1,0 +1,504 @@
+// The source editing control: columns in UTF-16 units on lines with
+// multibyte characters (long ones too), inserted text taking the
+// document's line ending, undo steps, find, markers, selection order, the
+// line-number margin, events and the key bindings it gives up.
+#include "editor/LexClass.h"
+#include "editor/LineNumberPainter.h"
+#include "editor/SourceView.h"
+#include "shell/Globals.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using tw::LineEnding;
+using tw::SourceView;
+using tw::TextPos;
+
+Q_DECLARE_METATYPE(tw::LineEnding)
+
+namespace {
+
+// A caret column of every place in the string, the inner half of a
+// surrogate pair left out.
+QList<int> caretPlaces(const QString& s)
+{
+    QList<int> places;
+    for (int i = 0; i <= s.size(); ++i)
+        if (i == s.size() || !s.at(i).isLowSurrogate())
+            places.append(i);
+    return places;
+}
+
+} // namespace
+
+class TestSourceView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void columnsOnMultibyteLine();
+    void longLineConversions();
+    void lineOperations();
+    void insertTakesLineEnding_data();
+    void insertTakesLineEnding();
+    void undoSteps();
+    void find_data();
+    void find();
+    void findNextRepeats();
+    void replaceAll();
+    void markers();
+    void selectionOrder();
+    void lineDataMovesWithLine();
+    void caretAndPoint();
+    void events();
+    void designedShortcutsReachTheWindow_data();
+    void designedShortcutsReachTheWindow();
+    void lineNumberMargin();
+
+private:
+    tw::test::TestEnv env;
+};
+
+void TestSourceView::columnsOnMultibyteLine()
+{
+    SourceView view;
+    const QString line0 = u"aé\U0001F600b"_s; // 1 + 1 + 2 + 1 units
+    view.setTextClearingUndo(line0 + u"\nxy"_s);
+    QCOMPARE(view.lineLength(0), 5);
+    QCOMPARE(view.lineLength(1), 2);
+    for (int column : caretPlaces(line0)) {
+        view.moveCaret(column, 0);
+        QCOMPARE(view.caretX(), column);
+        QCOMPARE(view.copyRange(0, 0, column, 0), line0.left(column));
+    }
+    // Inside a surrogate pair: the pair's start.
+    view.moveCaret(3, 0);
+    QCOMPARE(view.caret(), (TextPos{2, 0}));
+    // Past the end of a line: its end; past the last line: the last line.
+    view.moveCaret(99, 0);
+    QCOMPARE(view.caret(), (TextPos{5, 0}));
+    view.moveCaret(1, 9);
+    QCOMPARE(view.caret(), (TextPos{1, 1}));
+
+    view.insert(4, 0, u"X"_s);
+    QCOMPARE(view.text(), u"aé\U0001F600Xb\nxy"_s);
+    view.deleteRange(1, 0, 4, 0);
+    QCOMPARE(view.text(), u"aXb\nxy"_s);
+}
+
+void TestSourceView::longLineConversions()
+{
+    // A line of some hundred thousand characters, mostly ASCII with
+    // multibyte ones spread through it; checked at random places, then again
+    // after changes inside the line, before it and of its line count.
+    QRandomGenerator rng(17);
+    QString line;
+    while (line.size() < 120000) {
+        const quint32 r = rng.bounded(100u);
+        line += r < 90 ? QString(QChar(u'a' + r % 26)) : r < 96 ? u"é"_s : r < 99 ? u"\U0001F600"_s : u"€"_s;
+    }
+    SourceView view;
+    view.setTextClearingUndo(u"first\n"_s + line + u"\nlast"_s);
+    const QList<int> places = caretPlaces(line);
+    auto check = [&](const QString& expected, int lineIndex) {
+        QCOMPARE(view.lineLength(lineIndex), int(expected.size()));
+        const QList<int> here = caretPlaces(expected);
+        for (int i = 0; i < 40; ++i) {
+            const int column = here.at(int(rng.bounded(quint32(here.size()))));
+            view.moveCaret(column, lineIndex);
+            QCOMPARE(view.caret(), (TextPos{column, lineIndex}));
+            const int from = here.at(int(rng.bounded(quint32(here.size()))));
+            QCOMPARE(view.copyRange(std::min(from, column), lineIndex, std::max(from, column), lineIndex),
+                     expected.mid(std::min(from, column), std::abs(from - column)));
+        }
+    };
+    Q_UNUSED(places);
+    check(line, 1);
+
+    const int mid = caretPlaces(line).at(30000);
+    view.insert(mid, 1, u"\U0001F600é"_s);
+    line.insert(mid, u"\U0001F600é"_s);
+    check(line, 1);
+    view.deleteRange(10, 1, 5000, 1);
+    line.remove(10, 4990);
+    check(line, 1);
+    view.insert(0, 0, u"ü"_s);
+    check(line, 1);
+    view.insert(0, 0, u"new\n"_s);
+    check(line, 2);
+}
+
+void TestSourceView::lineOperations()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"one\r\ntwo\n\nfour"_s);
+    QCOMPARE(view.numLines(), 4);
+    QCOMPARE(view.lineLength(0), 3);  // without the line break
+    QCOMPARE(view.lineLength(2), 0);
+    QCOMPARE(view.copyRange(1, 0, 2, 1), u"ne\r\ntw"_s);
+    QCOMPARE(view.copyRange(2, 1, 1, 0), u"ne\r\ntw"_s); // ends in either order
+    view.insertOverwrite(1, 0, 2, 1, u"-"_s);
+    QCOMPARE(view.text(), u"o-o\n\nfour"_s);
+    QVERIFY(!view.isReadOnly());
+    // NUL characters are text like any other.
+    view.setTextClearingUndo(QString(u"a\0b"_s));
+    QCOMPARE(view.lineLength(0), 3);
+    QCOMPARE(view.text(), QString(u"a\0b"_s));
+}
+
+void TestSourceView::insertTakesLineEnding_data()
+{
+    QTest::addColumn<LineEnding>("ending");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("LF document, CR LF text") << LineEnding::Lf << u"a\r\nb\rc"_s << u"xa\nb\ncy"_s;
+    QTest::newRow("CR LF document, LF text") << LineEnding::CrLf << u"a\nb\r\nc"_s << u"xa\r\nb\r\ncy"_s;
+    QTest::newRow("CR document") << LineEnding::Cr << u"a\nb"_s << u"xa\rby"_s;
+}
+
+void TestSourceView::insertTakesLineEnding()
+{
+    QFETCH(LineEnding, ending);
+    QFETCH(QString, inserted);
+    QFETCH(QString, result);
+    SourceView view;
+    view.setLineEnding(ending);
+    view.setTextClearingUndo(u"xy"_s);
+    view.insert(1, 0, inserted);
+    QCOMPARE(view.text(), result);
+    view.setTextClearingUndo(u"xzy"_s);
+    view.insertOverwrite(1, 0, 2, 0, inserted);
+    QCOMPARE(view.text(), result);
+    view.setTextClearingUndo(u"xZy"_s);
+    QCOMPARE(view.replaceAll(u"Z"_s, inserted, 0, 0, -1, -1), 1);
+    QCOMPARE(view.text(), result);
+    // Whole-text replacement keeps the text as given.
+    view.setTextAsOneStep(inserted);
+    QCOMPARE(view.text(), inserted);
+}
+
+void TestSourceView::undoSteps()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"<b>one</b>\ntwo"_s);
+    QVERIFY(!view.canUndo());
+    view.setTextAsOneStep(u"<B>ONE</B>\nTWO\nthree"_s);
+    QVERIFY(view.canUndo());
+    view.undo();
+    QCOMPARE(view.text(), u"<b>one</b>\ntwo"_s);
+    QVERIFY(!view.canUndo());
+    QVERIFY(view.canRedo());
+    view.redo();
+    QCOMPARE(view.text(), u"<B>ONE</B>\nTWO\nthree"_s);
+
+    // A replaced range and a replace-all are one step each.
+    view.insertOverwrite(0, 0, 3, 0, u"<i>"_s);
+    QCOMPARE(view.replaceAll(u"O"_s, u"0"_s, 0, 0, -1, -1, true), 2);
+    view.undo();
+    QCOMPARE(view.text(), u"<i>ONE</B>\nTWO\nthree"_s);
+    view.undo();
+    QCOMPARE(view.text(), u"<B>ONE</B>\nTWO\nthree"_s);
+
+    // Grouped changes undo together.
+    view.beginUndoStep();
+    view.insert(0, 0, u"a"_s);
+    view.insert(0, 1, u"b"_s);
+    view.endUndoStep();
+    view.undo();
+    QCOMPARE(view.text(), u"<B>ONE</B>\nTWO\nthree"_s);
+
+    view.clearUndoStack();
+    QVERIFY(!view.canUndo());
+    QVERIFY(!view.canRedo());
+    view.setTextClearingUndo(u"x"_s);
+    QVERIFY(!view.canUndo());
+}
+
+void TestSourceView::find_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("foundColumn");
+    QTest::addColumn<int>("foundLine");
+    // Text: "é ab ab\n\U0001F600ab"
+    QTest::newRow("forward at the position") << u"ab"_s << 2 << 0 << false << true << 2 << 0;
+    QTest::newRow("forward after") << u"ab"_s << 3 << 0 << false << true << 5 << 0;
+    QTest::newRow("forward to next line") << u"ab"_s << 6 << 0 << false << true << 2 << 1;
+    QTest::newRow("forward none") << u"ab"_s << 3 << 1 << false << false << 0 << 0;
+    QTest::newRow("backward at the position") << u"ab"_s << 5 << 0 << true << true << 5 << 0;
+    QTest::newRow("backward before") << u"ab"_s << 4 << 0 << true << true << 2 << 0;
+    QTest::newRow("backward from next line") << u"ab"_s << 1 << 1 << true << true << 5 << 0;
+    QTest::newRow("backward none") << u"ab"_s << 1 << 0 << true << false << 0 << 0;
+    QTest::newRow("letter case ignored") << u"AB"_s << 0 << 0 << false << true << 2 << 0;
+    QTest::newRow("multibyte needle") << u"\U0001F600a"_s << 0 << 0 << false << true << 0 << 1;
+    QTest::newRow("across a line break") << u"b\n"_s << 0 << 0 << false << true << 6 << 0;
+    QTest::newRow("empty needle") << QString() << 0 << 0 << false << false << 0 << 0;
+}
+
+void TestSourceView::find()
+{
+    QFETCH(QString, needle);
+    QFETCH(int, column);
+    QFETCH(int, line);
+    QFETCH(bool, backward);
+    QFETCH(bool, found);
+    QFETCH(int, foundColumn);
+    QFETCH(int, foundLine);
+    SourceView view;
+    view.setTextClearingUndo(u"é ab ab\n\U0001F600ab"_s);
+    const std::optional<TextPos> hit = view.find(needle, column, line, backward);
+    QCOMPARE(hit.has_value(), found);
+    if (found)
+        QCOMPARE(*hit, (TextPos{foundColumn, foundLine}));
+}
+
+void TestSourceView::findNextRepeats()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"x ab ab"_s);
+    QVERIFY(view.find(u"ab"_s, 0, 0, false));
+    view.moveCaret(0, 0);
+    QVERIFY(view.findNext());
+    int sc, sl, ec, el;
+    view.getSel(sc, sl, ec, el);
+    QCOMPARE(QList<int>({sc, sl, ec, el}), QList<int>({2, 0, 4, 0}));
+    QVERIFY(view.findNext());
+    view.getSel(sc, sl, ec, el);
+    QCOMPARE(sc, 5);
+    QVERIFY(view.findNext()); // from the start again
+    view.getSel(sc, sl, ec, el);
+    QCOMPARE(sc, 2);
+}
+
+void TestSourceView::replaceAll()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"a\\b\\c\nd\\e"_s);
+    // Inside a range only.
+    QCOMPARE(view.replaceAll(u"\\"_s, u"/"_s, 2, 0, 1, 1), 1);
+    QCOMPARE(view.text(), u"a\\b/c\nd\\e"_s);
+    // The whole document.
+    QCOMPARE(view.replaceAll(u"\\"_s, u"//"_s, 0, 0, -1, -1), 2);
+    QCOMPARE(view.text(), u"a//b/c\nd//e"_s);
+    QCOMPARE(view.replaceAll(u"q"_s, u"x"_s, 0, 0, -1, -1), 0);
+    // A replacement that contains the text does not run away.
+    QCOMPARE(view.replaceAll(u"/"_s, u"//"_s, 0, 0, -1, -1), 5);
+    QCOMPARE(view.text(), u"a////b//c\nd////e"_s);
+}
+
+void TestSourceView::markers()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"0\n1\n2\n3\n4"_s);
+    QCOMPARE(view.numBookmarks(), 0);
+    view.moveCaret(0, 1);
+    view.executeCommand(SourceView::ToggleMarker);
+    view.moveCaret(0, 3);
+    view.executeCommand(SourceView::ToggleMarker);
+    QCOMPARE(view.numBookmarks(), 2);
+
+    view.moveCaret(0, 0);
+    view.executeCommand(SourceView::NextMarker);
+    QCOMPARE(view.caretY(), 1);
+    view.executeCommand(SourceView::NextMarker);
+    QCOMPARE(view.caretY(), 3);
+    view.executeCommand(SourceView::NextMarker); // round to the first
+    QCOMPARE(view.caretY(), 1);
+    view.executeCommand(SourceView::PreviousMarker); // round to the last
+    QCOMPARE(view.caretY(), 3);
+    view.executeCommand(SourceView::PreviousMarker);
+    QCOMPARE(view.caretY(), 1);
+
+    view.executeCommand(SourceView::ToggleMarker); // off again
+    QCOMPARE(view.numBookmarks(), 1);
+    view.executeCommand(2); // not a marker command
+    QCOMPARE(view.numBookmarks(), 1);
+    view.executeCommand(SourceView::ClearMarkers);
+    QCOMPARE(view.numBookmarks(), 0);
+
+    view.setBookmarkColor(0x00FF00);
+    QCOMPARE(view.bookmarkColor(), tw::Colour(0x00FF00));
+}
+
+void TestSourceView::selectionOrder()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"abc\ndéf\nghi"_s);
+    int sc, sl, ec, el;
+    // Given backwards, kept backwards: the end is the caret.
+    view.setSel(3, 1, 1, 0);
+    view.getSel(sc, sl, ec, el);
+    QCOMPARE(QList<int>({sc, sl, ec, el}), QList<int>({3, 1, 1, 0}));
+    QCOMPARE(view.caret(), (TextPos{1, 0}));
+    view.setSel(1, 0, 2, 2);
+    view.getSel(sc, sl, ec, el);
+    QCOMPARE(QList<int>({sc, sl, ec, el}), QList<int>({1, 0, 2, 2}));
+    QCOMPARE(view.selectedText(), u"bc\ndéf\ngh"_s);
+    // Nothing selected: the caret twice.
+    view.moveCaret(2, 1);
+    view.getSel(sc, sl, ec, el);
+    QCOMPARE(QList<int>({sc, sl, ec, el}), QList<int>({2, 1, 2, 1}));
+    // Inserting at the caret leaves the caret after the text; replacing the
+    // selection too.
+    view.insert(2, 1, u"zz"_s);
+    QCOMPARE(view.caret(), (TextPos{4, 1}));
+    view.setSel(0, 0, 3, 0);
+    view.insertOverwrite(0, 0, 3, 0, u"x"_s);
+    QCOMPARE(view.caret(), (TextPos{1, 0}));
+    QVERIFY(!view.hasSelectedText());
+}
+
+void TestSourceView::lineDataMovesWithLine()
+{
+    SourceView view;
+    view.setTextClearingUndo(u"a\nb\nc"_s);
+    view.setLineData(2, 7);
+    view.insert(0, 0, u"x\ny\n"_s);
+    QCOMPARE(view.lineData(4), 7);
+    QCOMPARE(view.lineData(2), 0);
+}
+
+void TestSourceView::caretAndPoint()
+{
+    SourceView view;
+    view.resize(400, 300);
+    view.setTextClearingUndo(u"first\nsé\U0001F600cond line\nthird"_s);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPoint at = view.pointFromCaret(4, 1);
+    const QPoint before = view.pointFromCaret(2, 1);
+    QVERIFY(at.x() > before.x());
+    QCOMPARE(at.y(), before.y());
+    QVERIFY(view.pointFromCaret(0, 2).y() > at.y());
+    QCOMPARE(view.caretFromPoint(at + QPoint(1, 2)), (TextPos{4, 1}));
+}
+
+void TestSourceView::events()
+{
+    SourceView view;
+    view.resize(400, 300);
+    view.setTextClearingUndo(u"abc\ndéf"_s);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+
+    QSignalSpy caret(&view, &SourceView::caretMoved);
+    view.moveCaret(2, 1);
+    QCOMPARE(caret.size(), 1);
+    QCOMPARE(caret.last(), (QList<QVariant>{2, 1}));
+
+    QSignalSpy changed(&view, &SourceView::textChanged);
+    int keyUps = 0;
+    connect(&view, &SourceView::keyUp, this, [&](QKeyEvent*) { ++keyUps; });
+    QStringList typed;
+    connect(&view, &SourceView::keyPress, this, [&](const QString& text, bool* swallow) {
+        typed << text;
+        *swallow = text == u"q"_s;
+    });
+    QTest::keyClick(&view, Qt::Key_X);
+    QCOMPARE(caret.last(), (QList<QVariant>{3, 1}));
+    QTest::keyClick(&view, Qt::Key_Q); // swallowed
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier); // types nothing
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(typed, (QStringList{u"x"_s, u"q"_s, u"\r"_s}));
+    QCOMPARE(view.text(), u"abc\ndéx\nf"_s);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(keyUps, 6); // the Ctrl key comes up too
+
+    bool swallowDown = true;
+    connect(&view, &SourceView::keyDown, this, [&](QKeyEvent*, bool* swallow) { *swallow = swallowDown; });
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(view.caret(), (TextPos{0, 2}));
+    swallowDown = false;
+
+    QSignalSpy down(&view, &SourceView::mouseDown);
+    QSignalSpy up(&view, &SourceView::mouseUp);
+    QSignalSpy clicked(&view, &SourceView::clicked);
+    const QPoint target = view.viewport()->mapFrom(&view, view.pointFromCaret(1, 0)) + QPoint(1, 3);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, target);
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(view.caret(), (TextPos{1, 0}));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::NoModifier, target);
+    QCOMPARE(down.size(), 2);
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TestSourceView::designedShortcutsReachTheWindow_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    for (const char* k : {"Ctrl+L", "Ctrl+T", "Ctrl+D", "Ctrl+U", "Ctrl+Y", "Ctrl+Z", "Ctrl+Shift+Y", "Ctrl+E",
+                          "Ctrl+X", "Ctrl+V", "F2"})
+        QTest::newRow(k) << QKeySequence(QString::fromLatin1(k));
+}
+
+void TestSourceView::designedShortcutsReachTheWindow()
+{
+    // With the editor focused, a key of the designed menus runs the
+    // window's action and leaves the text alone.
+    QFETCH(QKeySequence, keys);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new SourceView;
+    layout->addWidget(view);
+    QAction action(&window);
+    action.setShortcut(keys);
+    window.addAction(&action);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    view->setTextClearingUndo(u"one\ntwo\nthree"_s);
+    view->insert(0, 0, u"x"_s);
+    view->moveCaret(1, 1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    const QString before = view->text();
+    const QKeyCombination combo = keys[0];
+    QTest::keyClick(view, combo.key(), combo.keyboardModifiers());
+    QCOMPARE(triggered.size(), 1);
+    QCOMPARE(view->text(), before);
+}
+
+void TestSourceView::lineNumberMargin()
+{
+    tw::globals().options.showLineNumbers = true;
+    SourceView view;
+    auto* painter = new tw::DrawClass(&view);
+    view.setMarginWidth(4);
+    QVERIFY(painter->numbersShown());
+    const int narrow = painter->marginPixels();
+    QVERIFY(narrow > 8);
+
+    // Whole numbers; the margin grows with the count of lines.
+    QCOMPARE(tw::DrawClass::numberText(0), u"1"_s);
+    QCOMPARE(tw::DrawClass::numberText(999), u"1000"_s);
+    QCOMPARE(tw::DrawClass::numberText(12344), u"12345"_s);
+    QString many;
+    for (int i = 0; i < 12000; ++i)
+        many += u"x\n"_s;
+    view.setTextClearingUndo(many);
+    QVERIFY(painter->marginPixels() > narrow);
+    view.setTextClearingUndo(u"x"_s);
+    QCOMPARE(painter->marginPixels(), narrow);
+
+    // Width 1 is the narrow gap without numbers; numbers also need the option.
+    view.setMarginWidth(1);
+    QVERIFY(!painter->numbersShown());
+    QCOMPARE(view.marginWidth(0), 4);
+    tw::globals().options.showLineNumbers = false;
+    view.setMarginWidth(4);
+    QVERIFY(!painter->numbersShown());
+    QCOMPARE(view.marginWidth(), 4);
+    tw::globals().options.showLineNumbers = true;
+}
+
+TW_TEST_MAIN(TestSourceView)
+#include "test_sourceview.moc"
