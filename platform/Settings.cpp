@@ -2,8 +2,11 @@
 
 #include "platform/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace tw {
@@ -28,6 +31,33 @@ QString fullKey(const QString& section, const QString& key)
 {
     return section + QLatin1Char('/') + key;
 }
+
+// Every sync rewrites the whole file (with an fsync), so the writes of one
+// operation are gathered and synced once, when control returns to the
+// event loop.
+std::set<QString>& pendingApps()
+{
+    static std::set<QString> apps;
+    return apps;
+}
+
+void changed(const QString& app)
+{
+    auto* core = QCoreApplication::instance();
+    if (!core) {
+        store(app).sync();
+        return;
+    }
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        QObject::connect(core, &QCoreApplication::aboutToQuit, [] { Settings::flush(); });
+    }
+    const bool scheduled = !pendingApps().empty();
+    pendingApps().insert(app);
+    if (!scheduled)
+        QTimer::singleShot(0, core, [] { Settings::flush(); });
+}
 } // namespace
 
 QString Settings::filePath(const QString& app)
@@ -48,9 +78,8 @@ bool Settings::contains(const QString& app, const QString& section, const QStrin
 
 void Settings::set(const QString& app, const QString& section, const QString& key, const QString& value)
 {
-    QSettings& s = store(app);
-    s.setValue(fullKey(section, key), value);
-    s.sync();
+    store(app).setValue(fullKey(section, key), value);
+    changed(app);
 }
 
 void Settings::set(const QString& app, const QString& section, const QString& key, bool value)
@@ -65,16 +94,14 @@ void Settings::set(const QString& app, const QString& section, const QString& ke
 
 void Settings::remove(const QString& app, const QString& section, const QString& key)
 {
-    QSettings& s = store(app);
-    s.remove(fullKey(section, key));
-    s.sync();
+    store(app).remove(fullKey(section, key));
+    changed(app);
 }
 
 void Settings::removeSection(const QString& app, const QString& section)
 {
-    QSettings& s = store(app);
-    s.remove(section);
-    s.sync();
+    store(app).remove(section);
+    changed(app);
 }
 
 QStringList Settings::keys(const QString& app, const QString& section)
@@ -97,8 +124,20 @@ bool Settings::toBool(const QString& text, bool defaultValue)
     return isNumber ? n != 0 : defaultValue;
 }
 
+void Settings::flush()
+{
+    auto& files = cache();
+    for (const QString& app : pendingApps()) {
+        auto it = files.find(app);
+        if (it != files.end())
+            it->second->sync();
+    }
+    pendingApps().clear();
+}
+
 void Settings::reset()
 {
+    flush();
     for (auto& [app, s] : cache())
         s->sync();
     cache().clear();

@@ -12,7 +12,8 @@ public:
     static QString get(const QString& app, const QString& section, const QString& key,
                        const QString& defaultValue = QString());
     static bool contains(const QString& app, const QString& section, const QString& key);
-    // Written at once (the file is synced).
+    // Writes reach the file when the current event has been handled (one
+    // file write for all the writes of one operation), or at flush().
     static void set(const QString& app, const QString& section, const QString& key, const QString& value);
     static void set(const QString& app, const QString& section, const QString& key, bool value);
     static void set(const QString& app, const QString& section, const QString& key, long long value);
@@ -24,6 +25,8 @@ public:
     static QString fromBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
     // The file that holds one application's settings.
     static QString filePath(const QString& app);
+    // Writes every pending change to its file now.
+    static void flush();
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
 };

@@ -87,4 +87,11 @@ inline QString recentDateKey(int n) { return QStringLiteral("DATERecent%1").arg(
 // the keys MainLeft, MainTop, MainWidth, MainHeight and WindowPosition above.
 inline constexpr K secHelpSettings{"HelpSettings"};
 
+// "Web Links": the product's and the maker's web addresses (about box links,
+// generated pages); not known, so empty unless the user sets them.
+inline constexpr K secWebLinks{"Web Links"};
+inline constexpr K productSite{"Product Site"};
+inline constexpr K makerSite1{"Maker Site 1"};
+inline constexpr K makerSite2{"Maker Site 2"};
+
 } // namespace tw::keys

@@ -63,6 +63,8 @@ void saveRecentFiles()
         store(a, keys::recentPathKey(n), e.filePath);
         store(a, keys::recentDateKey(n), e.fileDate);
     }
+    // The list is on disk at once.
+    Settings::flush();
     buildRecentMenu();
 }
 

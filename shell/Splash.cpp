@@ -3,27 +3,74 @@
 #include "shell/Globals.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tw {
 
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
 Splash::Splash()
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Tarnwick 2002"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() * 2);
-    f.setBold(true);
-    title->setFont(f);
-    auto* version = new QLabel(globals().versionText, this);
-    version->setObjectName(QStringLiteral("lblVersion"));
+    layout->setContentsMargins(24, 24, 24, 20);
+
+    auto* title = new QLabel(globals().productTitle.isEmpty() ? QStringLiteral("Tarnwick 2002")
+                                                              : globals().productTitle, this);
+    title->setObjectName(QStringLiteral("lblProductName"));
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big.setBold(true);
+    title->setFont(big);
+    QPalette white = title->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(white);
+
+    lblVersion = new QLabel(globals().versionText, this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setPalette(white);
+
+    lblLoading = new QLabel(QStringLiteral("Please Wait... Loading ..."), this);
+    lblLoading->setObjectName(QStringLiteral("lblLoading"));
+    QFont bold = lblLoading->font();
+    bold.setBold(true);
+    lblLoading->setFont(bold);
+    QPalette red = lblLoading->palette();
+    red.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    lblLoading->setPalette(red);
+    lblLoading->setAlignment(Qt::AlignHCenter);
+
     layout->addWidget(title);
-    layout->addWidget(version);
-    setFixedSize(360, 160);
+    layout->addWidget(lblVersion);
+    layout->addStretch(1);
+    layout->addWidget(lblLoading);
+
+    setFixedSize(6420 / kTwipsPerPixel, 4260 / kTwipsPerPixel);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Splash::paintEvent(QPaintEvent*)
+{
+    // The background picture: a band of the product colours over a light
+    // lower part where the loading text stands.
+    QPainter p(this);
+    QLinearGradient top(0, 0, width(), height() / 2);
+    top.setColorAt(0, QColor(0x10, 0x30, 0x70));
+    top.setColorAt(1, QColor(0x30, 0x70, 0xB0));
+    p.fillRect(0, 0, width(), height() * 3 / 5, top);
+    p.fillRect(0, height() * 3 / 5, width(), height() - height() * 3 / 5, QColor(0xF4, 0xF0, 0xE8));
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Splash::showAndPaint()

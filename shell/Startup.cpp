@@ -2,25 +2,32 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
+#include "editor/TagCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "shell/BuilderLaunchers.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentFiles.h"
+#include "shell/EditVerb.h"
 #include "shell/FaultReport.h"
 #include "shell/FileTypes.h"
 #include "shell/Globals.h"
 #include "shell/HelpCommands.h"
+#include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
+#include "shell/NewDocument.h"
 #include "shell/Options.h"
 #include "shell/RecentFiles.h"
+#include "shell/SingleInstance.h"
 #include "shell/Splash.h"
 #include "shell/TagDatabase.h"
+#include "shell/TipAbout.h"
 #include "shell/WindowCommands.h"
 #include "shell/commandbars/CommandBarControl.h"
 
@@ -149,10 +156,14 @@ bool Shell::start(const QString& commandLine)
 
     m_mainWindow->showStatus(g.productTitle + QStringLiteral(" - Version ") + versionNumbers(), 0);
     loadOptions();
+    if (g.options.showTips == 1)
+        showTipOfTheDay();
     if (g.options.showToolboxAtStartup)
         m_mainWindow->bars()->setToolChecked(QStringLiteral("mnuFloatingToolBox"), true);
     m_mainWindow->activateWindow();
     g.startingUp = false;
+    // Files handed over by later starts meanwhile open now.
+    flushHandOvers();
     return true;
 }
 
@@ -164,8 +175,12 @@ void Shell::wireCommands()
     commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, 2); };
     m_dispatcher->setBody(kGroupExit, [window](const QString&) { window->close(); });
     installDocumentCommands(*m_dispatcher);
+    installNewDocumentCommands(*m_dispatcher);
     installWindowCommands(*m_dispatcher);
     installHelpCommands(*m_dispatcher);
+    installInstanceCommands(*m_dispatcher);
+    installBuilderCommands(*m_dispatcher);
+    installTagCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()
@@ -192,8 +207,8 @@ void Shell::versionBookkeeping()
     const Globals& g = globals();
     const QString stored = Settings::get(g.strREGENTRY, keys::secProgInfo, keys::version, QStringLiteral("Unknown"));
     if (stored.toUpper() != QLatin1String("UNKNOWN") && stored != g.versionText) {
-        // First start after an upgrade: the desktop "Edit with" entry comes
-        // with the builder-launcher work.
+        // First start after an upgrade: offer the program for HTML files again.
+        registerEditVerb();
     }
     Settings::set(g.strREGENTRY, keys::secProgInfo, keys::version, g.versionText);
 }

@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -9,8 +10,19 @@ int main(int argc, char** argv)
     // Browser views are created inside component libraries.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const QString commandLine = tw::joinArguments(app.arguments().mid(1), QDir::currentPath());
+
+    // A running instance takes the command line over and this start ends.
+    const QString instanceName = tw::instanceSocketName();
+    if (tw::sendCommandLine(instanceName, commandLine))
+        return 0;
+    tw::InstanceServer server;
+    if (!server.listen(instanceName) && tw::sendCommandLine(instanceName, commandLine))
+        return 0; // another start won the race
+    QObject::connect(&server, &tw::InstanceServer::commandLineReceived, &tw::receiveHandOver);
+
     tw::Shell shell;
-    if (!shell.start(tw::joinArguments(app.arguments().mid(1), QDir::currentPath())))
+    if (!shell.start(commandLine))
         return 1;
     return app.exec();
 }

@@ -80,6 +80,7 @@ class TestCommandBars : public QObject {
 private slots:
     void init()
     {
+        Settings::flush(); // nothing pending may land in the fresh store
         QDir(env.root() + "config").removeRecursively();
         QDir(env.root() + "data").removeRecursively();
         Settings::reset();

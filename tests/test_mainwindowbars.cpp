@@ -112,6 +112,7 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
+        Settings::flush(); // nothing pending may land in the fresh store
         QDir(env.root() + "config").removeRecursively();
         QDir(env.root() + "data").removeRecursively();
         Settings::reset();

@@ -20,6 +20,7 @@ class TestOptions : public QObject {
 private slots:
     void init()
     {
+        Settings::flush(); // nothing pending may land in the fresh store
         QDir(env.root() + "config").removeRecursively();
         Settings::reset();
         globals() = Globals{};

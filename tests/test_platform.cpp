@@ -29,9 +29,15 @@ private slots:
         QCOMPARE(Settings::get("TARN2002", "Options", "Auto Sugest"), QString("True"));
         QCOMPARE(Settings::get("TARN2002", "Settings", "MainWidth"), QString("12000"));
         QCOMPARE(Settings::get("TARN2002", "Recent Files", "0"), QString("/home/u/a b.htm"));
-        QFile f(Settings::filePath("TARN2002"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray raw = f.readAll();
+        // Written to the file once the current event is handled.
+        Settings::set("TARN2002", "Options", "Auto Check Tags", false);
+        const auto fileText = [] {
+            QFile f(Settings::filePath("TARN2002"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(!fileText().contains("Auto%20Check%20Tags"));
+        QTRY_VERIFY(fileText().contains("Auto%20Check%20Tags=False"));
+        const QByteArray raw = fileText();
         QVERIFY(raw.contains("True"));
         QVERIFY(!raw.contains("true"));
     }

@@ -56,6 +56,7 @@ class TestRecentFiles : public QObject {
 private slots:
     void init()
     {
+        Settings::flush(); // nothing pending may land in the fresh store
         QDir(env.root() + "config").removeRecursively();
         QDir(docs()).removeRecursively();
         Settings::reset();

@@ -60,6 +60,7 @@ class TestStartup : public QObject {
 private slots:
     void init()
     {
+        Settings::flush(); // nothing pending may land in the fresh store
         QDir(env.root() + "config").removeRecursively();
         Settings::reset();
         AppPaths::setAppPath(TW_PROGRAM_DIR);

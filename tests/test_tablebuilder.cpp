@@ -167,6 +167,7 @@ class TestTableBuilder : public QObject {
     // Replaces the settings file by hand, as a user with an editor would.
     void writeSettingsFile(const QByteArray& ini)
     {
+        Settings::flush(); // nothing pending may land on the hand-made file
         const QString path = Settings::filePath(keys::appTable);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);

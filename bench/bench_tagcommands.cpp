@@ -1,0 +1,99 @@
+// Tag lookups made on every keystroke while a tag is typed (the full tag
+// table held in memory; goal: well under a millisecond), a keystroke through
+// the completion, and MATCHTAG across a 10 MB table of thousands of cells.
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "editor/TagCommands.h"
+#include "editor/TagCompletion.h"
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+void BM_PrefixLookup(benchmark::State& state)
+{
+    const QStringList prefixes{"", "t", "ta", "tab", "table", "bl", "zz", "%_", "[x", "a'b"};
+    tw::tagTable();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tw::findFirstTagInTable(prefixes.at(i++ % prefixes.size())));
+        benchmark::DoNotOptimize(tw::findTagInTable(QStringLiteral("table")));
+    }
+}
+
+// One typed character through the key handler of a window (the mirror's
+// lookups and the tip), then Escape to start again.
+void BM_CompletionKeystroke(benchmark::State& state)
+{
+    tw::DocumentWindow* w = tw::newDocumentWindow();
+    tw::TagCompletion* c = tw::attachTagCompletion(w);
+    for (auto _ : state) {
+        c->editorKeyPress(u'<');
+        c->editorKeyPress(u't');
+        c->editorKeyPress(u'a');
+        c->editorKeyPress(u'b');
+        state.PauseTiming();
+        c->editorCancelCompletion();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 4);
+    w->close();
+}
+
+// A table whose outer cell holds thousands of cells; MATCHTAG from the outer
+// start tag runs to the end of the document.
+void BM_MatchTagLargeTable(benchmark::State& state)
+{
+    QString text = QStringLiteral("<table><tr><td>\n");
+    const QString row = QStringLiteral("<table><tr><td align=\"left\">cell text <b>bold</b></td><td>x<br>y</td></tr></table>\n");
+    while (text.size() < 10 * 1024 * 1024)
+        text += row;
+    text += QStringLiteral("</td></tr></table>\n");
+    tw::DocumentWindow* w = tw::newDocumentWindow();
+    w->txtTextNew->setTextClearingUndo(text);
+    for (auto _ : state) {
+        w->txtTextNew->moveCaret(12, 0);
+        tw::goMatchTag();
+    }
+    const QString selected = tw::getSelText();
+    if (!selected.startsWith(QStringLiteral("<td>\n<table>")) || !selected.endsWith(QStringLiteral("</table>\n</td>")))
+        state.SkipWithError("wrong match");
+    w->close();
+}
+
+BENCHMARK(BM_PrefixLookup);
+BENCHMARK(BM_CompletionKeystroke);
+BENCHMARK(BM_MatchTagLargeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    tw::Settings::reset();
+    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
+    tw::DialogSeam::startScript();
+    auto shell = std::make_unique<tw::Shell>();
+    if (!shell->start(QString()))
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

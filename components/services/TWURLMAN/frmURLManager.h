@@ -1,0 +1,29 @@
+#pragma once
+// The stored-URL manager's dialog: a kept list of URLs, a box with the URL
+// to hand back, and buttons to keep or drop a URL. "&OK" hands the box's
+// URL back with code 2; "&Cancel" or the title-bar box hand back nothing.
+#include "components/common/BuilderDialog.h"
+
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+
+class frmURLManager : public tw::BuilderDialog {
+    Q_OBJECT
+public:
+    frmURLManager();
+
+    // The file the kept URLs live in, one a line, in the user's data folder.
+    static QString storeFile();
+    static QStringList loadURLs();
+    static void saveURLs(const QStringList& urls);
+
+private:
+    void addURL();
+    void removeURL();
+    void takeURL();
+
+    QListWidget* m_list = nullptr;
+    QLineEdit* m_url = nullptr;
+};

@@ -1,0 +1,554 @@
+#include "editor/TagCommands.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "editor/TagCompletion.h"
+#include "platform/DialogSeam.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/Globals.h"
+#include "shell/HelpAccess.h"
+#include "shell/MainWindow.h"
+#include "shell/Options.h"
+#include "shell/Startup.h"
+#include "shell/TagCase.h"
+#include "shell/commandbars/CommandBarControl.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+constexpr int kGroupEditTag = 12;
+constexpr int kGroupMatchTag = 13;
+constexpr int kGroupTagsUpper = 68;
+constexpr int kGroupTagsLower = 69;
+constexpr int kGroupCheckTag = 73;
+constexpr int kCheckTagHelpPage = 190;
+
+TagDatabase* database()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->tagDatabase() : nullptr;
+}
+
+// ---- the tag table held in memory ----------------------------------------
+struct HeldTable {
+    const TagDatabase* source = nullptr;
+    bool loaded = false;
+    std::vector<TagRecord> rows;      // name order as the database gives it
+    std::vector<QString> lowerNames;  // sorted, for prefix searches
+    std::vector<std::size_t> rowOf;   // lowerNames[i] is rows[rowOf[i]]
+};
+
+HeldTable& held()
+{
+    static HeldTable table;
+    TagDatabase* db = database();
+    if (!table.loaded || table.source != db) {
+        table = HeldTable{};
+        table.source = db;
+        table.loaded = true;
+        if (db && db->isOpen())
+            table.rows = db->tags();
+        std::vector<std::size_t> order(table.rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::vector<QString> lower(table.rows.size());
+        for (std::size_t i = 0; i < lower.size(); ++i)
+            lower[i] = table.rows[i].tagName.toLower();
+        // Stable: of two names equal but for case, the earlier row wins.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lower[a] < lower[b]; });
+        for (std::size_t i : order) {
+            table.lowerNames.push_back(lower[i]);
+            table.rowOf.push_back(i);
+        }
+    }
+    return table;
+}
+
+QString removeOuterSpaces(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+void setCaseOfAllTags(bool upper)
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    SourceView* view = w->txtTextNew;
+    view->setTextAsOneStep(withTagCase(view->text(), upper));
+    Globals& g = globals();
+    if (g.capitalTags != upper) {
+        const int answer = upper
+            ? DialogSeam::message(QStringLiteral("Use Uppercase HTML from now on ?"), MsgButtons::YesNo,
+                                  MsgIcon::Question, QStringLiteral("Uppercase in future"))
+            : DialogSeam::message(QStringLiteral("Use Lowercase HTML from now on ?"), MsgButtons::YesNo,
+                                  MsgIcon::Question, QStringLiteral("Lowercase in future"));
+        if (answer != MsgYes)
+            return;
+        g.capitalTags = upper;
+        saveOptions();
+        if (tagCaseChanged)
+            tagCaseChanged();
+    }
+    view->moveCaret(0, 0);
+}
+
+// ---- matching --------------------------------------------------------------
+// Offsets in the whole text <-> (column, line); CR LF, CR and LF each end a
+// line, as in the editing control.
+struct LineMap {
+    std::vector<qsizetype> starts{0};
+    explicit LineMap(const QString& text)
+    {
+        const QChar* d = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (d[i] == QLatin1Char('\r')) {
+                if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                starts.push_back(i + 1);
+            } else if (d[i] == QLatin1Char('\n')) {
+                starts.push_back(i + 1);
+            }
+        }
+    }
+    qsizetype offset(int column, int line) const
+    {
+        line = std::clamp(line, 0, int(starts.size()) - 1);
+        return starts[std::size_t(line)] + std::max(column, 0);
+    }
+    TextPos pos(qsizetype offset) const
+    {
+        auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+        const auto line = std::size_t(it - starts.begin()) - 1;
+        return {int(offset - starts[line]), int(line)};
+    }
+};
+
+bool isNameEnd(QChar c)
+{
+    return c.isSpace() || c == QLatin1Char('>') || c == QLatin1Char('/') || c == QLatin1Char('<');
+}
+
+// The name of the tag whose "<" stands at the offset, with its "/" for an
+// end tag, in lower case.
+QString nameAt(const QString& text, qsizetype lt)
+{
+    qsizetype i = lt + 1;
+    if (i < text.size() && text.at(i) == QLatin1Char('/'))
+        ++i;
+    while (i < text.size() && !isNameEnd(text.at(i)))
+        ++i;
+    return text.mid(lt + 1, i - lt - 1).toLower();
+}
+
+// A start tag closed by "/>" opens nothing.
+bool selfClosing(const QString& text, qsizetype lt)
+{
+    const qsizetype gt = text.indexOf(QLatin1Char('>'), lt);
+    return gt > 0 && text.at(gt - 1) == QLatin1Char('/');
+}
+
+// ---- the check-tag dialog --------------------------------------------------
+class CheckTagDialog : public QDialog {
+public:
+    explicit CheckTagDialog(QWidget* parent)
+        : QDialog(parent)
+    {
+        const Globals& g = globals();
+        setObjectName(QStringLiteral("frmCheckTag"));
+        setWindowTitle(QStringLiteral("Check Tag"));
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setFixedSize(6315 / 15, 6405 / 15);
+
+        auto* layout = new QVBoxLayout(this);
+        auto* top = new QHBoxLayout;
+        lblDispTag = new QLabel(this);
+        lblDispTag->setObjectName(QStringLiteral("lblDispTag"));
+        QFont big = lblDispTag->font();
+        big.setPointSizeF(13.5);
+        lblDispTag->setFont(big);
+        lblDispTag->setAutoFillBackground(true);
+        cmdHelp = new QPushButton(QStringLiteral("&Tag Help"), this);
+        cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+        cmdHelp->setAutoDefault(false);
+        top->addWidget(lblDispTag, 1);
+        top->addWidget(cmdHelp);
+        layout->addLayout(top);
+
+        lblDescription = tipLabel(QStringLiteral("lblDescription"));
+        layout->addWidget(lblDescription);
+        lstTags = new QListWidget(this);
+        lstTags->setObjectName(QStringLiteral("lstTags"));
+        layout->addWidget(lstTags, 1);
+        lblAttDescription = tipLabel(QStringLiteral("lblAttDescription"));
+        layout->addWidget(lblAttDescription);
+
+        auto* bottom = new QHBoxLayout;
+        btnHelp = new QPushButton(g.helpIdMode ? QStringLiteral("&Help %1").arg(kCheckTagHelpPage)
+                                               : QStringLiteral("&Help"),
+                                  this);
+        btnHelp->setObjectName(QStringLiteral("btnHelp"));
+        btnHelp->setAutoDefault(false);
+        auto* close = new QPushButton(QStringLiteral("&Close"), this);
+        close->setObjectName(QStringLiteral("Command1"));
+        close->setAutoDefault(false);
+        bottom->addWidget(btnHelp);
+        bottom->addStretch(1);
+        bottom->addWidget(close);
+        layout->addLayout(bottom);
+
+        connect(cmdHelp, &QPushButton::clicked, this,
+                [this] { openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });
+        connect(btnHelp, &QPushButton::clicked, this, [] { showHelpContext(kCheckTagHelpPage); });
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        connect(lstTags, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            findAttribInfo(item->text().section(QLatin1Char('\t'), 0, 0), tagNames.value(0));
+            lblAttDescription->setText(strReturn);
+        });
+
+        load();
+    }
+
+private:
+    QLabel* tipLabel(const QString& name)
+    {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setAutoFillBackground(true);
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
+        p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
+        label->setPalette(p);
+        return label;
+    }
+
+    void load()
+    {
+        const QString name = tagNames.value(0);
+        lblDispTag->setText(tagCase(name));
+        int errors = 0;
+        const bool known = findTagInfo(name);
+        QPalette p = lblDispTag->palette();
+        p.setColor(QPalette::Window, known ? QColor(0, 255, 0) : QColor(255, 0, 0));
+        lblDispTag->setPalette(p);
+        cmdHelp->setEnabled(known);
+        if (!known)
+            ++errors;
+        lblDescription->setText(strReturn);
+        for (int i = 1; i < tagCount; ++i) {
+            const bool ok = findAttribInfo(tagNames.value(i), name);
+            if (!ok)
+                ++errors;
+            lstTags->addItem(tagNames.value(i) + QLatin1Char('\t') + tagValues.value(i) + QLatin1Char('\t')
+                             + (ok ? QStringLiteral("OK") : QStringLiteral("??")));
+        }
+        const QString invite =
+            QStringLiteral("\n\nClick on any of the attributes in the above list for more information.");
+        lblAttDescription->setText(errors == 0 ? QStringLiteral("No Errors were found.") + invite
+                                               : QString::number(errors) + QStringLiteral(" Error(s) were found!")
+                                                     + invite);
+    }
+
+    QLabel* lblDispTag = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QLabel* lblDescription = nullptr;
+    QListWidget* lstTags = nullptr;
+    QLabel* lblAttDescription = nullptr;
+    QPushButton* btnHelp = nullptr;
+};
+} // namespace
+
+// ---- tag table ---------------------------------------------------------------
+const std::vector<TagRecord>& tagTable()
+{
+    return held().rows;
+}
+
+const TagRecord* findTagInTable(const QString& name)
+{
+    HeldTable& t = held();
+    const QString key = name.toLower();
+    auto it = std::lower_bound(t.lowerNames.begin(), t.lowerNames.end(), key);
+    if (it == t.lowerNames.end() || *it != key)
+        return nullptr;
+    return &t.rows[t.rowOf[std::size_t(it - t.lowerNames.begin())]];
+}
+
+const TagRecord* findFirstTagInTable(const QString& prefix)
+{
+    HeldTable& t = held();
+    const QString key = prefix.toLower();
+    auto it = std::lower_bound(t.lowerNames.begin(), t.lowerNames.end(), key);
+    if (it == t.lowerNames.end() || !it->startsWith(key))
+        return nullptr;
+    return &t.rows[t.rowOf[std::size_t(it - t.lowerNames.begin())]];
+}
+
+void resetTagTable()
+{
+    held() = HeldTable{};
+}
+
+// ---- parser ---------------------------------------------------------------------
+void parseTag(const QString& tag, bool dropQuotes)
+{
+    tagCount = 0;
+    QString token;
+    bool outside = true;
+    auto resizeTo = [](QStringList& list, int size) {
+        while (list.size() > size)
+            list.removeLast();
+        while (list.size() < size)
+            list.append(QString());
+    };
+    for (qsizetype i = 1; i < tag.size(); ++i) {
+        QChar c = tag.at(i);
+        bool dropped = false;
+        if (c == QLatin1Char('"'))
+            outside = !outside;
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            dropped = true;
+        if (dropQuotes && c == QLatin1Char('"'))
+            dropped = true;
+        if (!dropped && outside && (c == QLatin1Char('>') || c == QLatin1Char(' '))) {
+            // The arrays reach the index tagCount.
+            resizeTo(tagNames, tagCount + 1);
+            resizeTo(tagValues, tagCount + 1);
+            token = removeOuterSpaces(token);
+            const qsizetype eq = token.indexOf(QLatin1Char('='));
+            if (eq >= 0) {
+                tagNames[tagCount] = removeOuterSpaces(token.left(eq));
+                tagValues[tagCount] = removeOuterSpaces(token.mid(eq + 1));
+            } else {
+                tagNames[tagCount] = token;
+                tagValues[tagCount].clear();
+            }
+            if (!token.isEmpty())
+                ++tagCount;
+            token.clear();
+        }
+        if (!dropped)
+            token.append(c);
+    }
+}
+
+void parseTag(bool dropQuotes)
+{
+    parseTag(getSelText(), dropQuotes);
+}
+
+// ---- commands ------------------------------------------------------------------
+bool selectCurrentTag(bool report)
+{
+    auto isTag = [](const QString& t) { return t.startsWith(QLatin1Char('<')) && t.endsWith(QLatin1Char('>')); };
+    if (isTag(getSelText()))
+        return true;
+    if (DocumentWindow* w = activeDocument()) {
+        w->getseltag();
+        if (isTag(getSelText()))
+            return true;
+    }
+    if (report)
+        DialogSeam::message(QStringLiteral("You are not within a Tag!"), MsgButtons::Ok, MsgIcon::Warning,
+                            QStringLiteral("No Tag!"));
+    return false;
+}
+
+void goEditTag()
+{
+    if (!selectCurrentTag(true))
+        return;
+    parseTag(true);
+    const QString name = tagNames.value(0);
+    if (name.startsWith(QLatin1Char('/'))) {
+        DialogSeam::message(QStringLiteral("Can't edit closing tags!"));
+        return;
+    }
+    if (Shell* shell = Shell::instance()) {
+        if (MainWindow* mw = shell->mainWindow()) {
+            CommandBarControl* bars = mw->bars();
+            bars->setBandVisible(QStringLiteral("Toolbox"), true);
+            bars->setToolChecked(QStringLiteral("mnuFloatingToolBox"), true);
+            bars->recalcLayout();
+        }
+    }
+    globals().editTagMode = true;
+    const QString listText = QLatin1Char('<') + tagCase(name) + QLatin1Char('>');
+    // Until the palette exists the tag table says whether the tag is known.
+    const bool known = editTagInPalette ? editTagInPalette(listText) : findTagInTable(name) != nullptr;
+    if (!known)
+        DialogSeam::message(QStringLiteral("Tag Not Known!"));
+}
+
+void goMatchTag()
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    w->getseltag();
+    const QString t = getSelText();
+    if (!t.startsWith(QLatin1Char('<')) || !t.endsWith(QLatin1Char('>'))) {
+        DialogSeam::message(QStringLiteral("Not in a Tag!"));
+        return;
+    }
+    SourceView* view = w->txtTextNew;
+    const QString text = view->text();
+    const LineMap map(text);
+    const qsizetype tStart = map.offset(selStartCol, selStartLine);
+    const qsizetype tEnd = map.offset(selEndCol, selEndLine);
+    const QString name = nameAt(text, tStart);
+    const bool closing = name.startsWith(QLatin1Char('/'));
+    const QString bare = closing ? name.mid(1) : name;
+    if (bare.isEmpty()) {
+        showStatus(QStringLiteral("Sorry No Matching Tag!"), 2);
+        return;
+    }
+    const QString open = QLatin1Char('<') + bare;
+
+    if (!closing) {
+        // Forward: nested start tags of the same name must close first.
+        int depth = 0;
+        for (qsizetype lt = text.indexOf(QLatin1Char('<'), tEnd); lt >= 0;
+             lt = text.indexOf(QLatin1Char('<'), lt + 1)) {
+            if (text.mid(lt + 1, bare.size() + 1).compare(QLatin1Char('/') + bare, Qt::CaseInsensitive) != 0
+                && text.mid(lt, open.size()).compare(open, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString found = nameAt(text, lt);
+            if (found == bare) {
+                if (!selfClosing(text, lt))
+                    ++depth;
+            } else if (found == QLatin1Char('/') + bare) {
+                if (depth-- == 0) {
+                    const qsizetype gt = text.indexOf(QLatin1Char('>'), lt);
+                    const TextPos end = map.pos(gt < 0 ? text.size() : gt + 1);
+                    const TextPos start = map.pos(tStart);
+                    view->moveCaret(end.column, end.line);
+                    w->setSel(start.column, start.line, end.column, end.line);
+                    showStatus(QStringLiteral("Matching End Tag Found!"), 3);
+                    return;
+                }
+            }
+        }
+    } else {
+        // Backward: the same-name tags before the end tag, innermost first.
+        std::vector<std::pair<qsizetype, bool>> seen; // offset, is end tag
+        for (qsizetype lt = text.indexOf(open, 0, Qt::CaseInsensitive); lt >= 0 && lt < tStart;
+             lt = text.indexOf(QLatin1Char('<'), lt + 1)) {
+            const QString found = nameAt(text, lt);
+            if (found == bare && !selfClosing(text, lt))
+                seen.emplace_back(lt, false);
+            else if (found == name)
+                seen.emplace_back(lt, true);
+        }
+        int depth = 0;
+        for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+            if (it->second) {
+                ++depth;
+            } else if (depth-- == 0) {
+                const TextPos start = map.pos(it->first);
+                const TextPos end = map.pos(tEnd);
+                view->moveCaret(end.column, end.line);
+                w->setSel(start.column, start.line, end.column, end.line);
+                showStatus(QStringLiteral("Matching Start Tag Found!"), 3);
+                return;
+            }
+        }
+    }
+    showStatus(QStringLiteral("Sorry No Matching Tag!"), 2);
+}
+
+void tagsToUpper()
+{
+    setCaseOfAllTags(true);
+}
+
+void tagsToLower()
+{
+    setCaseOfAllTags(false);
+}
+
+void goCheckTag()
+{
+    if (!selectCurrentTag(true))
+        return;
+    parseTag(true);
+    if (tagNames.value(0).startsWith(QLatin1Char('/'))) {
+        DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, globals().productTitle);
+        return;
+    }
+    Shell* shell = Shell::instance();
+    CheckTagDialog dialog(shell ? shell->mainWindow() : nullptr);
+    DialogSeam::exec(&dialog);
+}
+
+bool findTagInfo(const QString& tagName)
+{
+    if (const TagRecord* row = findTagInTable(tagName)) {
+        strReturn = row->description.value_or(QString());
+        return true;
+    }
+    strReturn = QStringLiteral("The current tag has not been found in the ") + globals().productTitle
+        + QStringLiteral(" database.");
+    return false;
+}
+
+bool findAttribInfo(const QString& attribute, const QString& tagName)
+{
+    std::optional<AttributeRecord> row;
+    if (TagDatabase* db = database(); db && db->isOpen())
+        row = db->findAttribute(tagName, attribute);
+    if (!row) {
+        strReturn = QStringLiteral("Attribute not found in the ") + globals().productTitle
+            + QStringLiteral(" database.");
+        return false;
+    }
+    strReturn = row->description && !row->description->isEmpty() ? *row->description
+                                                                  : QStringLiteral("Description not available");
+    return true;
+}
+
+void installTagCommands(CommandDispatcher& dispatcher)
+{
+    dispatcher.setBody(kGroupEditTag, [](const QString&) { goEditTag(); });
+    dispatcher.setBody(kGroupMatchTag, [](const QString&) { goMatchTag(); });
+    dispatcher.setBody(kGroupTagsUpper, [](const QString&) { tagsToUpper(); });
+    dispatcher.setBody(kGroupTagsLower, [](const QString&) { tagsToLower(); });
+    dispatcher.setBody(kGroupCheckTag, [](const QString&) { goCheckTag(); });
+
+    // Every document window gets its completion, context menu and click
+    // pair; a new window is activated as soon as it is created.
+    if (Shell* shell = Shell::instance()) {
+        if (MainWindow* mw = shell->mainWindow()) {
+            QObject::connect(mw->documents(), &QMdiArea::subWindowActivated, mw, [](QMdiSubWindow* sub) {
+                // Activation also drops a pending acceptance.
+                if (auto* w = qobject_cast<DocumentWindow*>(sub))
+                    attachTagCompletion(w)->acceptPending = false;
+            });
+            for (DocumentWindow* w : documentWindows())
+                attachTagCompletion(w);
+        }
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,80 @@
+#pragma once
+// The commands that work on the tag under the caret and on the case of all
+// tags: the tag parser, selecting, editing, matching and checking a tag, and
+// the two all-tags case commands. Also the tag table held in memory for the
+// lookups made on every keystroke.
+#include "shell/TagDatabase.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+class CommandDispatcher;
+
+// ---- Parser result, written only by parseTag ----------------------------
+// Element 0 of tagNames is the tag's name ("a", "/td"); tagValues holds the
+// text after each token's first "=" (or nothing). tagCount tokens are valid;
+// the lists may hold one more, empty, element.
+inline QStringList tagNames;
+inline QStringList tagValues;
+inline int tagCount = 0;
+
+// The result text of findTagInfo and findAttribInfo.
+inline QString strReturn;
+
+// Splits a tag ("<" to ">"; the first character is never looked at) into
+// tagNames/tagValues/tagCount. Spaces outside double quotes separate tokens;
+// TAB, CR and LF are dropped; with dropQuotes the double quotes are dropped.
+void parseTag(const QString& tag, bool dropQuotes);
+// The same on the active document's selected text.
+void parseTag(bool dropQuotes);
+
+// Makes the active document's selection one whole tag; true when it is one
+// afterwards. Otherwise, with report, "You are not within a Tag!".
+bool selectCurrentTag(bool report);
+// EDITTAG: the tag under the caret goes to the toolbox's tag palette.
+void goEditTag();
+// MATCHTAG: selects from the tag under the caret to its matching tag.
+void goMatchTag();
+// UPPERCASETAGS / LOWERCASETAGS: every tag of the active document in one
+// case, as one undo step; may make that case the one for the future.
+void tagsToUpper();
+void tagsToLower();
+// CHECKTAG: the check-tag dialog for the tag around the caret.
+void goCheckTag();
+
+// The tag's description in strReturn; false (and the not-found text) when
+// the tag table lacks it.
+bool findTagInfo(const QString& tagName);
+// The attribute's description for the tag in strReturn ("Description not
+// available" when it has none); false with the not-found text.
+bool findAttribInfo(const QString& attribute, const QString& tagName);
+
+// The toolbox's tag palette, once it exists: selects the tag "<NAME>" in its
+// list (true) or answers false when the list lacks it; switches to its Tags
+// tab. Unset: the tag table decides whether the tag is known.
+inline std::function<bool(const QString& listText)> editTagInPalette;
+// Started when the tag case changes for the future (the palette rebuilds
+// its rows in the new case).
+inline std::function<void()> tagCaseChanged;
+
+// The tag table read once from the shell's tag database, in name order
+// (names as stored). Empty without a database.
+const std::vector<TagRecord>& tagTable();
+// Exact, case-insensitive; null when not there.
+const TagRecord* findTagInTable(const QString& name);
+// The first tag in name order that begins with the prefix (literal,
+// case-insensitive); an empty prefix gives the first tag.
+const TagRecord* findFirstTagInTable(const QString& prefix);
+// Forgets the held table (a test that swaps the database).
+void resetTagTable();
+
+// Installs the bodies of EDITTAG, MATCHTAG, UPPERCASETAGS, LOWERCASETAGS and
+// CHECKTAG.
+void installTagCommands(CommandDispatcher& dispatcher);
+
+} // namespace tw

@@ -1,0 +1,687 @@
+#include "editor/TagCompletion.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "editor/TagCommands.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/TagCase.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace tw {
+
+namespace {
+constexpr int kTwips = 15;
+constexpr int kPickWidth = 2055;  // twips
+constexpr int kPickHeight = 1365; // twips
+constexpr int kTipHeight = 225;   // twips
+
+const QString kZero = QStringLiteral("0");
+const QString kOne = QStringLiteral("1");
+
+QString iconKey(const std::optional<QString>& typeValue)
+{
+    static const QHash<QString, QString> keys{
+        {QStringLiteral("string"), QStringLiteral("a1")},    {QStringLiteral("number"), QStringLiteral("a2")},
+        {QStringLiteral("url"), QStringLiteral("a3")},       {QStringLiteral("color"), QStringLiteral("a4")},
+        {QStringLiteral("id"), QStringLiteral("a5")},        {QStringLiteral("path|url"), QStringLiteral("a6")},
+        {QStringLiteral("yes|no"), QStringLiteral("a7")},    {QStringLiteral("text"), QStringLiteral("a8")},
+        {QStringLiteral("classname"), QStringLiteral("a9")}, {QStringLiteral("script_code"), QStringLiteral("a10")},
+        {QStringLiteral("date"), QStringLiteral("a11")},
+    };
+    return typeValue ? keys.value(typeValue->toLower(), QStringLiteral("a1")) : QStringLiteral("a1");
+}
+
+// Halves to even, as the placement rounds.
+int roundEven(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+void runCommand(const QString& command)
+{
+    if (Shell* shell = Shell::instance())
+        if (CommandDispatcher* d = shell->dispatcher())
+            d->runmacro(command);
+}
+} // namespace
+
+TagCompletion::TagCompletion(DocumentWindow* window)
+    : QObject(window)
+    , m_window(window)
+    , m_view(window->txtTextNew)
+{
+    setObjectName(QStringLiteral("tagCompletion"));
+
+    m_tip = new QFrame(m_view);
+    m_tip->setObjectName(QStringLiteral("quickhtml"));
+    m_tip->setFrameShape(QFrame::Box);
+    m_tip->setAutoFillBackground(true);
+    QPalette tipPalette = m_tip->palette();
+    tipPalette.setColor(QPalette::Window, tipPalette.color(QPalette::ToolTipBase));
+    tipPalette.setColor(QPalette::WindowText, tipPalette.color(QPalette::ToolTipText));
+    m_tip->setPalette(tipPalette);
+    m_tip->setFixedHeight(kTipHeight / kTwips);
+    auto* tipLayout = new QHBoxLayout(m_tip);
+    tipLayout->setContentsMargins(2, 0, 2, 0);
+    m_tipLabel = new QLabel(m_tip);
+    m_tipLabel->setObjectName(QStringLiteral("insrthtml"));
+    m_tipLabel->installEventFilter(this);
+    tipLayout->addWidget(m_tipLabel);
+    m_tip->setFocusPolicy(Qt::NoFocus);
+    m_tip->hide();
+
+    m_picklist = new QFrame(m_view);
+    m_picklist->setObjectName(QStringLiteral("Picklist"));
+    m_picklist->resize(kPickWidth / kTwips, kPickHeight / kTwips);
+    auto* pickLayout = new QHBoxLayout(m_picklist);
+    pickLayout->setContentsMargins(0, 0, 0, 0);
+    m_attributes = new QTreeWidget(m_picklist);
+    m_attributes->setObjectName(QStringLiteral("attributes"));
+    m_attributes->setColumnCount(2);
+    m_attributes->setHeaderLabels({QStringLiteral("Att"), QStringLiteral("Equ")});
+    m_attributes->setHeaderHidden(true);
+    m_attributes->setRootIsDecorated(false);
+    // The editor keeps the keyboard: its keys steer the list.
+    m_attributes->setFocusPolicy(Qt::NoFocus);
+    pickLayout->addWidget(m_attributes);
+    m_picklist->hide();
+    connect(m_attributes, &QTreeWidget::itemClicked, this, [this] { attributeClicked(); });
+
+    m_menu = new QMenu(m_view);
+    m_menu->setObjectName(QStringLiteral("mnuVBRightClick"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, const QString& command) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [command] { runCommand(command); });
+    };
+    item(m_menu, "RC_Undo", QStringLiteral("&Undo"), QStringLiteral("DOCUMENT|UNDO"));
+    m_menu->addSeparator();
+    item(m_menu, "RC_Cut", QStringLiteral("Cu&t"), QStringLiteral("DOCUMENT|CUT"));
+    item(m_menu, "RC_Copy", QStringLiteral("&Copy"), QStringLiteral("DOCUMENT|COPY"));
+    item(m_menu, "RC_Paste", QStringLiteral("&Paste"), QStringLiteral("DOCUMENT|PASTE"));
+    item(m_menu, "RC_Delete", QStringLiteral("&Delete"), QStringLiteral("DOCUMENT|DELETE"));
+    m_menu->addSeparator();
+    QMenu* markers = m_menu->addMenu(QStringLiteral("&Markers"));
+    markers->setObjectName(QStringLiteral("rmnuMarkers"));
+    markers->menuAction()->setObjectName(QStringLiteral("rmnuMarkers"));
+    item(markers, "rmnuMark", QStringLiteral("&Mark Current Line"), QStringLiteral("DOCUMENT|MARKLINE"));
+    item(markers, "rmnuMarkNext", QStringLiteral("&Next Marker"), QStringLiteral("DOCUMENT|NEXTMARKER"));
+    item(markers, "rmnuMarkPrev", QStringLiteral("&Previous Marker"), QStringLiteral("DOCUMENT|PREVIOUSMARKER"));
+    item(markers, "rmnuMarkClear", QStringLiteral("Clear &All Markers"), QStringLiteral("DOCUMENT|CLEARMARKERS"));
+    m_menu->addSeparator();
+    item(m_menu, "RC_EditTag", QStringLiteral("&Edit Tag"), QStringLiteral("DOCUMENT|EDITTAG"));
+    item(m_menu, "RC_CheckTag", QStringLiteral("&Check Tag"), QStringLiteral("DOCUMENT|CHECKTAG"));
+    item(m_menu, "RC_MatchTag", QStringLiteral("&Match Tag"), QStringLiteral("DOCUMENT|MATCHTAG"));
+    m_menu->addSeparator();
+    item(m_menu, "RC_SelectAll", QStringLiteral("Select &All"), QStringLiteral("DOCUMENT|SELECTALL"));
+    // Our menu replaces the control's own.
+    m_view->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_view->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    m_clickTimer = new QTimer(this);
+    m_clickTimer->setObjectName(QStringLiteral("doubleclicktimer"));
+    m_clickTimer->setInterval(2000);
+    connect(m_clickTimer, &QTimer::timeout, this, [this] { m_window->doubleclicks = 0; });
+
+    connect(m_view, &SourceView::keyDown, this, &TagCompletion::editorKeyDown);
+    connect(m_view, &SourceView::keyPress, this, [this](const QString& text, bool* swallow) {
+        if (text.size() != 1) {
+            for (QChar c : text)
+                editorKeyPress(c.unicode());
+            return;
+        }
+        if (editorKeyPress(text.at(0).unicode()) == 0)
+            *swallow = true;
+    });
+    connect(m_view, &SourceView::keyUp, this, [this](QKeyEvent*) { editorKeyUp(); });
+    connect(m_view, &SourceView::completionCancelled, this, &TagCompletion::editorCancelCompletion);
+    connect(m_view, &SourceView::clicked, this, &TagCompletion::editorClick);
+    connect(m_view, &SourceView::mouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+        // The window has already stopped the recording.
+        syncRecord();
+        if (button == Qt::RightButton)
+            editorRightButton(x, y);
+    });
+    connect(window, &DocumentWindow::recordingStarted, this, [this] { syncRecord(); });
+}
+
+bool TagCompletion::tipShown() const
+{
+    return !m_tip->isHidden();
+}
+
+bool TagCompletion::pickListShown() const
+{
+    return !m_picklist->isHidden();
+}
+
+// ---- change handlers ---------------------------------------------------------
+void TagCompletion::setRecord(const QString& value)
+{
+    m_window->record = value;
+    syncRecord();
+}
+
+void TagCompletion::syncRecord()
+{
+    if (m_window->record == m_seenRecord)
+        return;
+    m_seenRecord = m_window->record;
+    onRecordChanged();
+}
+
+void TagCompletion::onRecordChanged()
+{
+    m_window->record2 = kZero;
+    setCode(QString());
+    Maybeehtml.clear();
+    Maybeedesc.clear();
+    hideTip();
+    acceptPending = false;
+    hidePickList();
+    setAttPrefix(QString());
+}
+
+void TagCompletion::setMirror(const QString& value)
+{
+    if (m_window->FHTMLTAG == value)
+        return;
+    m_window->FHTMLTAG = value;
+    onMirrorChanged();
+}
+
+void TagCompletion::onMirrorChanged()
+{
+    const QString m = m_window->FHTMLTAG;
+    // The pending closing tag of the name just typed.
+    if (m.size() > 1) {
+        if (m.contains(QLatin1Char('\'')))
+            return;
+        if (const TagRecord* row = findTagInTable(m.mid(1, m.size() - 2)))
+            Closingtag = row->closingTag ? tagCase(*row->closingTag) : QString();
+    }
+    const qsizetype blank = m.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        setCode(QString());
+        const TagRecord* row = m.startsWith(QLatin1Char('<')) ? findFirstTagInTable(m.mid(1)) : nullptr;
+        if (!row) {
+            hideTip();
+            Maybeehtml.clear();
+            Maybeedesc.clear();
+            m_tipLabel->clear();
+        } else {
+            Maybeehtml = tagCase(row->tagName);
+            Maybeedesc = row->description.value_or(QString());
+            m_tipLabel->setToolTip(Maybeedesc);
+            showTip(Maybeehtml + QStringLiteral(" - (") + Maybeedesc + QLatin1Char(')'));
+        }
+    } else {
+        if (const TagRecord* row = findTagInTable(m.mid(1, blank - 1))) {
+            setCode(row->tagName);
+            if (row->closingTag)
+                Closingtag = *row->closingTag;
+        }
+        hideTip();
+    }
+    if (m.startsWith(QStringLiteral("</")) && !Closingtag.isEmpty()) {
+        if (m.endsWith(QLatin1Char('>')))
+            Closingtag.clear();
+        const QString typed = m.mid(2);
+        if (m.size() > 2 && typed.compare(Closingtag.mid(1, typed.size()), Qt::CaseInsensitive) != 0)
+            return;
+        if (Closingtag.isEmpty())
+            return; // the closing tag was just typed in full
+        Maybeehtml = Closingtag;
+        Maybeedesc = QStringLiteral("Closing Tag");
+        showTip(Maybeehtml + QStringLiteral(" - (Closing Tag)"));
+    }
+}
+
+void TagCompletion::setAttPrefix(const QString& value)
+{
+    if (m_window->FHTMLATT == value)
+        return;
+    m_window->FHTMLATT = value;
+    onAttPrefixChanged();
+}
+
+void TagCompletion::onAttPrefixChanged()
+{
+    const QString prefix = m_window->FHTMLATT;
+    const AttributeRecord* first = nullptr;
+    for (const AttributeRecord& a : m_tagattsrs) {
+        if (a.attribute.startsWith(prefix, Qt::CaseInsensitive)) {
+            first = &a;
+            break;
+        }
+    }
+    if (!first)
+        return;
+    for (int i = 0; i < m_attributes->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_attributes->topLevelItem(i);
+        if (row->text(0).compare(first->attribute, Qt::CaseInsensitive) == 0) {
+            m_attributes->setCurrentItem(row);
+            m_attributes->scrollToItem(row);
+        }
+    }
+    if (!THTMLCODE.trimmed().isEmpty())
+        m_picklist->show();
+}
+
+void TagCompletion::setCode(const QString& value)
+{
+    if (THTMLCODE == value)
+        return;
+    THTMLCODE = value;
+    THTMLCODE_Change();
+}
+
+void TagCompletion::THTMLCODE_Change()
+{
+    if (m_window->FHTMLTAG.endsWith(QLatin1Char('>')) || THTMLCODE.isEmpty()) {
+        hidePickList();
+        m_attributes->clear();
+        return;
+    }
+    std::vector<AttributeRecord> rows;
+    if (Shell* shell = Shell::instance())
+        if (TagDatabase* db = shell->tagDatabase(); db && db->isOpen())
+            rows = db->attributes(THTMLCODE);
+    m_tagattsrs = rows;
+    if (rows.empty())
+        return;
+    m_attributes->clear();
+    for (const AttributeRecord& a : rows) {
+        auto* row = new QTreeWidgetItem(m_attributes);
+        row->setText(0, tagCase(a.attribute));
+        row->setText(1, a.equals.value_or(QString()).toUpper());
+        row->setData(0, Qt::UserRole, iconKey(a.typeValue));
+        row->setToolTip(0, a.description.value_or(QString()));
+        if (a.isDefault)
+            m_attributes->setCurrentItem(row);
+    }
+    const int top = popupTop();
+    const int left = popupLeft();
+    m_picklist->move(left / kTwips, top / kTwips);
+    m_picklist->show();
+    m_picklist->raise();
+    if (QTreeWidgetItem* current = m_attributes->currentItem())
+        m_attributes->scrollToItem(current);
+    m_view->pickListShown();
+}
+
+// ---- pop-ups -----------------------------------------------------------------
+int TagCompletion::popupTop()
+{
+    const QPoint p = m_view->pointFromCaret(std::max(m_view->caretX(), 0), std::max(m_view->caretY(), 0));
+    int py = p.y();
+    m_lastPx = p.x();
+    if (m_view->height() * kTwips < kPickHeight + py * kTwips)
+        py = roundEven((py * kTwips - kPickHeight - 330) / double(kTwips));
+    return py * kTwips + 300;
+}
+
+int TagCompletion::popupLeft()
+{
+    int px = m_lastPx;
+    if (m_view->width() * kTwips < kPickWidth + px * kTwips + 330)
+        px = roundEven((m_view->width() * kTwips - kPickWidth - 330) / double(kTwips));
+    return px * kTwips;
+}
+
+void TagCompletion::showTip(const QString& caption)
+{
+    m_tipLabel->setText(caption);
+    placeTip();
+    m_tip->show();
+    m_tip->raise();
+}
+
+void TagCompletion::hideTip()
+{
+    m_tip->hide();
+}
+
+void TagCompletion::placeTip()
+{
+    m_tipLabel->adjustSize();
+    m_tip->setFixedWidth(m_tipLabel->sizeHint().width() + 105 / kTwips);
+    const int top = popupTop();
+    const int left = popupLeft();
+    m_tip->move(left / kTwips, top / kTwips);
+}
+
+void TagCompletion::hidePickList()
+{
+    m_picklist->hide();
+}
+
+void TagCompletion::stepPickList(int steps)
+{
+    QTreeWidgetItem* current = m_attributes->currentItem();
+    if (!current)
+        return;
+    int index = m_attributes->indexOfTopLevelItem(current) + steps;
+    index = std::clamp(index, 0, m_attributes->topLevelItemCount() - 1);
+    QTreeWidgetItem* row = m_attributes->topLevelItem(index);
+    m_attributes->setCurrentItem(row);
+    m_attributes->scrollToItem(row);
+}
+
+void TagCompletion::tipClicked()
+{
+    acceptPending = true;
+}
+
+void TagCompletion::attributeClicked()
+{
+    acceptPending = true;
+    m_view->setFocus();
+    editorKeyPress(0);
+}
+
+bool TagCompletion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tipLabel && event->type() == QEvent::MouseButtonPress)
+        tipClicked();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- keys --------------------------------------------------------------------
+void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && key == Qt::Key_Comma) {
+        m_window->goStartRec();
+        setMirror(QStringLiteral("<"));
+        wrapTag(QStringLiteral("<"), QStringLiteral(">"));
+        *swallow = true;
+        return;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_Period) {
+        wrapTag(QStringLiteral("</"), QStringLiteral(">"));
+        *swallow = true;
+        return;
+    }
+    QWidget* list = m_picklist;
+    const bool listShown = !list->isHidden();
+    switch (key) {
+    case Qt::Key_Backspace:
+        if (m_window->record == kOne) {
+            QString m = m_window->FHTMLTAG;
+            if (m.endsWith(QLatin1Char(' '))) {
+                hidePickList();
+                m_window->record2 = kZero;
+            }
+            m.chop(1);
+            setMirror(m);
+            if (m.isEmpty())
+                setRecord(kZero);
+        }
+        if (m_window->record2 == kOne) {
+            if (m_window->FHTMLATT.isEmpty())
+                m_window->record2 = kZero;
+            else
+                setAttPrefix(m_window->FHTMLATT.chopped(1));
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (listShown) {
+            acceptPending = true;
+            *swallow = true;
+            // Enter itself is the key that accepts.
+            editorKeyPress(0);
+        }
+        break;
+    case Qt::Key_Escape:
+        globals().closeCancelled = true;
+        m_window->record2 = kZero;
+        setRecord(kZero);
+        acceptPending = false;
+        hidePickList();
+        *swallow = true;
+        break;
+    case Qt::Key_Space:
+        THTMLCODE_Change();
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (listShown) {
+            stepPickList(key == Qt::Key_PageUp ? -4 : 4);
+            *swallow = true;
+        }
+        break;
+    case Qt::Key_Up:
+        if (listShown) {
+            stepPickList(-1);
+            *swallow = true;
+        }
+        break;
+    case Qt::Key_Down:
+        if (listShown) {
+            stepPickList(1);
+            *swallow = true;
+        } else {
+            setRecord(kZero);
+            m_window->record2 = kZero;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Delete:
+        setRecord(kZero);
+        m_window->record2 = kZero;
+        hidePickList();
+        break;
+    default:
+        break;
+    }
+}
+
+char16_t TagCompletion::editorKeyPress(char16_t ch)
+{
+    if (ch == u'\t' && (tipShown() || pickListShown())) {
+        ch = 0;
+        acceptPending = true;
+    }
+    if (acceptPending && tipShown()) {
+        ch = 0;
+        acceptSuggestion();
+    }
+    if (acceptPending && pickListShown()) {
+        ch = 0;
+        acceptAttribute();
+    }
+    switch (ch) {
+    case 27:
+        ch = 0;
+        break;
+    case u' ':
+        if (m_window->record == kOne) {
+            setAttPrefix(QString());
+            m_window->record2 = kOne;
+        }
+        break;
+    case u'<':
+        m_window->goStartRec();
+        break;
+    case u'>':
+        finishTag(ch);
+        break;
+    default:
+        break;
+    }
+    if (ch != 0 && ch != 8 && m_window->record == kOne) {
+        setMirror(m_window->FHTMLTAG + QChar(ch));
+        if (m_window->record2 == kOne && ch != u' ')
+            setAttPrefix(m_window->FHTMLATT + QChar(ch));
+    }
+    return ch;
+}
+
+void TagCompletion::acceptSuggestion()
+{
+    acceptPending = false;
+    const int line = m_view->caretY();
+    const int column = m_view->caretX();
+    const int from = column - int(m_window->FHTMLTAG.size());
+    if (!Maybeehtml.startsWith(QLatin1Char('/'))) {
+        const QString typed = QLatin1Char('<') + Maybeehtml + QLatin1Char(' ');
+        m_view->insertOverwrite(from, line, column, line, typed);
+        m_view->moveCaret(from + int(typed.size()), line);
+        setMirror(typed);
+        m_window->record2 = kOne;
+    } else {
+        m_view->insertOverwrite(from, line, column, line, QLatin1Char('<') + Maybeehtml + QLatin1Char('>'));
+        setRecord(kZero);
+        m_window->FHTMLTAG.clear();
+        Maybeehtml.clear();
+        Closingtag.clear();
+        hideTip();
+    }
+}
+
+void TagCompletion::acceptAttribute()
+{
+    acceptPending = false;
+    hidePickList();
+    QTreeWidgetItem* row = m_attributes->currentItem();
+    if (!row)
+        return;
+    const QString inserted = row->text(0) + row->text(1);
+    const int line = m_view->caretY();
+    const int column = m_view->caretX();
+    const int prefixLength = int(m_window->FHTMLATT.size());
+    m_view->insertOverwrite(column - prefixLength, line, column, line, inserted);
+    setMirror(m_window->FHTMLTAG.chopped(std::min<qsizetype>(prefixLength, m_window->FHTMLTAG.size())) + inserted);
+    setAttPrefix(QString());
+    hidePickList();
+    m_window->record2 = kZero;
+}
+
+void TagCompletion::finishTag(char16_t& ch)
+{
+    const Globals& g = globals();
+    setRecord(kZero);
+    m_window->record2 = kZero;
+    QString m = m_window->FHTMLTAG + QLatin1Char('>');
+    setMirror(m);
+    if (m.endsWith(QStringLiteral(" >"))) {
+        m.remove(m.size() - 2, 1);
+        setMirror(m);
+    }
+    QString name = m.mid(1);
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        name.truncate(blank);
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char('>')))
+        name.chop(1);
+    finishedTagName = tagCase(name);
+
+    if (g.options.autoSuggest && g.options.autoCheckTags && !m.startsWith(QStringLiteral("<%"))
+        && !m.startsWith(QStringLiteral("<!"))) {
+        if (!finishedTagName.isEmpty() && !finishedTagName.startsWith(QLatin1Char('>'))) {
+            const TagRecord* row = findTagInTable(finishedTagName);
+            if (!row && finishedTagName.size() > 1)
+                row = findTagInTable(finishedTagName.mid(1));
+            const QString shown = finishedTagName.toUpper();
+            if (!row) {
+                QApplication::beep();
+                showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral("' not found!"), 2);
+            } else {
+                showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral(" (") + row->description.value_or(QString())
+                               + QStringLiteral(")' OK"),
+                           3);
+            }
+        }
+    }
+
+    if (!Closingtag.isEmpty() && g.options.autoCloseTags
+        && Closingtag.compare(QLatin1Char('/') + finishedTagName, Qt::CaseInsensitive) == 0) {
+        Closingtag = tagCase(Closingtag);
+        ch = 0;
+        getSelection();
+        m_view->insertOverwrite(selStartCol, selStartLine, selEndCol, selEndLine,
+                                QStringLiteral("><") + Closingtag + QLatin1Char('>'));
+        m_view->moveCaret(selStartCol + 1, selStartLine);
+        m_view->setFocus();
+        Closingtag.clear();
+    }
+}
+
+void TagCompletion::editorKeyUp()
+{
+    if (tipShown())
+        placeTip();
+    if (documentHooks().updateSaveState)
+        documentHooks().updateSaveState();
+}
+
+void TagCompletion::editorCancelCompletion()
+{
+    setRecord(kZero);
+    m_window->record2 = kZero;
+    hidePickList();
+}
+
+// ---- mouse ----------------------------------------------------------------------
+void TagCompletion::editorClick()
+{
+    ++m_window->doubleclicks;
+    if (!m_clickTimer->isActive())
+        m_clickTimer->start();
+    const TextPos caret = m_view->caret();
+    if (m_window->doubleclicks == 1) {
+        m_window->lastx = caret.column;
+        m_window->lasty = caret.line;
+        return;
+    }
+    m_window->doubleclicks = 0;
+    if (caret.column == m_window->lastx && caret.line == m_window->lasty)
+        m_window->getseltag();
+}
+
+void TagCompletion::editorRightButton(int x, int y)
+{
+    getSelection();
+    const TextPos at = m_view->caretFromPoint(QPoint(x, y));
+    const bool empty = selStartCol == selEndCol && selStartLine == selEndLine;
+    const bool inside = !empty && at.line >= selStartLine && at.line <= selEndLine
+        && !(at.line == selStartLine && at.column < selStartCol) && !(at.line == selEndLine && at.column > selEndCol);
+    if (!inside)
+        m_view->moveCaret(at.column, at.line);
+    m_menu->popup(m_view->mapToGlobal(QPoint(x, y)));
+}
+
+TagCompletion* attachTagCompletion(DocumentWindow* window)
+{
+    if (TagCompletion* existing = tagCompletion(window))
+        return existing;
+    return new TagCompletion(window);
+}
+
+TagCompletion* tagCompletion(DocumentWindow* window)
+{
+    return window ? window->findChild<TagCompletion*>(QStringLiteral("tagCompletion"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+} // namespace tw

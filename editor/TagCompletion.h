@@ -1,0 +1,112 @@
+#pragma once
+// Completion while a tag is typed into a document window: the tip with the
+// best-matching tag name, the attribute pick list of a recognised tag, the
+// tag check and the automatic closing tag on ">". Also the editor's context
+// menu and the click pair that selects the tag around the caret.
+//
+// One object per document window, created by attachTagCompletion(); it keeps
+// the window's recording switches and mirrors (record, record2, FHTMLTAG,
+// FHTMLATT) and follows the editing control's key and mouse events.
+#include "shell/TagDatabase.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+class QKeyEvent;
+
+namespace tw {
+
+class DocumentWindow;
+class SourceView;
+
+class TagCompletion : public QObject {
+    Q_OBJECT
+public:
+    explicit TagCompletion(DocumentWindow* window);
+
+    // Completion state beside the window's own record/record2/FHTMLTAG/FHTMLATT.
+    QString THTMLCODE;        // the recognised tag name, as the table stores it
+    QString Closingtag;       // the pending closing tag, "/" + name
+    QString Maybeehtml;       // the current suggestion
+    QString Maybeedesc;       // its description, or "Closing Tag"
+    QString finishedTagName;  // the tag just finished with ">"
+    bool acceptPending = false;
+
+    // The pop-ups (children of the editing control).
+    QFrame* quickhtml() const { return m_tip; }
+    QLabel* insrthtml() const { return m_tipLabel; }
+    QFrame* picklist() const { return m_picklist; }
+    QTreeWidget* attributes() const { return m_attributes; }
+    QMenu* contextMenu() const { return m_menu; }
+    QTimer* doubleclicktimer() const { return m_clickTimer; }
+    bool tipShown() const;
+    bool pickListShown() const;
+
+    // Where a pop-up goes at the caret, in twips of the editing control.
+    int popupTop();
+    int popupLeft();
+
+    // The editing control's events, callable directly.
+    void editorKeyDown(QKeyEvent* event, bool* swallow);
+    // ch is the typed character, 0 for a key already swallowed; answers the
+    // character to pass on (0 when swallowed).
+    char16_t editorKeyPress(char16_t ch);
+    void editorKeyUp();
+    void editorCancelCompletion();
+    void editorClick();
+    void editorRightButton(int x, int y);
+    // A click on the tip: the next key press accepts the suggestion.
+    void tipClicked();
+    // A click on a row of the pick list: accepts it at once.
+    void attributeClicked();
+
+    // Loads the pick list for THTMLCODE (or hides and empties it).
+    void THTMLCODE_Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setRecord(const QString& value);
+    void syncRecord();
+    void onRecordChanged();
+    void setMirror(const QString& value);
+    void onMirrorChanged();
+    void setAttPrefix(const QString& value);
+    void onAttPrefixChanged();
+    void setCode(const QString& value);
+    void showTip(const QString& caption);
+    void hideTip();
+    void placeTip();
+    void hidePickList();
+    void stepPickList(int steps);
+    void acceptSuggestion();
+    void acceptAttribute();
+    void finishTag(char16_t& ch);
+
+    DocumentWindow* m_window;
+    SourceView* m_view;
+    QString m_seenRecord = QStringLiteral("0");
+    QFrame* m_tip = nullptr;
+    QLabel* m_tipLabel = nullptr;
+    QFrame* m_picklist = nullptr;
+    QTreeWidget* m_attributes = nullptr;
+    std::vector<AttributeRecord> m_tagattsrs;
+    QMenu* m_menu = nullptr;
+    QTimer* m_clickTimer = nullptr;
+    int m_lastPx = 0;
+};
+
+// Creates the completion object of a document window (once per window).
+TagCompletion* attachTagCompletion(DocumentWindow* window);
+// The completion object of a window, or null.
+TagCompletion* tagCompletion(DocumentWindow* window);
+
+} // namespace tw

@@ -1,0 +1,275 @@
+#include "shell/BuilderLaunchers.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/AppPaths.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "platform/TextCodec.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ComponentCreation.h"
+#include "shell/FaultReport.h"
+#include "shell/FileTypes.h"
+#include "shell/Globals.h"
+#include "shell/TagCase.h"
+
+#include <QCoreApplication>
+
+namespace tw {
+
+namespace {
+
+constexpr int kComponentFault = 100004;
+const QString kNotes = QStringLiteral("Please Check TARN Install!");
+const QString kUnknownReturn = QStringLiteral("Don't Know What to Do with Builder Return!");
+
+// How an accepted text reaches the documents.
+enum class Apply {
+    Insert,      // tag case, then at the caret
+    Image,       // the image tag's case, then at the caret
+    Document,    // tag case, then in place of the whole document
+    NewDocument, // a new untitled window first, then tag case and insert
+    AsIs,        // at the caret, case untouched (URL manager)
+};
+
+enum class Extras { None, Link, Image };
+
+struct Launcher {
+    const char* name;     // the launcher's own name, for the fault report
+    const char* library;  // the ProgID's library part
+    const char* className;
+    const char* openMember;
+    const char* module;
+    bool handsDocument;   // false: empty text and selection
+    int accepted;
+    Apply apply;
+    Extras extras = Extras::None;
+};
+
+// A member call that failed ends the launcher; the component goes with it.
+struct CallFailed {};
+
+void call(QObject* component, const char* member, const QVariantList& args = {})
+{
+    if (!Components::call(component, QString::fromLatin1(member), args).ok)
+        throw CallFailed{};
+}
+
+QVariant value(QObject* component, const char* member)
+{
+    const CallResult r = Components::call(component, QString::fromLatin1(member));
+    if (!r.ok)
+        throw CallFailed{};
+    return r.value;
+}
+
+QString documentText()
+{
+    DocumentWindow* doc = activeDocument();
+    return doc ? doc->txtTextNew->text() : QString();
+}
+
+// The image builder hands back the picture folder whatever its result.
+void takePictureFolder(QObject* component)
+{
+    Globals& g = globals();
+    g.picFolder = value(component, "getPICFolder").toString();
+    SideBarHooks& bar = sideBarHooks();
+    if (bar.setPictureFolder)
+        bar.setPictureFolder(g.picFolder);
+    Settings::set(g.strREGENTRY, keys::secFolders, keys::picFolder, g.picFolder);
+    if (bar.setPictureFolderTip)
+        bar.setPictureFolderTip(g.picFolder);
+    if (bar.refreshPictures)
+        bar.refreshPictures();
+}
+
+void replaceDocument(const QString& text)
+{
+    DocumentWindow* doc = activeDocument();
+    if (!doc)
+        return;
+    SourceView* view = doc->txtTextNew;
+    view->setTextAsOneStep(TextCodec::convertLineEndings(text, view->lineEnding()));
+    view->moveCaret(0, 0);
+    markChanged();
+}
+
+void applyText(const Launcher& l, QObject* component)
+{
+    const bool upper = globals().capitalTags;
+    switch (l.apply) {
+    case Apply::Insert:
+    case Apply::Image:
+        // Image tags too: names take the case, file names and ALT text stay as chosen.
+        insertHTML(withTagCase(value(component, "getReturnText").toString(), upper));
+        break;
+    case Apply::AsIs:
+        insertHTML(value(component, "getReturnText").toString());
+        break;
+    case Apply::Document:
+        replaceDocument(withTagCase(value(component, "getReturnText").toString(), upper));
+        break;
+    case Apply::NewDocument: {
+        QString name;
+        // At the open-document limit the user has been told; the text goes nowhere.
+        if (!newDocumentWindow(name))
+            return;
+        insertHTML(withTagCase(value(component, "getReturnText").toString(), upper));
+        break;
+    }
+    }
+}
+
+void launch(const Launcher& l)
+{
+    const QString library = QString::fromLatin1(l.library);
+    ComponentPtr component;
+    if (!goCreateClass(component, library + QLatin1Char('.') + QString::fromLatin1(l.className),
+                       library + QStringLiteral(".dll"))) {
+        goFaultReport(QStringLiteral("Error can not open `%1.DLL`").arg(library), kComponentFault,
+                      QString::fromLatin1(l.module), QString::fromLatin1(l.name), kNotes);
+        return;
+    }
+    const Globals& g = globals();
+    QObject* c = component.get();
+    try {
+        call(c, "setAppPath", {g.appPath});
+        if (l.extras == Extras::Link) {
+            call(c, "setcurfilepath", {g.lastFolder});
+            call(c, "setmyFILETYPES", {fileTypesFilter()});
+        }
+        call(c, "setAllText", {l.handsDocument ? documentText() : QString()});
+        if (l.extras == Extras::Image)
+            call(c, "setstrREGENTRY", {g.strREGENTRY});
+        call(c, "setSelectedText", {l.handsDocument ? getSelText() : QString()});
+        if (l.extras == Extras::Image)
+            call(c, "setPICFolder", {g.picFolder});
+        call(c, l.openMember);
+        if (l.extras == Extras::Image)
+            takePictureFolder(c);
+        const int code = value(c, "getReturnType").toInt();
+        if (code == BuilderNothing)
+            return;
+        if (code == l.accepted) {
+            applyText(l, c);
+        } else if (code == BuilderAllText && QLatin1String(l.library) == QLatin1String("TWStyle")) {
+            // The style builder's whole edited text: one undo step, case as written.
+            replaceDocument(value(c, "getReturnText").toString());
+        } else {
+            DialogSeam::message(kUnknownReturn, MsgButtons::Ok);
+        }
+    } catch (const CallFailed&) {
+        // As the dispatcher would ignore it: the documents keep what they had.
+    }
+}
+
+constexpr const char* kBuilders = "mdlBuilders";
+
+Launcher builder(const char* name, const char* library, int accepted, Apply apply, bool handsDocument = true,
+                 Extras extras = Extras::None)
+{
+    return {name, library, "clsBuilder", "openBuilder", kBuilders, handsDocument, accepted, apply, extras};
+}
+
+} // namespace
+
+void BuilderURL() { launch(builder("BuilderURL", "TWBURL", BuilderInsert, Apply::Insert)); }
+void goListBuilder() { launch(builder("goListBuilder", "TWBLIST", BuilderInsert, Apply::Insert)); }
+void goHrBuilder() { launch(builder("goHrBuilder", "TWBHR", BuilderInsert, Apply::Insert)); }
+void goStyleBuilder() { launch(builder("goStyleBuilder", "TWStyle", BuilderInsert, Apply::Insert)); }
+void BuilderLink() { launch(builder("BuilderLink", "TWBLINK", BuilderInsert, Apply::Insert, true, Extras::Link)); }
+void goImageBuilder()
+{
+    launch(builder("goImageBuilder", "TWBIMAGE", BuilderInsert, Apply::Image, true, Extras::Image));
+}
+void goTableBuilder() { launch(builder("goTableBuilder", "TWBTable", BuilderInsert, Apply::Insert)); }
+void goFontBuilder() { launch(builder("goFontBuilder", "TWBFont", BuilderInsert, Apply::Insert)); }
+void goMarqueeBuilder() { launch(builder("goMarqueeBuilder", "TWMarquee", BuilderInsert, Apply::Insert)); }
+void goSoundBuilder() { launch(builder("goSoundBuilder", "TWSound", BuilderInsert, Apply::Insert)); }
+void goDocBuilder() { launch(builder("goDocBuilder", "TWBDoc", BuilderDocument, Apply::Document)); }
+void goHomeBuilder() { launch(builder("goHomeBuilder", "TWBHome", BuilderDocument, Apply::NewDocument, false)); }
+void goFormBuilder() { launch(builder("goFormBuilder", "TWBForm", BuilderInsert, Apply::Insert)); }
+void goFrameBuilder() { launch(builder("goFrameBuilder", "TWBFrame", BuilderDocument, Apply::NewDocument, false)); }
+
+void goURLManager()
+{
+    launch({"goURLManager", "TWURLMAN", "clsPicker", "openPicker", "mdlRareUsed", true, BuilderInsert, Apply::AsIs});
+}
+
+SideBarHooks& sideBarHooks()
+{
+    static SideBarHooks hooks;
+    return hooks;
+}
+
+std::function<void()>& optionsDialog()
+{
+    static std::function<void()> dialog;
+    return dialog;
+}
+
+void goOptions()
+{
+    if (optionsDialog())
+        optionsDialog()();
+    QCoreApplication::processEvents();
+    const Options& o = globals().options;
+    for (DocumentWindow* doc : documentWindows()) {
+        SourceView* view = doc->txtTextNew;
+        view->setForegroundColor(1, o.colourText);
+        view->setForegroundColor(2, o.colourTag);
+        view->setForegroundColor(6, o.colourComment);
+        view->setForegroundColor(3, o.colourCode);
+        view->setBookmarkColor(o.colourBookmark);
+        view->update();
+    }
+}
+
+void setSideBarFolders()
+{
+    Globals& g = globals();
+    SideBarHooks& bar = sideBarHooks();
+    const auto show = [&bar](const QString& html, const QString& pic) {
+        const bool htmlShown = !bar.setHtmlFolder || bar.setHtmlFolder(html);
+        const bool picShown = !bar.setPictureFolder || bar.setPictureFolder(pic);
+        return htmlShown && picShown;
+    };
+    if (!show(g.htmlFolder, g.picFolder)) {
+        // Not written to the settings: the stored folders may come back.
+        g.htmlFolder = g.picFolder = AppPaths::homePath();
+        show(g.htmlFolder, g.picFolder);
+    }
+    if (bar.setHtmlFolderTip)
+        bar.setHtmlFolderTip(g.htmlFolder);
+    if (bar.setPictureFolderTip)
+        bar.setPictureFolderTip(g.picFolder);
+}
+
+void installBuilderCommands(CommandDispatcher& dispatcher)
+{
+    const auto set = [&dispatcher](int group, void (*body)()) {
+        dispatcher.setBody(group, [body](const QString&) { body(); });
+    };
+    set(53, goOptions);
+    set(70, goFontBuilder);
+    set(71, goStyleBuilder);
+    set(87, goListBuilder);
+    set(89, BuilderURL);
+    set(90, BuilderLink);
+    set(92, goURLManager);
+    set(94, goImageBuilder);
+    set(95, goTableBuilder);
+    set(96, goHrBuilder);
+    set(97, goMarqueeBuilder);
+    set(98, goSoundBuilder);
+    set(100, goDocBuilder);
+    set(101, goHomeBuilder);
+    set(102, goFormBuilder);
+    set(103, goFrameBuilder);
+}
+
+} // namespace tw

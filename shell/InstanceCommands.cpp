@@ -1,0 +1,142 @@
+#include "shell/InstanceCommands.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+#include "shell/TipAbout.h"
+
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace tw {
+
+namespace {
+constexpr int kGroupRedo = 34;
+constexpr int kGroupUndo = 35;
+constexpr int kGroupAbout = 43;
+constexpr int kGroupTips = 44;
+constexpr int kGroupSelectAll = 46;
+constexpr int kGroupPrint = 93;
+constexpr int kGroupPrinterSetup = 99;
+
+// Print dialog flags: no page numbers, collate, print to file disabled.
+constexpr int kPrintFlags = 0x80018;
+constexpr int kMaxCopies = 100;
+constexpr int kBeyondEnd = 999999999;
+
+SourceView* activeEditor()
+{
+    DocumentWindow* doc = activeDocument();
+    return doc ? doc->txtTextNew : nullptr;
+}
+
+qlonglong mainWindowHandle()
+{
+    Shell* shell = Shell::instance();
+    MainWindow* window = shell ? shell->mainWindow() : nullptr;
+    return window ? qlonglong(window->winId()) : 0;
+}
+
+QObject* shellComDialog()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->comDialog() : nullptr;
+}
+} // namespace
+
+void docUndo()
+{
+    SourceView* editor = activeEditor();
+    if (!editor || !editor->canUndo())
+        return;
+    editor->undo();
+    editor->setFocus();
+}
+
+void docRedo()
+{
+    SourceView* editor = activeEditor();
+    if (!editor || !editor->canRedo())
+        return;
+    editor->redo();
+    editor->setFocus();
+}
+
+void selectAll()
+{
+    if (SourceView* editor = activeEditor())
+        editor->setSel(0, 0, kBeyondEnd, kBeyondEnd);
+}
+
+void printText(const QString& text, int copies)
+{
+    // Plain text with its own line breaks; the layout only needs one kind.
+    QString jobText = QStringLiteral("\n") + text;
+    jobText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    jobText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (int copy = 0; copy < copies; ++copy) {
+        QPrinter printer;
+        if (printJobHook)
+            printJobHook(printer, jobText);
+        QTextDocument document;
+        document.setPlainText(jobText);
+        document.print(&printer);
+    }
+}
+
+void printDocument(QObject* comDialog)
+{
+    if (openDocCount == 0) {
+        DialogSeam::message(QStringLiteral("You have no open documents!"), MsgButtons::Ok);
+        return;
+    }
+    if (!comDialog)
+        return;
+    const CallResult shown = Components::call(comDialog, QStringLiteral("DisplayPrint"),
+                                              {mainWindowHandle(), 1, 1, 1, 1, kPrintFlags});
+    if (!shown.ok || !shown.value.toBool())
+        return;
+    const int copies = Components::value(comDialog, QStringLiteral("printCopies")).toInt();
+    if (copies > kMaxCopies) {
+        DialogSeam::message(QStringLiteral("Too Many Pages !"), MsgButtons::Ok);
+        return;
+    }
+    QString text;
+    if (!Components::value(comDialog, QStringLiteral("printAll")).toBool()) {
+        text = getSelText();
+        if (text.isEmpty()) {
+            DialogSeam::message(QStringLiteral("You have not selected any text!"), MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+    } else {
+        SourceView* editor = activeEditor();
+        if (!editor)
+            return;
+        text = editor->text();
+    }
+    printText(text, copies);
+}
+
+void printerSetup(QObject* comDialog)
+{
+    if (comDialog)
+        Components::call(comDialog, QStringLiteral("PrintSetup"), {mainWindowHandle()});
+}
+
+void installInstanceCommands(CommandDispatcher& dispatcher)
+{
+    dispatcher.setBody(kGroupUndo, [](const QString&) { docUndo(); });
+    dispatcher.setBody(kGroupRedo, [](const QString&) { docRedo(); });
+    dispatcher.setBody(kGroupSelectAll, [](const QString&) { selectAll(); });
+    dispatcher.setBody(kGroupPrint, [](const QString&) { printDocument(shellComDialog()); });
+    dispatcher.setBody(kGroupPrinterSetup, [](const QString&) { printerSetup(shellComDialog()); });
+    dispatcher.setBody(kGroupAbout, [](const QString&) { showAboutBox(); });
+    dispatcher.setBody(kGroupTips, [](const QString&) { showTipOfTheDay(); });
+}
+
+} // namespace tw

@@ -1,0 +1,277 @@
+// Completion while a tag is typed: the tip from the tag table, the attribute
+// pick list, the tag check and the automatic closing tag, and typed text
+// that no lookup may choke on.
+#include "tests/support/TestEnv.h"
+
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "editor/TagCommands.h"
+#include "editor/TagCompletion.h"
+#include "platform/DialogSeam.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+#include "shell/TagDatabase.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace tw;
+
+class TestCompletion : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+    DocumentWindow* w = nullptr;
+    TagCompletion* c = nullptr;
+
+    void type(const QString& text)
+    {
+        for (QChar ch : text)
+            QTest::keyClick(w->txtTextNew, ch.toLatin1());
+    }
+    void key(Qt::Key k) { QTest::keyClick(w->txtTextNew, k); }
+    QString text() const { return w->txtTextNew->text(); }
+    QString status() const { return shell->mainWindow()->statusText().trimmed(); }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < c->attributes()->topLevelItemCount(); ++i)
+            out << c->attributes()->topLevelItem(i)->text(0);
+        return out;
+    }
+    QString selectedRow() const
+    {
+        QTreeWidgetItem* item = c->attributes()->currentItem();
+        return item ? item->text(0) : QString();
+    }
+
+private slots:
+    void init()
+    {
+        DialogSeam::startScript();
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        Options& o = globals().options;
+        o.autoSuggest = true;
+        o.autoCheckTags = true;
+        o.autoCloseTags = false;
+        globals().capitalTags = false;
+        w = newDocumentWindow();
+        c = tagCompletion(w);
+        QVERIFY(c);
+        w->txtTextNew->setFocus();
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+        DialogSeam::stopScript();
+    }
+
+    void typedPrefixSuggestsATag()
+    {
+        const std::optional<TagRecord> first = shell->tagDatabase()->findFirstTag(QStringLiteral("ta"));
+        QVERIFY(first);
+        type(QStringLiteral("<ta"));
+        QCOMPARE(w->FHTMLTAG, QStringLiteral("<ta"));
+        QVERIFY(c->tipShown());
+        QCOMPARE(c->Maybeehtml, first->tagName.toLower());
+        QCOMPARE(c->insrthtml()->text(), c->Maybeehtml + " - (" + first->description.value_or("") + ")");
+
+        // Upper case while the tag case is.
+        key(Qt::Key_Escape);
+        globals().capitalTags = true;
+        type(QStringLiteral(" <ta"));
+        QCOMPARE(c->Maybeehtml, first->tagName.toUpper());
+    }
+
+    void tabAcceptsTheSuggestionAndListsTheAttributes()
+    {
+        type(QStringLiteral("<ta"));
+        key(Qt::Key_Tab);
+        QCOMPARE(text(), QStringLiteral("<table "));
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{7, 0}));
+        QCOMPARE(c->THTMLCODE, QStringLiteral("table"));
+        QVERIFY(c->pickListShown());
+        QVERIFY(!c->tipShown());
+
+        // Every attribute of the table, in table order, the default selected.
+        QStringList expected;
+        QString defaultRow;
+        for (const AttributeRecord& a : shell->tagDatabase()->attributes(QStringLiteral("table"))) {
+            expected << a.attribute.toLower();
+            if (a.isDefault)
+                defaultRow = a.attribute.toLower();
+        }
+        QCOMPARE(rows(), expected);
+        QCOMPARE(selectedRow(), defaultRow);
+        QTreeWidgetItem* bgcolor = c->attributes()->findItems("bgcolor", Qt::MatchExactly).value(0);
+        QVERIFY(bgcolor);
+        QCOMPARE(bgcolor->data(0, Qt::UserRole).toString(), QStringLiteral("a4"));
+        QCOMPARE(bgcolor->text(1), QStringLiteral("=\""));
+
+        // A typed prefix selects the first attribute that begins with it;
+        // one that matches nothing keeps the selection.
+        type(QStringLiteral("Ce"));
+        QCOMPARE(selectedRow(), QStringLiteral("cellpadding"));
+        type(QStringLiteral("q"));
+        QCOMPARE(selectedRow(), QStringLiteral("cellpadding"));
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Down);
+        QCOMPARE(selectedRow(), QStringLiteral("cellspacing"));
+        key(Qt::Key_Return);
+        QCOMPARE(text(), QStringLiteral("<table cellspacing="));
+        QVERIFY(!c->pickListShown());
+        QCOMPARE(w->record2, QStringLiteral("0"));
+        QCOMPARE(w->FHTMLTAG, QStringLiteral("<table cellspacing="));
+    }
+
+    void spaceAfterAKnownTagShowsTheListAndEscHidesIt()
+    {
+        type(QStringLiteral("<td "));
+        QVERIFY(c->pickListShown());
+        QCOMPARE(c->THTMLCODE, QStringLiteral("td"));
+        key(Qt::Key_Backspace);
+        QVERIFY(!c->pickListShown());
+        QCOMPARE(w->record, QStringLiteral("1"));
+        type(QStringLiteral(" "));
+        QVERIFY(c->pickListShown());
+        key(Qt::Key_Escape);
+        QVERIFY(!c->pickListShown());
+        QCOMPARE(w->record, QStringLiteral("0"));
+        QCOMPARE(text(), QStringLiteral("<td "));
+    }
+
+    void closingTag_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("autoClose");
+        QTest::addColumn<bool>("autoCheck");
+        QTest::addColumn<bool>("capital");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretColumn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("closed and checked") << "<table>" << true << true << false << "<table></table>" << 7
+                                            << " Tag 'TABLE (Table)' OK";
+        QTest::newRow("closed in the tag case, not checked")
+            << "<table>" << true << false << true << "<table></TABLE>" << 7 << "";
+        QTest::newRow("not closed when off") << "<table>" << false << true << false << "<table>" << 7
+                                             << " Tag 'TABLE (Table)' OK";
+        QTest::newRow("no closing tag for br") << "<br>" << true << true << false << "<br>" << 4
+                                               << " Tag 'BR (Line break)' OK";
+        QTest::newRow("attributes, blank before the end")
+            << "<table border=1 >" << true << true << false << "<table border=1 ></table>" << 17
+            << " Tag 'TABLE (Table)' OK";
+        QTest::newRow("unknown tag") << "<zzz>" << true << true << false << "<zzz>" << 5 << " Tag 'ZZZ' not found!";
+        QTest::newRow("end tag typed by hand") << "</td>" << true << true << false << "</td>" << 5
+                                               << " Tag '/TD (Table data cell)' OK";
+        QTest::newRow("comment not checked") << "<!zzz>" << true << true << false << "<!zzz>" << 6 << "";
+    }
+    void closingTag()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, autoClose);
+        QFETCH(bool, autoCheck);
+        QFETCH(bool, capital);
+        QFETCH(QString, expected);
+        QFETCH(int, caretColumn);
+        QFETCH(QString, message);
+        globals().options.autoCloseTags = autoClose;
+        globals().options.autoCheckTags = autoCheck;
+        globals().capitalTags = capital;
+        shell->mainWindow()->showStatus(QString(), 0);
+        type(typed);
+        QCOMPARE(text(), expected);
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{caretColumn, 0}));
+        QCOMPARE(status(), message.trimmed());
+        QCOMPARE(w->record, QStringLiteral("0"));
+    }
+
+    void pendingClosingTagIsOffered()
+    {
+        type(QStringLiteral("<table>x</"));
+        QVERIFY(c->tipShown());
+        QCOMPARE(c->Maybeehtml, QStringLiteral("/table"));
+        QCOMPARE(c->Maybeedesc, QStringLiteral("Closing Tag"));
+        type(QStringLiteral("x"));
+        QVERIFY(!c->tipShown());
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        type(QStringLiteral("</t"));
+        QVERIFY(c->tipShown());
+        key(Qt::Key_Tab);
+        QCOMPARE(text(), QStringLiteral("<table>x</table>"));
+        QCOMPARE(w->record, QStringLiteral("0"));
+        QVERIFY(c->Closingtag.isEmpty());
+    }
+
+    void withoutAutoSuggestNothingIsRecorded()
+    {
+        globals().options.autoSuggest = false;
+        shell->mainWindow()->showStatus(QString(), 0);
+        type(QStringLiteral("<ta"));
+        QVERIFY(!c->tipShown());
+        QCOMPARE(w->record, QStringLiteral("0"));
+        type(QStringLiteral(">"));
+        QCOMPARE(status(), QString());
+    }
+
+    void hostileTypingIsNotFound_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("apostrophe") << "<a'b>" << " Tag 'A'B' not found!";
+        QTest::newRow("bracket") << "<[x" << "";
+        QTest::newRow("percent and underscore") << "<%_" << "";
+        QTest::newRow("double quote") << "<a\"b>" << " Tag 'A\"B' not found!";
+        QTest::newRow("underscore alone") << "<_>" << " Tag '_' not found!";
+    }
+    void hostileTypingIsNotFound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        shell->mainWindow()->showStatus(QString(), 0);
+        type(typed);
+        QCOMPARE(text(), typed);
+        if (!typed.endsWith('>'))
+            QVERIFY(!c->tipShown());
+        QVERIFY(!c->pickListShown());
+        QCOMPARE(status(), message.trimmed());
+        QVERIFY(shell->tagDatabase()->errorString().isEmpty());
+        // Lookups with such names are plain misses.
+        QVERIFY(!findTagInTable(typed.mid(1)));
+        QVERIFY(!findFirstTagInTable(typed.mid(1)));
+    }
+
+    void popupStaysInsideTheEditor()
+    {
+        w->resize(600, 400);
+        QTest::qWait(10);
+        QString lines;
+        for (int i = 0; i < 200; ++i)
+            lines += QStringLiteral("line\n");
+        w->txtTextNew->setTextClearingUndo(lines);
+        w->txtTextNew->moveCaret(0, 0);
+        const int topNear = c->popupTop();
+        const QPoint p = w->txtTextNew->pointFromCaret(0, 0);
+        QCOMPARE(topNear, p.y() * 15 + 300);
+        // Near the bottom: above the caret line.
+        const int bottomLine = w->txtTextNew->firstVisibleLine() + w->txtTextNew->SendScintilla(QsciScintilla::SCI_LINESONSCREEN) - 1;
+        w->txtTextNew->moveCaret(0, int(bottomLine));
+        const QPoint q = w->txtTextNew->pointFromCaret(0, int(bottomLine));
+        QVERIFY(c->popupTop() < q.y() * 15);
+        // Near the right edge: pulled left to stay inside.
+        const QString longLine(400, QLatin1Char('x'));
+        w->txtTextNew->setTextClearingUndo(longLine);
+        w->txtTextNew->moveCaret(400, 0);
+        c->popupTop();
+        QVERIFY(c->popupLeft() + 2055 + 330 <= w->txtTextNew->width() * 15 + 15);
+    }
+};
+
+TW_TEST_MAIN(TestCompletion)
+#include "test_completion.moc"

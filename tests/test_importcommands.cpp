@@ -1,0 +1,294 @@
+// The rich-text and plain-text import commands through the real shell, the
+// common-dialog component and the import component: the page around the
+// converted fragment, line endings, escaping, the save question of an
+// imported document, a missing component and the open-document limit.
+#include "tests/support/ComponentFolder.h"
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/Busy.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/TextCodec.h"
+#include "shell/DocumentFiles.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/ImportCommands.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+
+using namespace tw;
+
+namespace {
+
+QStringList messageTexts()
+{
+    QStringList texts;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Message)
+            texts << e.text;
+    return texts;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// The fragment the component makes of the text, as the import hands it over.
+QString componentFragment(const QString& rtf, bool upper)
+{
+    auto import = Components::create("TWImport.clsImport");
+    Components::call(import.get(), "setReturnText", {TextCodec::convertLineEndings(rtf, LineEnding::CrLf)});
+    Components::call(import.get(), "setMyCase", {upper});
+    Components::call(import.get(), "goConvertRTF");
+    return Components::value(import.get(), "getReturnText").toString();
+}
+
+} // namespace
+
+class TestImportCommands : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+    QString site;
+
+    MainWindow* main() const { return shell->mainWindow(); }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = site + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+    // The common dialog picks the file; its title is recorded.
+    QString dialogTitle;
+    void pick(const QString& path)
+    {
+        DialogSeam::answerDialog([this, path](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd)
+                return int(QDialog::Rejected);
+            dialogTitle = fd->windowTitle();
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    DocumentWindow* import(const char* command, const QString& path)
+    {
+        pick(path);
+        const int before = openDocCount;
+        shell->runmacro(command);
+        return openDocCount > before ? activeDocument() : nullptr;
+    }
+
+    void startShell()
+    {
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        globals().capitalTags = false;
+        globals().htmlFolder = site;
+        DialogSeam::clearEvents();
+    }
+
+private slots:
+    void init()
+    {
+        static int n = 0;
+        site = env.root() + QStringLiteral("site%1/").arg(++n);
+        QDir().mkpath(site);
+        startShell();
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+        globals().capitalTags = false;
+        QCOMPARE(openDocCount, 0);
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        QVERIFY(!Busy::isBusy());
+    }
+
+    // ---- rich text ---------------------------------------------------------------------
+
+    void richTextBecomesPage_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<bool>("capitalTags");
+        QTest::newRow("CR LF, lower case") << QByteArray("{\\rtf1 {\\b bold} plain\\par}\r\n") << false;
+        QTest::newRow("CR LF, capital tags") << QByteArray("{\\rtf1 {\\b bold} plain\\par}\r\n") << true;
+        QTest::newRow("LF only, lines kept")
+            << QByteArray("{\\rtf1\n{\\b bold}\nplain\\par\nsecond line\\par\n}\n") << false;
+    }
+
+    void richTextBecomesPage()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(bool, capitalTags);
+        globals().capitalTags = capitalTags;
+        const QString path = write("letter.rtf", rtf);
+
+        DocumentWindow* w = import("IMPORT|RTF", path);
+
+        QVERIFY(w);
+        QCOMPARE(dialogTitle, QString("Import a Rich Text File"));
+        QCOMPARE(w->caption(), site + "letter.htm");
+        QVERIFY(!w->isUntitled());
+        QVERIFY(isImported(w));
+        const QString text = w->txtTextNew->text();
+        QVERIFY2(!text.contains('\r'), "a new document has LF line breaks");
+        const QStringList lines = text.split('\n');
+        const QString skeleton1 = "<!doctype html public \"tarnwick document\">";
+        QCOMPARE(lines[0], capitalTags ? skeleton1.toUpper() : skeleton1);
+        QCOMPARE(lines[5], capitalTags ? QString("<TITLE>letter</TITLE></HEAD>")
+                                       : QString("<title>letter</title></head>"));
+        const QString fragment =
+            TextCodec::convertLineEndings(componentFragment(QString::fromLatin1(rtf), capitalTags), LineEnding::Lf);
+        QVERIFY(fragment.contains(capitalTags ? "<B>bold</B>" : "<b>bold</b>"));
+        QVERIFY(fragment.contains("plain"));
+        if (rtf.contains("second line"))
+            QVERIFY(fragment.contains("second line"));
+        QCOMPARE(text, lines.mid(0, 7).join('\n') + '\n' + fragment + '\n' +
+                           (capitalTags ? "</BODY>\n</HTML>\n" : "</body>\n</html>\n"));
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{0, 0}));
+        QVERIFY(!w->txtTextNew->canUndo());
+    }
+
+    void importedDocumentAsksBeforeSavingOverFile()
+    {
+        const QString path = write("letter.rtf", "{\\rtf1 hello\\par}");
+        const QString target = write("letter.htm", "old page");
+        DocumentWindow* w = import("IMPORT|RTF", path);
+        QVERIFY(w);
+        DialogSeam::clearEvents();
+
+        DialogSeam::answerMessage(MsgCancel);
+        shell->runmacro("SAVE");
+        QCOMPARE(messageTexts(), QStringList{"Do you want to replace the existing `letter.htm`?"});
+        QCOMPARE(readBytes(target), QByteArray("old page"));
+
+        DialogSeam::clearEvents();
+        DialogSeam::answerMessage(MsgYes);
+        shell->runmacro("SAVE");
+        QCOMPARE(messageTexts().size(), 1);
+        QCOMPARE(QString::fromUtf8(readBytes(target)), w->txtTextNew->text());
+        QVERIFY(!isImported(w));
+
+        // Once saved it is an ordinary document: no more questions.
+        DialogSeam::clearEvents();
+        shell->runmacro("SAVE");
+        QVERIFY(messageTexts().isEmpty());
+    }
+
+    void withoutComponentFaultReportAndNothingMade()
+    {
+        shell.reset();
+        test::ComponentFolder folder;
+        folder.add("TWcomdlg").use();
+        startShell();
+        FaultReport() = FaultReportRecord{};
+        const QString path = write("letter.rtf", "{\\rtf1 x}");
+
+        QVERIFY(!import("RTF", path));
+
+        const FaultReportRecord& r = FaultReport();
+        QCOMPARE(r.Number, 100004);
+        QCOMPARE(r.Type, QString("Error can not open `TWImport.DLL`"));
+        QCOMPARE(r.Module, QString("mdlDocumentHandling"));
+        QCOMPARE(r.Location, QString("importRTF"));
+        QCOMPARE(r.Notes, QString("Please Check TARN Install!"));
+        QCOMPARE(DialogSeam::events().last().text, QString("frmError"));
+        QCOMPARE(openDocCount, 0);
+        shell.reset();
+    }
+
+    // ---- plain text ----------------------------------------------------------------------
+
+    void plainTextBecomesLines_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("capitalTags");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tab") << QByteArray("a\tb") << false
+                             << "a&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;b<br>\n";
+        QTest::newRow("capital tags") << QByteArray("a\r\nb\r\n") << true << "a<BR>\nb<BR>\n";
+        QTest::newRow("empty file") << QByteArray() << false << "<br>\n";
+        QTest::newRow("markup characters escaped") << QByteArray("x<y & z>w\n\n<b>\n") << false
+                                                   << "x&lt;y &amp; z&gt;w<br>\n<br>\n&lt;b&gt;<br>\n";
+        QTest::newRow("Windows-1252 text") << QByteArray("caf\xE9\r") << false << QString::fromUtf8("café<br>\n");
+    }
+
+    void plainTextBecomesLines()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, capitalTags);
+        QFETCH(QString, text);
+        globals().capitalTags = capitalTags;
+        const QString path = write("notes.txt", source);
+
+        DocumentWindow* w = import("IMPORT|TEXT", path);
+
+        QVERIFY(w);
+        QCOMPARE(dialogTitle, QString("Import a  Text File"));
+        QCOMPARE(w->txtTextNew->text(), text);
+        QCOMPARE(w->caption(), site + "notes.htm");
+        QVERIFY(!w->isUntitled());
+        QVERIFY(isImported(w));
+        QVERIFY(!w->txtTextNew->canUndo());
+    }
+
+    // ---- nothing made ------------------------------------------------------------------------
+
+    void cancelledDialogMakesNothing()
+    {
+        DialogSeam::answerDialog([](QDialog*) { return int(QDialog::Rejected); });
+        shell->runmacro("TXT");
+        QCOMPARE(openDocCount, 0);
+        QVERIFY(messageTexts().isEmpty());
+    }
+
+    void hundredAndFirstDocumentIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("rich text") << "RICHTEXT";
+        QTest::newRow("plain text") << "TEXT";
+    }
+
+    void hundredAndFirstDocumentIsRefused()
+    {
+        QFETCH(QString, command);
+        QVERIFY(openFileByPath(write("mine.htm", "my text")));
+        DocumentWindow* active = activeDocument();
+        active->txtTextNew->insert(0, 0, "edited ");
+        for (int i = 1; i < globals().maxDocs; ++i)
+            QVERIFY(newDocumentWindow());
+        main()->documents()->setActiveSubWindow(active);
+        const QString path = write(command == "TEXT" ? "in.txt" : "in.rtf", "{\\rtf1 text\\par}");
+        DialogSeam::clearEvents();
+
+        import(qPrintable(command), path);
+
+        QCOMPARE(messageTexts(), QStringList{"Sorry Currently Limited To 100 Documents Open"});
+        QCOMPARE(openDocCount, 100);
+        QCOMPARE(activeDocument(), active);
+        QCOMPARE(active->caption(), site + "mine.htm");
+        QCOMPARE(active->txtTextNew->text(), QString("edited my text"));
+        QVERIFY(!isImported(active));
+    }
+};
+
+TW_TEST_MAIN(TestImportCommands)
+#include "test_importcommands.moc"

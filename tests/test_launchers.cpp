@@ -1,0 +1,719 @@
+// The builder launchers against recording components: the members and their
+// order, what each accepted code does to the documents, the codes nobody
+// accepts, missing components; the real table builder and URL manager; the
+// tag-case rule; options, side-bar folders and the desktop entry.
+#include "tests/support/ComponentFolder.h"
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/Busy.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/BuilderLaunchers.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/EditVerb.h"
+#include "shell/FaultReport.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/TagCase.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace tw;
+
+namespace {
+
+struct Launch {
+    const char* name;
+    void (*run)();
+    const char* library;
+    int accepted;
+};
+
+const QList<Launch>& launchers()
+{
+    static const QList<Launch> all = {
+        {"BuilderURL", BuilderURL, "TWBURL", 2},
+        {"goListBuilder", goListBuilder, "TWBLIST", 2},
+        {"goHrBuilder", goHrBuilder, "TWBHR", 2},
+        {"goStyleBuilder", goStyleBuilder, "TWStyle", 2},
+        {"BuilderLink", BuilderLink, "TWBLINK", 2},
+        {"goImageBuilder", goImageBuilder, "TWBIMAGE", 2},
+        {"goTableBuilder", goTableBuilder, "TWBTable", 2},
+        {"goFontBuilder", goFontBuilder, "TWBFont", 2},
+        {"goMarqueeBuilder", goMarqueeBuilder, "TWMarquee", 2},
+        {"goSoundBuilder", goSoundBuilder, "TWSound", 2},
+        {"goDocBuilder", goDocBuilder, "TWBDoc", 3},
+        {"goHomeBuilder", goHomeBuilder, "TWBHome", 3},
+        {"goFormBuilder", goFormBuilder, "TWBForm", 2},
+        {"goFrameBuilder", goFrameBuilder, "TWBFrame", 3},
+    };
+    return all;
+}
+
+const Launch& launcher(const QString& name)
+{
+    for (const Launch& l : launchers())
+        if (name == QLatin1String(l.name))
+            return l;
+    qFatal("no launcher %s", qPrintable(name));
+}
+
+bool opensNewDocument(const QString& name)
+{
+    return name == "goHomeBuilder" || name == "goFrameBuilder";
+}
+
+QStringList messages()
+{
+    QStringList texts;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Message)
+            texts.append(e.text);
+    return texts;
+}
+
+QStringList dialogs()
+{
+    QStringList names;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Dialog)
+            names.append(e.text);
+    return names;
+}
+
+const QString kUnknown = QStringLiteral("Don't Know What to Do with Builder Return!");
+const QString kDocument = QStringLiteral("<p>one</p>\n<p>two</p>\n");
+
+} // namespace
+
+class TestLaunchers : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+    std::unique_ptr<test::ComponentFolder> folder;
+    DocumentWindow* doc = nullptr;
+    QString recordingLibrary = QStringLiteral("TWBTable");
+
+    // Every builder library as the one recording library, except `without`.
+    void useDoubles(const QString& without = QString())
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        // Any present name reaches the one recording library.
+        recordingLibrary = without == QLatin1String("TWBTable") ? QStringLiteral("TWBForm") : QStringLiteral("TWBTable");
+        for (const Launch& l : launchers())
+            if (without != QLatin1String(l.library))
+                folder->addDouble(QString::fromLatin1(l.library));
+        folder->use();
+        auto r = recorder();
+        Components::call(r.get(), "resetRecording");
+    }
+
+    std::unique_ptr<QObject> recorder() { return Components::create(recordingLibrary + ".clsBuilder"); }
+
+    QStringList calls() { return Components::value(recorder().get(), "calls").toStringList(); }
+    QString argument(const char* member)
+    {
+        return Components::value(recorder().get(), "lastArgument", {QString::fromLatin1(member)}).toString();
+    }
+    void script(int code, const QString& text)
+    {
+        Components::call(recorder().get(), "scriptReturn", {code, text});
+    }
+
+    // A document "<p>one</p>..." with "one" selected.
+    DocumentWindow* openDocument()
+    {
+        DocumentWindow* w = newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(kDocument);
+        w->setSel(3, 0, 6, 0);
+        w->dirty = false;
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        documentHooks() = DocumentHooks{};
+        sideBarHooks() = SideBarHooks{};
+        optionsDialog() = nullptr;
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        globals().capitalTags = false;
+        doc = openDocument();
+        DialogSeam::clearEvents();
+        FaultReport() = FaultReportRecord();
+        Busy::clear();
+    }
+
+    void cleanup()
+    {
+        folder.reset();
+        shell.reset();
+        globals().capitalTags = false;
+    }
+
+    // ---- members and their order ----------------------------------------
+
+    void membersInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList plain = {"setAppPath", "setAllText", "setSelectedText", "openBuilder", "getReturnType"};
+        for (const Launch& l : launchers()) {
+            QStringList expected = plain;
+            if (QLatin1String(l.name) == QLatin1String("BuilderLink"))
+                expected = {"setAppPath", "setcurfilepath", "setmyFILETYPES", "setAllText", "setSelectedText",
+                            "openBuilder", "getReturnType"};
+            if (QLatin1String(l.name) == QLatin1String("goImageBuilder"))
+                expected = {"setAppPath", "setAllText", "setstrREGENTRY", "setSelectedText", "setPICFolder",
+                            "openBuilder", "getPICFolder", "getReturnType"};
+            QTest::newRow(l.name) << QString::fromLatin1(l.name) << expected;
+        }
+    }
+    void membersInTheirOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        useDoubles();
+        globals().lastFolder = "/last/folder/";
+        globals().picFolder = "/pictures/";
+        launcher(name).run();
+        QCOMPARE(calls(), expected);
+        QCOMPARE(argument("setAppPath"), globals().appPath);
+        QVERIFY(globals().appPath.endsWith('/'));
+        if (opensNewDocument(name)) {
+            QCOMPARE(argument("setAllText"), QString());
+            QCOMPARE(argument("setSelectedText"), QString());
+        } else {
+            QCOMPARE(argument("setAllText"), kDocument);
+            QCOMPARE(argument("setSelectedText"), QString("one"));
+        }
+        if (name == "BuilderLink") {
+            QCOMPARE(argument("setcurfilepath"), QString("/last/folder/"));
+            QVERIFY(argument("setmyFILETYPES").endsWith('|'));
+        }
+        if (name == "goImageBuilder") {
+            QCOMPARE(argument("setstrREGENTRY"), QString("TARN2002"));
+            QCOMPARE(argument("setPICFolder"), QString("/pictures/"));
+        }
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    void emptySelectionHandsEmptyText()
+    {
+        useDoubles();
+        doc->txtTextNew->moveCaret(2, 1);
+        goTableBuilder();
+        QCOMPARE(argument("setSelectedText"), QString());
+    }
+
+    // ---- accepted codes ---------------------------------------------------
+
+    void insertLaunchersPutTheTagCaseTextAtTheSelection_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("capital");
+        QTest::addColumn<QString>("expected");
+        for (const Launch& l : launchers()) {
+            if (l.accepted != 2)
+                continue;
+            QTest::addRow("%s upper", l.name) << QString::fromLatin1(l.name) << true
+                                              << "<p><IMG SRC=\"Pics/A.gif\" ALT=\"A b\"></p>\n<p>two</p>\n";
+            QTest::addRow("%s lower", l.name) << QString::fromLatin1(l.name) << false
+                                              << "<p><img src=\"Pics/A.gif\" alt=\"A b\"></p>\n<p>two</p>\n";
+        }
+    }
+    void insertLaunchersPutTheTagCaseTextAtTheSelection()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, capital);
+        QFETCH(QString, expected);
+        useDoubles();
+        globals().capitalTags = capital;
+        script(2, "<Img Src=\"Pics/A.gif\" Alt=\"A b\">");
+        launcher(name).run();
+        QCOMPARE(doc->txtTextNew->text(), expected);
+        QVERIFY(doc->dirty);
+        QCOMPARE(calls().last(), QString("getReturnText"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    void insertedResultTakesTheDocumentsLineEnding()
+    {
+        useDoubles();
+        script(2, "<tr>\r\n<td><!|!></td>\r\n</tr>");
+        goTableBuilder();
+        QCOMPARE(doc->txtTextNew->text(), QString("<p><tr>\n<td></td>\n</tr></p>\n<p>two</p>\n"));
+    }
+
+    void documentBuilderReplacesTheTextAsOneUndoStep()
+    {
+        useDoubles();
+        globals().capitalTags = true;
+        doc->txtTextNew->moveCaret(4, 1);
+        script(3, "<html><Title>\"x\"</Title>\r\n<!|!><p>a</p></html>");
+        goDocBuilder();
+        SourceView* view = doc->txtTextNew;
+        QCOMPARE(view->text(), QString("<HTML><TITLE>\"x\"</TITLE>\n<!|!><P>a</P></HTML>"));
+        QCOMPARE(view->caret(), (TextPos{0, 0}));
+        QVERIFY(doc->dirty);
+        view->undo();
+        QCOMPARE(view->text(), kDocument);
+    }
+
+    // The style builder's whole edited text replaces the document, case as written.
+    void styleBuilderWholeTextReplacesTheDocument()
+    {
+        useDoubles();
+        globals().capitalTags = true;
+        script(1, "<style>p { }</style>\n<p>one</p>\n");
+        goStyleBuilder();
+        SourceView* view = doc->txtTextNew;
+        QCOMPARE(view->text(), QString("<style>p { }</style>\n<p>one</p>\n"));
+        QVERIFY(messages().isEmpty());
+        view->undo();
+        QCOMPARE(view->text(), kDocument);
+    }
+
+    void newDocumentBuildersOpenAnUntitledWindowFirst_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("documentOpen");
+        QTest::newRow("home") << "goHomeBuilder" << true;
+        QTest::newRow("frame") << "goFrameBuilder" << true;
+        QTest::newRow("home, nothing open") << "goHomeBuilder" << false;
+        QTest::newRow("frame, nothing open") << "goFrameBuilder" << false;
+    }
+    void newDocumentBuildersOpenAnUntitledWindowFirst()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, documentOpen);
+        useDoubles();
+        if (!documentOpen) {
+            delete doc;
+            doc = nullptr;
+            QCOMPARE(documentWindows().size(), 0);
+        }
+        const int before = documentWindows().size();
+        globals().capitalTags = true;
+        script(3, "<html><!|!><Frameset Cols=\"a\"></frameset></html>");
+        launcher(name).run();
+        QCOMPARE(documentWindows().size(), before + 1);
+        DocumentWindow* made = documentWindows().last();
+        QVERIFY(made->isUntitled());
+        QCOMPARE(activeDocument(), made);
+        QCOMPARE(made->txtTextNew->text(), QString("<HTML><FRAMESET COLS=\"a\"></FRAMESET></HTML>"));
+        if (doc)
+            QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    // A refused window takes the text nowhere else.
+    void newDocumentBuilderAtTheLimitStops()
+    {
+        useDoubles();
+        globals().maxDocs = openDocCount;
+        script(3, "<html></html>");
+        goHomeBuilder();
+        globals().maxDocs = 100;
+        QCOMPARE(documentWindows().size(), 1);
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        QVERIFY(!calls().contains("getReturnText"));
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().startsWith("Sorry Currently Limited To"));
+    }
+
+    // ---- codes nobody accepts -------------------------------------------
+
+    void otherCodesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("message");
+        for (const Launch& l : launchers()) {
+            QTest::addRow("%s 0", l.name) << QString::fromLatin1(l.name) << 0 << false;
+            QTest::addRow("%s wrong code", l.name) << QString::fromLatin1(l.name) << (l.accepted == 2 ? 3 : 2)
+                                                   << true;
+            QTest::addRow("%s 7", l.name) << QString::fromLatin1(l.name) << 7 << true;
+        }
+        QTest::newRow("goTableBuilder 1") << "goTableBuilder" << 1 << true;
+        QTest::newRow("goDocBuilder 1") << "goDocBuilder" << 1 << true;
+    }
+    void otherCodesChangeNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        QFETCH(bool, message);
+        useDoubles();
+        script(code, "<b>never</b>");
+        const int windows = documentWindows().size();
+        launcher(name).run();
+        QCOMPARE(messages(), message ? QStringList{kUnknown} : QStringList{});
+        QVERIFY(!calls().contains("getReturnText"));
+        QCOMPARE(documentWindows().size(), windows);
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        QVERIFY(!doc->dirty);
+    }
+
+    // ---- missing components ---------------------------------------------
+
+    void missingComponentIsReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const Launch& l : launchers())
+            QTest::newRow(l.name) << QString::fromLatin1(l.name);
+    }
+    void missingComponentIsReported()
+    {
+        QFETCH(QString, name);
+        const Launch& l = launcher(name);
+        useDoubles(QString::fromLatin1(l.library));
+        launcher(name).run();
+        const FaultReportRecord& r = FaultReport();
+        QCOMPARE(r.Type, QString("Error can not open `%1.DLL`").arg(QString::fromLatin1(l.library)));
+        QCOMPARE(r.Number, 100004);
+        QCOMPARE(r.Module, QString("mdlBuilders"));
+        QCOMPARE(r.Location, name);
+        QCOMPARE(r.Command, name);
+        QCOMPARE(r.Notes, QString("Please Check TARN Install!"));
+        QCOMPARE(r.Serious, QString("Recoverable Fault"));
+        QCOMPARE(dialogs(), QStringList{"frmError"});
+        QVERIFY(!Busy::isBusy());
+        QCOMPARE(documentWindows().size(), 1);
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        QVERIFY(calls().isEmpty());
+    }
+
+    // Each builder command reaches its own launcher (named by its fault report).
+    void commandsReachTheirLaunchers_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("font") << "TOOLBAR|WIZFONTBUILDER" << "goFontBuilder";
+        QTest::newRow("style") << "BUILDER|STYLE" << "goStyleBuilder";
+        QTest::newRow("list") << "LISTBUILDER" << "goListBuilder";
+        QTest::newRow("url") << "TOOLBAR|WIZURL" << "BuilderURL";
+        QTest::newRow("link") << "BUILDER|LINK" << "BuilderLink";
+        QTest::newRow("url manager") << "TOOL|URLMANAGER" << "goURLManager";
+        QTest::newRow("image") << "IMAGEBUILDER" << "goImageBuilder";
+        QTest::newRow("table") << "TOOLBAR|WIZTABLEBUILDER" << "goTableBuilder";
+        QTest::newRow("hr") << "BUILDER|HORIZONTALRULE" << "goHrBuilder";
+        QTest::newRow("marquee") << "MARQUEEBUILDER" << "goMarqueeBuilder";
+        QTest::newRow("sound") << "MARQUEEMUSIC" << "goSoundBuilder";
+        QTest::newRow("document") << "DOCBUILDER" << "goDocBuilder";
+        QTest::newRow("home") << "HOMEPAGEBUILDER" << "goHomeBuilder";
+        QTest::newRow("form") << "FORM" << "goFormBuilder";
+        QTest::newRow("frame") << "BUILDER|FRAME" << "goFrameBuilder";
+    }
+    void commandsReachTheirLaunchers()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, location);
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->use();
+        shell->dispatcher()->runmacro(command);
+        QCOMPARE(FaultReport().Location, location);
+        QCOMPARE(FaultReport().Number, 100004);
+    }
+
+    // Neither ships with the program.
+    void listAndFontBuildersAreMissingFromTheProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("list") << "goListBuilder" << "Error can not open `TWBLIST.DLL`";
+        QTest::newRow("font") << "goFontBuilder" << "Error can not open `TWBFont.DLL`";
+    }
+    void listAndFontBuildersAreMissingFromTheProgram()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        launcher(name).run();
+        QCOMPARE(FaultReport().Type, type);
+        QCOMPARE(FaultReport().Number, 100004);
+        QVERIFY(!Busy::isBusy());
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    // ---- the real table builder -----------------------------------------
+
+    void tableBuilderQuickTableLosesItsPlaceholder()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBTable").use();
+        doc->txtTextNew->moveCaret(0, 2);
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QPushButton*>("cmdQuick")->click();
+            return int(QDialog::Accepted);
+        });
+        shell->dispatcher()->runmacro("BUILDER|TABLE");
+        QCOMPARE(doc->txtTextNew->text(), kDocument + "<table>\n<tr><td></td></tr>\n</table>");
+        QCOMPARE(doc->txtTextNew->caret(), (TextPos{8, 4}));
+    }
+
+    void tableBuilderRemovedGivesTheFault()
+    {
+        useDoubles("TWBTable");
+        shell->dispatcher()->runmacro("TABLEBUILDER");
+        QCOMPARE(FaultReport().Type, QString("Error can not open `TWBTable.DLL`"));
+        QCOMPARE(FaultReport().Number, 100004);
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        QVERIFY(!Busy::isBusy());
+    }
+
+    // ---- image builder's picture folder ---------------------------------
+
+    void imageBuilderTakesThePictureFolderBackEvenOnCancel()
+    {
+        useDoubles();
+        QStringList bar;
+        sideBarHooks().setPictureFolder = [&bar](const QString& f) { bar << "list " + f; return true; };
+        sideBarHooks().setPictureFolderTip = [&bar](const QString& f) { bar << "tip " + f; };
+        sideBarHooks().refreshPictures = [&bar] { bar << "refresh"; };
+        globals().picFolder = "/old/";
+        Components::call(recorder().get(), "scriptPICFolder", {"/new pics/"});
+        script(0, QString());
+        goImageBuilder();
+        QCOMPARE(globals().picFolder, QString("/new pics/"));
+        QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::picFolder), QString("/new pics/"));
+        QCOMPARE(bar, (QStringList{"list /new pics/", "tip /new pics/", "refresh"}));
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    // ---- URL manager -----------------------------------------------------
+
+    void urlManagerInsertsItsTextUnchanged()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        globals().capitalTags = true;
+        QString handed;
+        DialogSeam::answerDialog([&handed](QDialog* d) {
+            auto* url = d->findChild<QLineEdit*>("txtURL");
+            handed = url->text();
+            url->setText("Pages/<Mixed>.htm");
+            d->findChild<QPushButton*>("cmdAdd")->click();
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        shell->dispatcher()->runmacro("URLMANAGER");
+        QCOMPARE(handed, QString("one"));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>Pages/<Mixed>.htm</p>\n<p>two</p>\n"));
+
+        // The kept URL comes back next time; Cancel changes nothing.
+        QStringList listed;
+        DialogSeam::answerDialog([&listed](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstURLs");
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            d->findChild<QPushButton*>("cmdCancel")->click();
+            return int(QDialog::Rejected);
+        });
+        goURLManager();
+        QCOMPARE(listed, QStringList{"Pages/<Mixed>.htm"});
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>Pages/<Mixed>.htm</p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    void urlManagerMissingIsReported()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->use();
+        goURLManager();
+        QCOMPARE(FaultReport().Type, QString("Error can not open `TWURLMAN.DLL`"));
+        QCOMPARE(FaultReport().Number, 100004);
+        QCOMPARE(FaultReport().Module, QString("mdlRareUsed"));
+        QCOMPARE(FaultReport().Location, QString("goURLManager"));
+        QVERIFY(!Busy::isBusy());
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    // ---- tag case ----------------------------------------------------------
+
+    void setTagCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quoted value kept") << "<p align=\"Center\">Text</p>" << true
+                                           << "<P ALIGN=\"Center\">Text</P>";
+        QTest::newRow("lower") << "<P ALIGN=\"Center\">Text</P>" << false << "<p align=\"Center\">Text</p>";
+        QTest::newRow("no closing >") << "a <B Class=\"X\" id" << false << "a <b class=\"X\" id";
+        QTest::newRow("ends with <") << "Text <" << true << "Text <";
+        QTest::newRow("no tag") << "Plain Text" << true << "Plain Text";
+        QTest::newRow("> inside quotes ends the tag") << "<a title=\"x>y\">z" << true << "<A TITLE=\"x>y\">z";
+        QTest::newRow("quote state per tag") << "<a b=\"c><d e>" << true << "<A B=\"c><D E>";
+    }
+    void setTagCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, upper);
+        QFETCH(QString, expected);
+        QString argument = text;
+        QCOMPARE(tw::setTagCase(argument, upper), expected);
+        QCOMPARE(argument, expected);
+        QCOMPARE(withTagCase(text, upper), expected);
+    }
+
+    void tagCaseFollowsCapitalTags()
+    {
+        globals().capitalTags = true;
+        QCOMPARE(tagCase("file://a\"B\""), QString("FILE://A\"B\""));
+        globals().capitalTags = false;
+        QCOMPARE(tagCase("FILE://A"), QString("file://a"));
+    }
+
+    // ---- options and side-bar folders -----------------------------------
+
+    void optionsReapplyEditorColoursToEveryDocument()
+    {
+        DocumentWindow* second = openDocument();
+        bool shown = false;
+        optionsDialog() = [&shown] { shown = true; };
+        Options& o = globals().options;
+        const Options saved = o;
+        o.colourText = 0x010203;
+        o.colourTag = 0x040506;
+        o.colourComment = 0x070809;
+        o.colourCode = 0x0A0B0C;
+        o.colourBookmark = 0x0D0E0F;
+        doc->txtTextNew->setForegroundColor(7, 0x112233);
+        shell->dispatcher()->runmacro("OPTIONS");
+        QVERIFY(shown);
+        for (DocumentWindow* w : {doc, second}) {
+            SourceView* v = w->txtTextNew;
+            QCOMPARE(v->foregroundColor(1), Colour(0x010203));
+            QCOMPARE(v->foregroundColor(2), Colour(0x040506));
+            QCOMPARE(v->foregroundColor(6), Colour(0x070809));
+            QCOMPARE(v->foregroundColor(3), Colour(0x0A0B0C));
+            QCOMPARE(v->bookmarkColor(), Colour(0x0D0E0F));
+        }
+        QCOMPARE(doc->txtTextNew->foregroundColor(7), Colour(0x112233));
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        o = saved;
+    }
+
+    void sideBarFolders_data()
+    {
+        QTest::addColumn<bool>("htmlShown");
+        QTest::addColumn<bool>("picShown");
+        QTest::newRow("both shown") << true << true;
+        QTest::newRow("HTML folder gone") << false << true;
+        QTest::newRow("picture folder gone") << true << false;
+    }
+    void sideBarFolders()
+    {
+        QFETCH(bool, htmlShown);
+        QFETCH(bool, picShown);
+        const QString home = QDir::homePath() + '/';
+        globals().htmlFolder = "/web/";
+        globals().picFolder = "/pics/";
+        Settings::set("TARN2002", keys::secFolders, keys::htmlFolder, QString("/web/"));
+        QStringList bar;
+        sideBarHooks().setHtmlFolder = [&](const QString& f) {
+            bar << "html " + f;
+            return f != "/web/" || htmlShown;
+        };
+        sideBarHooks().setPictureFolder = [&](const QString& f) {
+            bar << "pic " + f;
+            return f != "/pics/" || picShown;
+        };
+        sideBarHooks().setHtmlFolderTip = [&](const QString& f) { bar << "html tip " + f; };
+        sideBarHooks().setPictureFolderTip = [&](const QString& f) { bar << "pic tip " + f; };
+        setSideBarFolders();
+        const bool ok = htmlShown && picShown;
+        const QString html = ok ? QString("/web/") : home;
+        const QString pic = ok ? QString("/pics/") : home;
+        QCOMPARE(globals().htmlFolder, html);
+        QCOMPARE(globals().picFolder, pic);
+        QStringList expected = {"html /web/", "pic /pics/"};
+        if (!ok)
+            expected << "html " + home << "pic " + home;
+        expected << "html tip " + html << "pic tip " + pic;
+        QCOMPARE(bar, expected);
+        QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::htmlFolder), QString("/web/"));
+    }
+
+    // ---- desktop entry ---------------------------------------------------
+
+    void desktopEntryWrittenOnceAfterAnUpgrade()
+    {
+        shell.reset();
+        QFile::remove(editVerbFile());
+        Settings::set("TARN2002", keys::secProgInfo, keys::version, QString("Version 4.0.0"));
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        QFile entry(editVerbFile());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        entry.close();
+        QVERIFY(text.startsWith("[Desktop Entry]\n"));
+        QVERIFY(text.contains("\nName=Tarnwick 2002\n"));
+        QVERIFY(text.contains("\nComment=Edit with Tarnwick 2002\n"));
+        QVERIFY(text.contains("\nMimeType=text/html;\n"));
+        QVERIFY(text.contains("\nExec=" + editVerbCommand(globals().appPath + "tarnwick") + "\n"));
+
+        // The next start finds its own version: nothing is written.
+        shell.reset();
+        QVERIFY(QFile::remove(editVerbFile()));
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        QVERIFY(!QFile::exists(editVerbFile()));
+        doc = openDocument();
+    }
+
+    void desktopEntryFirstStartWritesNothing()
+    {
+        shell.reset();
+        QFile::remove(editVerbFile());
+        Settings::remove("TARN2002", keys::secProgInfo, keys::version);
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        QVERIFY(!QFile::exists(editVerbFile()));
+        doc = openDocument();
+    }
+
+    void desktopEntryRewriteKeepsOtherKeys()
+    {
+        env.writeFile("data/applications/tarnwick.desktop",
+                      "[Desktop Entry]\nName=Old\nX-Other=kept\n\n[Desktop Action New]\nName=New\n");
+        registerEditVerb();
+        registerEditVerb();
+        QFile entry(editVerbFile());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(entry.readAll());
+        QCOMPARE(text.count("Name=Tarnwick 2002\n"), 1);
+        QVERIFY(!text.contains("Name=Old"));
+        QVERIFY(text.contains("\nX-Other=kept\n"));
+        QVERIFY(text.contains("[Desktop Action New]\nName=New\n"));
+        QCOMPARE(text.count("Exec="), 1);
+        QVERIFY(text.indexOf("Exec=") < text.indexOf("[Desktop Action New]"));
+    }
+
+    void desktopEntryCommandQuotesTheProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks") << "/opt/My Tools/tarnwick" << "\"/opt/My Tools/tarnwick\" %f";
+        QTest::newRow("specials") << "/a$b/c\"d/100%/e\\f" << "\"/a\\\\$b/c\\\\\"d/100%%/e\\\\\\\\f\" %f";
+    }
+    void desktopEntryCommandQuotesTheProgram()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, expected);
+        QCOMPARE(editVerbCommand(program), expected);
+    }
+};
+
+TW_TEST_MAIN(TestLaunchers)
+#include "test_launchers.moc"

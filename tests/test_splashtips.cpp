@@ -1,0 +1,210 @@
+// The splash, the tip of the day and its tips file, and the about box.
+#include "tests/support/TestEnv.h"
+
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/Globals.h"
+#include "shell/Options.h"
+#include "shell/Splash.h"
+#include "shell/Startup.h"
+#include "shell/TipAbout.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace tw;
+
+class TestSplashTips : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+    // A program folder of the test's own, holding the given tips file.
+    void useTipsFile(const QByteArray& bytes)
+    {
+        static int n = 0;
+        const QString folder = QStringLiteral("prog%1/").arg(++n);
+        env.writeFile(folder + "TARN.TIP", bytes);
+        globals().appPath = env.root() + folder;
+    }
+
+    bool tipShownAtStart()
+    {
+        DialogSeam::clearEvents();
+        Shell shell;
+        if (!shell.start(QString()))
+            return false;
+        for (const SeamEvent& e : DialogSeam::events())
+            if (e.kind == SeamEvent::Dialog && e.text == "frmTip")
+                return true;
+        return false;
+    }
+
+private slots:
+    void init()
+    {
+        globals() = Globals{};
+        globals().productTitle = "Tarnwick 2002";
+        globals().versionText = "Version 4.3.1";
+    }
+
+    void tipLinesEndAtAnyLineBreak_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("tips");
+        QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << QStringList{"one", "two"};
+        QTest::newRow("LF") << QByteArray("one\ntwo\n") << QStringList{"one", "two"};
+        QTest::newRow("CR") << QByteArray("one\rtwo\r") << QStringList{"one", "two"};
+        QTest::newRow("mixed, no final break") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("empty lines are tips") << QByteArray("a\r\n\r\n\nb") << QStringList{"a", "", "", "b"};
+        QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("Windows-1252") << QByteArray("caf\xe9 \x93quoted\x94\r\n")
+                                      << QStringList{QString::fromUtf8("café “quoted”")};
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\n") << QStringList{QString::fromUtf8("café")};
+    }
+    void tipLinesEndAtAnyLineBreak()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, tips);
+        QCOMPARE(readTipLines(bytes), tips);
+    }
+
+    void shippedTipsFileReads()
+    {
+        globals().appPath = TW_PROGRAM_DIR;
+        TipDialog dialog;
+        QVERIFY(dialog.tips().size() >= 10);
+        for (const QString& tip : dialog.tips())
+            QVERIFY(!tip.trimmed().isEmpty());
+        QVERIFY(dialog.tips().contains(dialog.tipText()));
+    }
+
+    void singleTipStaysOnNextTip()
+    {
+        useTipsFile("The only tip.\r\n");
+        TipDialog dialog;
+        QCOMPARE(dialog.tipText(), QString("The only tip."));
+        for (int i = 0; i < 5; ++i) {
+            dialog.cmdNextTip->click();
+            QCOMPARE(dialog.currentTip(), 1);
+            QCOMPARE(dialog.tipText(), QString("The only tip."));
+        }
+    }
+
+    void nextTipDrawsFromTheWholeList()
+    {
+        useTipsFile("a\nb\nc\n");
+        TipDialog dialog;
+        QSet<int> seen;
+        for (int i = 0; i < 200; ++i) {
+            dialog.cmdNextTip->click();
+            QVERIFY(dialog.currentTip() >= 1 && dialog.currentTip() <= 3);
+            QCOMPARE(dialog.tipText(), dialog.tips().at(dialog.currentTip() - 1));
+            seen.insert(dialog.currentTip());
+        }
+        QCOMPARE(seen.size(), 3);
+    }
+
+    void missingOrEmptyTipsFile()
+    {
+        globals().appPath = env.root() + "nowhere/";
+        {
+            TipDialog dialog;
+            QCOMPARE(dialog.tipText(), QString("That the TARN.TIP file was not found? "));
+            dialog.cmdNextTip->click();
+            QCOMPARE(dialog.tipText(), QString("That the TARN.TIP file was not found? "));
+            QVERIFY(!dialog.LoadTips(QString()));
+        }
+        useTipsFile("");
+        TipDialog dialog;
+        QVERIFY(dialog.tips().isEmpty());
+        QCOMPARE(dialog.tipText(), QString());
+        dialog.cmdNextTip->click();
+        QCOMPARE(dialog.tipText(), QString());
+    }
+
+    void tipDialogTexts()
+    {
+        useTipsFile("x\n");
+        globals().helpIdMode = true;
+        TipDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QString("Tip of the Day"));
+        QCOMPARE(dialog.cmdHelp->text(), QString("&Help 165"));
+        QCOMPARE(dialog.cmdNextTip->text(), QString("&Next Tip"));
+        QCOMPARE(dialog.chkLoadTipsAtStartup->text(), QString("&Show Tips at Startup"));
+        QVERIFY(dialog.cmdOK->isDefault());
+        globals().helpIdMode = false;
+        QCOMPARE(TipDialog().cmdHelp->text(), QString("&Help"));
+    }
+
+    void checkBoxStoresTheStartupSetting()
+    {
+        useTipsFile("x\n");
+        globals().options.showTips = 1;
+        TipDialog dialog;
+        QVERIFY(dialog.chkLoadTipsAtStartup->isChecked());
+        dialog.chkLoadTipsAtStartup->click();
+        QCOMPARE(Settings::get(keys::appMain, keys::secOptions, keys::showTips), QString("0"));
+        QCOMPARE(globals().options.showTips, 1); // the running program keeps its value
+        dialog.chkLoadTipsAtStartup->click();
+        QCOMPARE(Settings::get(keys::appMain, keys::secOptions, keys::showTips), QString("1"));
+
+        globals().options.showTips = 0;
+        QVERIFY(!TipDialog().chkLoadTipsAtStartup->isChecked());
+    }
+
+    void startShowsTipOnlyWhenSet()
+    {
+        Settings::set(keys::appMain, keys::secOptions, keys::showTips, QStringLiteral("1"));
+        QVERIFY(tipShownAtStart());
+        Settings::set(keys::appMain, keys::secOptions, keys::showTips, QStringLiteral("0"));
+        QVERIFY(!tipShownAtStart());
+    }
+
+    void aboutBoxTexts()
+    {
+        globals().helpIdMode = true;
+        AboutDialog about(nullptr, 12);
+        QCOMPARE(about.windowTitle(), QString("About Tarnwick 2002"));
+        QCOMPARE(about.lblRunTimes->text(), QString(" 12"));
+        QCOMPARE(about.lblVersion->text(), QString("Version 4.3.1"));
+        QCOMPARE(about.cmdSysInfo->text(), QString("&System Info..."));
+        QCOMPARE(about.cmdHelp->text(), QString("&Help 110"));
+        QVERIFY(about.cmdOK->isDefault());
+        QCOMPARE(about.size(), QSize(428, 280));
+        QVERIFY(about.vsbScroll->isEnabled() == (about.vsbScroll->maximum() > 0));
+    }
+
+    void systemInfoProgram()
+    {
+        const QStringList saved = systemInfoPrograms();
+        AboutDialog about;
+        systemInfoPrograms() = {"no-such-sysinfo-program"};
+        DialogSeam::clearEvents();
+        about.cmdSysInfo->click();
+        QCOMPARE(DialogSeam::events().size(), 1);
+        QCOMPARE(DialogSeam::events().last().text, QString("System Information Is Unavailable At This Time"));
+
+        systemInfoPrograms() = {"no-such-sysinfo-program", "/bin/true"};
+        DialogSeam::clearEvents();
+        about.cmdSysInfo->click();
+        QVERIFY(DialogSeam::events().isEmpty());
+        systemInfoPrograms() = saved;
+    }
+
+    void splashShowsVersionAndLoadingText()
+    {
+        Splash splash;
+        QCOMPARE(splash.lblVersion->text(), QString("Version 4.3.1"));
+        QCOMPARE(splash.lblLoading->text(), QString("Please Wait... Loading ..."));
+        QVERIFY(splash.lblLoading->font().bold());
+        QCOMPARE(splash.size(), QSize(428, 284));
+        QVERIFY(splash.windowFlags() & Qt::SplashScreen);
+    }
+};
+
+TW_TEST_MAIN(TestSplashTips)
+#include "test_splashtips.moc"

@@ -1,0 +1,413 @@
+// The tag parser and the commands on the tag under the caret: matching by
+// exact name with balanced nesting, the two all-tags case commands as one
+// undo step, the check-tag dialog, the context menu and the click pair.
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "editor/TagCommands.h"
+#include "editor/TagCompletion.h"
+#include "platform/DialogSeam.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/Globals.h"
+#include "shell/HelpAccess.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tw;
+
+class TestTagCommands : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+
+    DocumentWindow* newDoc(const QString& text)
+    {
+        DocumentWindow* w = newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(text);
+        return w;
+    }
+    void run(const QString& command) { shell->dispatcher()->runmacro(command); }
+    QString status() const { return shell->mainWindow()->statusText().trimmed(); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const SeamEvent& e : DialogSeam::events())
+            if (e.kind == SeamEvent::Message)
+                out << e.text;
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        DialogSeam::startScript();
+        DialogSeam::clearEvents();
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        DialogSeam::clearEvents();
+        globals().capitalTags = false;
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+        DialogSeam::stopScript();
+    }
+
+    void parseTagSplitsTokens_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("dropQuotes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("quoted value with a space, quotes dropped")
+            << "<a href=\"x y\" title=z>" << true << QStringList{"a", "href", "title"} << QStringList{"", "x y", "z"};
+        QTest::newRow("quotes kept") << "<a href=\"x y\" title=z>" << false << QStringList{"a", "href", "title"}
+                                     << QStringList{"", "\"x y\"", "z"};
+        QTest::newRow("closing tag") << "</td>" << true << QStringList{"/td"} << QStringList{""};
+        QTest::newRow("line break inside joins without separator")
+            << "<img sr\nc=a.gif>" << true << QStringList{"img", "src"} << QStringList{"", "a.gif"};
+        QTest::newRow("spaces round the equals sign make three tokens")
+            << "<p align = left>" << true << QStringList{"p", "align", "", "left"} << QStringList{"", "", "", ""};
+        QTest::newRow("case kept, several spaces") << "<TD  Width=50   NoWrap>" << true
+                                                   << QStringList{"TD", "Width", "NoWrap"} << QStringList{"", "50", ""};
+        QTest::newRow("value with an equals sign") << "<a href=\"?a=b\">" << true << QStringList{"a", "href"}
+                                                   << QStringList{"", "?a=b"};
+    }
+    void parseTagSplitsTokens()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, dropQuotes);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        parseTag(tag, dropQuotes);
+        QCOMPARE(tagCount, names.size());
+        QCOMPARE(tagNames.mid(0, tagCount), names);
+        QCOMPARE(tagValues.mid(0, tagCount), values);
+    }
+
+    void parseTagLeavesAnEmptyElementAfterASpaceBeforeTheEnd()
+    {
+        parseTag(QStringLiteral("<br >"), true);
+        QCOMPARE(tagCount, 1);
+        QCOMPARE(tagNames.size(), 2);
+        QCOMPARE(tagNames.at(1), QString());
+    }
+
+    void parseTagTakesLongTags()
+    {
+        // Far beyond 16-bit lengths, and an unterminated tag.
+        const QString value(1 << 20, QLatin1Char('x'));
+        parseTag(QStringLiteral("<p title=\"") + value + QStringLiteral("\" id=k>"), true);
+        QCOMPARE(tagCount, 3);
+        QCOMPARE(tagValues.at(1).size(), value.size());
+        parseTag(QStringLiteral("<p id=k"), true);
+        QCOMPARE(tagCount, 1);
+    }
+
+    void matchTag_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("b is not br") << "<b>x<br>y</b> z" << 1 << 0 << "<b>x<br>y</b>" << "Matching End Tag Found!";
+        QTest::newRow("b is not br, from the end tag")
+            << "<b>x<br>y</b> z" << 11 << 0 << "<b>x<br>y</b>" << "Matching Start Tag Found!";
+        QTest::newRow("table is not tbody") << "<table><tbody></tbody></table>" << 2 << 0
+                                            << "<table><tbody></tbody></table>" << "Matching End Tag Found!";
+        QTest::newRow("nested three deep, from the outer start")
+            << "<td><td><td>a</td></td></td>" << 1 << 0 << "<td><td><td>a</td></td></td>" << "Matching End Tag Found!";
+        QTest::newRow("nested three deep, from the outer end")
+            << "<td><td><td>a</td></td></td>" << 24 << 0 << "<td><td><td>a</td></td></td>"
+            << "Matching Start Tag Found!";
+        QTest::newRow("two inner elements side by side")
+            << "<div><div>a</div><div>b</div></div>" << 1 << 0 << "<div><div>a</div><div>b</div></div>"
+            << "Matching End Tag Found!";
+        QTest::newRow("side by side, from the outer end")
+            << "<div><div>a</div><div>b</div></div>" << 31 << 0 << "<div><div>a</div><div>b</div></div>"
+            << "Matching Start Tag Found!";
+        QTest::newRow("attributes and other case, over lines")
+            << "<TABLE border=1>\n<tr><td>x</td></tr>\n</table>" << 3 << 0
+            << "<TABLE border=1>\n<tr><td>x</td></tr>\n</table>" << "Matching End Tag Found!";
+        QTest::newRow("inner element, from its start")
+            << "<td><td>a</td></td>" << 5 << 0 << "<td>a</td>" << "Matching End Tag Found!";
+        QTest::newRow("no end tag") << "<b>x<br>" << 1 << 0 << "<b>" << "Sorry No Matching Tag!";
+    }
+    void matchTag()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, column);
+        QFETCH(int, line);
+        QFETCH(QString, selected);
+        QFETCH(QString, message);
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(column, line);
+        run(QStringLiteral("MATCHTAG"));
+        QCOMPARE(getSelText(), selected);
+        QCOMPARE(status(), message);
+    }
+
+    void matchTagOutsideATagSaysSo()
+    {
+        DocumentWindow* w = newDoc(QStringLiteral("<b>text</b>"));
+        w->txtTextNew->moveCaret(5, 0);
+        run(QStringLiteral("DOCUMENT|MATCHTAG"));
+        QCOMPARE(messages(), QStringList{"Not in a Tag!"});
+        QCOMPARE(getSelText(), QString());
+    }
+
+    void caseCommandsAreOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("capitalBefore");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("capitalAfter");
+        QTest::addColumn<bool>("caretAtStart");
+        const QString upper = "<P ALIGN=\"Left\">Text</P>\n<BR>";
+        const QString lower = "<p align=\"Left\">Text</p>\n<br>";
+        QTest::newRow("upper, accepted") << "UPPERCASETAGS" << false << int(MsgYes) << upper
+                                         << QStringList{"Use Uppercase HTML from now on ?"} << true << true;
+        QTest::newRow("upper, refused") << "UPPERCASETAGS" << false << int(MsgNo) << upper
+                                        << QStringList{"Use Uppercase HTML from now on ?"} << false << false;
+        QTest::newRow("upper, already upper") << "DOCUMENT|UPPERCASETAGS" << true << int(MsgYes) << upper
+                                              << QStringList{} << true << true;
+        QTest::newRow("lower, already lower") << "LOWERCASETAGS" << false << int(MsgYes) << lower << QStringList{}
+                                              << false << true;
+        QTest::newRow("lower, accepted") << "LOWERCASETAGS" << true << int(MsgYes) << lower
+                                         << QStringList{"Use Lowercase HTML from now on ?"} << false << true;
+    }
+    void caseCommandsAreOneUndoStep()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, capitalBefore);
+        QFETCH(int, answer);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, capitalAfter);
+        QFETCH(bool, caretAtStart);
+        const QString original = "<p Align=\"Left\">Text</P>\n<Br>";
+        DocumentWindow* w = newDoc(original);
+        w->txtTextNew->moveCaret(3, 1);
+        globals().capitalTags = capitalBefore;
+        DialogSeam::answerMessage(answer);
+        run(command);
+        QCOMPARE(w->txtTextNew->text(), expected);
+        QCOMPARE(messages(), asked);
+        QCOMPARE(globals().capitalTags, capitalAfter);
+        QCOMPARE(w->txtTextNew->caret() == (TextPos{0, 0}), caretAtStart);
+        w->txtTextNew->undo();
+        QCOMPARE(w->txtTextNew->text(), original);
+    }
+
+    void checkTagOnAClosingTag()
+    {
+        DocumentWindow* w = newDoc(QStringLiteral("<b>x</b>"));
+        w->txtTextNew->moveCaret(6, 0);
+        run(QStringLiteral("CHECKTAG"));
+        QCOMPARE(messages(), QStringList{"Closing tag"});
+        QCOMPARE(DialogSeam::events().first().title, globals().productTitle);
+    }
+
+    void checkTagDialog_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("summary");
+        const QString invite = "\n\nClick on any of the attributes in the above list for more information.";
+        QTest::newRow("known tag, known attributes")
+            << "<TABLE border=1 width=\"50%\">" << "table" << true
+            << QStringList{"border\t1\tOK", "width\t50%\tOK"} << "No Errors were found." + invite;
+        QTest::newRow("one unknown attribute")
+            << "<table bogus=1>" << "table" << true << QStringList{"bogus\t1\t??"} << "1 Error(s) were found!" + invite;
+        QTest::newRow("unknown tag with a quote in its name")
+            << "<a'b x=1 y=2>" << "a'b" << false << QStringList{"x\t1\t??", "y\t2\t??"}
+            << "3 Error(s) were found!" + invite;
+        QTest::newRow("no attributes") << "<br>" << "br" << true << QStringList{} << "No Errors were found." + invite;
+    }
+    void checkTagDialog()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shownName);
+        QFETCH(bool, known);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, summary);
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(2, 0);
+        bool shown = false;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            shown = true;
+            [&] {
+                QCOMPARE(d->objectName(), QStringLiteral("frmCheckTag"));
+                QCOMPARE(d->windowTitle(), QStringLiteral("Check Tag"));
+                auto* name = d->findChild<QLabel*>("lblDispTag");
+                QCOMPARE(name->text(), shownName);
+                QCOMPARE(name->palette().color(QPalette::Window), known ? QColor(0, 255, 0) : QColor(255, 0, 0));
+                QCOMPARE(d->findChild<QPushButton*>("cmdHelp")->isEnabled(), known);
+                auto* list = d->findChild<QListWidget*>("lstTags");
+                QStringList got;
+                for (int i = 0; i < list->count(); ++i)
+                    got << list->item(i)->text();
+                QCOMPARE(got, lines);
+                QCOMPARE(d->findChild<QLabel*>("lblAttDescription")->text(), summary);
+                if (!known)
+                    QVERIFY(d->findChild<QLabel*>("lblDescription")->text().startsWith("The current tag has not been found in the "));
+                // A click on a line describes its attribute.
+                if (list->count() > 0) {
+                    emit list->itemClicked(list->item(0));
+                    findAttribInfo(list->item(0)->text().section('\t', 0, 0), tagNames.value(0));
+                    QCOMPARE(d->findChild<QLabel*>("lblAttDescription")->text(), strReturn);
+                }
+                // The tag's own help page.
+                if (known) {
+                    d->findChild<QPushButton*>("cmdHelp")->click();
+                    QVERIFY2(lastHelpPage().endsWith("/" + shownName + ".htm"), qPrintable(lastHelpPage()));
+                }
+            }();
+            return int(QDialog::Accepted);
+        });
+        run(QStringLiteral("CHECKTAG"));
+        QVERIFY(shown);
+        QCOMPARE(getSelText(), text);
+        QVERIFY(shell->tagDatabase()->errorString().isEmpty());
+    }
+
+    void attributeInfo()
+    {
+        QVERIFY(findAttribInfo(QStringLiteral("BORDER"), QStringLiteral("Table")));
+        QVERIFY(!strReturn.isEmpty());
+        QVERIFY(!findAttribInfo(QStringLiteral("bogus"), QStringLiteral("table")));
+        QCOMPARE(strReturn, "Attribute not found in the " + globals().productTitle + " database.");
+        QVERIFY(!findAttribInfo(QStringLiteral("x'\"%"), QStringLiteral("t'\"[")));
+        QVERIFY(findTagInfo(QStringLiteral("TD")));
+        QCOMPARE(strReturn, QStringLiteral("Table data cell"));
+    }
+
+    void tagCommandsOutsideATag_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("check, between tags") << "CHECKTAG" << "<b>text</b>" << "You are not within a Tag!";
+        QTest::newRow("edit, no tag at all") << "EDITTAG" << "plain text" << "You are not within a Tag!";
+        QTest::newRow("edit, closing tag") << "EDITTAG" << "x</b>" << "Can't edit closing tags!";
+        QTest::newRow("edit, unknown tag") << "EDITTAG" << "<zzz>" << "Tag Not Known!";
+    }
+    void tagCommandsOutsideATag()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(4, 0);
+        run(command);
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(w->txtTextNew->text(), text);
+    }
+
+    void editTagOfAKnownTagSetsEditMode()
+    {
+        globals().editTagMode = false;
+        QString handed;
+        editTagInPalette = [&](const QString& t) { handed = t; return true; };
+        DocumentWindow* w = newDoc(QStringLiteral("<TD width=4>"));
+        w->txtTextNew->moveCaret(2, 0);
+        run(QStringLiteral("EDITTAG"));
+        editTagInPalette = nullptr;
+        QCOMPARE(handed, QStringLiteral("<td>"));
+        QVERIFY(globals().editTagMode);
+        QCOMPARE(tagCount, 2);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void contextMenuSendsItsCommands()
+    {
+        DocumentWindow* w = newDoc(QStringLiteral("<b>x</b>"));
+        TagCompletion* c = tagCompletion(w);
+        QVERIFY(c);
+        QMenu* menu = c->contextMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("mnuVBRightClick"));
+        QStringList captions;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                captions << a->text();
+        QCOMPARE(captions, (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "&Markers", "&Edit Tag",
+                                        "&Check Tag", "&Match Tag", "Select &All"}));
+        w->txtTextNew->moveCaret(1, 0);
+        menu->findChild<QAction*>("RC_MatchTag")->trigger();
+        QCOMPARE(shell->dispatcher()->history().last(), QStringLiteral("DOCUMENT|MATCHTAG"));
+        QCOMPARE(getSelText(), QStringLiteral("<b>x</b>"));
+    }
+
+    void rightClickMovesTheCaretOnlyOutsideTheSelection_data()
+    {
+        QTest::addColumn<int>("clickColumn");
+        QTest::addColumn<bool>("keepsSelection");
+        QTest::newRow("inside") << 3 << true;
+        QTest::newRow("at the end column") << 5 << true;
+        QTest::newRow("outside") << 8 << false;
+    }
+    void rightClickMovesTheCaretOnlyOutsideTheSelection()
+    {
+        QFETCH(int, clickColumn);
+        QFETCH(bool, keepsSelection);
+        DocumentWindow* w = newDoc(QStringLiteral("0123456789"));
+        w->txtTextNew->setSel(2, 0, 5, 0);
+        const QPoint at = w->txtTextNew->pointFromCaret(clickColumn, 0) + QPoint(1, 2);
+        tagCompletion(w)->editorRightButton(at.x(), at.y());
+        tagCompletion(w)->contextMenu()->hide();
+        QCOMPARE(getSelText(), keepsSelection ? QStringLiteral("234") : QString());
+        if (!keepsSelection)
+            QCOMPARE(w->txtTextNew->caret(), (TextPos{clickColumn, 0}));
+    }
+
+    void clickPairSelectsTheTag()
+    {
+        DocumentWindow* w = newDoc(QStringLiteral("x <table border=1> y"));
+        TagCompletion* c = tagCompletion(w);
+        QCOMPARE(c->doubleclicktimer()->interval(), 2000);
+        w->txtTextNew->moveCaret(4, 0);
+        c->editorClick();
+        QVERIFY(c->doubleclicktimer()->isActive());
+        c->editorClick();
+        QCOMPARE(getSelText(), QStringLiteral("<table border=1>"));
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{18, 0}));
+
+        // A second click elsewhere resets the count: the third is a first.
+        w->txtTextNew->moveCaret(4, 0);
+        c->editorClick();
+        w->txtTextNew->moveCaret(6, 0);
+        c->editorClick();
+        QCOMPARE(getSelText(), QString());
+        c->editorClick();
+        QCOMPARE(w->doubleclicks, 1);
+
+        // A tick between the clicks breaks the pair.
+        w->doubleclicks = 0;
+        c->editorClick();
+        c->doubleclicktimer()->setInterval(1);
+        QTest::qWait(50);
+        QCOMPARE(w->doubleclicks, 0);
+        c->editorClick();
+        QCOMPARE(getSelText(), QString());
+        QCOMPARE(w->doubleclicks, 1);
+    }
+};
+
+TW_TEST_MAIN(TestTagCommands)
+#include "test_tagcommands.moc"

@@ -1,0 +1,179 @@
+// Undo, redo and select all on the active document, and printing through
+// the common-dialog component's print dialog.
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/DialogSeam.h"
+#include "shell/DocumentFiles.h"
+#include "shell/Globals.h"
+#include "shell/InstanceCommands.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+
+using namespace tw;
+
+class TestUndoPrint : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+    QStringList jobs;      // each print job's text
+    QStringList pdfFiles;  // where each job went
+
+    SourceView* editor() { return activeDocument()->txtTextNew; }
+
+    void openDocument(const QByteArray& text)
+    {
+        static int n = 0;
+        QVERIFY(openFileByPath(env.writeFile(QStringLiteral("doc%1.htm").arg(++n), text)));
+        DialogSeam::clearEvents();
+    }
+
+private slots:
+    void init()
+    {
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        QVERIFY(shell->comDialog());
+        DialogSeam::clearEvents();
+        jobs.clear();
+        pdfFiles.clear();
+        static int run = 0;
+        const QString folder = env.root() + QStringLiteral("print%1/").arg(++run);
+        QDir().mkpath(folder);
+        printJobHook = [this, folder](QPrinter& printer, const QString& jobText) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            const QString file = folder + QStringLiteral("job%1.pdf").arg(jobs.size() + 1);
+            printer.setOutputFileName(file);
+            jobs << jobText;
+            pdfFiles << file;
+        };
+    }
+
+    void cleanup()
+    {
+        printJobHook = nullptr;
+        shell.reset();
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    }
+
+    void undoAndRedoFollowTheEditorHistory()
+    {
+        openDocument("<p>one</p>");
+        // A freshly opened document has nothing to undo.
+        shell->runmacro("UNDO");
+        QCOMPARE(editor()->text(), QString("<p>one</p>"));
+
+        editor()->insert(0, 0, "X");
+        QCOMPARE(editor()->text(), QString("X<p>one</p>"));
+        shell->runmacro("UNDO");
+        QCOMPARE(editor()->text(), QString("<p>one</p>"));
+        shell->runmacro("UNDO"); // nothing left: silently nothing
+        QCOMPARE(editor()->text(), QString("<p>one</p>"));
+        shell->runmacro("REDO");
+        QCOMPARE(editor()->text(), QString("X<p>one</p>"));
+        shell->runmacro("REDO");
+        QCOMPARE(editor()->text(), QString("X<p>one</p>"));
+        QVERIFY(DialogSeam::events().isEmpty());
+    }
+
+    void selectAllSelectsTheWholeText()
+    {
+        openDocument("line one\r\nline two\r\n\r\nlast");
+        editor()->moveCaret(3, 1);
+        shell->runmacro("SELECTALL");
+        QCOMPARE(getSelText(), QString("line one\r\nline two\r\n\r\nlast"));
+        QCOMPARE(selStartCol, 0);
+        QCOMPARE(selStartLine, 0);
+        QCOMPARE(selEndLine, 3);
+        QCOMPARE(selEndCol, 4);
+    }
+
+    void print_data()
+    {
+        QTest::addColumn<bool>("haveDocument");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("selectionOnly");
+        QTest::addColumn<bool>("selectSomething");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("expectedJobs");
+
+        const QString whole = "\n<p>a</p>\n<p>b</p>";
+        QTest::newRow("no document") << false << true << 1 << false << false
+                                     << QString("You have no open documents!") << QStringList{};
+        QTest::newRow("cancelled") << true << false << 1 << false << false << QString() << QStringList{};
+        QTest::newRow("whole text, once") << true << true << 1 << false << false << QString() << QStringList{whole};
+        QTest::newRow("three copies, three jobs") << true << true << 3 << false << false << QString()
+                                                  << QStringList{whole, whole, whole};
+        QTest::newRow("101 copies") << true << true << 101 << false << false << QString("Too Many Pages !")
+                                    << QStringList{};
+        QTest::newRow("selection") << true << true << 1 << true << true << QString() << QStringList{"\n<p>b</p>"};
+        QTest::newRow("selection, nothing selected") << true << true << 1 << true << false
+                                                     << QString("You have not selected any text!") << QStringList{};
+    }
+    void print()
+    {
+        QFETCH(bool, haveDocument);
+        QFETCH(bool, accept);
+        QFETCH(int, copies);
+        QFETCH(bool, selectionOnly);
+        QFETCH(bool, selectSomething);
+        QFETCH(QString, message);
+        QFETCH(QStringList, expectedJobs);
+
+        if (haveDocument) {
+            openDocument("<p>a</p>\n<p>b</p>");
+            if (selectSomething)
+                editor()->setSel(0, 1, 8, 1);
+            else
+                editor()->moveCaret(2, 0);
+        }
+        int offeredOptions = -1;
+        if (haveDocument)
+            DialogSeam::answerDialog([&](QDialog* d) {
+                auto* dialog = qobject_cast<QPrintDialog*>(d);
+                offeredOptions = int(dialog->options());
+                dialog->printer()->setCopyCount(copies);
+                dialog->printer()->setPrintRange(selectionOnly ? QPrinter::Selection : QPrinter::AllPages);
+                return accept ? QDialog::Accepted : QDialog::Rejected;
+            });
+        shell->runmacro("PRINT");
+
+        if (haveDocument) {
+            // No page numbers and no file output are offered; the selection is.
+            QVERIFY(offeredOptions != -1);
+            const auto options = QAbstractPrintDialog::PrintDialogOptions::fromInt(offeredOptions);
+            QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
+            QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintToFile));
+            QVERIFY(options.testFlag(QAbstractPrintDialog::PrintSelection));
+        }
+        QStringList messages;
+        for (const SeamEvent& e : DialogSeam::events())
+            if (e.kind == SeamEvent::Message)
+                messages << e.text;
+        QCOMPARE(messages, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(jobs, expectedJobs);
+        for (const QString& file : pdfFiles) {
+            QFile pdf(file);
+            QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(file));
+            QVERIFY(pdf.read(5) == "%PDF-");
+        }
+    }
+
+    void printerSetupShowsTheComponentsDialog()
+    {
+        shell->runmacro("PRINTSETUP");
+        QCOMPARE(DialogSeam::events().size(), 1);
+        QCOMPARE(DialogSeam::events().first().kind, SeamEvent::Dialog);
+        QCOMPARE(DialogSeam::events().first().text, QString("showPrintSetupDialog"));
+    }
+};
+
+TW_TEST_MAIN(TestUndoPrint)
+#include "test_undoprint.moc"
