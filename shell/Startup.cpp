@@ -3,6 +3,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TagCommands.h"
+#include "editor/TextCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
@@ -181,6 +182,7 @@ void Shell::wireCommands()
     installInstanceCommands(*m_dispatcher);
     installBuilderCommands(*m_dispatcher);
     installTagCommands(*m_dispatcher);
+    installTextCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()

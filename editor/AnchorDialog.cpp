@@ -1,0 +1,188 @@
+#include "editor/AnchorDialog.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DialogResult.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "shell/FileTypes.h"
+#include "shell/Globals.h"
+#include "shell/HelpAccess.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+
+constexpr int kHelpPage = 225;
+// File must exist, path must exist, extension different, hide read-only.
+constexpr int kOpenFlags = 7172;
+
+QObject* commonDialog()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->comDialog() : nullptr;
+}
+
+QWidget* mainWindow()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->mainWindow() : nullptr;
+}
+
+} // namespace
+
+frmInsertAnchor::frmInsertAnchor(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmInsertAnchor"));
+    setWindowTitle(QStringLiteral("Insert An Anchor"));
+    setModal(true);
+
+    Label1 = new QLabel(QStringLiteral("Please enter an name for your your new anchor.  Make sure it's a unique "
+                                       "anchor name or you may have problems jumping to it."),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    Label1->setTextFormat(Qt::PlainText);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setToolTip(QStringLiteral("Unique Anchor name"));
+    Text1->installEventFilter(this);
+
+    Command4 = new QPushButton(QStringLiteral("..."), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setToolTip(QStringLiteral("Select a file"));
+    Command4->setAutoDefault(false);
+    QFont bold = Command4->font();
+    bold.setBold(true);
+    Command4->setFont(bold);
+    // Without the common-dialog component there is no file to choose; the
+    // rest of the dialog works as ever.
+    Command4->setEnabled(commonDialog() != nullptr);
+
+    cmdHelp = new QPushButton(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+                                                   : QStringLiteral("&Help"),
+                              this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setToolTip(QStringLiteral("Show help"));
+    cmdHelp->setAutoDefault(false);
+    Command1 = new QPushButton(QStringLiteral("&OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Click this when finished"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(Text1, 1);
+    nameRow->addWidget(Command4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp);
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(nameRow);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Label1->setFixedWidth(Label1->fontMetrics().averageCharWidth() * 50);
+
+    connect(Command1, &QPushButton::clicked, this, &frmInsertAnchor::choose);
+    connect(Command2, &QPushButton::clicked, this, &frmInsertAnchor::cancel);
+    connect(Command4, &QPushButton::clicked, this, &frmInsertAnchor::chooseFile);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
+
+    strReturn = kAnchorCancel;
+    Text1->clear();
+}
+
+void frmInsertAnchor::choose()
+{
+    strReturn = Text1->text();
+    accept();
+}
+
+void frmInsertAnchor::cancel()
+{
+    strReturn = kAnchorCancel;
+    reject();
+}
+
+void frmInsertAnchor::chooseFile()
+{
+    QObject* dialog = commonDialog();
+    if (!dialog)
+        return;
+    QWidget* owner = mainWindow();
+    const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
+    const CallResult opened =
+        Components::call(dialog, QStringLiteral("FileOpen"),
+                         {QStringLiteral("Anchor Name"), fileTypesFilter(), globals().lastFolder, handle, kOpenFlags, 1});
+    if (!opened.ok || !opened.value.toBool())
+        return;
+    Text1->setText(Components::value(dialog, QStringLiteral("filename")).toString());
+}
+
+void frmInsertAnchor::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close this dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmInsertAnchor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void showInsertAnchor(QWidget* owner)
+{
+    if (!owner)
+        owner = mainWindow();
+    frmInsertAnchor dialog(owner);
+    // A scripted answer may only give the result: OK takes the typed name.
+    if (DialogSeam::exec(&dialog) == QDialog::Accepted)
+        strReturn = dialog.Text1->text();
+    else
+        strReturn = kAnchorCancel;
+}
+
+void goInsertAnchor()
+{
+    showInsertAnchor();
+    if (strReturn == kAnchorCancel)
+        return;
+    QString name = strReturn;
+    // The name goes in as it is named, never with the "#" of a reference
+    // to it.
+    if (name.startsWith(QLatin1Char('#')))
+        name.remove(0, 1);
+    const QString open = QStringLiteral("<a name=\"");
+    insertText((globals().capitalTags ? open.toUpper() : open.toLower()) + name + QStringLiteral("\">"));
+    markChanged();
+}
+
+} // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+// The anchor dialog `frmInsertAnchor` and the command that inserts the
+// anchor tag it names.
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QLabel;
+
+namespace tw {
+
+class frmInsertAnchor : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmInsertAnchor(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command4 = nullptr; // "...": a file's name as the anchor name
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* Command1 = nullptr; // OK
+    QPushButton* Command2 = nullptr; // Cancel
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose();
+    void cancel();
+    void chooseFile();
+};
+
+// Shows frmInsertAnchor modally over the owner; afterwards strReturn holds
+// the typed name or the cancel marker "$*&$%883".
+void showInsertAnchor(QWidget* owner = nullptr);
+// Asks for an anchor name and inserts <a name="name"> (the "<a name=" part
+// in the tag case) at the caret or over the selection, marked changed. The
+// name is written without a leading "#".
+void goInsertAnchor();
+
+} // namespace tw

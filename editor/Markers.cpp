@@ -1,0 +1,146 @@
+#include "editor/Markers.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/DialogSeam.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+
+namespace tw {
+
+namespace {
+
+SourceView* activeView()
+{
+    DocumentWindow* w = activeDocument();
+    return w ? w->txtTextNew : nullptr;
+}
+
+// Takes the selection as the window's search text when there is one, and
+// answers the text to search for ("" for none).
+QString searchText(DocumentWindow* w)
+{
+    getSelection();
+    if (selStartCol != selEndCol || selStartLine != selEndLine)
+        w->lastselect = w->txtTextNew->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+    return w->lastselect;
+}
+
+void selectHit(DocumentWindow* w, const TextPos& hit, const QString& text)
+{
+    selEndCol = hit.column;
+    selEndLine = hit.line;
+    const int end = int(hit.column + text.size());
+    w->setSel(hit.column, hit.line, end, hit.line);
+    w->txtTextNew->moveCaret(end, hit.line);
+    w->setSel(hit.column, hit.line, end, hit.line);
+}
+
+} // namespace
+
+void toggleMarker()
+{
+    SourceView* view = activeView();
+    if (!view)
+        return;
+    view->executeCommand(SourceView::ToggleMarker);
+    view->setFocus();
+}
+
+void clearMarkers()
+{
+    SourceView* view = activeView();
+    if (!view)
+        return;
+    if (view->numBookmarks() != 0)
+        view->executeCommand(SourceView::ClearMarkers);
+    view->setFocus();
+}
+
+void gotoMarker(int direction)
+{
+    SourceView* view = activeView();
+    if (!view)
+        return;
+    if (view->numBookmarks() != 0)
+        view->executeCommand(direction == 0 ? SourceView::NextMarker : SourceView::PreviousMarker);
+    view->setFocus();
+}
+
+void findNextSel()
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    SourceView* view = w->txtTextNew;
+    const QString text = searchText(w);
+    if (text.isEmpty()) {
+        view->findNext();
+        return;
+    }
+    // One column on from the selection's start, so that the selection
+    // itself is not found again.
+    const int column = std::min(selStartCol + 1, view->lineLength(selStartLine));
+    std::optional<TextPos> hit = view->find(text, column, selStartLine, false);
+    if (!hit)
+        hit = view->find(text, 0, 0, false);
+    if (hit)
+        selectHit(w, *hit, text);
+}
+
+void findPrevSel()
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    SourceView* view = w->txtTextNew;
+    const QString text = searchText(w);
+    if (text.isEmpty()) {
+        view->findNext();
+        return;
+    }
+    // One place before the selection's start, so that the selection itself
+    // is not found again; at a line's start that place is the end of the
+    // line before. At the very start of the document only the search from
+    // the end remains.
+    std::optional<TextPos> hit;
+    if (selStartCol > 0)
+        hit = view->find(text, selStartCol - 1, selStartLine, true);
+    else if (selStartLine > 0)
+        hit = view->find(text, view->lineLength(selStartLine - 1), selStartLine - 1, true);
+    if (!hit) {
+        const int last = view->numLines() - 1;
+        hit = view->find(text, view->lineLength(last), last, true);
+    }
+    if (hit)
+        selectHit(w, *hit, text);
+}
+
+void goGotoLine()
+{
+    SourceView* view = activeView();
+    if (!view)
+        return;
+    const std::optional<QString> answer =
+        DialogSeam::input(QStringLiteral("Line Number ?"), QStringLiteral("Goto Line Number"), QString());
+    if (!answer || answer->isEmpty())
+        return;
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*([+-]?)(\\d+)\\s*$"));
+    const QRegularExpressionMatch m = wholeNumber.match(*answer);
+    if (!m.hasMatch())
+        return;
+    const bool negative = m.captured(1) == QLatin1String("-");
+    bool ok = false;
+    const qint64 magnitude = m.captured(2).toLongLong(&ok);
+    if (ok && magnitude == 0)
+        return;
+    // Digits beyond a 64-bit number still name a line past either end.
+    const qint64 n = !ok ? (negative ? -1 : std::numeric_limits<qint64>::max()) : (negative ? -magnitude : magnitude);
+    const qint64 line = std::clamp<qint64>(n - 1, 0, std::max(0, view->numLines() - 1));
+    view->moveCaret(0, int(line));
+}
+
+} // namespace tw

@@ -1,0 +1,817 @@
+// The text commands driven through the real shell's dispatcher: sorting and
+// deleting lines, slash, tag and line-break conversions, markers, find next
+// and previous, go to line, and the date-and-time and anchor dialogs.
+#include "tests/support/TestEnv.h"
+
+#include "editor/AnchorDialog.h"
+#include "editor/DateTimeDialog.h"
+#include "editor/DialogResult.h"
+#include "editor/DocumentWindow.h"
+#include "editor/LineConversions.h"
+#include "editor/SourceView.h"
+#include "editor/TextCommands.h"
+#include "platform/DialogSeam.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandTable.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace tw;
+
+namespace {
+struct Range {
+    int startCol, startLine, endCol, endLine;
+    friend bool operator==(const Range&, const Range&) = default;
+};
+
+Range selectionOf(const SourceView* view)
+{
+    Range r{};
+    view->getSel(r.startCol, r.startLine, r.endCol, r.endLine);
+    return r;
+}
+
+// The text of every message shown through the seam, in order.
+QStringList messages()
+{
+    QStringList out;
+    for (const SeamEvent& e : DialogSeam::events())
+        if (e.kind == SeamEvent::Message)
+            out << e.text;
+    return out;
+}
+
+const QDateTime kChristmasAfternoon(QDate(2002, 12, 25), QTime(14, 5, 9));
+} // namespace
+Q_DECLARE_METATYPE(Range)
+Q_DECLARE_METATYPE(TextPos)
+Q_DECLARE_METATYPE(LineEnding)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace QTest {
+template <>
+char* toString(const Range& r)
+{
+    return qstrdup(QString("(%1,%2)-(%3,%4)").arg(r.startCol).arg(r.startLine).arg(r.endCol).arg(r.endLine).toLatin1());
+}
+template <>
+char* toString(const TextPos& p)
+{
+    return qstrdup(QString("(%1,%2)").arg(p.column).arg(p.line).toLatin1());
+}
+} // namespace QTest
+
+class TestTextCommands : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+
+    DocumentWindow* newDoc(const QString& text, LineEnding ending = LineEnding::Lf)
+    {
+        DocumentWindow* w = newDocumentWindow();
+        w->txtTextNew->setLineEnding(ending);
+        w->txtTextNew->setTextClearingUndo(text);
+        w->txtTextNew->setTag(QStringLiteral("0"));
+        return w;
+    }
+
+    void run(const QString& command) { shell->runmacro(command); }
+
+    void undo()
+    {
+        clearUnavailableCommands();
+        run(QStringLiteral("UNDO"));
+        QVERIFY(unavailableCommands().isEmpty());
+    }
+
+    // Answers the next modal dialog with a handler for its own type.
+    template <typename T>
+    void answer(std::function<int(T*)> handler)
+    {
+        DialogSeam::answerDialog([handler](QDialog* d) {
+            T* typed = qobject_cast<T*>(d);
+            if (!typed) {
+                qWarning("unexpected dialog %s", d->metaObject()->className());
+                return int(QDialog::Rejected);
+            }
+            return handler(typed);
+        });
+    }
+
+    // Picks the date-and-time entry of that name and presses OK.
+    void chooseDateTimeEntry(const QString& name)
+    {
+        answer<frmDateAndTime>([name](frmDateAndTime* d) {
+            for (int i = 0; i < d->List1->count(); ++i)
+                if (d->List1->item(i)->text().endsWith(QLatin1Char('\t') + name))
+                    d->List1->setCurrentRow(i);
+            d->cmdOK->click();
+            return d->result();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        documentHooks() = DocumentHooks{};
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+        installTextCommands(*shell->dispatcher());
+        DialogSeam::stopScript();
+        DialogSeam::startScript();
+        DialogSeam::clearEvents();
+        globals().capitalTags = false;
+        strReturn.clear();
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+        dateTimeClock() = nullptr;
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // ---- Sorting ------------------------------------------------------------
+
+    void sortReplacesAndReselects_data()
+    {
+        QTest::addColumn<LineEnding>("ending");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Range>("selection");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<Range>("selected");
+
+        QTest::newRow("ascending, CR LF") << LineEnding::CrLf << "b\r\nZ\r\na" << Range{0, 0, 1, 2}
+                                          << "SORTASCENDING" << "Z\r\na\r\nb" << Range{0, 0, 1, 2};
+        QTest::newRow("ascending, LF") << LineEnding::Lf << "b\nZ\na" << Range{0, 0, 1, 2} << "SORTASCENDING"
+                                       << "Z\na\nb" << Range{0, 0, 1, 2};
+        QTest::newRow("ascending, CR") << LineEnding::Cr << "b\rZ\ra" << Range{0, 0, 1, 2} << "SORT|ASCENDING"
+                                       << "Z\ra\rb" << Range{0, 0, 1, 2};
+        QTest::newRow("selected backwards") << LineEnding::Lf << "b\nZ\na" << Range{1, 2, 0, 0}
+                                            << "SORTASCENDING" << "Z\na\nb" << Range{0, 0, 1, 2};
+        QTest::newRow("descending") << LineEnding::Lf << "b\nZ\na\nb" << Range{0, 0, 1, 3} << "SORTDESCENDING"
+                                    << "b\nb\na\nZ" << Range{0, 0, 1, 3};
+        QTest::newRow("code units, not letters") << LineEnding::Lf << "é\nz\n_\nB\n1" << Range{0, 0, 1, 4}
+                                                 << "TOOLBAR|MNUSORTASCENDING" << "1\nB\n_\nz\né"
+                                                 << Range{0, 0, 1, 4};
+        // Only the selected text moves; the selection covers the new text,
+        // not what follows it on its last line.
+        QTest::newRow("inside lines") << LineEnding::Lf << "keep b\nZ\na tail" << Range{5, 0, 1, 2}
+                                      << "SORTASCENDING" << "keep Z\na\nb tail" << Range{5, 0, 1, 2};
+        // A final break makes a last, empty line, which sorts first.
+        QTest::newRow("selection ends with its break") << LineEnding::CrLf << "b\r\nZ\r\na\r\nrest"
+                                                       << Range{0, 0, 0, 3} << "SORTASCENDING"
+                                                       << "\r\nZ\r\na\r\nbrest" << Range{0, 0, 1, 3};
+    }
+
+    void sortReplacesAndReselects()
+    {
+        QFETCH(LineEnding, ending);
+        QFETCH(QString, text);
+        QFETCH(Range, selection);
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QFETCH(Range, selected);
+        DocumentWindow* w = newDoc(text, ending);
+        SourceView* view = w->txtTextNew;
+        view->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
+
+        run(command);
+
+        QCOMPARE(view->text(), expected);
+        QCOMPARE(selectionOf(view), selected);
+        QCOMPARE(view->tag(), QString("1"));
+        QVERIFY(messages().isEmpty());
+        undo();
+        QCOMPARE(view->text(), text);
+    }
+
+    void sortRefusesWithoutTwoLines_data()
+    {
+        QTest::addColumn<LineEnding>("ending");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Range>("selection");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing selected") << LineEnding::Lf << "b\na" << Range{1, 0, 1, 0}
+                                          << "You have not selected any lines";
+        QTest::newRow("one line") << LineEnding::Lf << "b\na" << Range{0, 0, 1, 0}
+                                  << "You must select more than one line";
+        // The document's line break is CR LF: a lone LF does not end a line.
+        QTest::newRow("LF inside a CR LF document") << LineEnding::CrLf << "b\na\r\nc" << Range{0, 0, 1, 1}
+                                                    << "You must select more than one line";
+    }
+
+    void sortRefusesWithoutTwoLines()
+    {
+        QFETCH(LineEnding, ending);
+        QFETCH(QString, text);
+        QFETCH(Range, selection);
+        QFETCH(QString, message);
+        DocumentWindow* w = newDoc(text, ending);
+        w->txtTextNew->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
+
+        run("SORTDESCENDING");
+
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(DialogSeam::events().first().title, QString("Tarnwick 2002"));
+        QCOMPARE(w->txtTextNew->text(), text);
+        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(strReturn, QString(kDateTimeCancel));
+    }
+
+    // ---- Deleting a line --------------------------------------------------------
+
+    void deleteCurrentLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("middle line with its break") << "a\nbb\nc" << 1 << "a\nc";
+        QTest::newRow("first line") << "a\r\nb" << 0 << "b";
+        QTest::newRow("last line keeps the break before it") << "a\nb\nc" << 2 << "a\nb\n";
+        QTest::newRow("only line") << "abc" << 0 << "";
+    }
+
+    void deleteCurrentLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(1, line);
+        run("DELETECURRENTLINE");
+        QCOMPARE(w->txtTextNew->text(), expected);
+    }
+
+    // ---- Slashes, tags and line breaks ---------------------------------------------
+
+    void conversions_data()
+    {
+        QTest::addColumn<LineEnding>("ending");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Range>("selection");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("message"); // empty: none
+
+        const Range none{0, 0, 0, 0};
+        QTest::newRow("slashes, all") << LineEnding::Lf << "a\\b\\c" << none << "CONVERTSLASHALL" << "a/b/c"
+                                      << "Replaced 2 instances of '\\' with '/'";
+        QTest::newRow("slashes, all, over lines") << LineEnding::CrLf << "\\x\r\ny\\" << none
+                                                  << "TOOLBAR|MNUCONVERTSLASHALL" << "/x\r\ny/"
+                                                  << "Replaced 2 instances of '\\' with '/'";
+        QTest::newRow("slashes, none") << LineEnding::Lf << "a/b" << none << "CONVERTSLASHALL" << "a/b"
+                                       << "No instances of '\\' found";
+        QTest::newRow("slashes, selection") << LineEnding::Lf << "a\\b\\c" << Range{0, 0, 2, 0}
+                                            << "CONVERTSLASHSEL" << "a/b\\c"
+                                            << "Replaced 1 instances of '\\' with '/'";
+        QTest::newRow("slashes, empty selection") << LineEnding::Lf << "a\\b" << Range{1, 0, 1, 0}
+                                                  << "CONVERTSLASHSEL" << "a\\b" << "No instances of '\\' found";
+
+        QTest::newRow("tags, all") << LineEnding::Lf << "<p class=\"x\">a > b</p>\n<b>c</b>" << none
+                                   << "REMOVEHTMLALL" << "a > b\nc" << "";
+        QTest::newRow("tags, unclosed tag runs to the end") << LineEnding::Lf << "a<b c\nd" << none
+                                                            << "REMOVEALLHTML" << "a" << "";
+        QTest::newRow("tags, selection") << LineEnding::Lf << "<i>x</i><b>y</b>" << Range{0, 0, 8, 0}
+                                         << "REMOVEHTMLSELECTED" << "x<b>y</b>" << "";
+
+        QTest::newRow("breaks, LF") << LineEnding::Lf << "a\nb\nc" << none << "REMOVECRALL" << "abc"
+                                    << "Replaced 2 character returns";
+        QTest::newRow("breaks, CR LF counts pairs once") << LineEnding::CrLf << "a\r\nb\r\n" << none
+                                                         << "REMOVECHARACTERRETURNS|ALL" << "ab"
+                                                         << "Replaced 2 character returns";
+        QTest::newRow("breaks, none") << LineEnding::Lf << "abc" << none << "REMOVECRALL" << "abc"
+                                      << "No character returns found";
+        QTest::newRow("breaks, selection") << LineEnding::Lf << "a\nb\nc" << Range{0, 1, 1, 2} << "REMOVECR"
+                                           << "a\nbc" << "Replaced 1 character returns";
+
+        QTest::newRow("add, LF") << LineEnding::Lf << "<p>x</p>" << none << "ADDCRALL" << "<p>\nx</p>\n"
+                                 << "Added 2 character returns";
+        QTest::newRow("add, CR LF, even before a break") << LineEnding::CrLf << "<br>\r\nz" << none
+                                                         << "ADDCRALL" << "<br>\r\n\r\nz"
+                                                         << "Added 1 character returns";
+        QTest::newRow("add, none") << LineEnding::Lf << "text" << none << "ADDCRALL" << "text"
+                                   << "No character returns added";
+        QTest::newRow("add, selection") << LineEnding::Lf << "<a><b>" << Range{3, 0, 6, 0} << "ADDCRSEL"
+                                        << "<a><b>\n" << "Added 1 character returns";
+    }
+
+    void conversions()
+    {
+        QFETCH(LineEnding, ending);
+        QFETCH(QString, text);
+        QFETCH(Range, selection);
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        DocumentWindow* w = newDoc(text, ending);
+        SourceView* view = w->txtTextNew;
+        view->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
+
+        run(command);
+
+        QCOMPARE(view->text(), expected);
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (view->text() != text) {
+            undo();
+            QCOMPARE(view->text(), text);
+        }
+    }
+
+    void wholeDocumentConversionsStartAtTheTop()
+    {
+        DocumentWindow* w = newDoc("<p>one</p>\n<p>two</p>\n<p>three</p>");
+        SourceView* view = w->txtTextNew;
+        view->moveCaret(4, 2);
+        run("REMOVEHTMLALL");
+        QCOMPARE(view->caret(), (TextPos{0, 0}));
+        view->moveCaret(2, 1);
+        run("ADDCRALL");
+        QCOMPARE(view->caret(), (TextPos{0, 0}));
+    }
+
+    // The acceptance road: everything goes, one UNDO brings it all back,
+    // and REDO takes it away again in one step too.
+    void removeAllHtmlIsOneUndoStep()
+    {
+        QString text;
+        for (int i = 0; i < 200; ++i)
+            text += QStringLiteral("<tr><td class=\"c\">cell %1</td></tr>\n").arg(i);
+        DocumentWindow* w = newDoc(text);
+        SourceView* view = w->txtTextNew;
+        view->insert(0, 0, QStringLiteral("typed "));
+        const QString before = view->text();
+
+        run("REMOVEHTMLALL");
+        QVERIFY(!view->text().contains(QLatin1Char('<')));
+        undo();
+        QCOMPARE(view->text(), before);
+        run("REDO");
+        QVERIFY(!view->text().contains(QLatin1Char('<')));
+        undo();
+        undo();
+        QCOMPARE(view->text(), text);
+    }
+
+    // ---- Markers ----------------------------------------------------------------
+
+    void markersToggleAndVisitInBothDirections()
+    {
+        DocumentWindow* w = newDoc("zero\none\ntwo\nthree\nfour");
+        SourceView* view = w->txtTextNew;
+        const auto caretLine = [view] { return view->caretY(); };
+
+        // No markers: the caret stays where it is.
+        view->moveCaret(2, 2);
+        run("NEXTMARKER");
+        run("PREVIOUSMARKER");
+        QCOMPARE(view->caret(), (TextPos{2, 2}));
+        run("CLEARMARKERS");
+        QCOMPARE(view->numBookmarks(), 0);
+
+        view->moveCaret(0, 1);
+        run("MARKLINE");
+        view->moveCaret(0, 3);
+        run("MARKERS|TOGGLEMARK");
+        view->moveCaret(2, 4);
+        run("TOOLBAR|MNUMARKLINE");
+        run("MARKLINE"); // off again
+        QCOMPARE(view->numBookmarks(), 2);
+
+        view->moveCaret(0, 0);
+        run("NEXTMARKER");
+        QCOMPARE(caretLine(), 1);
+        run("MARKERS|NEXT");
+        QCOMPARE(caretLine(), 3);
+        run("NEXTMARKER");
+        QCOMPARE(caretLine(), 1);
+        run("PREVIOUSMARKER");
+        QCOMPARE(caretLine(), 3);
+        run("DOCUMENT|PREVIOUSMARKER");
+        QCOMPARE(caretLine(), 1);
+
+        run("CLEARMARKERS");
+        QCOMPARE(view->numBookmarks(), 0);
+        view->moveCaret(1, 4);
+        run("NEXTMARKER");
+        QCOMPARE(view->caret(), (TextPos{1, 4}));
+    }
+
+    // The backslashes change in one step that leaves the lines' markers
+    // where they were.
+    void slashConversionKeepsMarkers()
+    {
+        const QString text = QStringLiteral("a\\b\nc\nd\\e\nf\\");
+        DocumentWindow* w = newDoc(text);
+        SourceView* view = w->txtTextNew;
+        for (int line : {1, 2}) {
+            view->moveCaret(0, line);
+            run("MARKLINE");
+        }
+        run("CONVERTSLASHALL");
+        QCOMPARE(view->text(), QString("a/b\nc\nd/e\nf/"));
+        QCOMPARE(messages(), QStringList{"Replaced 3 instances of '\\' with '/'"});
+        QCOMPARE(view->numBookmarks(), 2);
+        view->moveCaret(0, 0);
+        run("NEXTMARKER");
+        QCOMPARE(view->caretY(), 1);
+        run("NEXTMARKER");
+        QCOMPARE(view->caretY(), 2);
+        undo();
+        QCOMPARE(view->text(), text);
+    }
+
+    // ---- Find next and previous ----------------------------------------------------
+
+    void findNextAndPrevious_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Range>("selection");
+        QTest::addColumn<QString>("lastSearch");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Range>("found");
+        QTest::addColumn<QString>("lastAfter");
+
+        const QString doc = QStringLiteral("foo bar\nFoo baz foo\nbar");
+        QTest::newRow("next, selection") << doc << Range{0, 0, 3, 0} << "" << "FINDNEXT" << Range{0, 1, 3, 1}
+                                         << "foo";
+        QTest::newRow("next, letter case ignored") << doc << Range{0, 1, 3, 1} << "" << "FINDNEXT"
+                                                   << Range{8, 1, 11, 1} << "Foo";
+        QTest::newRow("next, last wraps to first") << doc << Range{8, 1, 11, 1} << "" << "DOCUMENT|FINDNEXT"
+                                                   << Range{0, 0, 3, 0} << "foo";
+        QTest::newRow("next, nothing selected: last search from the caret")
+            << doc << Range{1, 0, 1, 0} << "bar" << "FINDNEXT" << Range{4, 0, 7, 0} << "bar";
+        QTest::newRow("next, a new selection replaces the last search")
+            << doc << Range{4, 0, 7, 0} << "foo" << "FINDNEXT" << Range{0, 2, 3, 2} << "bar";
+        QTest::newRow("previous, selection") << doc << Range{8, 1, 11, 1} << "" << "FINDPREVIOUS"
+                                             << Range{0, 1, 3, 1} << "foo";
+        // At a line's start the search goes on from the end of the line
+        // before, not from the selection itself.
+        QTest::newRow("previous, from a line start") << doc << Range{0, 1, 3, 1} << "" << "FINDPREVIOUS"
+                                                     << Range{0, 0, 3, 0} << "Foo";
+        QTest::newRow("previous, first wraps to last") << doc << Range{0, 0, 3, 0} << "" << "FINDPREVIOUS"
+                                                       << Range{8, 1, 11, 1} << "foo";
+        QTest::newRow("previous, last search, nothing selected")
+            << doc << Range{2, 2, 2, 2} << "bar" << "TOOLBAR|MNUFINDPREVIOUS" << Range{0, 2, 3, 2} << "bar";
+        QTest::newRow("nowhere else: selection stays") << doc << Range{4, 1, 7, 1} << "" << "FINDNEXT"
+                                                       << Range{4, 1, 7, 1} << "baz";
+        QTest::newRow("nothing to search for") << doc << Range{1, 1, 1, 1} << "" << "FINDPREVIOUS"
+                                               << Range{1, 1, 1, 1} << "";
+    }
+
+    void findNextAndPrevious()
+    {
+        QFETCH(QString, text);
+        QFETCH(Range, selection);
+        QFETCH(QString, lastSearch);
+        QFETCH(QString, command);
+        QFETCH(Range, found);
+        QFETCH(QString, lastAfter);
+        DocumentWindow* w = newDoc(text);
+        w->lastselect = lastSearch;
+        w->txtTextNew->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
+
+        run(command);
+
+        QCOMPARE(selectionOf(w->txtTextNew), found);
+        QCOMPARE(w->lastselect, lastAfter);
+        QCOMPARE(w->txtTextNew->text(), text);
+        QVERIFY(DialogSeam::events().isEmpty());
+    }
+
+    void eachDocumentKeepsItsOwnSearch()
+    {
+        DocumentWindow* first = newDoc("one two one");
+        first->txtTextNew->setSel(0, 0, 3, 0);
+        run("FINDNEXT");
+        DocumentWindow* second = newDoc("two one two");
+        QCOMPARE(second->lastselect, QString());
+        second->txtTextNew->setSel(0, 0, 3, 0);
+        run("FINDNEXT");
+        QCOMPARE(selectionOf(second->txtTextNew), (Range{8, 0, 11, 0}));
+        QCOMPARE(first->lastselect, QString("one"));
+        QCOMPARE(second->lastselect, QString("two"));
+    }
+
+    // ---- Go to line ---------------------------------------------------------------
+
+    void gotoLine_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<TextPos>("caret");
+        const TextPos unchanged{2, 1};
+        QTest::newRow("1: first line") << std::optional<QString>("1") << TextPos{0, 0};
+        QTest::newRow("3") << std::optional<QString>("3") << TextPos{0, 2};
+        QTest::newRow("blanks round it") << std::optional<QString>(" 2 ") << TextPos{0, 1};
+        QTest::newRow("0") << std::optional<QString>("0") << unchanged;
+        QTest::newRow("empty") << std::optional<QString>("") << unchanged;
+        QTest::newRow("cancelled") << std::optional<QString>() << unchanged;
+        QTest::newRow("not a number") << std::optional<QString>("abc") << unchanged;
+        QTest::newRow("not a whole number") << std::optional<QString>("2.5") << unchanged;
+        QTest::newRow("past the end") << std::optional<QString>("999999") << TextPos{0, 3};
+        QTest::newRow("past any number") << std::optional<QString>("99999999999999999999999") << TextPos{0, 3};
+        QTest::newRow("negative") << std::optional<QString>("-5") << TextPos{0, 0};
+    }
+
+    void gotoLine()
+    {
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(TextPos, caret);
+        DocumentWindow* w = newDoc("alpha\nbeta\ngamma\ndelta");
+        w->txtTextNew->moveCaret(2, 1);
+        DialogSeam::answerInput(answer);
+
+        run("GOTO");
+
+        QCOMPARE(w->txtTextNew->caret(), caret);
+        const QList<SeamEvent> events = DialogSeam::events();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().kind, SeamEvent::Input);
+        QCOMPARE(events.first().text, QString("Line Number ?"));
+        QCOMPARE(events.first().title, QString("Goto Line Number"));
+    }
+
+    // ---- Date and time ---------------------------------------------------------------
+
+    void dateTimeValues_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QTime afternoon(14, 5, 9);
+        QTest::newRow("NOW") << us << afternoon << "NOW" << "12/25/02 2:05:09 PM";
+        QTest::newRow("LONG DATE") << us << afternoon << "LONG DATE" << "Wednesday, December 25, 2002";
+        QTest::newRow("SHORT DATE") << us << afternoon << "SHORT DATE" << "12/25/02";
+        QTest::newRow("DDDD DD MMMM YYYY") << us << afternoon << "DDDD DD MMMM YYYY" << "Wednesday 25 December 2002";
+        QTest::newRow("DDDD DD MMMM YY") << us << afternoon << "DDDD DD MMMM YY" << "Wednesday 25 December 02";
+        QTest::newRow("DD/MMMM/YY") << us << afternoon << "DD/MMMM/YY" << "25/December/02";
+        QTest::newRow("DD/MMM/YYYY") << us << afternoon << "DD/MMM/YYYY" << "25/Dec/2002";
+        QTest::newRow("DD/MMM/YY") << us << afternoon << "DD/MMM/YY" << "25/Dec/02";
+        QTest::newRow("DD/MM/YYYY") << us << afternoon << "DD/MM/YYYY" << "25/12/2002";
+        QTest::newRow("DD/MM/YY") << us << afternoon << "DD/MM/YY" << "25/12/02";
+        QTest::newRow("MM/DD/YYYY") << us << afternoon << "MM/DD/YYYY" << "12/25/2002";
+        QTest::newRow("MM/DD/YY") << us << afternoon << "MM/DD/YY" << "12/25/02";
+        QTest::newRow("HH:MM.SS") << us << afternoon << "HH:MM.SS" << "14:05.09";
+        QTest::newRow("HH:MM") << us << afternoon << "HH:MM" << "14:05";
+        QTest::newRow("HH:MM, morning") << us << QTime(9, 5, 7) << "HH:MM" << "09:05";
+        QTest::newRow("h:MM.SS, morning") << us << QTime(9, 5, 7) << "h:MM.SS" << "9:05.07";
+        QTest::newRow("h:MM, afternoon") << us << afternoon << "h:MM" << "14:05";
+        QTest::newRow("h:MM, midnight") << us << QTime(0, 0, 3) << "h:MM" << "0:00";
+        // "/" and ":" are the locale's own separators.
+        QTest::newRow("German date separator") << QLocale(QLocale::German, QLocale::Germany) << afternoon
+                                               << "DD/MM/YYYY" << "25.12.2002";
+        QTest::newRow("Finnish time separator") << QLocale(QLocale::Finnish, QLocale::Finland) << afternoon
+                                                << "HH:MM" << "14.05";
+    }
+
+    void dateTimeValues()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QCOMPARE(dateTimeValue(name, QDateTime(QDate(2002, 12, 25), time), locale), value);
+    }
+
+    void dateTimeDialogListsSixteenForms()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        dateTimeClock() = [] { return kChristmasAfternoon; };
+        frmDateAndTime dialog;
+        QCOMPARE(dialog.objectName(), QString("frmDateAndTime"));
+        QCOMPARE(dialog.windowTitle(), QString("Date and Time"));
+        QCOMPARE(strReturn, QString(kDateTimeCancel));
+        QCOMPARE(dialog.List1->objectName(), QString("List1"));
+        QCOMPARE(dialog.List1->toolTip(), QString("Choose date or/and time format"));
+        QCOMPARE(dialog.btnHelp->text(), QString("&Help"));
+        QCOMPARE(dialog.cmdOK->text(), QString("&OK"));
+        QVERIFY(dialog.cmdOK->isDefault());
+        QCOMPARE(dialog.cmdCancel->text(), QString("&Cancel"));
+        QCOMPARE(dialog.List1->count(), 16);
+        QCOMPARE(dialog.List1->currentRow(), 0);
+        const QStringList names = dateTimeFormatNames();
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(dialog.List1->item(i)->text(),
+                     dateTimeValue(names[i], kChristmasAfternoon) + QLatin1Char('\t') + names[i]);
+        QCOMPARE(dialog.List1->item(13)->text(), QString("14:05\tHH:MM"));
+
+        globals().helpIdMode = true;
+        frmDateAndTime numbered;
+        QCOMPARE(numbered.btnHelp->text(), QString("&Help 210"));
+        globals().helpIdMode = false;
+    }
+
+    void dateTimeInsertsTheChosenValue_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("HH:MM") << "HH:MM" << "14:05";
+        QTest::newRow("NOW: the value only") << "NOW" << "12/25/02 2:05:09 PM";
+        QTest::newRow("DD/MMM/YYYY") << "DD/MMM/YYYY" << "25/Dec/2002";
+    }
+
+    void dateTimeInsertsTheChosenValue()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, inserted);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        dateTimeClock() = [] { return kChristmasAfternoon; };
+        DocumentWindow* w = newDoc("ab");
+        w->txtTextNew->setSel(1, 0, 2, 0);
+        chooseDateTimeEntry(entry);
+
+        run("TIMEDATE");
+
+        QCOMPARE(w->txtTextNew->text(), "a" + inserted);
+        QCOMPARE(w->txtTextNew->tag(), QString("1"));
+    }
+
+    void dateTimeKeys()
+    {
+        dateTimeClock() = [] { return kChristmasAfternoon; };
+        DocumentWindow* w = newDoc("");
+        // Escape does nothing; Enter in the list takes the selected entry.
+        answer<frmDateAndTime>([](frmDateAndTime* d) {
+            QSignalSpy rejected(d, &QDialog::rejected);
+            QTest::keyClick(d, Qt::Key_Escape);
+            QTest::keyClick(d->List1, Qt::Key_Escape);
+            if (!rejected.isEmpty())
+                return int(QDialog::Rejected);
+            d->List1->setCurrentRow(12);
+            QTest::keyClick(d->List1, Qt::Key_Return);
+            return d->result();
+        });
+        run("INSERT|TIMEDATE");
+        QCOMPARE(w->txtTextNew->text(), QString("14:05.09"));
+    }
+
+    void dateTimeCancelInsertsNothing_data()
+    {
+        QTest::addColumn<bool>("clickCancel");
+        QTest::newRow("Cancel button") << true;
+        QTest::newRow("closed by the title bar") << false;
+    }
+
+    void dateTimeCancelInsertsNothing()
+    {
+        QFETCH(bool, clickCancel);
+        DocumentWindow* w = newDoc("x");
+        answer<frmDateAndTime>([clickCancel](frmDateAndTime* d) {
+            d->List1->setCurrentRow(3);
+            if (clickCancel)
+                d->cmdCancel->click();
+            else
+                d->close();
+            return d->result();
+        });
+        run("TOOLBAR|MNUTIMEDATE");
+        QCOMPARE(w->txtTextNew->text(), QString("x"));
+        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(strReturn, QString(kDateTimeCancel));
+    }
+
+    void dateTimeWithoutDocumentShowsNothing()
+    {
+        run("TIMEDATE");
+        goDateAndTime();
+        QVERIFY(DialogSeam::events().isEmpty());
+        QCOMPARE(shell->dispatcher()->history().last(), QString("TIMEDATE"));
+    }
+
+    // ---- Anchors -----------------------------------------------------------------
+
+    void anchorInsertsItsName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("capitalTags");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("name") << "top" << false << "<a name=\"top\">";
+        QTest::newRow("a leading # is dropped") << "#top" << false << "<a name=\"top\">";
+        QTest::newRow("capital tags: the name keeps its case") << "Top" << true << "<A NAME=\"Top\">";
+        QTest::newRow("empty") << "" << false << "<a name=\"\">";
+    }
+
+    void anchorInsertsItsName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, capitalTags);
+        QFETCH(QString, inserted);
+        globals().capitalTags = capitalTags;
+        DocumentWindow* w = newDoc("[sel]");
+        w->txtTextNew->setSel(0, 0, 5, 0);
+        answer<frmInsertAnchor>([typed](frmInsertAnchor* d) {
+            d->Text1->setText(typed);
+            d->Command1->click();
+            return d->result();
+        });
+
+        run("HYPERTEXTANCHOR");
+
+        QCOMPARE(w->txtTextNew->text(), inserted);
+        QCOMPARE(w->txtTextNew->tag(), QString("1"));
+    }
+
+    void anchorDialogControls()
+    {
+        frmInsertAnchor dialog;
+        QCOMPARE(dialog.objectName(), QString("frmInsertAnchor"));
+        QCOMPARE(dialog.windowTitle(), QString("Insert An Anchor"));
+        QCOMPARE(strReturn, QString(kAnchorCancel));
+        QCOMPARE(dialog.Label1->text(),
+                 QString("Please enter an name for your your new anchor.  Make sure it's a unique anchor name or you "
+                         "may have problems jumping to it."));
+        QCOMPARE(dialog.Text1->objectName(), QString("Text1"));
+        QCOMPARE(dialog.Text1->toolTip(), QString("Unique Anchor name"));
+        QCOMPARE(dialog.Command4->text(), QString("..."));
+        QVERIFY(dialog.Command4->font().bold());
+        QCOMPARE(dialog.Command4->toolTip(), QString("Select a file"));
+        QCOMPARE(dialog.cmdHelp->text(), QString("&Help"));
+        QCOMPARE(dialog.cmdHelp->toolTip(), QString("Show help"));
+        QCOMPARE(dialog.Command1->text(), QString("&OK"));
+        QVERIFY(dialog.Command1->isDefault());
+        QCOMPARE(dialog.Command1->toolTip(), QString("Click this when finished"));
+        QCOMPARE(dialog.Command2->text(), QString("&Cancel"));
+    }
+
+    void anchorKeysAndCancel()
+    {
+        DocumentWindow* w = newDoc("");
+        // Enter in the name box is OK; the key does not reach the box.
+        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+            QSignalSpy rejected(d, &QDialog::rejected);
+            QTest::keyClick(d->Text1, Qt::Key_Escape);
+            QTest::keyClicks(d->Text1, "end");
+            QTest::keyClick(d->Text1, Qt::Key_Return);
+            return rejected.isEmpty() ? d->result() : int(QDialog::Rejected);
+        });
+        run("INSERT|HYPERTEXTANCHOR");
+        QCOMPARE(w->txtTextNew->text(), QString("<a name=\"end\">"));
+
+        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+            d->Text1->setText("gone");
+            d->Command2->click();
+            return d->result();
+        });
+        run("HYPERTEXTANCHOR");
+        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+            d->Text1->setText("gone");
+            d->close();
+            return d->result();
+        });
+        run("HYPERTEXTANCHOR");
+        QCOMPARE(w->txtTextNew->text(), QString("<a name=\"end\">"));
+        QCOMPARE(strReturn, QString(kAnchorCancel));
+    }
+
+    // "..." fills the name with a chosen file's name, without its folder.
+    void anchorNameFromAFile()
+    {
+        if (!shell->comDialog())
+            QSKIP("the common-dialog component is not built");
+        const QString file = env.writeFile("site/chapter two.htm", "<html></html>");
+        DocumentWindow* w = newDoc("");
+        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+            d->Command4->click();
+            d->Command1->click();
+            return d->result();
+        });
+        QString title;
+        answer<QFileDialog>([file, &title](QFileDialog* d) {
+            title = d->windowTitle();
+            d->selectFile(file);
+            return int(QDialog::Accepted);
+        });
+        run("HYPERTEXTANCHOR");
+        QCOMPARE(title, QString("Anchor Name"));
+        QCOMPARE(w->txtTextNew->text(), QString("<a name=\"chapter two.htm\">"));
+    }
+
+    // ---- Text work on its own -------------------------------------------------------
+
+    void textWork()
+    {
+        QCOMPARE(sortedLines(u"b\nZ\na", true, u"\n"), QString("Z\na\nb"));
+        QCOMPARE(sortedLines(u"b\r\nZ\r\na\r\n", false, u"\r\n"), QString("b\r\na\r\nZ\r\n"));
+        // A break of another kind stays inside its line.
+        QCOMPARE(sortedLines(u"b\rx\na", true, u"\n"), QString("a\nb\rx"));
+        QCOMPARE(stripTags(u"1 > 0 <b>bold</b> <"), QString("1 > 0 bold "));
+        qsizetype n = -1;
+        QCOMPARE(dropLineBreaks(u"a\r\nb\rc\nd\n\re", &n), QString("abcde"));
+        QCOMPARE(n, 5);
+        QCOMPARE(breakAfterTags(u">a>", u"\r\n", &n), QString(">\r\na>\r\n"));
+        QCOMPARE(n, 2);
+    }
+};
+
+TW_TEST_MAIN(TestTextCommands)
+#include "test_textcommands.moc"
