@@ -3,6 +3,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TagCommands.h"
+#include "editor/MarkupCommands.h"
 #include "editor/TextCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
@@ -183,6 +184,7 @@ void Shell::wireCommands()
     installBuilderCommands(*m_dispatcher);
     installTagCommands(*m_dispatcher);
     installTextCommands(*m_dispatcher);
+    installMarkupCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()
