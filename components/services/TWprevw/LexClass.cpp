@@ -1,5 +1,7 @@
 #include "LexClass.h"
 
+#include "editor/LexCore.h"
+
 #include <Qsci/qsciscintilla.h>
 
 LexClass::LexClass(QObject* parent)
@@ -62,42 +64,8 @@ bool LexClass::scanLine(int line)
 
     int state = line > 0 ? int(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))) : 0;
     startStyling(int(lineStart));
-    // Every delimiter is ASCII, so scanning UTF-8 bytes gives exact lengths.
-    const qsizetype length = bytes.size();
-    qsizetype pos = 0;
-    while (pos < length) {
-        if (!(state & (InMarkup | Bang)) && bytes.at(pos) == '<') {
-            state |= InMarkup;
-            if (pos + 1 < length && bytes.at(pos + 1) == '!')
-                state |= Bang;
-            else if (pos + 1 < length && bytes.at(pos + 1) == '%')
-                state |= Bang | Script;
-        }
-        int kind = Text;
-        qsizetype end = length;
-        if (state & (InMarkup | Bang)) {
-            qsizetype found = -1;
-            if ((state & Bang) && (state & Script)) {
-                kind = ServerScript;
-                found = bytes.indexOf("%>", pos);
-                if (found >= 0)
-                    end = found + 2;
-            } else {
-                kind = (state & Bang) ? BangConstruct : Tag;
-                found = bytes.indexOf('>', pos);
-                if (found >= 0)
-                    end = found + 1;
-            }
-            if (found >= 0)
-                state &= ~(InMarkup | Bang | Script);
-        } else {
-            const qsizetype open = bytes.indexOf('<', pos);
-            if (open >= 0)
-                end = open;
-        }
-        setStyling(int(end - pos), kind);
-        pos = end;
-    }
+    state = tw::lex::lexLine(bytes.constData(), bytes.size(), state,
+                             [this](const tw::lex::Token& t) { setStyling(int(t.length), t.kind); });
     if (nextStart > lineEnd)
         setStyling(int(nextStart - lineEnd), EndOfLine);
 

@@ -4,7 +4,8 @@
 // numbered as the token kinds. A tag, script block or "<!" construct can run
 // over several lines: each line's end state is kept in the line's state word,
 // so one line can be scanned on its own from the state the line before left.
-// The lexer always scans (the main program's copy pauses while it closes).
+// The scanning is the editor's lexer core; this one always scans (the main
+// program's lexer pauses while it closes).
 #include <Qsci/qscilexercustom.h>
 
 class LexClass : public QsciLexerCustom {
@@ -19,11 +20,6 @@ public:
     QColor defaultColor(int style) const override;
     QFont defaultFont(int style) const override;
     void styleText(int start, int end) override;
-
-    // The state word bits.
-    static constexpr int InMarkup = 0x100;
-    static constexpr int Bang = 0x1;
-    static constexpr int Script = 0x8;
 
 private:
     // Styles one line; true when its stored end state changed.
