@@ -62,6 +62,7 @@ bool CommandDispatcher::setBody(int number, CommandBody body)
     for (CommandGroup& g : m_groups) {
         if (g.number == number) {
             g.body = std::move(body);
+            g.wired = true;
             return true;
         }
     }

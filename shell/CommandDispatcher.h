@@ -23,6 +23,7 @@ struct CommandGroup {
     bool refocus = true;       // focus back to the editor after the body
     bool needsDocument = false; // the body acts on the active document
     QString name;              // short name of the body ("save", "bold")
+    bool wired = false;        // a real body has been installed
 };
 
 class CommandDispatcher : public QObject {

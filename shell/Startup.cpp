@@ -4,6 +4,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/TagCommands.h"
 #include "editor/MarkupCommands.h"
+#include "editor/EditingCommands.h"
 #include "editor/TextCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
@@ -185,6 +186,7 @@ void Shell::wireCommands()
     installTagCommands(*m_dispatcher);
     installTextCommands(*m_dispatcher);
     installMarkupCommands(*m_dispatcher);
+    installEditingCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()

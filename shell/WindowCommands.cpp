@@ -4,11 +4,14 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
 #include "shell/MainWindow.h"
+#include "shell/MdiArrangement.h"
 #include "shell/Startup.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "tools/ColourHelpers.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace tw {
@@ -19,6 +22,11 @@ constexpr int kGroupSideBar = 11;
 constexpr int kGroupToolboxOff = 40;
 constexpr int kGroupToolboxOn = 41;
 constexpr int kGroupToolbox = 42;
+constexpr int kGroupCascade = 47;
+constexpr int kGroupTileHorizontal = 48;
+constexpr int kGroupTileVertical = 49;
+constexpr int kGroupMaximise = 50;
+constexpr int kGroupMinimise = 51;
 constexpr int kGroupCustomize = 67;
 constexpr int kGroupToggleDocsBar = 75;
 constexpr int kGroupDocsBarOn = 76;
@@ -62,6 +70,22 @@ void installWindowCommands(CommandDispatcher& dispatcher)
     dispatcher.setBody(kGroupToolboxOn, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), true); }));
     dispatcher.setBody(kGroupToolbox, on([](MainWindow& w, const QString&) {
         showToolbox(*w.bars(), !w.bars()->bandVisible(kToolbox));
+    }));
+    const auto arrange = [&](int group, Arrangement arrangement) {
+        dispatcher.setBody(group, on([arrangement](MainWindow& w, const QString&) {
+            arrangeDocuments(*w.documents(), arrangement);
+        }));
+    };
+    arrange(kGroupCascade, Arrangement::Cascade);
+    arrange(kGroupTileHorizontal, Arrangement::TileHorizontal);
+    arrange(kGroupTileVertical, Arrangement::TileVertical);
+    dispatcher.setBody(kGroupMaximise, on([](MainWindow& w, const QString&) {
+        if (QMdiSubWindow* active = w.documents()->activeSubWindow())
+            active->showMaximized();
+    }));
+    dispatcher.setBody(kGroupMinimise, on([](MainWindow& w, const QString&) {
+        if (QMdiSubWindow* active = w.documents()->activeSubWindow())
+            active->showMinimized();
     }));
     dispatcher.setBody(kGroupCustomize, on([](MainWindow& w, const QString&) { w.bars()->customize(0); }));
     dispatcher.setBody(kGroupToggleDocsBar, on([](MainWindow& w, const QString&) { w.toggleDocsBar(-1); }));

@@ -1,0 +1,105 @@
+// The keystroke commands act on the active editor even when the focus is
+// elsewhere; the case commands replace only a selection; COPYAPPEND adds the
+// selection to the clipboard's text.
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+
+using namespace tw;
+
+class TestEditingCommands : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    std::unique_ptr<Shell> shell;
+
+    DocumentWindow* docWith(const QString& text, int startCol, int startLine, int endCol, int endLine)
+    {
+        DocumentWindow* w = newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(text);
+        w->dirty = false;
+        w->setSel(startCol, startLine, endCol, endLine);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        shell = std::make_unique<Shell>();
+        QVERIFY(shell->start(QString()));
+    }
+    void cleanup() { shell.reset(); }
+
+    void keystrokesReachTheEditorNotTheFocus()
+    {
+        DocumentWindow* w = docWith("abc", 1, 0, 1, 0);
+        // The command bar's input holds the focus, as when the command is typed there.
+        shell->runmacro("RUNMACRO");
+        auto* input = shell->mainWindow()->findChild<QLineEdit*>("macroinput");
+        QVERIFY(input);
+        input->setText("kept");
+        shell->runmacro("DELETE");
+        QCOMPARE(w->txtTextNew->text(), QString("ac"));
+        QCOMPARE(input->text(), QString("kept"));
+    }
+
+    void indentAndOutdentSelectedLines()
+    {
+        const QString text = "one\ntwo\nthree";
+        DocumentWindow* w = docWith(text, 0, 0, 3, 1);
+        shell->runmacro("INDENT");
+        const QStringList lines = w->txtTextNew->text().split('\n');
+        QVERIFY(lines[0].startsWith(' ') || lines[0].startsWith('\t'));
+        QVERIFY(lines[1].startsWith(' ') || lines[1].startsWith('\t'));
+        QCOMPARE(lines[2], QString("three"));
+        shell->runmacro("DOCUMENT|OUTDENT");
+        QCOMPARE(w->txtTextNew->text(), text);
+    }
+
+    void caseCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("upper") << "UPPERCASE" << 2 << 7 << "a MIXED b";
+        QTest::newRow("lower") << "SELECTED|LOWERCASE" << 2 << 7 << "a mixed b";
+        QTest::newRow("upper, nothing selected") << "TOOLBAR|MNUUPPERCASE" << 4 << 4 << "a Mixed b";
+        QTest::newRow("lower, nothing selected") << "LOWERCASE" << 4 << 4 << "a Mixed b";
+    }
+    void caseCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, result);
+        DocumentWindow* w = docWith("a Mixed b", start, 0, end, 0);
+        shell->runmacro(command);
+        QCOMPARE(w->txtTextNew->text(), result);
+        QCOMPARE(w->txtTextNew->isUndoAvailable(), start != end);
+    }
+
+    void copyAppendAddsTheSelection()
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText("first ");
+        DocumentWindow* w = docWith("second part", 0, 0, 6, 0);
+        shell->runmacro("COPYAPPEND");
+        QCOMPARE(clipboard->text(), QString("first second"));
+        QCOMPARE(w->txtTextNew->text(), QString("second part"));
+        QVERIFY(!w->dirty);
+        w->setSel(3, 0, 3, 0);
+        shell->runmacro("DOCUMENT|APPEND");
+        QCOMPARE(clipboard->text(), QString("first second"));
+    }
+};
+
+TW_TEST_MAIN(TestEditingCommands)
+#include "test_editingcommands.moc"
