@@ -59,6 +59,8 @@ inline constexpr K closeToolbox{"Close Toolbox"};
 
 // "Custom Colours": "C1" to "C10", swatch 0 to "C1"
 inline QString customColourKey(int swatch) { return QStringLiteral("C%1").arg(swatch + 1); }
+// "Colors": the colour picker's ten user colours, "0" to "9".
+inline QString userColourKey(int swatch) { return QString::number(swatch); }
 
 // "Folders"
 inline constexpr K htmlFolder{"HTMLFolder"};

@@ -33,6 +33,7 @@
 #include "shell/TipAbout.h"
 #include "shell/WindowCommands.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/ColourCode.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -187,6 +188,7 @@ void Shell::wireCommands()
     installTextCommands(*m_dispatcher);
     installMarkupCommands(*m_dispatcher);
     installEditingCommands(*m_dispatcher);
+    installColourCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()

@@ -1,0 +1,131 @@
+#include "tools/ColourCode.h"
+
+#include "components/common/BuilderCalls.h"
+#include "components/common/BuilderReturnType.h"
+#include "editor/ActiveDocument.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/ComponentCreation.h"
+#include "tools/ColourHelpers.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kGroupColourCode = 3;
+constexpr Colour kWhite = 0xFFFFFF;
+
+// Two hex digits of the selection, from `at` (0-based), as one component.
+int component(const QString& text, qsizetype at)
+{
+    QString pair = text.mid(at, 2);
+    return hexToByte(pair);
+}
+
+Colour fromComponents(const QString& text, qsizetype first)
+{
+    return Colour(component(text, first)) | Colour(component(text, first + 2)) << 8
+        | Colour(component(text, first + 4)) << 16;
+}
+
+// How the selection is read, and how the chosen code is written back.
+enum class CodeMode {
+    Hash,   // "#" and six digits on one line: the result keeps its "#"
+    Bare,   // exactly six characters: the result has no "#"
+    NoCode, // anything else: black, and the result gets a "#"
+};
+
+struct StartColour {
+    Colour colour = 0;
+    CodeMode mode = CodeMode::NoCode;
+};
+
+// The selected text and its corners as the picker's start colour.
+StartColour startColourOf(const QString& selected)
+{
+    if (selected.startsWith(QLatin1Char('#')) && selStartLine == selEndLine && selEndCol == selStartCol + 7)
+        return {fromComponents(selected, 1), CodeMode::Hash};
+    if (selected.size() == 6)
+        return {fromComponents(selected, 0), CodeMode::Bare};
+    return {};
+}
+
+// A member call that failed ends the command; the document keeps what it had.
+bool called(QObject* picker, const char* member, const QVariantList& args = {}, QVariant* result = nullptr)
+{
+    const CallResult r = Components::call(picker, QString::fromLatin1(member), args);
+    if (result)
+        *result = r.value;
+    return r.ok;
+}
+
+} // namespace
+
+UserColours loadUserColours()
+{
+    UserColours colours{};
+    for (int i = 0; i < kUserColourCount; ++i) {
+        bool ok = false;
+        const qlonglong value =
+            Settings::get(globals().strREGENTRY, keys::secColors, keys::userColourKey(i)).trimmed().toLongLong(&ok);
+        colours[size_t(i)] = ok ? Colour(value) : kWhite;
+    }
+    return colours;
+}
+
+std::function<void(const UserColours&)>& userColourSwatches()
+{
+    static std::function<void(const UserColours&)> swatches;
+    return swatches;
+}
+
+void goColourCode()
+{
+    // getSelText fills the selection corners too.
+    const StartColour start = startColourOf(getSelText());
+
+    ComponentPtr picker;
+    if (!goCreateClass(picker, QStringLiteral("TWColour.clsPicker"), QStringLiteral("TWColour.DLL"))) {
+        DialogSeam::message(QStringLiteral("Error can not open `TWColour.DLL`"), MsgButtons::Ok);
+        return;
+    }
+    QObject* p = picker.get();
+    if (!called(p, "setAppPath", {globals().appPath}) || !called(p, "setMyColour", {qint32(start.colour)})
+        || !called(p, "openPicker"))
+        return;
+
+    // The picker may have changed the user colours, whatever its result.
+    if (const auto& swatches = userColourSwatches())
+        swatches(loadUserColours());
+
+    QVariant code;
+    if (!called(p, "getReturnType", {}, &code))
+        return;
+    switch (code.toInt()) {
+    case ReturnNothing:
+        return;
+    case ReturnDocument: {
+        QVariant chosen;
+        if (!called(p, "getReturnColour", {}, &chosen))
+            return;
+        QString text = htmlColourCode(Colour(chosen.toLongLong()));
+        if (start.mode == CodeMode::Bare)
+            text.remove(0, 1);
+        insertHTML(text);
+        return;
+    }
+    default:
+        DialogSeam::message(builder::kUnknownBuilderReturn, MsgButtons::Ok);
+        return;
+    }
+}
+
+void installColourCommands(CommandDispatcher& dispatcher)
+{
+    dispatcher.setBody(kGroupColourCode, [](const QString&) { goColourCode(); });
+}
+
+} // namespace tw

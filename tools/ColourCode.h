@@ -1,0 +1,33 @@
+#pragma once
+// The colour-code command: the colour picker component opened on the colour
+// code the user selected, the chosen colour written back in its place.
+#include "shell/Globals.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace tw {
+
+class CommandDispatcher;
+
+inline constexpr int kUserColourCount = 10;
+using UserColours = std::array<Colour, kUserColourCount>;
+
+// The ten user colours as the settings hold them ("Colors", keys "0" to
+// "9"); white for a key that is missing or not a number.
+UserColours loadUserColours();
+
+// Repaints the colour tool window's ten user swatches. The window sets this
+// while it exists; unset, the colour-code command reloads nothing.
+std::function<void(const UserColours&)>& userColourSwatches();
+
+// Opens "TWColour.clsPicker" on the active document's selection; after the
+// picker closes, the user swatches are reloaded and an accepted colour goes
+// into the document in place of the selection.
+void goColourCode();
+
+// The colour-code command group.
+void installColourCommands(CommandDispatcher& dispatcher);
+
+} // namespace tw
