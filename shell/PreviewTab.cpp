@@ -70,16 +70,6 @@ std::optional<CopyStamp> stampOf(const QString& path)
                      qint64(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
 }
 
-void removeOwnCopy(const QString& path)
-{
-    const QString k = key(path);
-    if (!isOwnPreviewCopy(k))
-        return;
-    // A copy the browser still holds open goes all the same; a failure is
-    // ignored, and the copy is forgotten either way.
-    QFile::remove(k);
-    ownCopies().remove(k);
-}
 
 BrowserView* ensureBrowser(DocumentWindow* window)
 {
@@ -161,6 +151,28 @@ QString& browserURL()
     return url;
 }
 
+bool isForeignFile(const QString& path)
+{
+    return entryAt(path) && !isOwnPreviewCopy(path);
+}
+
+void rememberOwnCopy(const QString& path)
+{
+    if (const std::optional<CopyStamp> stamp = stampOf(path))
+        ownCopies().insert(key(path), *stamp);
+}
+
+void removeOwnCopy(const QString& path)
+{
+    const QString k = key(path);
+    if (!isOwnPreviewCopy(k))
+        return;
+    // A copy the browser still holds open goes all the same; a failure is
+    // ignored, and the copy is forgotten either way.
+    QFile::remove(k);
+    ownCopies().remove(k);
+}
+
 bool isOwnPreviewCopy(const QString& path)
 {
     const QString k = key(path);
@@ -184,7 +196,7 @@ bool showDocumentPreview(DocumentWindow* window)
     window->setProperty(kPreviewFile, path);
 
     bool written = false;
-    if (entryAt(path) && !isOwnPreviewCopy(path)) {
+    if (isForeignFile(path)) {
         DialogSeam::message(QStringLiteral("The file '%1' was not made by Tarnwick, so the preview does not "
                                            "replace it. Rename or remove it to preview this document.")
                                 .arg(path),
@@ -192,10 +204,8 @@ bool showDocumentPreview(DocumentWindow* window)
     } else {
         // The copy keeps the document's name, caption and dirty flag.
         written = saveFileFromDocument(window, path, true, false, true);
-        if (written) {
-            if (const std::optional<CopyStamp> stamp = stampOf(path))
-                ownCopies().insert(key(path), *stamp);
-        }
+        if (written)
+            rememberOwnCopy(path);
     }
     if (!written) {
         DialogSeam::message(QStringLiteral("Could not save Preview!"), MsgButtons::Ok);

@@ -42,6 +42,15 @@ void deleteOwnPreviewCopies();
 // replaced or changed since.
 bool isOwnPreviewCopy(const QString& path);
 
+// True when a file stands at path that is not such a copy: it is neither
+// replaced nor deleted.
+bool isForeignFile(const QString& path);
+// Records the file now at path as a copy written by this run.
+void rememberOwnCopy(const QString& path);
+// Deletes the copy at path when this run wrote it and it is still as
+// written; anything else is left alone. Never fails.
+void removeOwnCopy(const QString& path);
+
 // The browser of the window's preview tab; null before its first preview.
 BrowserView* previewBrowser(const DocumentWindow* window);
 

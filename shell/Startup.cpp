@@ -12,6 +12,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "shell/BrowserCommands.h"
 #include "shell/BuilderLaunchers.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandLine.h"
@@ -189,6 +190,7 @@ void Shell::wireCommands()
     installMarkupCommands(*m_dispatcher);
     installEditingCommands(*m_dispatcher);
     installColourCommands(*m_dispatcher);
+    installBrowserCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()

@@ -1,0 +1,235 @@
+#include "shell/BrowserCommands.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "platform/Components.h"
+#include "platform/DesktopApps.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandTable.h"
+#include "shell/DocumentFiles.h"
+#include "shell/EditVerb.h"
+#include "shell/Globals.h"
+#include "shell/MainWindow.h"
+#include "shell/PathUtils.h"
+#include "shell/PreviewTab.h"
+#include "shell/SaveDocument.h"
+#include "shell/Startup.h"
+#include "shell/ToolDialogs.h"
+#include "tools/ConfigBrowsersDialog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+#include <optional>
+
+namespace tw {
+
+namespace {
+
+constexpr int kGroupInternalBrowser = 25;
+constexpr int kGroupCustomHtml = 54;
+constexpr int kGroupFileNameCase = 74;
+constexpr int kGroupExternalBrowser = 112;
+constexpr int kGroupConfigureBrowsers = 113;
+
+constexpr int kStatusRed = 2;
+
+MainWindow* mainWindow()
+{
+    Shell* shell = Shell::instance();
+    return shell ? shell->mainWindow() : nullptr;
+}
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+// The snippet editor, then the custom tab reloads the group it shows.
+void modifyCustom(const QString& command)
+{
+    if (!showToolDialog(QStringLiteral("frmModifyCustom"))) {
+        commandNotAvailable(kGroupCustomHtml, command);
+        return;
+    }
+    MainWindow* main = mainWindow();
+    QWidget* custom = main ? main->toolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
+    if (!custom)
+        return;
+    const auto* groups = custom->findChild<QComboBox*>(QStringLiteral("comCustCat"));
+    const int index = groups ? groups->currentIndex() : 0;
+    // A tab without the member (not built yet) is left as it is.
+    Components::call(custom, QStringLiteral("CustomRefresh"), {index});
+}
+
+} // namespace
+
+const QList<WebLink>& webLinks()
+{
+    static const QList<WebLink> links = {
+        {57, QString(keys::productSite), QString()},
+        {58, QString(keys::makerSite2), QString()},
+        {59, QString(keys::productSite), QStringLiteral("support/default.asp")},
+        {60, QString(keys::productSite), QStringLiteral("support/search_kb.asp")},
+        {61, QString(keys::productSite), QStringLiteral("editor/default.asp")},
+        {62, QString(keys::productSite), QStringLiteral("support/forum_forums.asp")},
+        {63, QString(keys::productSite), QStringLiteral("downloads/")},
+    };
+    return links;
+}
+
+QString webLinkAddress(int group)
+{
+    for (const WebLink& link : webLinks()) {
+        if (link.group != group)
+            continue;
+        const QString root = Settings::get(keys::appMain, keys::secWebLinks, link.siteKey).trimmed();
+        if (!isWebAddress(root))
+            return QString();
+        if (link.page.isEmpty())
+            return root;
+        return addslash(root) + link.page;
+    }
+    return QString();
+}
+
+bool openWebLink(int group)
+{
+    const QString address = webLinkAddress(group);
+    if (address.isEmpty()) {
+        QString key;
+        for (const WebLink& link : webLinks())
+            if (link.group == group)
+                key = link.siteKey;
+        showStatus(QStringLiteral("No web address is set for this link (\"%1\" in the settings section \"%2\")")
+                       .arg(key, keys::secWebLinks),
+                   kStatusRed);
+        return false;
+    }
+    shellOpen(address);
+    return true;
+}
+
+QStringList ownDesktopIds()
+{
+    return {QFileInfo(editVerbFile()).fileName()};
+}
+
+QStringList ownPrograms()
+{
+    QStringList programs{QCoreApplication::applicationFilePath()};
+    const QString appPath = globals().appPath;
+    if (!appPath.isEmpty())
+        programs.append(appPath + QStringLiteral("tarnwick"));
+    return programs;
+}
+
+bool goExternalPreview()
+{
+    try {
+        QPointer<DocumentWindow> window = activeDocument();
+        if (!window)
+            return false;
+        QString path = window->caption();
+        if (path.startsWith(QLatin1String("Untitled")) || window->dirty) {
+            int answer = MsgYes;
+            if (askSaveBeforePreview()) {
+                answer = DialogSeam::message(QStringLiteral("Document '") + path
+                                                 + QStringLiteral("' Not Saved!\r\n\r\nSave Document Before External Preview ?"),
+                                             MsgButtons::YesNoCancel, MsgIcon::None,
+                                             QStringLiteral("Document Not Saved!"));
+            }
+            if (answer == MsgCancel)
+                return false;
+            if (answer == MsgYes) {
+                saveDocument(window);
+                QCoreApplication::processEvents();
+                if (!window)
+                    return false;
+                path = window->caption();
+            }
+        }
+        if (!FileExists(path)) {
+            DialogSeam::message(QStringLiteral("File Does Not Exist!"), MsgButtons::Ok, MsgIcon::Warning);
+            return false;
+        }
+        const std::optional<DesktopCommand> browser =
+            DesktopApps::browserCommand(path, ownDesktopIds(), ownPrograms());
+        if (!browser)
+            return false;
+        return DesktopApps::start(*browser);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool viewInDefaultBrowser()
+{
+    return goExternalPreview();
+}
+
+void goInternalBrowser(const QString& command)
+{
+    DocumentWindow* window = activeDocument();
+    if (!window)
+        return;
+    const QString path = previewCopyPath(window);
+    // A file of the copy's name that this run did not write is someone
+    // else's: it is neither replaced nor deleted.
+    if (isForeignFile(path)) {
+        DialogSeam::message(QStringLiteral("The file '%1' was not made by Tarnwick, so the browser does not "
+                                           "replace it. Rename or remove it to view this document.")
+                                .arg(path),
+                            MsgButtons::Ok);
+        return;
+    }
+    // The copy keeps the document's name and dirty flag; a write that
+    // fails has said why.
+    if (!saveFileFromDocument(window, path, true, false, false))
+        return;
+    rememberOwnCopy(path);
+
+    browserURL() = QUrl::fromLocalFile(path).toString();
+    if (!showToolDialog(QStringLiteral("frmBrowser")))
+        commandNotAvailable(kGroupInternalBrowser, command);
+
+    // Only the copy as written goes; one replaced meanwhile is left alone.
+    removeOwnCopy(path);
+}
+
+void installBrowserCommands(CommandDispatcher& dispatcher)
+{
+    registerProgramToolDialogs();
+
+    for (const WebLink& link : webLinks()) {
+        const int group = link.group;
+        dispatcher.setBody(group, [group](const QString&) { openWebLink(group); });
+    }
+    dispatcher.setBody(kGroupExternalBrowser, [&dispatcher](const QString&) {
+        // A started browser keeps the focus.
+        if (viewInDefaultBrowser())
+            dispatcher.skipRefocus();
+    });
+    dispatcher.setBody(kGroupInternalBrowser, [](const QString& command) { goInternalBrowser(command); });
+    dispatcher.setBody(kGroupConfigureBrowsers, [](const QString& command) {
+        if (!showToolDialog(QStringLiteral("frmConfigBrowsers")))
+            commandNotAvailable(kGroupConfigureBrowsers, command);
+    });
+    dispatcher.setBody(kGroupCustomHtml, [](const QString& command) { modifyCustom(command); });
+    dispatcher.setBody(kGroupFileNameCase, [](const QString& command) {
+        if (!showToolDialog(QStringLiteral("frmFileNameCase")))
+            commandNotAvailable(kGroupFileNameCase, command);
+    });
+}
+
+} // namespace tw

@@ -1,0 +1,55 @@
+#include "shell/ToolDialogs.h"
+
+#include "tools/ConfigBrowsersDialog.h"
+
+#include <QHash>
+
+namespace tw {
+
+namespace {
+
+QHash<QString, ToolDialogShow>& registry()
+{
+    static QHash<QString, ToolDialogShow> dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+void registerToolDialog(const QString& name, ToolDialogShow show)
+{
+    if (show)
+        registry().insert(name, std::move(show));
+    else
+        registry().remove(name);
+}
+
+bool isToolDialogRegistered(const QString& name)
+{
+    return registry().contains(name);
+}
+
+QStringList registeredToolDialogs()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
+bool showToolDialog(const QString& name, QWidget* owner)
+{
+    const auto it = registry().constFind(name);
+    if (it == registry().cend())
+        return false;
+    // A copy: the window's own code may register or remove windows meanwhile.
+    const ToolDialogShow show = it.value();
+    show(owner);
+    return true;
+}
+
+void registerProgramToolDialogs()
+{
+    registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
+}
+
+} // namespace tw

@@ -1,0 +1,163 @@
+#include "tools/ConfigBrowsersDialog.h"
+
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/Globals.h"
+#include "shell/HelpAccess.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace tw {
+
+namespace {
+
+constexpr int kHelpPage = 320;
+constexpr int kTwipsPerPixel = 15;
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    // No button takes Enter: the dialog names no default button.
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+} // namespace
+
+double askSaveValue()
+{
+    const QString text = Settings::get(keys::appMain, keys::secBrowserSettings, keys::askSave, QStringLiteral("1"));
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? value : 1.0;
+}
+
+bool askSaveBeforePreview()
+{
+    return askSaveValue() == 1.0;
+}
+
+QString browserEngineVersion()
+{
+    const QString engine = QString::fromLatin1(qWebEngineVersion());
+    if (engine.isEmpty())
+        return QStringLiteral("?");
+    const QString chromium = QString::fromLatin1(qWebEngineChromiumVersion());
+    QString text = QStringLiteral("Qt WebEngine ") + engine;
+    if (!chromium.isEmpty())
+        text += QStringLiteral(" (Chromium %1)").arg(chromium);
+    return text;
+}
+
+frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmConfigBrowsers"));
+    setWindowTitle(QStringLiteral("Configure Browsers"));
+    setModal(true);
+
+    frmBrowserSettings = new QGroupBox(QStringLiteral("Browser Settings"), this);
+    frmBrowserSettings->setObjectName(QStringLiteral("frmBrowserSettings"));
+    lblInternetExplorerVersion =
+        label(QStringLiteral("Internet Exlorer Version : "), QStringLiteral("lblInternetExplorerVersion"), frmBrowserSettings);
+    lblInternetExplorerVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblIEVersion = label(QStringLiteral("?"), QStringLiteral("lblIEVersion"), frmBrowserSettings);
+    lblAskSave = label(QStringLiteral("Ask Save Before Preview :"), QStringLiteral("lblAskSave"), frmBrowserSettings);
+    lblAskSave->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAskSave->setCursor(Qt::PointingHandCursor);
+    lblAskSave->installEventFilter(this);
+    chkAskSave = new QCheckBox(frmBrowserSettings);
+    chkAskSave->setObjectName(QStringLiteral("chkAskSave"));
+
+    auto* grid = new QGridLayout(frmBrowserSettings);
+    grid->addWidget(lblInternetExplorerVersion, 0, 0);
+    grid->addWidget(lblIEVersion, 0, 1);
+    grid->addWidget(lblAskSave, 1, 0);
+    grid->addWidget(chkAskSave, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    cmdHelp = button(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
+                     QStringLiteral("cmdHelp"), this);
+    cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
+    cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdApply = button(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdHelp);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frmBrowserSettings, 1);
+    layout->addLayout(buttons);
+    setFixedSize(6255 / kTwipsPerPixel, 3690 / kTwipsPerPixel);
+
+    // Escape rejects (QDialog's own handling): Cancel answers it.
+    connect(chkAskSave, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });
+    connect(cmdApply, &QPushButton::clicked, this, &frmConfigBrowsers::apply);
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        apply();
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
+
+    load();
+}
+
+void frmConfigBrowsers::load()
+{
+    chkAskSave->setChecked(askSaveBeforePreview());
+    lblIEVersion->setText(browserEngineVersion());
+    cmdApply->setEnabled(false);
+}
+
+void frmConfigBrowsers::apply()
+{
+    Settings::set(keys::appMain, keys::secBrowserSettings, keys::askSave,
+                  chkAskSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::flush();
+    cmdApply->setEnabled(false);
+    cmdOK->setFocus();
+}
+
+bool frmConfigBrowsers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblAskSave && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        chkAskSave->setChecked(!chkAskSave->isChecked());
+        cmdApply->setEnabled(true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void showConfigBrowsers(QWidget* owner)
+{
+    frmConfigBrowsers dialog(owner);
+    DialogSeam::exec(&dialog);
+}
+
+} // namespace tw
