@@ -4,12 +4,12 @@
 // strReturn, the one program-wide result string: filled by the last modal
 // dialog that ran (a cancelled one leaves its own cancel marker) and by the
 // tag lookups.
-#include "editor/TagCommands.h"
-
 #include <QLatin1StringView>
 #include <QString>
 
 namespace tw {
+
+inline QString strReturn;
 
 // Cancel markers of the date-and-time dialog (also the refused line sort)
 // and of the anchor dialog.

@@ -1,6 +1,7 @@
 #include "editor/TagCommands.h"
 
 #include "editor/ActiveDocument.h"
+#include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"

@@ -23,9 +23,6 @@ inline QStringList tagNames;
 inline QStringList tagValues;
 inline int tagCount = 0;
 
-// The result text of findTagInfo and findAttribInfo.
-inline QString strReturn;
-
 // Splits a tag ("<" to ">"; the first character is never looked at) into
 // tagNames/tagValues/tagCount. Spaces outside double quotes separate tokens;
 // TAB, CR and LF are dropped; with dropQuotes the double quotes are dropped.

@@ -7,6 +7,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
+#include "editor/DialogResult.h"
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
