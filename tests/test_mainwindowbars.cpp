@@ -388,6 +388,27 @@ private slots:
         QTRY_VERIFY(w->txtTextNew->hasFocus());
     }
 
+    // The toolbox commands leave the focus alone; the toggle twice is no
+    // change. (The offscreen platform activates every window it shows, so
+    // the focus is read before window-system events run.)
+    void toolboxTwiceLeavesToolboxAndFocus()
+    {
+        newDoc();
+        shell->runmacro("RUNMACRO");
+        auto* input = child<QLineEdit>("macroinput");
+        QTRY_VERIFY(input->hasFocus());
+        for (const bool shown : {false, true}) {
+            shell->runmacro(shown ? "TOOLBOX|ON" : "TOOLBOX|OFF");
+            shell->runmacro("TOOLBOX");
+            QCOMPARE(bars()->bandVisible("Toolbox"), !shown);
+            QVERIFY(input->hasFocus());
+            shell->runmacro("TOOLBOX");
+            QCOMPARE(bars()->bandVisible("Toolbox"), shown);
+            QCOMPARE(bars()->toolChecked("mnuFloatingToolBox"), shown);
+            QVERIFY(input->hasFocus());
+        }
+    }
+
     void closingABandByHandClearsItsToolOnceStartedUp_data()
     {
         QTest::addColumn<QString>("band");

@@ -272,6 +272,8 @@ CommandBand::CommandBand(CommandBarControl* control, const QString& name, BandKi
     }
     case BandKind::Docking: {
         auto* dock = new QDockWidget(name, window);
+        // A floating band that is shown leaves the focus where it was.
+        dock->setAttribute(Qt::WA_ShowWithoutActivating);
         m_content = new QWidget(dock);
         m_contentLayout = new QVBoxLayout(m_content);
         m_contentLayout->setContentsMargins(0, 0, 0, 0);
