@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "shell/Globals.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -446,6 +447,9 @@ void BM_ControlOpen(benchmark::State& state, bool direct)
             doc.text = QString();
             bytes = QByteArray();
             ms[2] = timer.restart();
+            // As in the program, where a focus change asks for the view's
+            // accessibility interface, which then hears of every caret move.
+            QAccessible::queryAccessibleInterface(&view);
             view.moveCaret(0, view.numLines() - 1);
             view.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
             ms[3] = timer.restart();

@@ -65,6 +65,12 @@ DocumentWindow* activeDocument()
     return (w && w->isLoaded()) ? w : nullptr;
 }
 
+SourceView* activeEditor()
+{
+    DocumentWindow* w = activeDocument();
+    return w ? w->txtTextNew : nullptr;
+}
+
 void getSelection()
 {
     DocumentWindow* w = activeDocument();

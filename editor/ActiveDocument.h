@@ -10,6 +10,7 @@
 namespace tw {
 
 class DocumentWindow;
+class SourceView;
 
 // The selection record, filled by getSelection() and read right after it:
 // start never after end; an empty selection is the caret twice.
@@ -20,6 +21,8 @@ inline std::int32_t selEndLine = 0;
 
 // The main window's active document window, or null.
 DocumentWindow* activeDocument();
+// Its editing control; null when no document is active.
+SourceView* activeEditor();
 
 // Fills the selection record from the active document.
 void getSelection();

@@ -1,5 +1,7 @@
 #include "editor/LexClass.h"
 
+#include "editor/SourceView.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QFontDatabase>
 
@@ -41,12 +43,23 @@ QList<Token> lineTokens(QStringView line, int& state)
 namespace {
 
 using Sci = QsciScintillaBase;
+using Slots = std::vector<SourceView::LineSlot>;
+
+// Lines above the screen that a long request still colours (paging up
+// shows them at once), and the least number of lines worth skipping.
+constexpr int kColouredAboveScreen = 200;
+constexpr int kLeastSkipped = 2000;
 
 // Collects the styles of consecutive bytes and hands them to the control a
-// block at a time; very long tokens go over in one run.
+// block at a time; very long tokens go over in one run. Line end states go
+// to the view's line slots, or to the control's line states when the
+// control is not ours.
 class ControlSink {
 public:
-    ControlSink(QsciScintilla* editor, int firstLine) : m_editor(editor), m_line(firstLine) {}
+    ControlSink(QsciScintilla* editor, Slots* lineSlots, int firstLine)
+        : m_editor(editor), m_lineSlots(lineSlots), m_line(firstLine)
+    {
+    }
     ~ControlSink() { flush(); }
 
     void style(qsizetype length, int kind)
@@ -66,9 +79,19 @@ public:
 
     bool lineEnd(int state)
     {
-        const int old = int(m_editor->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(m_line)));
-        if (old != state)
-            m_editor->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(m_line), long(state));
+        int old;
+        if (m_lineSlots) {
+            if (size_t(m_line) >= m_lineSlots->size())
+                m_lineSlots->resize(size_t(m_line) + 1);
+            SourceView::LineSlot& slot = (*m_lineSlots)[size_t(m_line)];
+            old = slot.word;
+            slot.word = state;
+            slot.uncoloured = false;
+        } else {
+            old = int(m_editor->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(m_line)));
+            if (old != state)
+                m_editor->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(m_line), long(state));
+        }
         ++m_line;
         ++m_lines;
         m_unchanged = old == state;
@@ -90,11 +113,26 @@ public:
 
 private:
     QsciScintilla* m_editor;
+    Slots* m_lineSlots;
     int m_line;
     qint64 m_lines = 0;
     bool m_unchanged = false;
     qsizetype m_used = 0;
     char m_buffer[64 * 1024];
+};
+
+// Line end states only: the lines are left to be coloured when shown.
+struct StateSink {
+    Slots& lineSlots;
+    size_t line;
+    void style(qsizetype, int) {}
+    bool lineEnd(int state)
+    {
+        SourceView::LineSlot& slot = lineSlots[line++];
+        slot.word = state;
+        slot.uncoloured = true;
+        return true;
+    }
 };
 
 } // namespace
@@ -159,6 +197,7 @@ void LexClass::setEditor(QsciScintilla* newEditor)
     if (editor())
         disconnect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &LexClass::onModified);
     QsciLexerCustom::setEditor(newEditor);
+    m_view = qobject_cast<SourceView*>(newEditor);
     m_validEnd = 0;
     m_dirtyEnd = 0;
     if (editor())
@@ -182,6 +221,17 @@ void LexClass::onModified(int position, int type, const char*, int length, int, 
     }
 }
 
+int LexClass::stateBefore(int line) const
+{
+    if (line <= 0)
+        return 0;
+    if (m_view) {
+        const Slots& lineSlots = m_view->m_lineSlots;
+        return size_t(line - 1) < lineSlots.size() ? lineSlots[size_t(line - 1)].word : 0;
+    }
+    return int(editor()->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+}
+
 void LexClass::styleText(int start, int end)
 {
     QsciScintilla* ed = editor();
@@ -195,10 +245,34 @@ void LexClass::styleText(int start, int end)
     const long stopPos = lastLine + 1 < lineCount
         ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1))
         : docLength;
+    Slots* lineSlots = m_view ? &m_view->m_lineSlots : nullptr;
+    if (lineSlots && lineSlots->size() < size_t(std::min(lastLine + 2, lineCount)))
+        lineSlots->resize(size_t(std::min(lastLine + 2, lineCount)));
+
+    // A request that starts far above the screen and reaches it (a jump
+    // down the document): the lines above get their end states, which the
+    // lines below need, and their colours only when they are shown.
+    if (lineSlots) {
+        const long firstShown = ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+        const int top = int(ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown)))
+            - kColouredAboveScreen;
+        if (top - line >= kLeastSkipped && top <= lastLine) {
+            const long from = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            const long to = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(top));
+            const char* data = reinterpret_cast<const char*>(
+                ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+            if (data) {
+                StateSink sink{*lineSlots, size_t(line)};
+                lex::styleLines(data, to - from, stateBefore(line), sink);
+                m_linesScanned += top - line;
+                line = top;
+            }
+        }
+    }
 
     while (line <= lastLine) {
         const long pos = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const int state = line > 0 ? int(ed->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))) : 0;
+        const int state = stateBefore(line);
         ed->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(pos), 0L);
         const long length = stopPos - pos;
         const char* data = reinterpret_cast<const char*>(
@@ -210,7 +284,7 @@ void LexClass::styleText(int start, int end)
         // every change since the last pass and before the end of what was
         // styled before, leaves the lines after it as they were.
         int resumeLine = -1;
-        ControlSink sink(ed, line);
+        ControlSink sink(ed, lineSlots, line);
         sink.m_stopWhenUnchanged = [&](int nextLine) {
             if (nextLine > lastLine)
                 return false;
@@ -234,10 +308,12 @@ void LexClass::styleText(int start, int end)
         if (resumeLine < 0) {
             // The buffer's last line break opens one more, empty line.
             if (stopPos == docLength && sink.line() < lineCount) {
-                const int endState = sink.line() > 0
-                    ? int(ed->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(sink.line() - 1)))
-                    : 0;
-                ed->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(sink.line()), long(endState));
+                const int endState = stateBefore(sink.line());
+                if (lineSlots) {
+                    (*lineSlots)[size_t(sink.line())] = SourceView::LineSlot{endState, false};
+                } else {
+                    ed->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(sink.line()), long(endState));
+                }
             }
             break;
         }
@@ -250,6 +326,43 @@ void LexClass::styleText(int start, int end)
     m_validEnd = std::max<qint64>(m_validEnd, stopPos);
     if (stopPos >= m_dirtyEnd)
         m_dirtyEnd = 0;
+}
+
+void LexClass::colourLines(int first, int last)
+{
+    QsciScintilla* ed = editor();
+    if (!ed || !m_view || globals().shuttingDown)
+        return;
+    Slots& lineSlots = m_view->m_lineSlots;
+    // Lines from the one the control's styling has reached on are the
+    // control's to ask for; before it every line's state is right.
+    const long endStyled = ed->SendScintilla(Sci::SCI_GETENDSTYLED);
+    const int styledLines = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(endStyled)));
+    last = std::min({last, styledLines - 1, int(lineSlots.size()) - 1});
+    bool coloured = false;
+    for (int line = std::max(first, 0); line <= last; ++line) {
+        if (!lineSlots[size_t(line)].uncoloured)
+            continue;
+        int runEnd = line;
+        while (runEnd < last && lineSlots[size_t(runEnd + 1)].uncoloured)
+            ++runEnd;
+        const long from = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long to = ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(runEnd + 1));
+        const char* data = reinterpret_cast<const char*>(
+            ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+        if (!data)
+            break;
+        ed->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0L);
+        ControlSink sink(ed, &lineSlots, line);
+        lex::styleLines(data, to - from, stateBefore(line), sink);
+        sink.flush();
+        m_linesScanned += sink.lines();
+        coloured = true;
+        line = runEnd;
+    }
+    // Colouring moved the control's styled end; it goes back where it was.
+    if (coloured)
+        ed->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(endStyled), 0L);
 }
 
 } // namespace tw

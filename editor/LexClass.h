@@ -27,7 +27,9 @@ class SourceView;
 
 // The lexer attached to an editing control's document. Styles only what
 // the control asks for (the lines up to the visible end) and keeps each
-// line's end state in the line's data word 0.
+// line's end state in the line's data word 0. When the control asks for
+// many lines above the ones on screen (a jump to the end), those lines get
+// their end states only and their colours once they are shown.
 class LexClass : public QsciLexerCustom {
     Q_OBJECT
 
@@ -50,6 +52,10 @@ public:
     // line: nothing styled before is kept.
     void documentReplaced() { m_validEnd = 0; m_dirtyEnd = 0; }
 
+    // Colours the lines from first to last (those about to be shown) that
+    // were skipped; lines the control has not asked for yet are left to it.
+    void colourLines(int first, int last);
+
     // Counts the lines scanned since the lexer was attached (benchmarks and
     // tests see how far a change spread).
     qint64 linesScanned() const { return m_linesScanned; }
@@ -57,6 +63,11 @@ public:
 private:
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
+    int stateBefore(int line) const;
+
+    // The control as ours, when it is: line states go to its line slots
+    // (else to the control's own line states, and nothing is skipped).
+    SourceView* m_view = nullptr;
 
     // Styles and line states are known to be right before this byte
     // position, except inside text changed since (before m_dirtyEnd).

@@ -5,6 +5,8 @@
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -16,6 +18,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tw {
@@ -100,6 +103,22 @@ const std::array kDesignedShortcuts = {
 
 constexpr int kMarker = 0;
 
+// QScintilla's accessibility interface reports every caret move as a
+// character offset from the start of the document, counted a character at
+// a time: a fifth of a second for each move at the end of a 50 MB file. It
+// is made as soon as anything asks for the widget's interface (a focus
+// change does), whether or not an assistive technology listens. While none
+// does, a plain widget interface stands in; once one does, QScintilla's
+// own is made for views whose interface was not asked for before.
+QAccessibleInterface* quietAccessible(const QString& className, QObject* object)
+{
+    Q_UNUSED(className);
+    if (QAccessible::isActive())
+        return nullptr;
+    auto* view = qobject_cast<SourceView*>(object);
+    return view ? new QAccessibleWidget(view, QAccessible::EditableText) : nullptr;
+}
+
 } // namespace
 
 // Column <-> byte conversion of long lines. For each cached line, the
@@ -174,6 +193,9 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     m_colours[lex::Value] = o.colourValue;
     m_bookmarkColour = o.colourBookmark;
 
+    // Installed after QScintilla's, so asked first.
+    static const bool quiet = (QAccessible::installFactory(quietAccessible), true);
+    Q_UNUSED(quiet);
     setUtf8(true);
     // QScintilla's own caret report counts characters one by one from the
     // line start; ours converts through the column index.
@@ -274,6 +296,22 @@ void SourceView::onModified(int position, int type, const char*, int length, int
         m_columns->changed(position, length, true, linesAdded);
     else if (type & SC_MOD_DELETETEXT)
         m_columns->changed(position, length, false, linesAdded);
+    else
+        return;
+    // The line where the change starts keeps its slot; lines that a change
+    // adds come in after it with nothing set, lines it removes take theirs
+    // away.
+    if (linesAdded == 0)
+        return;
+    const size_t first = size_t(SendScintilla(SCI_LINEFROMPOSITION, UL(position))) + 1;
+    if (first >= m_lineSlots.size())
+        return;
+    if (linesAdded > 0) {
+        m_lineSlots.insert(m_lineSlots.begin() + qsizetype(first), size_t(linesAdded), LineSlot{});
+    } else {
+        const size_t last = std::min(m_lineSlots.size(), first + size_t(-linesAdded));
+        m_lineSlots.erase(m_lineSlots.begin() + qsizetype(first), m_lineSlots.begin() + qsizetype(last));
+    }
 }
 
 // Also called right after every operation here that can move the caret, so
@@ -307,24 +345,45 @@ void SourceView::setTextClearingUndo(const QString& text)
 
 void SourceView::setUtf8TextClearingUndo(QByteArrayView utf8)
 {
-    // Nobody hears of the two changes one by one: QScintilla would copy the
+    beginUtf8Load(utf8.size());
+    appendUtf8(utf8);
+    endUtf8Load();
+}
+
+void SourceView::beginUtf8Load(qint64 expectedBytes)
+{
+    // Nobody hears of the changes one by one: QScintilla would copy the
     // whole text into each notification. Those who keep positions are told
-    // below.
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    const long readOnly = SendScintilla(SCI_GETREADONLY);
+    // at the end.
+    m_loadEventMask = SendScintilla(SCI_GETMODEVENTMASK);
+    m_loadReadOnly = SendScintilla(SCI_GETREADONLY);
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_SETREADONLY, 0UL);
     SendScintilla(SCI_SETUNDOCOLLECTION, UL(0));
     // Clearing puts the caret and the view at the start; nothing lays out
     // the new text before it is painted (a line of megabytes takes seconds).
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, UL(utf8.size()), utf8.data());
+    // Room for the whole text at once: the pieces then go in without the
+    // text and style buffers growing (and being copied) on the way.
+    if (expectedBytes > 0)
+        SendScintilla(SCI_ALLOCATE, UL(expectedBytes + 1));
+}
+
+void SourceView::appendUtf8(QByteArrayView utf8)
+{
+    if (!utf8.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, UL(utf8.size()), utf8.data());
+}
+
+void SourceView::endUtf8Load()
+{
     SendScintilla(SCI_SETUNDOCOLLECTION, UL(1));
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_SETREADONLY, UL(readOnly));
-    SendScintilla(SCI_SETMODEVENTMASK, UL(mask));
+    SendScintilla(SCI_SETREADONLY, UL(m_loadReadOnly));
+    SendScintilla(SCI_SETMODEVENTMASK, UL(m_loadEventMask));
     *m_columns = ColumnIndex{};
+    m_lineSlots = {};
     if (LexClass* l = lexClass())
         l->documentReplaced();
     applyMargin();
@@ -416,8 +475,71 @@ void SourceView::deleteRange(int startColumn, int startLine, int endColumn, int 
     onUpdateUi(0);
 }
 
+namespace {
+
+// Above this length a search text is looked for here: the control compares
+// the whole text at every place where its first letters match, which on a
+// page of repeated lines takes time that grows with the square of the text.
+constexpr qsizetype kLongNeedle = 64;
+
+// The control's own folding: the letters A to Z only.
+void foldAscii(std::string& text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+}
+
+} // namespace
+
+std::optional<long> SourceView::findLongBytes(const QByteArray& needle, long from, long to, int flags) const
+{
+    const long lo = std::min(from, to);
+    const long hi = std::max(from, to);
+    const long n = long(needle.size());
+    if (hi - lo < n)
+        return std::nullopt;
+    const char* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(lo), hi - lo));
+    const bool fold = !(flags & SCFIND_MATCHCASE);
+    const bool backward = from > to;
+    std::string hay(doc, size_t(hi - lo));
+    std::string what(needle.constData(), size_t(n));
+    if (fold) {
+        foldAscii(hay);
+        foldAscii(what);
+    }
+    // Backward: the first match in the reversed text is the last one.
+    // memmem's two-way search stays linear on repeated text.
+    if (backward) {
+        std::reverse(hay.begin(), hay.end());
+        std::reverse(what.begin(), what.end());
+    }
+    for (size_t at = 0; at + size_t(n) <= hay.size(); ) {
+        const void* hit = ::memmem(hay.data() + at, hay.size() - at, what.data(), what.size());
+        if (!hit)
+            return std::nullopt;
+        const long offset = long(static_cast<const char*>(hit) - hay.data());
+        const long start = backward ? hi - offset - n : lo + offset;
+        if (!(flags & SCFIND_WHOLEWORD) || SendScintilla(SCI_ISRANGEWORD, UL(start), start + n)) {
+            SendScintilla(SCI_SETTARGETRANGE, UL(start), start + n);
+            return start;
+        }
+        at = size_t(offset) + 1;
+    }
+    return std::nullopt;
+}
+
 std::optional<long> SourceView::findBytes(const QByteArray& needle, long from, long to, int flags) const
 {
+    if (needle.size() > kLongNeedle && !(flags & SCFIND_REGEXP))
+        return findLongBytes(needle, from, to, flags);
+    // The control folds the letters A to Z only, so a text without one
+    // matches the same in either case; the exact search is several times
+    // faster (the other folds and compares every character).
+    if (!(flags & (SCFIND_MATCHCASE | SCFIND_REGEXP))
+        && std::none_of(needle.begin(), needle.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+        flags |= SCFIND_MATCHCASE;
     SendScintilla(SCI_SETSEARCHFLAGS, UL(flags));
     SendScintilla(SCI_SETTARGETRANGE, UL(from), to);
     const long hit = SendScintilla(SCI_SEARCHINTARGET, UL(needle.size()), needle.constData());
@@ -429,9 +551,6 @@ std::optional<long> SourceView::findBytes(const QByteArray& needle, long from, l
 std::optional<TextPos> SourceView::find(const QString& text, int column, int line, bool backward, bool matchCase,
                                         bool wholeWord)
 {
-    m_lastFind = text;
-    m_lastFindMatchCase = matchCase;
-    m_lastFindWholeWord = wholeWord;
     if (text.isEmpty())
         return std::nullopt;
     const QByteArray needle = text.toUtf8();
@@ -457,23 +576,101 @@ std::optional<TextPos> SourceView::find(const QString& text, int column, int lin
     return posToColumn(*hit);
 }
 
-bool SourceView::findNext()
+bool SourceView::findAndSelect(const QString& text, bool backward, bool matchCase, bool wholeWord)
 {
-    if (m_lastFind.isEmpty())
-        return QsciScintilla::findNext();
-    const QByteArray needle = m_lastFind.toUtf8();
-    const int flags = (m_lastFindMatchCase ? SCFIND_MATCHCASE : 0) | (m_lastFindWholeWord ? SCFIND_WHOLEWORD : 0);
+    m_lastFind = text;
+    m_lastFindMatchCase = matchCase;
+    m_lastFindWholeWord = wholeWord;
+    m_lastFindBackward = backward;
+    if (text.isEmpty())
+        return false;
+    const QByteArray needle = text.toUtf8();
+    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
     const long docLength = SendScintilla(SCI_GETLENGTH);
-    const long from = SendScintilla(SCI_GETCURRENTPOS);
-    std::optional<long> hit = findBytes(needle, from, docLength, flags);
-    if (!hit)
-        hit = findBytes(needle, 0, docLength, flags);
+    // From the selection's far end, so that the match now selected is not
+    // found again.
+    std::optional<long> hit;
+    if (!backward) {
+        hit = findBytes(needle, SendScintilla(SCI_GETSELECTIONEND), docLength, flags);
+        if (!hit)
+            hit = findBytes(needle, 0, docLength, flags);
+    } else {
+        hit = findBytes(needle, SendScintilla(SCI_GETSELECTIONSTART), 0, flags);
+        if (!hit)
+            hit = findBytes(needle, docLength, 0, flags);
+    }
     if (!hit)
         return false;
     const long end = SendScintilla(SCI_GETTARGETEND);
     SendScintilla(SCI_SETSEL, UL(*hit), end);
+    onUpdateUi(0);
     return true;
 }
+
+bool SourceView::findNext()
+{
+    if (m_lastFind.isEmpty())
+        return QsciScintilla::findNext();
+    return findAndSelect(m_lastFind, m_lastFindBackward, m_lastFindMatchCase, m_lastFindWholeWord);
+}
+
+namespace {
+
+// A replacement of a regular-expression search, read the way the control's
+// own substitution reads it: "\0" to "\9" name a tagged expression, "\a",
+// "\b", "\f", "\n", "\r", "\t", "\v" and "\\" are escapes, any other
+// backslash stays as it is.
+struct ReplacementPiece {
+    QByteArray literal;
+    int tag = -1; // a tagged expression instead of the literal
+};
+
+std::vector<ReplacementPiece> parseReplacement(const QByteArray& text)
+{
+    std::vector<ReplacementPiece> pieces;
+    QByteArray literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            pieces.push_back({literal, -1});
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 == text.size()) {
+            literal += c;
+            continue;
+        }
+        const char n = text[i + 1];
+        if (n >= '0' && n <= '9') {
+            flush();
+            pieces.push_back({QByteArray(), n - '0'});
+            ++i;
+            continue;
+        }
+        char escaped = 0;
+        switch (n) {
+        case 'a': escaped = '\a'; break;
+        case 'b': escaped = '\b'; break;
+        case 'f': escaped = '\f'; break;
+        case 'n': escaped = '\n'; break;
+        case 'r': escaped = '\r'; break;
+        case 't': escaped = '\t'; break;
+        case 'v': escaped = '\v'; break;
+        case '\\': escaped = '\\'; break;
+        default: break;
+        }
+        if (escaped) {
+            literal += escaped;
+            ++i;
+        } else {
+            literal += c;
+        }
+    }
+    flush();
+    return pieces;
+}
+
+} // namespace
 
 int SourceView::replaceAll(const QString& findText, const QString& replaceText, int startColumn, int startLine,
                            int endColumn, int endLine, bool matchCase, bool wholeWord, bool regExp)
@@ -486,27 +683,188 @@ int SourceView::replaceAll(const QString& findText, const QString& replaceText, 
         std::swap(from, to);
     const QByteArray needle = findText.toUtf8();
     const QByteArray replacement = encodeInserted(replaceText);
+    const std::vector<ReplacementPiece> pieces = regExp ? parseReplacement(replacement)
+                                                        : std::vector<ReplacementPiece>{};
     const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0)
         | (regExp ? (SCFIND_REGEXP | SCFIND_CXX11REGEX) : 0);
+
+    // Each change of the control costs it a walk from the start of the
+    // text, so the span from the first to the last match is built here and
+    // put in with one change. Places that must survive it (the starts of
+    // marked lines, the anchor, the caret) are carried through the matches.
+    struct Tracked {
+        long old = 0;
+        long now = 0;
+    };
+    constexpr long kAllMarkers = 0x1FFFFFF; // every marker but the fold margin's
+    const long fromLine = SendScintilla(SCI_LINEFROMPOSITION, UL(from));
+    const long toLine = SendScintilla(SCI_LINEFROMPOSITION, UL(to));
+    std::vector<long> markerMasks; // of the marked lines, in order
+    std::vector<Tracked> tracked;
+    for (long line = fromLine; (line = SendScintilla(SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0 && line <= toLine;
+         ++line) {
+        markerMasks.push_back(SendScintilla(SCI_MARKERGET, UL(line)) & kAllMarkers);
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
+        tracked.push_back({start, start});
+    }
+    const size_t anchorIndex = tracked.size();
+    tracked.push_back({SendScintilla(SCI_GETANCHOR), 0});
+    tracked.push_back({SendScintilla(SCI_GETCURRENTPOS), 0});
+    std::vector<size_t> order(tracked.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&tracked](size_t a, size_t b) { return tracked[a].old < tracked[b].old; });
+    size_t next = 0; // the first tracked place (in order) not yet carried
+
+    QByteArray span;
+    long spanStart = -1;
+    long copied = -1; // the text up to here is in span
+    long delta = 0;   // the span's growth so far
     int count = 0;
-    SendScintilla(SCI_BEGINUNDOACTION);
-    while (from <= to) {
-        const std::optional<long> hit = findBytes(needle, from, to, flags);
+    long pos = from;
+    while (pos <= to) {
+        const std::optional<long> hit = findBytes(needle, pos, to, flags);
         if (!hit)
             break;
-        const long matchEnd = SendScintilla(SCI_GETTARGETEND);
-        const long written = regExp
-            ? SendScintilla(SCI_REPLACETARGETRE, UL(replacement.size()), replacement.constData())
-            : SendScintilla(SCI_REPLACETARGET, UL(replacement.size()), replacement.constData());
+        const long start = *hit;
+        const long end = SendScintilla(SCI_GETTARGETEND);
+        if (spanStart < 0)
+            spanStart = copied = start;
+        if (start > copied)
+            span.append(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(copied), start - copied)),
+                        start - copied);
+        const qsizetype before = span.size();
+        if (!regExp) {
+            span += replacement;
+        } else {
+            for (const ReplacementPiece& piece : pieces) {
+                if (piece.tag < 0) {
+                    span += piece.literal;
+                    continue;
+                }
+                if (piece.tag == 0) { // the control hands out groups only
+                    span.append(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(start),
+                                                                            end - start)),
+                                end - start);
+                    continue;
+                }
+                const long length = SendScintilla(SCI_GETTAG, UL(piece.tag), static_cast<void*>(nullptr));
+                if (length <= 0)
+                    continue;
+                QByteArray tagged(length + 1, Qt::Uninitialized);
+                SendScintilla(SCI_GETTAG, UL(piece.tag), static_cast<void*>(tagged.data()));
+                span.append(tagged.constData(), length);
+            }
+        }
+        const long written = long(span.size() - before);
+        // Before or at the match's start: moved by what came before; inside
+        // the match or at its end: after its replacement.
+        for (; next < order.size() && tracked[order[next]].old <= start; ++next)
+            tracked[order[next]].now = tracked[order[next]].old + delta;
+        for (; next < order.size() && tracked[order[next]].old <= end; ++next)
+            tracked[order[next]].now = start + delta + written;
+        delta += written - (end - start);
+        copied = end;
         ++count;
-        to += written - (matchEnd - *hit);
-        from = *hit + written;
-        if (matchEnd == *hit) // an empty match must not repeat forever
-            ++from;
+        if (end > start) {
+            pos = end;
+        } else { // an empty match must not repeat forever
+            const long after = SendScintilla(SCI_POSITIONAFTER, UL(start));
+            if (after <= start)
+                break;
+            pos = after;
+        }
     }
-    SendScintilla(SCI_ENDUNDOACTION);
+    if (count == 0)
+        return 0;
+    for (; next < order.size(); ++next)
+        tracked[order[next]].now = tracked[order[next]].old + delta;
+
+    replaceBytes(spanStart, copied, span);
+
+    // Replacing lines folds their markers into the line above; put each back
+    // on the line that now holds its line's start.
+    if (!markerMasks.empty()) {
+        const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, UL(to + delta));
+        for (long line = fromLine; (line = SendScintilla(SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0
+             && line <= lastLine;
+             ++line)
+            SendScintilla(SCI_MARKERDELETE, UL(line), -1L);
+        for (size_t i = 0; i < markerMasks.size(); ++i)
+            SendScintilla(SCI_MARKERADDSET, UL(SendScintilla(SCI_LINEFROMPOSITION, UL(tracked[i].now))),
+                          markerMasks[i]);
+    }
+    // The selection keeps its place without scrolling the view.
+    SendScintilla(SCI_SETCURRENTPOS, UL(tracked[anchorIndex + 1].now));
+    SendScintilla(SCI_SETANCHOR, UL(tracked[anchorIndex].now));
     onUpdateUi(0);
     return count;
+}
+
+void SourceView::indentLines(bool forwards)
+{
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, UL(anchor));
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, UL(caret));
+    if (anchorLine == caretLine) {
+        SendScintilla(forwards ? SCI_TAB : SCI_BACKTAB);
+        return;
+    }
+    // The control indents a selection line by line, and each change costs
+    // it a walk from the start of the text; the lines are rebuilt here and
+    // put back in one change, indented as the control would indent them.
+    const auto lineStart = [this](long line) { return long(SendScintilla(SCI_POSITIONFROMLINE, UL(line))); };
+    const bool caretAtLineStart = caret == lineStart(caretLine);
+    const bool anchorAtLineStart = anchor == lineStart(anchorLine);
+    const long top = std::min(anchorLine, caretLine);
+    long bottom = std::max(anchorLine, caretLine);
+    if (lineStart(bottom) == anchor || lineStart(bottom) == caret)
+        --bottom; // a line with nothing of it selected stays
+    const long tabWidth = std::max(1L, long(SendScintilla(SCI_GETTABWIDTH)));
+    const long indentSize = SendScintilla(SCI_GETINDENT) > 0 ? long(SendScintilla(SCI_GETINDENT)) : tabWidth;
+    const bool useTabs = SendScintilla(SCI_GETUSETABS) != 0;
+
+    const long spanStart = lineStart(top);
+    const long spanEnd = SendScintilla(SCI_GETLINEENDPOSITION, UL(bottom));
+    const char* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(spanStart), spanEnd - spanStart));
+    QByteArray span;
+    span.reserve(spanEnd - spanStart + (bottom - top + 1) * indentSize);
+    constexpr long kAllMarkers = 0x1FFFFFF;
+    std::vector<std::pair<long, long>> markers; // line, mask
+    for (long line = top; line <= bottom; ++line) {
+        const long start = lineStart(line) - spanStart;
+        const long end = (line < bottom ? lineStart(line + 1) : spanEnd) - spanStart;
+        const long textEnd = SendScintilla(SCI_GETLINEENDPOSITION, UL(line)) - spanStart;
+        if (const long mask = SendScintilla(SCI_MARKERGET, UL(line)) & kAllMarkers)
+            markers.emplace_back(line, mask);
+        long at = start;
+        long column = 0;
+        for (; at < textEnd && (text[at] == ' ' || text[at] == '\t'); ++at)
+            column = text[at] == '\t' ? (column / tabWidth + 1) * tabWidth : column + 1;
+        const long wanted = forwards ? column + indentSize : std::max(0L, column - indentSize);
+        if ((forwards && textEnd == start) || wanted == column) {
+            span.append(text + start, end - start);
+            continue;
+        }
+        if (useTabs)
+            span.append(QByteArray(wanted / tabWidth, '\t')).append(QByteArray(wanted % tabWidth, ' '));
+        else
+            span.append(QByteArray(wanted, ' '));
+        span.append(text + at, end - at);
+    }
+    replaceBytes(spanStart, spanEnd, span);
+    // The lines are the same lines; their markers go back on them.
+    for (long line = top; line <= bottom; ++line)
+        SendScintilla(SCI_MARKERDELETE, UL(line), -1L);
+    for (const auto& [line, mask] : markers)
+        SendScintilla(SCI_MARKERADDSET, UL(line), mask);
+    // The whole lines end up selected, the caret at the same end as before.
+    const long caretEnd = caretLine > anchorLine && !caretAtLineStart ? caretLine + 1 : caretLine;
+    const long anchorEnd = anchorLine > caretLine && !anchorAtLineStart ? anchorLine + 1 : anchorLine;
+    SendScintilla(SCI_SETSEL, UL(lineStart(anchorEnd)), lineStart(caretEnd));
+    onUpdateUi(0);
 }
 
 int SourceView::numLines() const
@@ -544,12 +902,19 @@ void SourceView::endUndoStep()
 
 int SourceView::lineData(int line) const
 {
-    return int(SendScintilla(SCI_GETLINESTATE, UL(line)));
+    return line >= 0 && size_t(line) < m_lineSlots.size() ? m_lineSlots[size_t(line)].word : 0;
 }
 
 void SourceView::setLineData(int line, int value)
 {
-    SendScintilla(SCI_SETLINESTATE, UL(line), long(value));
+    if (line < 0 || line >= numLines())
+        return;
+    if (size_t(line) >= m_lineSlots.size()) {
+        if (value == 0)
+            return;
+        m_lineSlots.resize(size_t(line) + 1);
+    }
+    m_lineSlots[size_t(line)].word = value;
 }
 
 void SourceView::clearUndoStack()
@@ -758,6 +1123,16 @@ void SourceView::keyPressEvent(QKeyEvent* event)
     }
     QsciScintilla::keyPressEvent(event);
     onUpdateUi(0);
+}
+
+void SourceView::paintEvent(QPaintEvent* event)
+{
+    if (LexClass* l = lexClass()) {
+        const long top = SendScintilla(SCI_DOCLINEFROMVISIBLE, UL(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+        const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+        l->colourLines(int(top), int(std::min<long>(top + shown, numLines() - 1)));
+    }
+    QsciScintilla::paintEvent(event);
 }
 
 void SourceView::keyReleaseEvent(QKeyEvent* event)

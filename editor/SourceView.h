@@ -25,6 +25,7 @@
 #include <QFont>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -67,6 +68,15 @@ public:
     // The same from UTF-8 bytes, which must be valid UTF-8
     // (TextCodec::isValidUtf8): a UTF-8 file goes in without a QString copy.
     void setUtf8TextClearingUndo(QByteArrayView utf8);
+    // The same in pieces, for a file read a piece at a time: beginUtf8Load()
+    // empties the document and makes room for about expectedBytes,
+    // appendUtf8() adds valid UTF-8 (a piece may end inside a character
+    // only if the next piece completes it), endUtf8Load() finishes as
+    // setUtf8TextClearingUndo() does. Nothing else may change the document
+    // in between.
+    void beginUtf8Load(qint64 expectedBytes);
+    void appendUtf8(QByteArrayView utf8);
+    void endUtf8Load();
     // Replaces the whole document as one undo step (whole-text commands,
     // builders that hand back the document). The text is taken as it is: its
     // line breaks are not converted.
@@ -94,18 +104,38 @@ public:
     // Forward: the first match starting at or after (column, line); backward:
     // the last match starting at or before it. Without matchCase letters
     // match in either case. Answers the match's start; nothing when there is
-    // none. Remembered for findNext().
+    // none. The program's own searches: findNext() does not repeat them.
     std::optional<TextPos> find(const QString& text, int column, int line, bool backward,
                                 bool matchCase = false, bool wholeWord = false);
-    // Repeats the last find() forward from the caret, from the start of the
-    // document when nothing follows, and selects the match; false when
-    // there was no search or nothing is found.
+    // The control's own search (its find and replace dialogs): forward from
+    // the end of the selection, backward from its start (a match must end
+    // there), around the other end of the document when nothing is found
+    // that way; selects the match and scrolls to it. Remembered, direction
+    // included, for findNext(). False when the text occurs nowhere (the
+    // selection stays) or is empty.
+    bool findAndSelect(const QString& text, bool backward, bool matchCase = false, bool wholeWord = false);
+    // Repeats the last findAndSelect() from the selection; false when there
+    // was no search or nothing is found.
     bool findNext() override;
+    // The text of the last search ("" before any).
+    QString lastSearchText() const { return m_lastFind; }
     // Replaces every match inside the range (end column -1 and end line -1:
     // to the end of the document) as one undo step; answers the count.
+    // Matches are found as find() finds them, each in the text as it was
+    // before (a replacement is never searched again). With regExp the text
+    // is a regular expression and the replacement may name its groups
+    // (\0 to \9) and escapes (\n, \t, \\ ...). The control is changed once,
+    // from the first to the last match, so the time grows with the length
+    // of that span, not with the square of the count. Markers stay on the
+    // lines they marked; the caret and the selection keep their places in
+    // the text (a place inside a match goes to the end of its replacement).
     int replaceAll(const QString& findText, const QString& replaceText, int startColumn, int startLine,
                    int endColumn, int endLine, bool matchCase = false, bool wholeWord = false,
                    bool regExp = false);
+
+    // The tab and back-tab keys: a selection over several lines indents or
+    // outdents its lines (one undo step), otherwise the control's own.
+    void indentLines(bool forwards);
 
     int numLines() const;
     // The line's length in columns, without its line break.
@@ -123,6 +153,7 @@ public:
     void endUndoStep();
 
     // Data word 0 of a line, kept with the line (the lexer's line state).
+    // Lines past the end, and lines never set, read 0.
     int lineData(int line) const;
     void setLineData(int line, int value);
 
@@ -130,6 +161,18 @@ public:
     bool canUndo() const;
     bool canRedo() const;
     // undo() and redo() are inherited.
+
+    // What the control keeps per line beside the text: data word 0, and
+    // whether the lexer still owes the line its colours (it knows the
+    // line's end state but skipped colouring it: a jump far down the
+    // document colours only what is shown). Kept here rather than in the
+    // control's own line states, whose every change the control answers
+    // with a check against the paint in progress. Grows as lines are set;
+    // follows inserted and deleted lines.
+    struct LineSlot {
+        int word = 0;
+        bool uncoloured = false;
+    };
 
     // ---- Caret and selection ---------------------------------------------
     int caretX() const;
@@ -219,6 +262,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Lines about to be shown that the lexer has not coloured yet get their
+    // colours first.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct ColumnIndex;
@@ -229,6 +275,7 @@ private:
     QByteArray encodeInserted(const QString& text) const;
     void replaceBytes(long start, long end, const QByteArray& bytes);
     std::optional<long> findBytes(const QByteArray& needle, long from, long to, int flags) const;
+    std::optional<long> findLongBytes(const QByteArray& needle, long from, long to, int flags) const;
     void onUpdateUi(int updated);
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
@@ -236,6 +283,11 @@ private:
     void removeDesignedShortcuts();
 
     std::unique_ptr<ColumnIndex> m_columns;
+    std::vector<LineSlot> m_lineSlots;
+    // While loading: the change notifications and the read-only flag to
+    // restore.
+    long m_loadEventMask = 0;
+    long m_loadReadOnly = 0;
     DrawClass* m_painter = nullptr;
     LineEnding m_lineEnding = LineEnding::Lf;
     int m_undoGrouping = 0;
@@ -248,9 +300,11 @@ private:
     QString m_lastFind;
     bool m_lastFindMatchCase = false;
     bool m_lastFindWholeWord = false;
+    bool m_lastFindBackward = false;
     long m_lastCaretPos = -1;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     friend class DrawClass;
+    friend class LexClass;
 };
 
 } // namespace tw

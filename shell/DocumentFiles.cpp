@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QSaveFile>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 namespace tw {
@@ -45,6 +47,10 @@ constexpr const char* kImportedProperty = "twImported";
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
 // Writes go to the file in pieces of this size.
 constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
+// A larger file is read in pieces of this size, straight into the editor
+// while it stays UTF-8, so its whole bytes are never held beside the
+// editor's copy.
+constexpr qint64 kReadChunk = qint64(4) * 1024 * 1024;
 
 MainWindow* shellMainWindow()
 {
@@ -86,7 +92,26 @@ struct FileText {
     QString decoded;
     DocumentFormat format;
     LineEnding lineEnding = LineEnding::Lf;
+    // A large file whose first piece (`bytes`) is UTF-8: the rest is still
+    // to be read from here, and may yet turn out not to be UTF-8.
+    std::unique_ptr<QFile> rest;
 };
+
+// Where the last character of a piece of UTF-8 begins when the piece ends
+// inside it (those bytes wait for the next piece); the piece's end
+// otherwise.
+qsizetype completeUtf8End(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype k = n - 1; k >= 0 && k >= n - 4; --k) {
+        const auto b = static_cast<unsigned char>(bytes[k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return k + need > n ? k : n;
+    }
+    return n;
+}
 
 // The line break a UTF-8 text starts with: the break characters are ASCII,
 // so the codec's rule is applied to the first one or two bytes of it.
@@ -102,7 +127,11 @@ LineEnding firstLineEnding(QByteArrayView utf8)
     return LineEnding::Lf;
 }
 
-std::optional<FileText> readFileText(const QString& path, QString* reason)
+// `streamed`: a large UTF-8 file may go into the editor piece by piece. A
+// failure partway then leaves the editor empty, so only a window without
+// text of its own takes a file that way; a reload reads the file whole
+// first and keeps its text when that fails.
+std::optional<FileText> readFileText(const QString& path, QString* reason, bool streamed = true)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -125,15 +154,39 @@ std::optional<FileText> readFileText(const QString& path, QString* reason)
         return std::nullopt;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        *reason = file->errorString();
         return std::nullopt;
     }
     FileText result;
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *reason = file.errorString();
+    if (streamed && info.size() > kReadChunk) {
+        // The first piece tells whether the file starts as UTF-8 (a UTF-16
+        // BOM never is); if so the rest is read into the editor.
+        result.bytes = file->read(kReadChunk);
+        if (file->error() != QFileDevice::NoError) {
+            *reason = file->errorString();
+            return std::nullopt;
+        }
+        const QByteArrayView head(result.bytes);
+        const qsizetype skip = head.startsWith(kUtf8Bom) ? kUtf8Bom.size() : 0;
+        const qsizetype end = completeUtf8End(head);
+        if (end > skip && TextCodec::isValidUtf8(head.sliced(skip, end - skip))) {
+            result.utf8Start = skip;
+            result.format = {TextEncoding::Utf8, skip > 0};
+            result.rest = std::move(file);
+            return result;
+        }
+        // Read again whole, into one buffer of the file's size.
+        result.bytes = QByteArray();
+        if (!file->seek(0)) {
+            *reason = file->errorString();
+            return std::nullopt;
+        }
+    }
+    result.bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError) {
+        *reason = file->errorString();
         return std::nullopt;
     }
     // It may have grown since it was measured.
@@ -164,25 +217,123 @@ std::optional<FileText> readFileText(const QString& path, QString* reason)
     return result;
 }
 
+// Puts a large file's first piece and the rest of it into the editor as
+// long as it is UTF-8. False with an empty reason when some piece is not
+// UTF-8 (the file is then to be decoded whole); false with the reason when
+// reading fails. The editor is left loaded either way.
+bool streamUtf8(SourceView* editor, FileText& file, QString* reason)
+{
+    QFile& in = *file.rest;
+    QByteArray buffer = std::move(file.bytes);
+    editor->beginUtf8Load(in.size() - file.utf8Start);
+    qsizetype start = file.utf8Start;
+    qint64 total = buffer.size();
+    bool ok = true;
+    for (bool checked = true;; checked = false) {
+        // The first piece was checked when the file was opened.
+        const QByteArrayView piece = QByteArrayView(buffer).sliced(start);
+        const qsizetype end = completeUtf8End(piece);
+        if (!checked && !TextCodec::isValidUtf8(piece.first(end))) {
+            ok = false;
+            break;
+        }
+        editor->appendUtf8(piece.first(end));
+        // An incomplete character waits at the front for the next piece.
+        const qsizetype carry = piece.size() - end;
+        std::memmove(buffer.data(), piece.data() + end, size_t(carry));
+        buffer.resize(carry + kReadChunk);
+        const qint64 got = in.read(buffer.data() + carry, kReadChunk);
+        if (got < 0) {
+            *reason = in.errorString();
+            ok = false;
+            break;
+        }
+        buffer.resize(carry + got);
+        start = 0;
+        total += got;
+        if (total > kMaxDocumentFileBytes) {
+            *reason = QStringLiteral("It is larger than the %1 MB a document can hold.")
+                          .arg(kMaxDocumentFileBytes / (1024 * 1024));
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            // A character cut off by the end of the file is no UTF-8.
+            ok = carry == 0;
+            break;
+        }
+    }
+    editor->endUtf8Load();
+    return ok;
+}
+
+// The line break the editor's text starts with, by the same rule as
+// firstLineEnding().
+LineEnding editorLineEnding(SourceView* editor)
+{
+    if (editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) < 2)
+        return LineEnding::Lf;
+    const long at = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0UL);
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long n = std::min(2L, length - at);
+    const auto* p = reinterpret_cast<const char*>(
+        editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), n));
+    return firstLineEnding(QByteArrayView(p, n));
+}
+
 // Puts a file's text into the window: its format, a clean document with
-// no undo history.
-void putIntoDocument(DocumentWindow* window, const QString& path, FileText&& file)
+// no undo history. False, with the reason, when the rest of a large file
+// could not be read: the document is then left empty.
+bool putIntoDocument(DocumentWindow* window, const QString& path, FileText&& file, QString* reason)
 {
     BusyScope busy;
-    const DocumentFormat format = file.format;
-    const LineEnding lineEnding = file.lineEnding;
-    window->filename = path;
     SourceView* editor = window->txtTextNew;
     // Putting the text in is no edit: with the flag already set, the
     // window's change handler lets it pass without showing "needs saving".
     window->dirty = true;
-    if (file.utf8Start < 0) {
-        // The decoded text goes before the editor takes its copy.
-        file.bytes = file.decoded.toUtf8();
-        file.decoded = QString();
-        file.utf8Start = 0;
+    bool loaded = false;
+    if (file.rest) {
+        if (streamUtf8(editor, file, reason)) {
+            file.lineEnding = editorLineEnding(editor);
+            loaded = true;
+        } else if (reason->isEmpty() && file.rest->seek(0)) {
+            // Not UTF-8 after all: decoded whole, as any other file.
+            QByteArray bytes = file.rest->readAll();
+            if (file.rest->error() != QFileDevice::NoError) {
+                *reason = file.rest->errorString();
+            } else if (bytes.size() > kMaxDocumentFileBytes) {
+                *reason = QStringLiteral("It is larger than the %1 MB a document can hold.")
+                              .arg(kMaxDocumentFileBytes / (1024 * 1024));
+            } else {
+                DecodedText decoded = TextCodec::decode(bytes);
+                bytes = QByteArray();
+                file.decoded = std::move(decoded.text);
+                file.format = {decoded.encoding, decoded.bom};
+                file.lineEnding = decoded.lineEnding;
+                file.utf8Start = -1;
+            }
+        } else if (reason->isEmpty()) {
+            *reason = file.rest->errorString();
+        }
+        file.rest.reset();
+        if (!reason->isEmpty()) {
+            editor->setUtf8TextClearingUndo({});
+            window->dirty = false;
+            return false;
+        }
     }
-    editor->setUtf8TextClearingUndo(QByteArrayView(file.bytes).sliced(file.utf8Start));
+    const DocumentFormat format = file.format;
+    const LineEnding lineEnding = file.lineEnding;
+    window->filename = path;
+    if (!loaded) {
+        if (file.utf8Start < 0) {
+            // The decoded text goes before the editor takes its copy.
+            file.bytes = file.decoded.toUtf8();
+            file.decoded = QString();
+            file.utf8Start = 0;
+        }
+        editor->setUtf8TextClearingUndo(QByteArrayView(file.bytes).sliced(file.utf8Start));
+    }
     file = FileText{};
     editor->setLineEnding(lineEnding);
     editor->setReadOnly(false);
@@ -190,6 +341,7 @@ void putIntoDocument(DocumentWindow* window, const QString& path, FileText&& fil
     setDocumentFormat(window, format);
     setImported(window, false);
     window->dirty = false;
+    return true;
 }
 
 // ---- Writing ---------------------------------------------------------------
@@ -285,7 +437,12 @@ bool openInNewWindow(const QString& path, QString name, const QString& caption)
     DocumentWindow* window = newDocumentWindow(name, caption);
     if (!window)
         return false; // at the limit: the message is shown, nothing else changes
-    putIntoDocument(window, path, std::move(*file));
+    if (!putIntoDocument(window, path, std::move(*file), &reason)) {
+        // The rest of a large file failed: no empty window stays behind.
+        window->close();
+        showOpenFailure(path, reason);
+        return false;
+    }
     updateSaveState();
     addRecentFile(path);
     if (MainWindow* main = shellMainWindow())
@@ -349,12 +506,16 @@ bool loadFileIntoDocument(DocumentWindow* form, const QString& path)
         return false;
     }
     QString reason;
-    std::optional<FileText> file = readFileText(path, &reason);
+    std::optional<FileText> file = readFileText(path, &reason, form->txtTextNew->length() == 0);
     if (!file) {
         showOpenFailure(path, reason);
         return false;
     }
-    putIntoDocument(form, path, std::move(*file));
+    if (!putIntoDocument(form, path, std::move(*file), &reason)) {
+        showOpenFailure(path, reason);
+        updateSaveState();
+        return false;
+    }
     updateSaveState();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "editor/MarkupCommands.h"
 #include "editor/EditingCommands.h"
 #include "editor/TextCommands.h"
+#include "editor/FindReplaceCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
@@ -191,6 +192,7 @@ void Shell::wireCommands()
     installEditingCommands(*m_dispatcher);
     installColourCommands(*m_dispatcher);
     installBrowserCommands(*m_dispatcher);
+    installFindReplaceCommands(*m_dispatcher);
 }
 
 bool Shell::openTagDatabase()

@@ -65,6 +65,32 @@ QStringList dialogNames()
 
 bool isRoot() { return ::geteuid() == 0; }
 
+// A file larger than the piece a large file is read in (4 MiB): lines of
+// markup with CR LF, the given bytes put in at the given offsets.
+QByteArray largeFile(std::initializer_list<std::pair<qsizetype, QByteArray>> patches, qsizetype size = 5 << 20)
+{
+    const QByteArray line = "<p>abc</p>\r\n";
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size)
+        bytes += line;
+    bytes.truncate(size);
+    for (const auto& [at, patch] : patches)
+        bytes.replace(at < 0 ? size + at : at, patch.size(), patch);
+    return bytes;
+}
+
+// Lines as the editor counts them: CR LF, a lone CR and a lone LF each end one.
+int lineCount(QByteArrayView text)
+{
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    return lines;
+}
+
 enum class Road { ByPath, Dialog, Recent };
 
 } // namespace
@@ -206,6 +232,24 @@ private slots:
         QTest::newRow("binary with NULs, valid UTF-8")
             << QByteArray("\0\x01\x02zip\0\n\x7F", 9) << TextEncoding::Utf8 << false << LineEnding::Lf
             << QString::fromLatin1("\0\x01\x02zip\0\n\x7F", 9);
+
+        // Large files go into the editor a piece at a time while they are
+        // UTF-8; the pieces meet inside a character or a CR LF.
+        constexpr qsizetype piece = 4 << 20;
+        QTest::newRow("large UTF-8 with BOM, a character across pieces")
+            << largeFile({{0, "\xEF\xBB\xBF"}, {piece - 1, "\xE2\x82\xAC"}, {-4, "\xF0\x9F\x98\x80"}})
+            << TextEncoding::Utf8 << true << LineEnding::CrLf << QString();
+        QTest::newRow("large UTF-8, CR LF across pieces, LF first")
+            << largeFile({{2, "\n"}, {piece - 1, "\r\n"}}) << TextEncoding::Utf8 << false << LineEnding::Lf
+            << QString();
+        QTest::newRow("large, not UTF-8 after the first piece")
+            << largeFile({{piece + 100, "caf\xE9"}}) << TextEncoding::Windows1252 << false << LineEnding::CrLf
+            << QString();
+        QTest::newRow("large, a character cut off at the end")
+            << largeFile({{-2, "\xE2\x82"}}) << TextEncoding::Windows1252 << false << LineEnding::CrLf << QString();
+        QTest::newRow("large UTF-16 LE with BOM")
+            << largeFile({{0, "\xFF\xFE"}}, (4 << 20) + 2048) << TextEncoding::Utf16LE << true << LineEnding::Lf
+            << QString();
     }
 
     void unchangedFileSavesBackByteForByte()
@@ -229,6 +273,11 @@ private slots:
         QCOMPARE(w->txtTextNew->lineEnding(), ending);
         if (!text.isEmpty())
             QCOMPARE(w->txtTextNew->text(), text);
+        if (text.isEmpty() && encoding == TextEncoding::Utf8) {
+            const QByteArray body = bytes.sliced(bom ? 3 : 0);
+            QVERIFY(w->txtTextNew->text() == QString::fromUtf8(body));
+            QCOMPARE(w->txtTextNew->numLines(), lineCount(body));
+        }
         QCOMPARE(recentFiles()[0].filePath, path);
 
         // The file is replaced by a different one first, so that the save

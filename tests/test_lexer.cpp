@@ -119,6 +119,30 @@ void styleAll(tw::SourceView& view)
     styleTo(view, view.SendScintilla(Sci::SCI_GETLENGTH));
 }
 
+// Scrolls the view to show line top, paints it, and answers whether every
+// byte of the lines shown has the expected style (empty) or the first
+// that differs.
+QString shownStyles(tw::SourceView& view, int top, const Expected& expected)
+{
+    view.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
+    view.grab();
+    const long first = view.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                          static_cast<unsigned long>(view.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE)));
+    const long last = std::min<long>(first + view.SendScintilla(Sci::SCI_LINESONSCREEN), view.numLines() - 1);
+    const long from = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long to = view.SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+    for (long p = from; p < to; ++p) {
+        const int style = int(view.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+        if (style != expected.styles[qsizetype(p)])
+            return u"line %1: style %2 at %3, expected %4"_s.arg(view.SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                                                                    static_cast<unsigned long>(p)))
+                .arg(style)
+                .arg(p)
+                .arg(int(expected.styles[qsizetype(p)]));
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestLexer : public QObject {
@@ -135,6 +159,7 @@ private slots:
     void singleHugeLine();
     void controlMatchesReferenceAfterEdits();
     void changeStopsAtUnchangedLine();
+    void farJumpColoursLinesAsShown();
     void colours();
     void idleWhileShuttingDown();
 
@@ -382,6 +407,49 @@ void TestLexer::changeStopsAtUnchangedLine()
     styleAll(view);
     QVERIFY(lexer.linesScanned() - again > 19000);
     QCOMPARE(view.lineData(view.numLines() - 2), 0x109);
+}
+
+void TestLexer::farJumpColoursLinesAsShown()
+{
+    // A jump to the end of a large document gives every line its end state
+    // at once but colours only what is shown; other lines are coloured as
+    // they come into view, also after edits above them and their undo.
+    QRandomGenerator rng(7);
+    tw::SourceView view;
+    view.resize(500, 300);
+    tw::LexClass lexer;
+    view.setLexer(&lexer);
+    view.setTextClearingUndo(QString::fromUtf8(randomDocument(rng, 400000, true)));
+    const int lines = view.numLines();
+    QVERIFY(lines > 20000);
+
+    Expected expected = reference(view.text().toUtf8());
+    QCOMPARE(shownStyles(view, lines - 1, expected), QString());
+    QCOMPARE(controlStates(view), expected.states);
+    const long middle = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines / 2));
+    QByteArray unshown;
+    for (long p = middle; p < middle + 200; ++p)
+        unshown += char(view.SendScintilla(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+    QCOMPARE(unshown, QByteArray(200, '\0')); // not coloured before it is shown
+    for (int top : {lines / 2, lines / 4, 3 * lines / 4, 0})
+        QCOMPARE(shownStyles(view, top, expected), QString());
+
+    // Lines added above what is shown (a change of state that runs to the
+    // end), taken away again by undo, then lines deleted above.
+    QCOMPARE(shownStyles(view, lines - 1, expected), QString());
+    view.insert(0, 50, u"<%\n\n"_s);
+    expected = reference(view.text().toUtf8());
+    for (int top : {lines / 2, lines - 1, lines / 3})
+        QCOMPARE(shownStyles(view, top, expected), QString());
+    view.undo();
+    expected = reference(view.text().toUtf8());
+    for (int top : {lines / 3, lines - 1, lines / 2})
+        QCOMPARE(shownStyles(view, top, expected), QString());
+    view.deleteRange(0, 100, 0, 400);
+    expected = reference(view.text().toUtf8());
+    for (int top : {lines / 2, 90, view.numLines() - 1, 2 * lines / 3})
+        QCOMPARE(shownStyles(view, top, expected), QString());
+    QCOMPARE(controlStates(view), expected.states);
 }
 
 void TestLexer::colours()

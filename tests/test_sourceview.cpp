@@ -48,6 +48,8 @@ private slots:
     void find_data();
     void find();
     void findNextRepeats();
+    void longSearchTextsFindWhatTheControlFinds_data();
+    void longSearchTextsFindWhatTheControlFinds();
     void replaceAll();
     void markers();
     void selectionOrder();
@@ -258,11 +260,78 @@ void TestSourceView::find()
         QCOMPARE(*hit, (TextPos{foundColumn, foundLine}));
 }
 
+// Long search texts are searched outside the control (its search is
+// quadratic on repeated lines); the matches must stay the control's.
+void TestSourceView::longSearchTextsFindWhatTheControlFinds_data()
+{
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("backward");
+    const QString lines = u"<p>Word W\u00f6rd word</p>\n"_s.repeated(6);
+    QTest::newRow("exact") << lines << 0x4 << false;
+    QTest::newRow("exact, backward") << lines << 0x4 << true;
+    QTest::newRow("either case") << lines.toUpper() << 0 << false;
+    QTest::newRow("either case, backward") << lines.toUpper() << 0 << true;
+    QTest::newRow("accents keep their case") << lines.toUpper().replace(u"\u00d6"_s, u"\u00f6"_s) << 0 << false;
+    QTest::newRow("whole word, none") << u"ord "_s + lines.mid(0, 90) << 0x2 << false;
+    QTest::newRow("whole word") << u"word</p>\n"_s + lines.mid(0, 90) << 0x2 << true;
+    QTest::newRow("nowhere") << lines + u"x"_s << 0x4 << false;
+}
+
+void TestSourceView::longSearchTextsFindWhatTheControlFinds()
+{
+    QFETCH(QString, needle);
+    QFETCH(int, flags);
+    QFETCH(bool, backward);
+    const bool matchCase = flags & 0x4;
+    const bool wholeWord = flags & 0x2;
+    SourceView view;
+    view.setTextClearingUndo(u"head\n"_s + u"<p>Word W\u00f6rd word</p>\n"_s.repeated(40) + u"tail"_s);
+    // The control folds A to Z only.
+    const auto fold = [matchCase](QByteArray bytes) {
+        if (!matchCase) {
+            for (char& c : bytes)
+                c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+        }
+        return bytes;
+    };
+    const QByteArray doc = fold(view.text().toUtf8());
+    const QByteArray what = fold(needle.toUtf8());
+    QList<long> matches;
+    for (qsizetype at = 0; (at = doc.indexOf(what, at)) >= 0; ++at) {
+        if (!wholeWord || view.SendScintilla(QsciScintillaBase::SCI_ISRANGEWORD, ulong(at), long(at + what.size())))
+            matches << long(at);
+    }
+    const auto lineStart = [&view](int line) { return view.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, ulong(line)); };
+    for (const long start : {0L, 1L, 37L, long(doc.size() / 2), long(doc.size())}) {
+        std::optional<long> expected;
+        for (const long m : matches) {
+            if (!backward && m >= start) {
+                expected = m;
+                break;
+            }
+            if (backward && m <= start)
+                expected = m;
+        }
+        const int line = int(view.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, ulong(start)));
+        const int column = int(QString::fromUtf8(doc.mid(lineStart(line), start - lineStart(line))).size());
+        const std::optional<TextPos> ours = view.find(needle, column, line, backward, matchCase, wholeWord);
+        QCOMPARE(ours.has_value(), expected.has_value());
+        if (!ours)
+            continue;
+        const QByteArray prefix = view.copyRange(0, ours->line, ours->column, ours->line).toUtf8();
+        QCOMPARE(lineStart(ours->line) + long(prefix.size()), *expected);
+    }
+}
+
 void TestSourceView::findNextRepeats()
 {
     SourceView view;
     view.setTextClearingUndo(u"x ab ab"_s);
-    QVERIFY(view.find(u"ab"_s, 0, 0, false));
+    // The program's own searches are not the user's last search.
+    QVERIFY(view.find(u"x"_s, 0, 0, false));
+    QVERIFY(view.lastSearchText().isEmpty());
+    QVERIFY(view.findAndSelect(u"ab"_s, false));
     view.moveCaret(0, 0);
     QVERIFY(view.findNext());
     int sc, sl, ec, el;
