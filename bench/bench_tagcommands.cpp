@@ -1,6 +1,7 @@
 // Tag lookups made on every keystroke while a tag is typed (the full tag
 // table held in memory; goal: well under a millisecond), a keystroke through
 // the completion, and MATCHTAG across a 10 MB table of thousands of cells.
+#include "bench/support/ShellBench.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -77,23 +78,5 @@ BENCHMARK(BM_MatchTagLargeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    tw::Settings::reset();
-    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-    tw::DialogSeam::startScript();
-    auto shell = std::make_unique<tw::Shell>();
-    if (!shell->start(QString()))
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::runWithShell(argc, argv);
 }

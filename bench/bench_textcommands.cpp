@@ -5,6 +5,7 @@
 // whole-text command (the text out of the control and back as one undo
 // step) and the text work alone. The document is reset outside the timing
 // before every run.
+#include "bench/support/ShellBench.h"
 #include "editor/DocumentWindow.h"
 #include "editor/LineConversions.h"
 #include "editor/SourceView.h"
@@ -26,41 +27,6 @@ namespace {
 
 tw::Shell* g_shell = nullptr;
 
-// Hand-written-style HTML of about the given size: links and pictures with
-// Windows paths (a backslash every 30 characters or so), tables, text.
-QString page(qsizetype bytes)
-{
-    QRandomGenerator rng(42);
-    static const char* const words[] = {"alpha", "beta", "gamma", "delta", "river", "stone", "light",
-                                        "north", "table", "garden", "window", "paper"};
-    const auto word = [&rng] { return QString::fromLatin1(words[rng.bounded(12)]); };
-    QString out;
-    out.reserve(bytes + 256);
-    out += QStringLiteral("<html>\n<head><title>Generated</title></head>\n<body>\n");
-    int n = 0;
-    while (out.size() < bytes) {
-        ++n;
-        switch (n % 4) {
-        case 0:
-            out += QStringLiteral("<p><a href=\"docs\\%1\\page%2.htm\">%3 %4</a> %5 %6 %7.</p>\n")
-                       .arg(word()).arg(n).arg(word(), word(), word(), word(), word());
-            break;
-        case 1:
-            out += QStringLiteral("<img src=\"images\\%1\\pic%2.gif\" alt=\"%3\" width=\"%4\">\n")
-                       .arg(word()).arg(n).arg(word()).arg(rng.bounded(400));
-            break;
-        case 2:
-            out += QStringLiteral("<tr><td class=\"c\">%1</td><td>%2 &amp; %3</td></tr>\n").arg(word(), word(), word());
-            break;
-        default:
-            out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n").arg(word(), word(), word(), word(), word(), word(),
-                                                                   word(), word());
-            break;
-        }
-    }
-    out += QStringLiteral("</body>\n</html>\n");
-    return out;
-}
 
 // Lines of random words, as many as asked for.
 QString lines(int count)
@@ -98,7 +64,7 @@ const QString& cachedPage(int megabytes)
     static std::map<int, QString> pages;
     auto it = pages.find(megabytes);
     if (it == pages.end())
-        it = pages.emplace(megabytes, page(qsizetype(megabytes) << 20)).first;
+        it = pages.emplace(megabytes, tw::bench::pathsPage(qsizetype(megabytes) << 20)).first;
     return it->second;
 }
 
@@ -221,29 +187,5 @@ BENCHMARK(BM_SortedLinesTextOnly)->Apply(lineCounts);
 // mapped memory costs about 2.5 ms per MB, which would swamp the work.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("TW_BENCH_COLD_HEAP")) {
-        mallopt(M_MMAP_THRESHOLD, 1 << 30);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    tw::Settings::reset();
-    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-    tw::DialogSeam::startScript();
-
-    auto shell = std::make_unique<tw::Shell>();
-    if (!shell->start(QString()))
-        return 1;
-    g_shell = shell.get();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::runWithShell(argc, argv, true);
 }

@@ -52,8 +52,14 @@ void copyAppend()
 void installEditingCommands(CommandDispatcher& dispatcher)
 {
     keystroke(dispatcher, Delete, QsciScintillaBase::SCI_CLEAR);
-    keystroke(dispatcher, Indent, QsciScintillaBase::SCI_TAB);
-    keystroke(dispatcher, Outdent, QsciScintillaBase::SCI_BACKTAB);
+    dispatcher.setBody(Indent, [](const QString&) {
+        if (DocumentWindow* w = activeDocument())
+            w->txtTextNew->indentLines(true);
+    });
+    dispatcher.setBody(Outdent, [](const QString&) {
+        if (DocumentWindow* w = activeDocument())
+            w->txtTextNew->indentLines(false);
+    });
     dispatcher.setBody(UpperCase, [](const QString&) { replaceSelectionCase(true); });
     dispatcher.setBody(LowerCase, [](const QString&) { replaceSelectionCase(false); });
     dispatcher.setBody(CopyAppend, [](const QString&) { copyAppend(); });

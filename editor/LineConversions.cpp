@@ -23,12 +23,6 @@ void tell(const QString& text)
     DialogSeam::message(text, MsgButtons::Ok);
 }
 
-SourceView* activeView()
-{
-    DocumentWindow* w = activeDocument();
-    return w ? w->txtTextNew : nullptr;
-}
-
 QString lineBreakOf(const SourceView* view)
 {
     return TextCodec::lineEndingString(view ? view->lineEnding() : LineEnding::Lf);
@@ -218,7 +212,7 @@ void sortLines(const QString& text, bool ascending)
         tell(QStringLiteral("You have not selected any lines"));
         return;
     }
-    const QString lineBreak = lineBreakOf(activeView());
+    const QString lineBreak = lineBreakOf(activeEditor());
     if (!text.contains(lineBreak)) {
         tell(QStringLiteral("You must select more than one line"));
         return;
@@ -238,7 +232,7 @@ void sortSelection(bool ascending)
 
 void deleteLine()
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     const int n = view->numLines();
@@ -252,7 +246,7 @@ void deleteLine()
 
 void convertSlashes(bool wholeDocument)
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     long count = 0;
@@ -277,7 +271,7 @@ void convertSlashes(bool wholeDocument)
 
 void removeTags(bool wholeDocument)
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     BusyScope busy;
@@ -286,7 +280,7 @@ void removeTags(bool wholeDocument)
 
 void removeCRs(bool wholeDocument)
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     qsizetype breaks = 0;
@@ -302,7 +296,7 @@ void removeCRs(bool wholeDocument)
 
 void addCRs(bool wholeDocument)
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     qsizetype added = 0;

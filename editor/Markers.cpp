@@ -13,12 +13,6 @@ namespace tw {
 
 namespace {
 
-SourceView* activeView()
-{
-    DocumentWindow* w = activeDocument();
-    return w ? w->txtTextNew : nullptr;
-}
-
 // Takes the selection as the window's search text when there is one, and
 // answers the text to search for ("" for none).
 QString searchText(DocumentWindow* w)
@@ -43,7 +37,7 @@ void selectHit(DocumentWindow* w, const TextPos& hit, const QString& text)
 
 void toggleMarker()
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     view->executeCommand(SourceView::ToggleMarker);
@@ -52,7 +46,7 @@ void toggleMarker()
 
 void clearMarkers()
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     if (view->numBookmarks() != 0)
@@ -62,7 +56,7 @@ void clearMarkers()
 
 void gotoMarker(int direction)
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     if (view->numBookmarks() != 0)
@@ -121,7 +115,7 @@ void findPrevSel()
 
 void goGotoLine()
 {
-    SourceView* view = activeView();
+    SourceView* view = activeEditor();
     if (!view)
         return;
     const std::optional<QString> answer =

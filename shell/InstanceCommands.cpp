@@ -29,12 +29,6 @@ constexpr int kPrintFlags = 0x80018;
 constexpr int kMaxCopies = 100;
 constexpr int kBeyondEnd = 999999999;
 
-SourceView* activeEditor()
-{
-    DocumentWindow* doc = activeDocument();
-    return doc ? doc->txtTextNew : nullptr;
-}
-
 qlonglong mainWindowHandle()
 {
     Shell* shell = Shell::instance();

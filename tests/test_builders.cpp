@@ -4,6 +4,7 @@
 // Driven through TWRecBuilder's clsPlain (a small builder on the shared base)
 // and the real table builder.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/BuilderColour.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 
 using namespace tw;
+using tw::test::messages;
 
 namespace {
 const QString kAppPath = QStringLiteral("/opt/tarnwick/");
@@ -60,15 +62,6 @@ void click(QDialog* dialog, const char* button)
 QPlainTextEdit* textBox(QDialog* dialog)
 {
     return dialog->findChild<QPlainTextEdit*>(QStringLiteral("txtText"));
-}
-
-QStringList messages()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts << e.text;
-    return texts;
 }
 
 // The recording library's log, read through an object of its own.

@@ -3,6 +3,7 @@
 // document, the reload of the user swatches, and a missing picker. Also the
 // hex-pair helper the selection is read with.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
@@ -19,17 +20,9 @@
 #include "tools/ColourHelpers.h"
 
 using namespace tw;
+using tw::test::messages;
 
 namespace {
-
-QStringList messages()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts.append(e.text);
-    return texts;
-}
 
 const QString kUnknown = QStringLiteral("Don't Know What to Do with Builder Return!");
 const QString kMissing = QStringLiteral("Error can not open `TWColour.DLL`");

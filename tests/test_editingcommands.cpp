@@ -63,6 +63,48 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), text);
     }
 
+    // The selection's lines are indented as the control's own tab key
+    // indents them, in one undo step, markers kept.
+    void indentMatchesTheControl_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("selection"); // anchor column, line, caret column, line
+        QTest::addColumn<bool>("forwards");
+        const QString mixed = "a\n  b\n\tc\n\n \t d\n\te";
+        QTest::newRow("down, caret inside the last line") << mixed << QList<int>{1, 0, 1, 4} << true;
+        QTest::newRow("down, caret at a line start") << mixed << QList<int>{0, 0, 0, 4} << true;
+        QTest::newRow("up, anchor inside its line") << mixed << QList<int>{2, 4, 0, 1} << true;
+        QTest::newRow("up, anchor at a line start") << mixed << QList<int>{0, 5, 1, 1} << true;
+        QTest::newRow("outdent") << mixed << QList<int>{0, 0, 2, 5} << false;
+        QTest::newRow("outdent, deep") << "\t\t\tx\n        y\n   z" << QList<int>{0, 0, 1, 2} << false;
+        QTest::newRow("crlf") << "a\r\n b\r\n\tc" << QList<int>{0, 0, 1, 2} << true;
+    }
+    void indentMatchesTheControl()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, selection);
+        QFETCH(bool, forwards);
+        SourceView ours;
+        SourceView control;
+        for (SourceView* v : {&ours, &control}) {
+            v->setTextClearingUndo(text);
+            v->SendScintilla(QsciScintillaBase::SCI_MARKERADD, 2UL, 1L);
+            v->SendScintilla(QsciScintillaBase::SCI_MARKERADD, 4UL, 1L);
+            const long anchor = v->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, ulong(selection[1]), long(selection[0]));
+            const long caret = v->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, ulong(selection[3]), long(selection[2]));
+            v->SendScintilla(QsciScintillaBase::SCI_SETSEL, ulong(anchor), caret);
+        }
+        ours.indentLines(forwards);
+        control.SendScintilla(forwards ? QsciScintillaBase::SCI_TAB : QsciScintillaBase::SCI_BACKTAB);
+        QCOMPARE(ours.text(), control.text());
+        QCOMPARE(ours.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), control.SendScintilla(QsciScintillaBase::SCI_GETANCHOR));
+        QCOMPARE(ours.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), control.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        for (ulong line = 0; line < 7; ++line)
+            QCOMPARE(ours.SendScintilla(QsciScintillaBase::SCI_MARKERGET, line), control.SendScintilla(QsciScintillaBase::SCI_MARKERGET, line));
+        ours.undo();
+        QCOMPARE(ours.text(), text);
+    }
+
     void caseCommands_data()
     {
         QTest::addColumn<QString>("command");

@@ -3,6 +3,7 @@
 // accepts, missing components; the real table builder and URL manager; the
 // tag-case rule; options, side-bar folders and the desktop entry.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 
 using namespace tw;
+using tw::test::messages;
 
 namespace {
 
@@ -71,15 +73,6 @@ const Launch& launcher(const QString& name)
 bool opensNewDocument(const QString& name)
 {
     return name == "goHomeBuilder" || name == "goFrameBuilder";
-}
-
-QStringList messages()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts.append(e.text);
-    return texts;
 }
 
 QStringList dialogs()

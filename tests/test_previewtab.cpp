@@ -3,6 +3,7 @@
 // that it leaves the document's name and dirty flag alone, that it goes
 // again with the source tab or the window, and that a file the program did
 // not write is never replaced or deleted.
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/browser/BrowserView.h"
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 using namespace tw;
+using tw::test::messages;
 
 namespace {
 const int RenderTimeout = 30000;
@@ -40,15 +42,6 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
-}
-
-QStringList messages()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts.append(e.text);
-    return texts;
 }
 
 enum class Foreign { FileBefore, LinkBefore, ReplacedAfterWrite };

@@ -2,6 +2,7 @@
 // dialog seam, the table text it hands back, its TARN2001 settings, and the
 // colour picker, help viewer and preview it calls.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/Busy.h"
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 
 using namespace tw;
+using tw::test::messages;
 
 namespace {
 const QString kAppPath = QStringLiteral("/opt/tarnwick/");
@@ -110,14 +112,6 @@ QString setting(QLatin1StringView key)
     return Settings::get(keys::appTable, keys::secTable, key, QStringLiteral("<unset>"));
 }
 
-QStringList messages()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts << e.text;
-    return texts;
-}
 } // namespace
 
 class TestTableBuilder : public QObject {

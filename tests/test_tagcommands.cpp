@@ -1,6 +1,7 @@
 // The tag parser and the commands on the tag under the caret: matching by
 // exact name with balanced nesting, the two all-tags case commands as one
 // undo step, the check-tag dialog, the context menu and the click pair.
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 using namespace tw;
+using tw::test::messages;
 
 class TestTagCommands : public QObject {
     Q_OBJECT
@@ -39,15 +41,6 @@ class TestTagCommands : public QObject {
     }
     void run(const QString& command) { shell->dispatcher()->runmacro(command); }
     QString status() const { return shell->mainWindow()->statusText().trimmed(); }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const SeamEvent& e : DialogSeam::events())
-            if (e.kind == SeamEvent::Message)
-                out << e.text;
-        return out;
-    }
-
 private slots:
     void init()
     {

@@ -1,6 +1,8 @@
 // The text commands driven through the real shell's dispatcher: sorting and
 // deleting lines, slash, tag and line-break conversions, markers, find next
 // and previous, go to line, and the date-and-time and anchor dialogs.
+#include "tests/support/EditorChecks.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/AnchorDialog.h"
@@ -24,30 +26,11 @@
 #include <QSignalSpy>
 
 using namespace tw;
+using tw::test::messages;
+using tw::test::Range;
+using tw::test::selectionOf;
 
 namespace {
-struct Range {
-    int startCol, startLine, endCol, endLine;
-    friend bool operator==(const Range&, const Range&) = default;
-};
-
-Range selectionOf(const SourceView* view)
-{
-    Range r{};
-    view->getSel(r.startCol, r.startLine, r.endCol, r.endLine);
-    return r;
-}
-
-// The text of every message shown through the seam, in order.
-QStringList messages()
-{
-    QStringList out;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            out << e.text;
-    return out;
-}
-
 const QDateTime kChristmasAfternoon(QDate(2002, 12, 25), QTime(14, 5, 9));
 } // namespace
 Q_DECLARE_METATYPE(Range)

@@ -1,0 +1,171 @@
+// Every alias of the command table runs in the started program, with and
+// without a document open: nothing crashes or waits, every group has its real
+// body, and random command strings keep the history within its bound.
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "platform/DialogSeam.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/CommandTable.h"
+#include "shell/DocumentFiles.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRandomGenerator>
+
+using namespace tw;
+
+namespace {
+constexpr int kExit = 45;
+constexpr int kLargeBytes = 4 << 20;
+// Targets that later work brings; until then they report their absence.
+const QSet<int> kWaitingForTheirWindow = {25, 54, 74};
+
+void closeEveryDocument(Shell& shell)
+{
+    for (QMdiSubWindow* sub : shell.mainWindow()->documents()->subWindowList()) {
+        if (auto* w = qobject_cast<DocumentWindow*>(sub->widget()))
+            w->dirty = false;
+    }
+    closeAllDocs();
+}
+
+enum class Sample { Small, LargeAllSelected };
+
+// A large page: many lines of tags, words, entities and backslashes.
+QString largePage()
+{
+    static const QString page = [] {
+        const QString line = QStringLiteral("<p class=\"x\">w\u00f6rd <b>bold</b> &amp; C:\\dir\\file.gif</p>\n");
+        return line.repeated(kLargeBytes / line.size());
+    }();
+    return page;
+}
+
+void openSampleDocument(Sample sample = Sample::Small)
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        w = newDocumentWindow();
+    if (!w)
+        return;
+    if (sample == Sample::Small) {
+        w->txtTextNew->setTextClearingUndo(QStringLiteral("<p>some <b>text</b></p>\n<p>more\\text</p>\n"));
+        w->setSel(3, 0, 7, 0);
+    } else {
+        w->txtTextNew->setTextClearingUndo(largePage());
+        w->txtTextNew->selectAll();
+    }
+    w->dirty = false;
+}
+
+QString randomCase(const QString& text, QRandomGenerator& random)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (random.bounded(2))
+            c = c.toLower();
+    }
+    return out;
+}
+} // namespace
+
+class TestCommandSweep : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+private slots:
+    void init()
+    {
+        DialogSeam::clearEvents();
+        clearUnavailableCommands();
+    }
+
+    void everyGroupHasItsBody()
+    {
+        Shell shell;
+        QVERIFY(shell.start(QString()));
+        for (const CommandGroup& g : shell.dispatcher()->groups())
+            QVERIFY2(g.wired, qPrintable(QString::number(g.number) + " " + g.name));
+    }
+
+    void everyAliasRuns_data()
+    {
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("with a document") << true << false;
+        QTest::newRow("without a document") << false << false;
+        QTest::newRow("with a large document all selected") << true << true;
+    }
+    void everyAliasRuns()
+    {
+        QFETCH(bool, withDocument);
+        QFETCH(bool, large);
+        Shell shell;
+        QVERIFY(shell.start(QString()));
+        QPointer<MainWindow> main = shell.mainWindow();
+        for (const CommandGroup& g : shell.dispatcher()->groups()) {
+            if (g.number == kExit)
+                continue;
+            // One alias a group is enough for the large document.
+            const QStringList aliases = large ? g.aliases.mid(0, 1) : g.aliases;
+            for (const QString& alias : aliases) {
+                if (withDocument)
+                    openSampleDocument(large ? Sample::LargeAllSelected : Sample::Small);
+                else
+                    closeEveryDocument(shell);
+                shell.runmacro(alias);
+                QVERIFY2(main, qPrintable(alias));
+            }
+        }
+        const QList<int> unavailable = unavailableCommands();
+        for (int group : unavailable)
+            QVERIFY2(kWaitingForTheirWindow.contains(group), qPrintable(QString::number(group)));
+        closeEveryDocument(shell);
+    }
+
+    void randomCommandsKeepTheHistoryBound()
+    {
+        Shell shell;
+        QVERIFY(shell.start(QString()));
+        QPointer<MainWindow> main = shell.mainWindow();
+        QStringList aliases;
+        for (const CommandGroup& g : shell.dispatcher()->groups()) {
+            if (g.number != kExit)
+                aliases << g.aliases;
+        }
+        const QString alphabet = QStringLiteral("ABCxyz|<>/&%*?' \t\r\n0123456789\u00e9\u20ac");
+        QRandomGenerator random(20261212);
+        for (int i = 0; i < 1500; ++i) {
+            switch (random.bounded(8)) {
+            case 0:
+                closeEveryDocument(shell);
+                break;
+            case 1:
+                openSampleDocument();
+                break;
+            default:
+                break;
+            }
+            QString command;
+            if (random.bounded(3) == 0) {
+                const int length = random.bounded(40);
+                for (int k = 0; k < length; ++k)
+                    command += alphabet.at(random.bounded(int(alphabet.size())));
+            } else {
+                command = randomCase(aliases.at(random.bounded(int(aliases.size()))), random);
+            }
+            shell.runmacro(command);
+            QVERIFY2(main, qPrintable(command));
+            QVERIFY(shell.dispatcher()->history().size() <= 101);
+        }
+        closeEveryDocument(shell);
+    }
+};
+
+TW_TEST_MAIN(TestCommandSweep)
+#include "test_commandsweep.moc"
