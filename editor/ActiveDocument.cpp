@@ -17,12 +17,6 @@
 namespace tw {
 
 namespace {
-MainWindow* shellMainWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
-
 bool selectionEmpty()
 {
     return selStartCol == selEndCol && selStartLine == selEndLine;

@@ -31,12 +31,6 @@ QObject* commonDialog()
     return shell ? shell->comDialog() : nullptr;
 }
 
-QWidget* mainWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
-
 } // namespace
 
 frmInsertAnchor::frmInsertAnchor(QWidget* parent)
@@ -126,7 +120,7 @@ void frmInsertAnchor::chooseFile()
     QObject* dialog = commonDialog();
     if (!dialog)
         return;
-    QWidget* owner = mainWindow();
+    QWidget* owner = shellMainWindow();
     const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
     const CallResult opened =
         Components::call(dialog, QStringLiteral("FileOpen"),
@@ -161,7 +155,7 @@ bool frmInsertAnchor::eventFilter(QObject* watched, QEvent* event)
 void showInsertAnchor(QWidget* owner)
 {
     if (!owner)
-        owner = mainWindow();
+        owner = shellMainWindow();
     frmInsertAnchor dialog(owner);
     // A scripted answer may only give the result: OK takes the typed name.
     if (DialogSeam::exec(&dialog) == QDialog::Accepted)

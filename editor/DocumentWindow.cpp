@@ -45,11 +45,6 @@ void report(int number, const char* type, const char* module, const char* locati
     showFaultDialog();
 }
 
-MainWindow* shellMainWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
 } // namespace
 
 DocumentHooks& documentHooks()

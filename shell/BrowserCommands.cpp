@@ -41,12 +41,6 @@ constexpr int kGroupConfigureBrowsers = 113;
 
 constexpr int kStatusRed = 2;
 
-MainWindow* mainWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
-
 bool isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
@@ -62,7 +56,7 @@ void modifyCustom(const QString& command)
         commandNotAvailable(kGroupCustomHtml, command);
         return;
     }
-    MainWindow* main = mainWindow();
+    MainWindow* main = shellMainWindow();
     QWidget* custom = main ? main->toolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
     if (!custom)
         return;

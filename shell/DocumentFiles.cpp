@@ -52,12 +52,6 @@ constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
 // editor's copy.
 constexpr qint64 kReadChunk = qint64(4) * 1024 * 1024;
 
-MainWindow* shellMainWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
-
 void showOpenFailure(const QString& path, const QString& reason)
 {
     DialogSeam::message(QStringLiteral("The file '%1' could not be opened!\r\n\r\n%2").arg(path, reason),

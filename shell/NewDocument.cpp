@@ -82,12 +82,6 @@ QString casedTemplate(const DocumentTemplate& entry)
     return setTagCase(text, globals().capitalTags);
 }
 
-QWidget* ownerWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
-
 } // namespace
 
 // ---- Templates -----------------------------------------------------------------
@@ -379,7 +373,7 @@ void installNewDocumentCommands(CommandDispatcher& dispatcher)
 {
     CommandDispatcher* d = &dispatcher;
     dispatcher.setBody(kGroupNew, [d](const QString&) {
-        NewDocDialog dialog(ownerWindow());
+        NewDocDialog dialog(shellMainWindow());
         DialogSeam::exec(&dialog);
         const QString result = dialog.strReturn();
         QCoreApplication::processEvents();

@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kPictureProperty = "twSaveStatePicture";
 
-MainWindow* shellMainWindow()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
-
 bool untitledCaption(const QString& caption)
 {
     return caption.isEmpty() || caption.startsWith(QLatin1String("Untitled"));

@@ -110,6 +110,11 @@ Shell* Shell::instance()
     return g_shell;
 }
 
+MainWindow* shellMainWindow()
+{
+    return g_shell ? g_shell->mainWindow() : nullptr;
+}
+
 bool Shell::start(const QString& commandLine)
 {
     Globals& g = globals();

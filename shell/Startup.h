@@ -15,6 +15,9 @@ class TagDatabase;
 // Fills the program-wide state for one run.
 void initGlobals(const QString& commandLine);
 
+// The running program's main window; null before start and after exit.
+MainWindow* shellMainWindow();
+
 class Shell : public QObject {
     Q_OBJECT
 public:

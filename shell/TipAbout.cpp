@@ -38,11 +38,6 @@ QString helpCaption(int page)
     return globals().helpIdMode ? QStringLiteral("&Help %1").arg(page) : QStringLiteral("&Help");
 }
 
-QWidget* mainWindowWidget()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->mainWindow() : nullptr;
-}
 } // namespace
 
 QStringList readTipLines(const QByteArray& bytes)
@@ -181,7 +176,7 @@ QString TipDialog::tipText() const
 
 void showTipOfTheDay()
 {
-    TipDialog dialog(mainWindowWidget());
+    TipDialog dialog(shellMainWindow());
     DialogSeam::exec(&dialog);
 }
 
