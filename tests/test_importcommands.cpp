@@ -66,11 +66,8 @@ class TestImportCommands : public QObject {
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = site + name;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        test::writeBytes(site + name, bytes);
+        return site + name;
     }
 
     // The common dialog picks the file; its title is recorded.

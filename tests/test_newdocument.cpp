@@ -69,11 +69,8 @@ class TestNewDocument : public QObject {
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = site + name;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        test::writeBytes(site + name, bytes);
+        return site + name;
     }
 
     // Runs the new-document command; the dialog is handed to `act`, which

@@ -25,24 +25,12 @@
 #include <unistd.h>
 
 using namespace tw;
+using tw::test::bytesOf;
+using tw::test::writeBytes;
 using tw::test::messages;
 
 namespace {
 const int RenderTimeout = 30000;
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 enum class Foreign { FileBefore, LinkBefore, ReplacedAfterWrite };
 } // namespace

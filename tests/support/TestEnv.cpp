@@ -32,12 +32,22 @@ TestEnv::~TestEnv()
 QString TestEnv::writeFile(const QString& relativePath, const QByteArray& bytes) const
 {
     const QString path = root() + relativePath;
+    writeBytes(path, bytes);
+    return path;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write test file %s", qPrintable(path));
-    f.write(bytes);
-    return path;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace tw::test

@@ -20,6 +20,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Writes the bytes to the path, making its folders; a failure ends the test run.
+void writeBytes(const QString& path, const QByteArray& bytes);
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray bytesOf(const QString& path);
+
 } // namespace tw::test
 
 // QTEST_MAIN with the application attributes the program itself sets.
