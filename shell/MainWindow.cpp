@@ -791,31 +791,34 @@ void MainWindow::bandOpened(const QString& bandName)
 
 void MainWindow::rebuildWindowsBand(const QString& bandName)
 {
-    CommandBand* band = m_bars->band(bandName);
-    band->removeAllTools();
-    static const char* const kFixed[] = {"mnuclose",        "mnucloseall", kSeparatorTool,
-                                         "mnucascade",      "mnuHorizontal", "mnuTileVertical",
-                                         "mnuMinimise",     "mnuMaximise", kSeparatorTool};
-    for (const char* name : kFixed)
-        band->insertTool(m_bars->tool(QString::fromLatin1(name)), -1);
-
-    const DocumentWindow* active = activeDocument();
     QStringList entries;
-    int position = 0;
-    for (const DocumentWindow* w : documentWindows()) {
-        ++position;
-        const QString name = QStringLiteral("HTMLDOC") + w->Tag;
-        CommandTool* tool = band->addTool(20000 + position, name);
-        tool->setId(20000 + position);
-        // A "&" of the path is shown, not taken as the access key.
-        QString path = w->caption();
-        path.replace(QLatin1Char('&'), QLatin1String("&&"));
-        tool->setCaption(QStringLiteral("&%1: %2").arg(position).arg(path));
-        tool->setShortcut(QStringLiteral("Control+%1").arg(position));
-        tool->setChecked(active && w->caption() == active->caption());
-        tool->setEnabled(true);
-        tool->setVisible(true);
-        entries << name;
+    {
+        const CommandBarControl::Batch batch(*m_bars);
+        CommandBand* band = m_bars->band(bandName);
+        band->removeAllTools();
+        static const char* const kFixed[] = {"mnuclose",        "mnucloseall", kSeparatorTool,
+                                             "mnucascade",      "mnuHorizontal", "mnuTileVertical",
+                                             "mnuMinimise",     "mnuMaximise", kSeparatorTool};
+        for (const char* name : kFixed)
+            band->insertTool(m_bars->tool(QString::fromLatin1(name)), -1);
+
+        const DocumentWindow* active = activeDocument();
+        int position = 0;
+        for (const DocumentWindow* w : documentWindows()) {
+            ++position;
+            const QString name = QStringLiteral("HTMLDOC") + w->Tag;
+            CommandTool* tool = band->addTool(20000 + position, name);
+            tool->setId(20000 + position);
+            // A "&" of the path is shown, not taken as the access key.
+            QString path = w->caption();
+            path.replace(QLatin1Char('&'), QLatin1String("&&"));
+            tool->setCaption(QStringLiteral("&%1: %2").arg(position).arg(path));
+            tool->setShortcut(QStringLiteral("Control+%1").arg(position));
+            tool->setChecked(active && w->caption() == active->caption());
+            tool->setEnabled(true);
+            tool->setVisible(true);
+            entries << name;
+        }
     }
     forgetDocumentEntries(entries);
     m_bars->recalcLayout();
@@ -907,6 +910,7 @@ void MainWindow::CreatePopupBand()
 {
     const QString name = QStringLiteral("popColors");
     try {
+        const CommandBarControl::Batch batch(*m_bars);
         m_bars->removeBand(name);
         CommandBand* band = m_bars->addBand(name, BandKind::Popup);
         band->setCaption(QStringLiteral("Colors"));

@@ -99,6 +99,29 @@ private slots:
 
     // ---- tools and bands ----
 
+    // A batch builds each changed band once, when it closes; a band removed
+    // meanwhile is simply dropped.
+    void batchRebuildsBandsOnceWhenItCloses()
+    {
+        CommandBand* bar = bars->addBand("Bar", BandKind::Toolbar);
+        CommandBand* gone = bars->addBand("Gone", BandKind::Toolbar);
+        {
+            const CommandBarControl::Batch outer(*bars);
+            {
+                const CommandBarControl::Batch inner(*bars);
+                for (const char* name : {"a", "b", "c"})
+                    bar->addTool(0, QString::fromLatin1(name));
+                gone->addTool(0, "d");
+            }
+            QVERIFY(bar->toolBar()->actions().isEmpty()); // the outer batch is still open
+            bars->removeBand("Gone");
+        }
+        QCOMPARE(bar->toolBar()->actions().size(), 3);
+        for (const char* name : {"a", "b", "c"})
+            QVERIFY(button("Bar", QString::fromLatin1(name)));
+        QVERIFY(!bars->band("Gone"));
+    }
+
     void toolsAreFoundByExactNameInTheirListOrder()
     {
         designed();

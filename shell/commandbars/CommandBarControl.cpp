@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <tuple>
 #include <map>
@@ -561,6 +562,12 @@ QList<CommandBand*> CommandBand::childBands() const
 
 void CommandBand::rebuild()
 {
+    if (m_control->m_batchDepth > 0) {
+        auto& dirty = m_control->m_dirtyBands;
+        if (std::find(dirty.begin(), dirty.end(), this) == dirty.end())
+            dirty.push_back(this);
+        return;
+    }
     switch (m_kind) {
     case BandKind::MenuBar: {
         auto* bar = static_cast<QMenuBar*>(m_widget.data());
@@ -741,6 +748,7 @@ void CommandBarControl::removeBand(const QString& name)
         removeBand(child->name());
     m_bands.erase(std::find(m_bands.begin(), m_bands.end(), b));
     m_bandsByName.remove(name);
+    std::erase(m_dirtyBands, b);
     delete b;
 }
 
@@ -1018,6 +1026,20 @@ int CommandBarControl::customize(int /*argument*/)
 {
     CustomizeDialog dialog(*this, m_window);
     return dialog.run();
+}
+
+CommandBarControl::Batch::Batch(CommandBarControl& control) : m_control(control)
+{
+    ++m_control.m_batchDepth;
+}
+
+CommandBarControl::Batch::~Batch()
+{
+    if (--m_control.m_batchDepth > 0)
+        return;
+    const std::vector<CommandBand*> dirty = std::exchange(m_control.m_dirtyBands, {});
+    for (CommandBand* b : dirty)
+        b->rebuild();
 }
 
 void CommandBarControl::clear()

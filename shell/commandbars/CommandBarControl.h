@@ -286,6 +286,20 @@ public:
     // Removes every band and tool.
     void clear();
 
+    // While a batch is open, a band whose tools change is rebuilt once, when
+    // the last batch closes, not after every change (a band's widgets are
+    // made anew on each rebuild). Nothing may read band widgets meanwhile.
+    class Batch {
+    public:
+        explicit Batch(CommandBarControl& control);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        CommandBarControl& m_control;
+    };
+
     // Takes from a widget's own actions (a document window's system menu, for
     // one) every key that a tool holds, so that the tool's key is not ambiguous.
     void yieldDesignedKeys(QWidget* widget) const;
@@ -326,6 +340,8 @@ private:
     bool m_placing = false;
     bool m_windowGone = false;
     bool m_trackDocks = false; // docking bands follow the user once the window is shown
+    int m_batchDepth = 0;
+    std::vector<CommandBand*> m_dirtyBands; // to rebuild when the batch closes
 };
 
 } // namespace tw

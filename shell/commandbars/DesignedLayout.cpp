@@ -282,36 +282,40 @@ const std::vector<DesignedBand>& designedBands()
 
 void buildDesignedLayout(CommandBarControl& bars)
 {
-    bars.clear();
-    int position = 0;
-    for (const DesignedTool& d : kTools) {
-        const QString name = QString::fromLatin1(d.name);
-        // The ten spare tools carry their number as identifier.
-        const int id = name.startsWith(QLatin1String("Tool101")) ? name.mid(4).toInt() : ++position;
-        CommandTool* tool = bars.addTool(id, name);
-        const QString caption = QString::fromLatin1(d.caption);
-        const QString shortcut = QString::fromLatin1(d.shortcut);
-        tool->setCaption(caption);
-        tool->setDescription(plainCaption(caption));
-        if (!shortcut.isEmpty()) {
-            tool->setToolTip(QStringLiteral("%1 (%2)").arg(plainCaption(caption), shortcut));
-            tool->setShortcut(shortcut);
+    {
+        // Each band is built once, with all its tools.
+        const CommandBarControl::Batch batch(bars);
+        bars.clear();
+        int position = 0;
+        for (const DesignedTool& d : kTools) {
+            const QString name = QString::fromLatin1(d.name);
+            // The ten spare tools carry their number as identifier.
+            const int id = name.startsWith(QLatin1String("Tool101")) ? name.mid(4).toInt() : ++position;
+            CommandTool* tool = bars.addTool(id, name);
+            const QString caption = QString::fromLatin1(d.caption);
+            const QString shortcut = QString::fromLatin1(d.shortcut);
+            tool->setCaption(caption);
+            tool->setDescription(plainCaption(caption));
+            if (!shortcut.isEmpty()) {
+                tool->setToolTip(QStringLiteral("%1 (%2)").arg(plainCaption(caption), shortcut));
+                tool->setShortcut(shortcut);
+            }
+            tool->setSubBand(QString::fromLatin1(d.subBand));
+            tool->setPicturePath(toolIconPath(name));
         }
-        tool->setSubBand(QString::fromLatin1(d.subBand));
-        tool->setPicturePath(toolIconPath(name));
-    }
-    for (const DesignedBand& d : kBands) {
-        CommandBand* band = bars.addBand(QString::fromLatin1(d.name), d.kind, QString::fromLatin1(d.parent));
-        band->setCaption(QString::fromLatin1(d.caption));
-        for (const QString& name : QString::fromLatin1(d.tools).split(QLatin1Char(','), Qt::SkipEmptyParts))
-            band->insertTool(bars.tool(name));
-        if (d.kind == BandKind::Toolbar || d.kind == BandKind::Docking)
-            band->setDock(d.dock, d.row);
-        if (d.width > 0)
-            band->setWidth(d.width);
-        if (d.height > 0)
-            band->setHeight(d.height);
-        band->setVisible(d.visible);
+        for (const DesignedBand& d : kBands) {
+            CommandBand* band = bars.addBand(QString::fromLatin1(d.name), d.kind, QString::fromLatin1(d.parent));
+            band->setCaption(QString::fromLatin1(d.caption));
+            for (const QString& name : QString::fromLatin1(d.tools).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                band->insertTool(bars.tool(name));
+            if (d.kind == BandKind::Toolbar || d.kind == BandKind::Docking)
+                band->setDock(d.dock, d.row);
+            if (d.width > 0)
+                band->setWidth(d.width);
+            if (d.height > 0)
+                band->setHeight(d.height);
+            band->setVisible(d.visible);
+        }
     }
     bars.recalcLayout();
 }
