@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace tw {
@@ -48,17 +47,14 @@ void putBack(SourceView* view, bool wholeDocument, const QString& result)
 
 // Replaces every byte `from` between the byte positions with `to` as one
 // change (one undo step) of the smallest range that holds them, and answers
-// the count. Both must be ASCII: in UTF-8 an ASCII byte is always a whole
-// character. The control is changed once, not once per hit: each change
+// the count. Both must be ASCII other than a line break: in UTF-8 an ASCII
+// byte is always a whole character, and the lines stay the same lines. The control is changed once, not once per hit: each change
 // costs it a walk from the start of the text, so a change per hit would
 // grow with the square of the document. Markers stay on their lines.
 long replaceByteInRange(SourceView* view, long start, long end, char from, char to)
 {
     if (end <= start)
         return 0;
-    const auto send = [view](unsigned int message, unsigned long w = 0, long l = 0) {
-        return long(view->SendScintilla(message, w, l));
-    };
     const char* bytes =
         reinterpret_cast<const char*>(view->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, UL(start), end - start));
     const char* first = static_cast<const char*>(std::memchr(bytes, from, size_t(end - start)));
@@ -74,31 +70,7 @@ long replaceByteInRange(SourceView* view, long start, long end, char from, char 
         }
     }
     const long spanStart = start + long(first - bytes);
-    const long spanEnd = spanStart + span.size();
-
-    // Replacing lines folds their markers into the line above; keep them.
-    constexpr long kAllMarkers = 0x1FFFFFF; // every marker but the fold margin's
-    const long firstLine = send(QsciScintillaBase::SCI_LINEFROMPOSITION, UL(spanStart));
-    const long lastLine = send(QsciScintillaBase::SCI_LINEFROMPOSITION, UL(spanEnd));
-    std::vector<std::pair<long, long>> markers;
-    for (long line = firstLine; (line = send(QsciScintillaBase::SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0
-         && line <= lastLine;
-         ++line)
-        markers.emplace_back(line, send(QsciScintillaBase::SCI_MARKERGET, UL(line)) & kAllMarkers);
-
-    send(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    send(QsciScintillaBase::SCI_SETTARGETRANGE, UL(spanStart), spanEnd);
-    view->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, UL(span.size()), span.constData());
-    send(QsciScintillaBase::SCI_ENDUNDOACTION);
-
-    if (firstLine != lastLine) {
-        for (long line = firstLine; (line = send(QsciScintillaBase::SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0
-             && line <= lastLine;
-             ++line)
-            send(QsciScintillaBase::SCI_MARKERDELETE, UL(line), -1);
-        for (const auto& [line, mask] : markers)
-            send(QsciScintillaBase::SCI_MARKERADDSET, UL(line), mask);
-    }
+    view->replaceLinesInPlace(spanStart, spanStart + span.size(), span);
     return count;
 }
 

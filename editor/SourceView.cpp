@@ -422,6 +422,37 @@ void SourceView::replaceBytes(long start, long end, const QByteArray& bytes)
     SendScintilla(SCI_ENDUNDOACTION);
 }
 
+namespace {
+constexpr long kAllMarkers = 0x1FFFFFF; // every marker but the fold margin's
+} // namespace
+
+SourceView::MarkedLines SourceView::markedLines(long firstLine, long lastLine) const
+{
+    MarkedLines marked;
+    for (long line = firstLine; (line = SendScintilla(SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0 && line <= lastLine;
+         ++line)
+        marked.emplace_back(line, SendScintilla(SCI_MARKERGET, UL(line)) & kAllMarkers);
+    return marked;
+}
+
+void SourceView::setMarkedLines(long firstLine, long lastLine, const MarkedLines& marked)
+{
+    for (const auto& [line, mask] : markedLines(firstLine, lastLine))
+        SendScintilla(SCI_MARKERDELETE, UL(line), -1L);
+    for (const auto& [line, mask] : marked)
+        SendScintilla(SCI_MARKERADDSET, UL(line), mask);
+}
+
+void SourceView::replaceLinesInPlace(long start, long end, const QByteArray& bytes)
+{
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, UL(start));
+    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, UL(end));
+    const MarkedLines marked = markedLines(firstLine, lastLine);
+    replaceBytes(start, end, bytes);
+    if (lastLine != firstLine)
+        setMarkedLines(firstLine, lastLine, marked);
+}
+
 // ---- Document --------------------------------------------------------------
 
 void SourceView::insert(int column, int line, const QString& text)
@@ -696,14 +727,11 @@ int SourceView::replaceAll(const QString& findText, const QString& replaceText, 
         long old = 0;
         long now = 0;
     };
-    constexpr long kAllMarkers = 0x1FFFFFF; // every marker but the fold margin's
     const long fromLine = SendScintilla(SCI_LINEFROMPOSITION, UL(from));
     const long toLine = SendScintilla(SCI_LINEFROMPOSITION, UL(to));
-    std::vector<long> markerMasks; // of the marked lines, in order
+    MarkedLines marked = markedLines(fromLine, toLine);
     std::vector<Tracked> tracked;
-    for (long line = fromLine; (line = SendScintilla(SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0 && line <= toLine;
-         ++line) {
-        markerMasks.push_back(SendScintilla(SCI_MARKERGET, UL(line)) & kAllMarkers);
+    for (const auto& [line, mask] : marked) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
         tracked.push_back({start, start});
     }
@@ -785,15 +813,10 @@ int SourceView::replaceAll(const QString& findText, const QString& replaceText, 
 
     // Replacing lines folds their markers into the line above; put each back
     // on the line that now holds its line's start.
-    if (!markerMasks.empty()) {
-        const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, UL(to + delta));
-        for (long line = fromLine; (line = SendScintilla(SCI_MARKERNEXT, UL(line), kAllMarkers)) >= 0
-             && line <= lastLine;
-             ++line)
-            SendScintilla(SCI_MARKERDELETE, UL(line), -1L);
-        for (size_t i = 0; i < markerMasks.size(); ++i)
-            SendScintilla(SCI_MARKERADDSET, UL(SendScintilla(SCI_LINEFROMPOSITION, UL(tracked[i].now))),
-                          markerMasks[i]);
+    if (!marked.empty()) {
+        for (size_t i = 0; i < marked.size(); ++i)
+            marked[i].first = SendScintilla(SCI_LINEFROMPOSITION, UL(tracked[i].now));
+        setMarkedLines(fromLine, SendScintilla(SCI_LINEFROMPOSITION, UL(to + delta)), marked);
     }
     // The selection keeps its place without scrolling the view.
     SendScintilla(SCI_SETCURRENTPOS, UL(tracked[anchorIndex + 1].now));
@@ -831,14 +854,10 @@ void SourceView::indentLines(bool forwards)
     const char* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(spanStart), spanEnd - spanStart));
     QByteArray span;
     span.reserve(spanEnd - spanStart + (bottom - top + 1) * indentSize);
-    constexpr long kAllMarkers = 0x1FFFFFF;
-    std::vector<std::pair<long, long>> markers; // line, mask
     for (long line = top; line <= bottom; ++line) {
         const long start = lineStart(line) - spanStart;
         const long end = (line < bottom ? lineStart(line + 1) : spanEnd) - spanStart;
         const long textEnd = SendScintilla(SCI_GETLINEENDPOSITION, UL(line)) - spanStart;
-        if (const long mask = SendScintilla(SCI_MARKERGET, UL(line)) & kAllMarkers)
-            markers.emplace_back(line, mask);
         long at = start;
         long column = 0;
         for (; at < textEnd && (text[at] == ' ' || text[at] == '\t'); ++at)
@@ -854,12 +873,7 @@ void SourceView::indentLines(bool forwards)
             span.append(QByteArray(wanted, ' '));
         span.append(text + at, end - at);
     }
-    replaceBytes(spanStart, spanEnd, span);
-    // The lines are the same lines; their markers go back on them.
-    for (long line = top; line <= bottom; ++line)
-        SendScintilla(SCI_MARKERDELETE, UL(line), -1L);
-    for (const auto& [line, mask] : markers)
-        SendScintilla(SCI_MARKERADDSET, UL(line), mask);
+    replaceLinesInPlace(spanStart, spanEnd, span);
     // The whole lines end up selected, the caret at the same end as before.
     const long caretEnd = caretLine > anchorLine && !caretAtLineStart ? caretLine + 1 : caretLine;
     const long anchorEnd = anchorLine > caretLine && !anchorAtLineStart ? anchorLine + 1 : anchorLine;

@@ -25,6 +25,7 @@
 #include <QFont>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
@@ -136,6 +137,10 @@ public:
     // The tab and back-tab keys: a selection over several lines indents or
     // outdents its lines (one undo step), otherwise the control's own.
     void indentLines(bool forwards);
+    // Replaces the bytes from start to end with bytes holding as many line
+    // breaks, as one change (one undo step). Every line keeps its markers
+    // (replacing lines would fold them into the first).
+    void replaceLinesInPlace(long start, long end, const QByteArray& bytes);
 
     int numLines() const;
     // The line's length in columns, without its line break.
@@ -274,6 +279,11 @@ private:
     TextPos posToColumn(long bytePos) const;
     QByteArray encodeInserted(const QString& text) const;
     void replaceBytes(long start, long end, const QByteArray& bytes);
+    // The marked lines from first to last with their marker masks, and
+    // their replacement: the markers of those lines go, the given ones come.
+    using MarkedLines = std::vector<std::pair<long, long>>;
+    MarkedLines markedLines(long firstLine, long lastLine) const;
+    void setMarkedLines(long firstLine, long lastLine, const MarkedLines& marked);
     std::optional<long> findBytes(const QByteArray& needle, long from, long to, int flags) const;
     std::optional<long> findLongBytes(const QByteArray& needle, long from, long to, int flags) const;
     void onUpdateUi(int updated);
