@@ -52,11 +52,10 @@ constexpr int kLeastSkipped = 2000;
 
 // Collects the styles of consecutive bytes and hands them to the control a
 // block at a time; very long tokens go over in one run. Line end states go
-// to the view's line slots, or to the control's line states when the
-// control is not ours.
+// to the view's line slots.
 class ControlSink {
 public:
-    ControlSink(QsciScintilla* editor, Slots* lineSlots, int firstLine)
+    ControlSink(QsciScintilla* editor, Slots& lineSlots, int firstLine)
         : m_editor(editor), m_lineSlots(lineSlots), m_line(firstLine)
     {
     }
@@ -79,19 +78,12 @@ public:
 
     bool lineEnd(int state)
     {
-        int old;
-        if (m_lineSlots) {
-            if (size_t(m_line) >= m_lineSlots->size())
-                m_lineSlots->resize(size_t(m_line) + 1);
-            SourceView::LineSlot& slot = (*m_lineSlots)[size_t(m_line)];
-            old = slot.word;
-            slot.word = state;
-            slot.uncoloured = false;
-        } else {
-            old = int(m_editor->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(m_line)));
-            if (old != state)
-                m_editor->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(m_line), long(state));
-        }
+        if (size_t(m_line) >= m_lineSlots.size())
+            m_lineSlots.resize(size_t(m_line) + 1);
+        SourceView::LineSlot& slot = m_lineSlots[size_t(m_line)];
+        const int old = slot.word;
+        slot.word = state;
+        slot.uncoloured = false;
         ++m_line;
         ++m_lines;
         m_unchanged = old == state;
@@ -113,7 +105,7 @@ public:
 
 private:
     QsciScintilla* m_editor;
-    Slots* m_lineSlots;
+    Slots& m_lineSlots;
     int m_line;
     qint64 m_lines = 0;
     bool m_unchanged = false;
@@ -223,19 +215,13 @@ void LexClass::onModified(int position, int type, const char*, int length, int, 
 
 int LexClass::stateBefore(int line) const
 {
-    if (line <= 0)
-        return 0;
-    if (m_view) {
-        const Slots& lineSlots = m_view->m_lineSlots;
-        return size_t(line - 1) < lineSlots.size() ? lineSlots[size_t(line - 1)].word : 0;
-    }
-    return int(editor()->SendScintilla(Sci::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+    return line > 0 ? m_view->lineData(line - 1) : 0;
 }
 
 void LexClass::styleText(int start, int end)
 {
     QsciScintilla* ed = editor();
-    if (!ed || globals().shuttingDown)
+    if (!m_view || globals().shuttingDown)
         return;
     const long docLength = ed->SendScintilla(Sci::SCI_GETLENGTH);
     const int lineCount = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
@@ -245,14 +231,14 @@ void LexClass::styleText(int start, int end)
     const long stopPos = lastLine + 1 < lineCount
         ? ed->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine + 1))
         : docLength;
-    Slots* lineSlots = m_view ? &m_view->m_lineSlots : nullptr;
-    if (lineSlots && lineSlots->size() < size_t(std::min(lastLine + 2, lineCount)))
-        lineSlots->resize(size_t(std::min(lastLine + 2, lineCount)));
+    Slots& lineSlots = m_view->m_lineSlots;
+    if (lineSlots.size() < size_t(std::min(lastLine + 2, lineCount)))
+        lineSlots.resize(size_t(std::min(lastLine + 2, lineCount)));
 
     // A request that starts far above the screen and reaches it (a jump
     // down the document): the lines above get their end states, which the
     // lines below need, and their colours only when they are shown.
-    if (lineSlots) {
+    {
         const long firstShown = ed->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
         const int top = int(ed->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown)))
             - kColouredAboveScreen;
@@ -262,7 +248,7 @@ void LexClass::styleText(int start, int end)
             const char* data = reinterpret_cast<const char*>(
                 ed->SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
             if (data) {
-                StateSink sink{*lineSlots, size_t(line)};
+                StateSink sink{lineSlots, size_t(line)};
                 lex::styleLines(data, to - from, stateBefore(line), sink);
                 m_linesScanned += top - line;
                 line = top;
@@ -308,12 +294,7 @@ void LexClass::styleText(int start, int end)
         if (resumeLine < 0) {
             // The buffer's last line break opens one more, empty line.
             if (stopPos == docLength && sink.line() < lineCount) {
-                const int endState = stateBefore(sink.line());
-                if (lineSlots) {
-                    (*lineSlots)[size_t(sink.line())] = SourceView::LineSlot{endState, false};
-                } else {
-                    ed->SendScintilla(Sci::SCI_SETLINESTATE, static_cast<unsigned long>(sink.line()), long(endState));
-                }
+                lineSlots[size_t(sink.line())] = SourceView::LineSlot{stateBefore(sink.line()), false};
             }
             break;
         }
@@ -331,7 +312,7 @@ void LexClass::styleText(int start, int end)
 void LexClass::colourLines(int first, int last)
 {
     QsciScintilla* ed = editor();
-    if (!ed || !m_view || globals().shuttingDown)
+    if (!m_view || globals().shuttingDown)
         return;
     Slots& lineSlots = m_view->m_lineSlots;
     // Lines from the one the control's styling has reached on are the
@@ -353,7 +334,7 @@ void LexClass::colourLines(int first, int last)
         if (!data)
             break;
         ed->SendScintilla(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0L);
-        ControlSink sink(ed, &lineSlots, line);
+        ControlSink sink(ed, lineSlots, line);
         lex::styleLines(data, to - from, stateBefore(line), sink);
         sink.flush();
         m_linesScanned += sink.lines();

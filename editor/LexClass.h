@@ -65,8 +65,8 @@ private:
                     int foldNow, int foldPrev, int token, int annotationLines);
     int stateBefore(int line) const;
 
-    // The control as ours, when it is: line states go to its line slots
-    // (else to the control's own line states, and nothing is skipped).
+    // The control as ours: line states go to its line slots. Attached to
+    // any other control the lexer styles nothing.
     SourceView* m_view = nullptr;
 
     // Styles and line states are known to be right before this byte
