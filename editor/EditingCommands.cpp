@@ -1,7 +1,6 @@
 #include "editor/EditingCommands.h"
 
 #include "editor/ActiveDocument.h"
-#include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "shell/CommandDispatcher.h"
 
@@ -23,11 +22,11 @@ enum Group {
 // The keystrokes act on the active editor itself: a posted key event would
 // reach whatever holds the focus when it is processed, which may be the
 // command bar that sent the command.
-void keystroke(CommandDispatcher& dispatcher, int group, int scintillaCommand)
+void onEditor(CommandDispatcher& dispatcher, int group, void (*act)(SourceView&))
 {
-    dispatcher.setBody(group, [scintillaCommand](const QString&) {
-        if (DocumentWindow* w = activeDocument())
-            w->txtTextNew->SendScintilla(scintillaCommand);
+    dispatcher.setBody(group, [act](const QString&) {
+        if (SourceView* view = activeEditor())
+            act(*view);
     });
 }
 
@@ -51,15 +50,9 @@ void copyAppend()
 
 void installEditingCommands(CommandDispatcher& dispatcher)
 {
-    keystroke(dispatcher, Delete, QsciScintillaBase::SCI_CLEAR);
-    dispatcher.setBody(Indent, [](const QString&) {
-        if (DocumentWindow* w = activeDocument())
-            w->txtTextNew->indentLines(true);
-    });
-    dispatcher.setBody(Outdent, [](const QString&) {
-        if (DocumentWindow* w = activeDocument())
-            w->txtTextNew->indentLines(false);
-    });
+    onEditor(dispatcher, Delete, [](SourceView& view) { view.SendScintilla(QsciScintillaBase::SCI_CLEAR); });
+    onEditor(dispatcher, Indent, [](SourceView& view) { view.indentLines(true); });
+    onEditor(dispatcher, Outdent, [](SourceView& view) { view.indentLines(false); });
     dispatcher.setBody(UpperCase, [](const QString&) { replaceSelectionCase(true); });
     dispatcher.setBody(LowerCase, [](const QString&) { replaceSelectionCase(false); });
     dispatcher.setBody(CopyAppend, [](const QString&) { copyAppend(); });

@@ -55,8 +55,8 @@ void wrapWith(CommandDispatcher& dispatcher, int group, QString open, QString cl
 void onEditor(CommandDispatcher& dispatcher, int group, void (SourceView::*operation)())
 {
     dispatcher.setBody(group, [operation](const QString&) {
-        if (DocumentWindow* w = activeDocument())
-            (w->txtTextNew->*operation)();
+        if (SourceView* view = activeEditor())
+            (view->*operation)();
     });
 }
 } // namespace
