@@ -33,6 +33,21 @@ void selectHit(DocumentWindow* w, const TextPos& hit, const QString& text)
     w->setSel(hit.column, hit.line, end, hit.line);
 }
 
+// The document to search and the text to look for in it. With nothing to
+// look for, the control repeats its own last search and null comes back.
+DocumentWindow* searchTarget(QString& text)
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return nullptr;
+    text = searchText(w);
+    if (text.isEmpty()) {
+        w->txtTextNew->findNext();
+        return nullptr;
+    }
+    return w;
+}
+
 } // namespace
 
 void toggleMarker()
@@ -66,15 +81,11 @@ void gotoMarker(int direction)
 
 void findNextSel()
 {
-    DocumentWindow* w = activeDocument();
+    QString text;
+    DocumentWindow* w = searchTarget(text);
     if (!w)
         return;
     SourceView* view = w->txtTextNew;
-    const QString text = searchText(w);
-    if (text.isEmpty()) {
-        view->findNext();
-        return;
-    }
     // One column on from the selection's start, so that the selection
     // itself is not found again.
     const int column = std::min(selStartCol + 1, view->lineLength(selStartLine));
@@ -87,15 +98,11 @@ void findNextSel()
 
 void findPrevSel()
 {
-    DocumentWindow* w = activeDocument();
+    QString text;
+    DocumentWindow* w = searchTarget(text);
     if (!w)
         return;
     SourceView* view = w->txtTextNew;
-    const QString text = searchText(w);
-    if (text.isEmpty()) {
-        view->findNext();
-        return;
-    }
     // One place before the selection's start, so that the selection itself
     // is not found again; at a line's start that place is the end of the
     // line before. At the very start of the document only the search from
