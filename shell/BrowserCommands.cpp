@@ -49,13 +49,29 @@ bool isWebAddress(const QString& address)
         && !url.host().isEmpty();
 }
 
+// Shows a modal tool window; one not built yet is reported as the
+// command's missing target. False when it was not there.
+bool toolDialogFor(const char* name, int group, const QString& command)
+{
+    if (showToolDialog(QString::fromLatin1(name)))
+        return true;
+    commandNotAvailable(group, command);
+    return false;
+}
+
+const WebLink* webLink(int group)
+{
+    for (const WebLink& link : webLinks())
+        if (link.group == group)
+            return &link;
+    return nullptr;
+}
+
 // The snippet editor, then the custom tab reloads the group it shows.
 void modifyCustom(const QString& command)
 {
-    if (!showToolDialog(QStringLiteral("frmModifyCustom"))) {
-        commandNotAvailable(kGroupCustomHtml, command);
+    if (!toolDialogFor("frmModifyCustom", kGroupCustomHtml, command))
         return;
-    }
     MainWindow* main = shellMainWindow();
     QWidget* custom = main ? main->toolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
     if (!custom)
@@ -84,27 +100,21 @@ const QList<WebLink>& webLinks()
 
 QString webLinkAddress(int group)
 {
-    for (const WebLink& link : webLinks()) {
-        if (link.group != group)
-            continue;
-        const QString root = Settings::get(keys::appMain, keys::secWebLinks, link.siteKey).trimmed();
-        if (!isWebAddress(root))
-            return QString();
-        if (link.page.isEmpty())
-            return root;
-        return addslash(root) + link.page;
-    }
-    return QString();
+    const WebLink* link = webLink(group);
+    if (!link)
+        return QString();
+    const QString root = Settings::get(keys::appMain, keys::secWebLinks, link->siteKey).trimmed();
+    if (!isWebAddress(root))
+        return QString();
+    return link->page.isEmpty() ? root : addslash(root) + link->page;
 }
 
 bool openWebLink(int group)
 {
     const QString address = webLinkAddress(group);
     if (address.isEmpty()) {
-        QString key;
-        for (const WebLink& link : webLinks())
-            if (link.group == group)
-                key = link.siteKey;
+        const WebLink* link = webLink(group);
+        const QString key = link ? link->siteKey : QString();
         showStatus(QStringLiteral("No web address is set for this link (\"%1\" in the settings section \"%2\")")
                        .arg(key, keys::secWebLinks),
                    kStatusRed);
@@ -194,8 +204,7 @@ void goInternalBrowser(const QString& command)
     rememberOwnCopy(path);
 
     browserURL() = QUrl::fromLocalFile(path).toString();
-    if (!showToolDialog(QStringLiteral("frmBrowser")))
-        commandNotAvailable(kGroupInternalBrowser, command);
+    toolDialogFor("frmBrowser", kGroupInternalBrowser, command);
 
     // Only the copy as written goes; one replaced meanwhile is left alone.
     removeOwnCopy(path);
@@ -216,13 +225,11 @@ void installBrowserCommands(CommandDispatcher& dispatcher)
     });
     dispatcher.setBody(kGroupInternalBrowser, [](const QString& command) { goInternalBrowser(command); });
     dispatcher.setBody(kGroupConfigureBrowsers, [](const QString& command) {
-        if (!showToolDialog(QStringLiteral("frmConfigBrowsers")))
-            commandNotAvailable(kGroupConfigureBrowsers, command);
+        toolDialogFor("frmConfigBrowsers", kGroupConfigureBrowsers, command);
     });
     dispatcher.setBody(kGroupCustomHtml, [](const QString& command) { modifyCustom(command); });
     dispatcher.setBody(kGroupFileNameCase, [](const QString& command) {
-        if (!showToolDialog(QStringLiteral("frmFileNameCase")))
-            commandNotAvailable(kGroupFileNameCase, command);
+        toolDialogFor("frmFileNameCase", kGroupFileNameCase, command);
     });
 }
 
