@@ -20,12 +20,16 @@ QString withSlash(QString folder)
 
 QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
 {
-    QString base = QFile::decodeName(qgetenv(variable));
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + fallbackUnderHome;
-    return withSlash(base) + QStringLiteral("Tarnwick/");
+    return withSlash(AppPaths::xdgBaseFolder(variable, fallbackUnderHome)) + QStringLiteral("Tarnwick/");
 }
 } // namespace
+
+QString AppPaths::xdgBaseFolder(const char* variable, const QString& fallbackUnderHome)
+{
+    const QString base = QFile::decodeName(qgetenv(variable));
+    return QDir::cleanPath(base.isEmpty() || !QDir::isAbsolutePath(base) ? QDir::homePath() + fallbackUnderHome
+                                                                          : base);
+}
 
 QString AppPaths::appPath()
 {

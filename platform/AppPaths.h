@@ -19,6 +19,10 @@ public:
     static QString userDataPath();
     // $XDG_CONFIG_HOME/Tarnwick/.
     static QString configPath();
+    // An XDG base folder (variable "XDG_DATA_HOME" and the like): the
+    // variable's value, or the fallback under the home folder when it is
+    // unset or not absolute. No final "/".
+    static QString xdgBaseFolder(const char* variable, const QString& fallbackUnderHome);
     // A file the program writes: its per-user copy, seeded from the program
     // folder's copy the first time it is asked for.
     static QString userDataFile(const QString& name);

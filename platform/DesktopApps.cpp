@@ -1,5 +1,7 @@
 #include "platform/DesktopApps.h"
 
+#include "platform/AppPaths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -97,12 +99,12 @@ QStringList envList(const char* name, const QString& fallback)
 
 QString configHome()
 {
-    return QDir::cleanPath(envOr("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")));
+    return AppPaths::xdgBaseFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
 }
 
 QString dataHome()
 {
-    return QDir::cleanPath(envOr("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share")));
+    return AppPaths::xdgBaseFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
 }
 
 QStringList desktopNames()
