@@ -107,6 +107,27 @@ qsizetype completeUtf8End(QByteArrayView bytes)
     return n;
 }
 
+QString tooLargeReason()
+{
+    return QStringLiteral("It is larger than the %1 MB a document can hold.").arg(kMaxDocumentFileBytes / (1024 * 1024));
+}
+
+// The rest of an open file from where it stands, if a document can hold it
+// (the file may have grown since it was measured); false with the reason.
+bool readRest(QFile& file, QByteArray& bytes, QString* reason)
+{
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (bytes.size() > kMaxDocumentFileBytes) {
+        *reason = tooLargeReason();
+        return false;
+    }
+    return true;
+}
+
 // The line break a UTF-8 text starts with: the break characters are ASCII,
 // so the codec's rule is applied to the first one or two bytes of it.
 LineEnding firstLineEnding(QByteArrayView utf8)
@@ -141,10 +162,8 @@ std::optional<FileText> readFileText(const QString& path, QString* reason, bool 
         *reason = QStringLiteral("It is not a plain file.");
         return std::nullopt;
     }
-    const QString limit = QStringLiteral("It is larger than the %1 MB a document can hold.")
-                              .arg(kMaxDocumentFileBytes / (1024 * 1024));
     if (info.size() > kMaxDocumentFileBytes) {
-        *reason = limit;
+        *reason = tooLargeReason();
         return std::nullopt;
     }
 
@@ -178,16 +197,8 @@ std::optional<FileText> readFileText(const QString& path, QString* reason, bool 
             return std::nullopt;
         }
     }
-    result.bytes = file->readAll();
-    if (file->error() != QFileDevice::NoError) {
-        *reason = file->errorString();
+    if (!readRest(*file, result.bytes, reason))
         return std::nullopt;
-    }
-    // It may have grown since it was measured.
-    if (result.bytes.size() > kMaxDocumentFileBytes) {
-        *reason = limit;
-        return std::nullopt;
-    }
 
     // Valid UTF-8 (after a BOM, if any) goes into the editor without being
     // decoded; anything else is decoded by the codec.
@@ -246,8 +257,7 @@ bool streamUtf8(SourceView* editor, FileText& file, QString* reason)
         start = 0;
         total += got;
         if (total > kMaxDocumentFileBytes) {
-            *reason = QStringLiteral("It is larger than the %1 MB a document can hold.")
-                          .arg(kMaxDocumentFileBytes / (1024 * 1024));
+            *reason = tooLargeReason();
             ok = false;
             break;
         }
@@ -292,13 +302,8 @@ bool putIntoDocument(DocumentWindow* window, const QString& path, FileText&& fil
             loaded = true;
         } else if (reason->isEmpty() && file.rest->seek(0)) {
             // Not UTF-8 after all: decoded whole, as any other file.
-            QByteArray bytes = file.rest->readAll();
-            if (file.rest->error() != QFileDevice::NoError) {
-                *reason = file.rest->errorString();
-            } else if (bytes.size() > kMaxDocumentFileBytes) {
-                *reason = QStringLiteral("It is larger than the %1 MB a document can hold.")
-                              .arg(kMaxDocumentFileBytes / (1024 * 1024));
-            } else {
+            QByteArray bytes;
+            if (readRest(*file.rest, bytes, reason)) {
                 DecodedText decoded = TextCodec::decode(bytes);
                 bytes = QByteArray();
                 file.decoded = std::move(decoded.text);
