@@ -2,6 +2,7 @@
 // common-dialog component: byte-exact round trips, files that cannot be
 // read, failed saves, the reload question, the open-document limit, Save As,
 // Save All, Close All and the save state.
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
@@ -184,9 +185,7 @@ private slots:
     {
         documentHooks() = DocumentHooks{};
         recentFiles() = RecentFileTable{};
-        static int n = 0;
-        site = env.root() + QStringLiteral("site%1/").arg(++n);
-        QDir().mkpath(site);
+        site = test::freshFolder(env);
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
         recentFiles() = RecentFileTable{};
@@ -198,10 +197,7 @@ private slots:
     void cleanup()
     {
         setDocumentWriteStep({});
-        shell.reset();
-        QCOMPARE(openDocCount, 0);
-        QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        QVERIFY(!Busy::isBusy());
+        test::endShellCleanly(shell);
     }
 
     // ---- byte round trips ----------------------------------------------------

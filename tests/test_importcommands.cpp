@@ -3,6 +3,7 @@
 // converted fragment, line endings, escaping, the save question of an
 // imported document, a missing component and the open-document limit.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
@@ -104,19 +105,14 @@ class TestImportCommands : public QObject {
 private slots:
     void init()
     {
-        static int n = 0;
-        site = env.root() + QStringLiteral("site%1/").arg(++n);
-        QDir().mkpath(site);
+        site = test::freshFolder(env);
         startShell();
     }
 
     void cleanup()
     {
-        shell.reset();
         globals().capitalTags = false;
-        QCOMPARE(openDocCount, 0);
-        QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        QVERIFY(!Busy::isBusy());
+        test::endShellCleanly(shell);
     }
 
     // ---- rich text ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The new-document dialog and command, driven through the real shell and the
 // dialog seam: templates in either tag case, the caret mark, the recent tab,
 // Cancel, the home-page builder button and the open-document limit.
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
@@ -104,9 +105,7 @@ class TestNewDocument : public QObject {
 private slots:
     void init()
     {
-        static int n = 0;
-        site = env.root() + QStringLiteral("site%1/").arg(++n);
-        QDir().mkpath(site);
+        site = test::freshFolder(env);
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
         recentFiles() = RecentFileTable{};
@@ -117,10 +116,7 @@ private slots:
 
     void cleanup()
     {
-        shell.reset();
-        QCOMPARE(openDocCount, 0);
-        QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        QVERIFY(!Busy::isBusy());
+        test::endShellCleanly(shell);
     }
 
     // ---- templates ---------------------------------------------------------------

@@ -1,0 +1,27 @@
+#include "tests/support/ShellRun.h"
+
+#include "editor/DocumentWindow.h"
+#include "platform/Busy.h"
+#include "platform/DialogSeam.h"
+
+#include <QDir>
+
+namespace tw::test {
+
+QString freshFolder(const TestEnv& env, const QString& prefix)
+{
+    static int n = 0;
+    const QString folder = env.root() + prefix + QString::number(++n) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void endShellCleanly(std::unique_ptr<Shell>& shell)
+{
+    shell.reset();
+    QCOMPARE(openDocCount, 0);
+    QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    QVERIFY(!Busy::isBusy());
+}
+
+} // namespace tw::test
