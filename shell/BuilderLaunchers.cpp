@@ -1,5 +1,6 @@
 #include "shell/BuilderLaunchers.h"
 
+#include "components/common/BuilderCalls.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kComponentFault = 100004;
 const QString kNotes = QStringLiteral("Please Check TARN Install!");
-const QString kUnknownReturn = QStringLiteral("Don't Know What to Do with Builder Return!");
 
 // How an accepted text reaches the documents.
 enum class Apply {
@@ -160,7 +160,7 @@ void launch(const Launcher& l)
             // The style builder's whole edited text: one undo step, case as written.
             replaceDocument(value(c, "getReturnText").toString());
         } else {
-            DialogSeam::message(kUnknownReturn, MsgButtons::Ok);
+            DialogSeam::message(builder::kUnknownBuilderReturn, MsgButtons::Ok);
         }
     } catch (const CallFailed&) {
         // As the dispatcher would ignore it: the documents keep what they had.
@@ -169,31 +169,31 @@ void launch(const Launcher& l)
 
 constexpr const char* kBuilders = "mdlBuilders";
 
-Launcher builder(const char* name, const char* library, int accepted, Apply apply, bool handsDocument = true,
-                 Extras extras = Extras::None)
+Launcher builderLauncher(const char* name, const char* library, int accepted, Apply apply,
+                         bool handsDocument = true, Extras extras = Extras::None)
 {
     return {name, library, "clsBuilder", "openBuilder", kBuilders, handsDocument, accepted, apply, extras};
 }
 
 } // namespace
 
-void BuilderURL() { launch(builder("BuilderURL", "TWBURL", BuilderInsert, Apply::Insert)); }
-void goListBuilder() { launch(builder("goListBuilder", "TWBLIST", BuilderInsert, Apply::Insert)); }
-void goHrBuilder() { launch(builder("goHrBuilder", "TWBHR", BuilderInsert, Apply::Insert)); }
-void goStyleBuilder() { launch(builder("goStyleBuilder", "TWStyle", BuilderInsert, Apply::Insert)); }
-void BuilderLink() { launch(builder("BuilderLink", "TWBLINK", BuilderInsert, Apply::Insert, true, Extras::Link)); }
+void BuilderURL() { launch(builderLauncher("BuilderURL", "TWBURL", BuilderInsert, Apply::Insert)); }
+void goListBuilder() { launch(builderLauncher("goListBuilder", "TWBLIST", BuilderInsert, Apply::Insert)); }
+void goHrBuilder() { launch(builderLauncher("goHrBuilder", "TWBHR", BuilderInsert, Apply::Insert)); }
+void goStyleBuilder() { launch(builderLauncher("goStyleBuilder", "TWStyle", BuilderInsert, Apply::Insert)); }
+void BuilderLink() { launch(builderLauncher("BuilderLink", "TWBLINK", BuilderInsert, Apply::Insert, true, Extras::Link)); }
 void goImageBuilder()
 {
-    launch(builder("goImageBuilder", "TWBIMAGE", BuilderInsert, Apply::Image, true, Extras::Image));
+    launch(builderLauncher("goImageBuilder", "TWBIMAGE", BuilderInsert, Apply::Image, true, Extras::Image));
 }
-void goTableBuilder() { launch(builder("goTableBuilder", "TWBTable", BuilderInsert, Apply::Insert)); }
-void goFontBuilder() { launch(builder("goFontBuilder", "TWBFont", BuilderInsert, Apply::Insert)); }
-void goMarqueeBuilder() { launch(builder("goMarqueeBuilder", "TWMarquee", BuilderInsert, Apply::Insert)); }
-void goSoundBuilder() { launch(builder("goSoundBuilder", "TWSound", BuilderInsert, Apply::Insert)); }
-void goDocBuilder() { launch(builder("goDocBuilder", "TWBDoc", BuilderDocument, Apply::Document)); }
-void goHomeBuilder() { launch(builder("goHomeBuilder", "TWBHome", BuilderDocument, Apply::NewDocument, false)); }
-void goFormBuilder() { launch(builder("goFormBuilder", "TWBForm", BuilderInsert, Apply::Insert)); }
-void goFrameBuilder() { launch(builder("goFrameBuilder", "TWBFrame", BuilderDocument, Apply::NewDocument, false)); }
+void goTableBuilder() { launch(builderLauncher("goTableBuilder", "TWBTable", BuilderInsert, Apply::Insert)); }
+void goFontBuilder() { launch(builderLauncher("goFontBuilder", "TWBFont", BuilderInsert, Apply::Insert)); }
+void goMarqueeBuilder() { launch(builderLauncher("goMarqueeBuilder", "TWMarquee", BuilderInsert, Apply::Insert)); }
+void goSoundBuilder() { launch(builderLauncher("goSoundBuilder", "TWSound", BuilderInsert, Apply::Insert)); }
+void goDocBuilder() { launch(builderLauncher("goDocBuilder", "TWBDoc", BuilderDocument, Apply::Document)); }
+void goHomeBuilder() { launch(builderLauncher("goHomeBuilder", "TWBHome", BuilderDocument, Apply::NewDocument, false)); }
+void goFormBuilder() { launch(builderLauncher("goFormBuilder", "TWBForm", BuilderInsert, Apply::Insert)); }
+void goFrameBuilder() { launch(builderLauncher("goFrameBuilder", "TWBFrame", BuilderDocument, Apply::NewDocument, false)); }
 
 void goURLManager()
 {
