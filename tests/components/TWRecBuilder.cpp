@@ -135,13 +135,15 @@ protected:
     }
 };
 
-class clsBuilder : public Recorder {
+// The members every document builder and the anchor chooser share: the
+// program folder, the document's text and selection in, a result out.
+class TextRecorder : public Recorder {
     Q_OBJECT
 public:
-    Q_INVOKABLE void openBuilder()
+    Q_INVOKABLE void setAppPath(const QString& funcSeTPath)
     {
-        if (record("openBuilder"))
-            closeAsScripted();
+        if (record("setAppPath", {funcSeTPath}))
+            tw::builderState().appPath = funcSeTPath;
     }
     Q_INVOKABLE void setAllText(const QString& funcAllText)
     {
@@ -153,11 +155,6 @@ public:
         if (record("setSelectedText", {funcSelText}))
             tw::builderState().selectedText = funcSelText;
     }
-    Q_INVOKABLE void setAppPath(const QString& funcSeTPath)
-    {
-        if (record("setAppPath", {funcSeTPath}))
-            tw::builderState().appPath = funcSeTPath;
-    }
     Q_INVOKABLE int getReturnType()
     {
         record("getReturnType");
@@ -167,6 +164,16 @@ public:
     {
         record("getReturnText");
         return tw::builderState().returnText;
+    }
+};
+
+class clsBuilder : public TextRecorder {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void openBuilder()
+    {
+        if (record("openBuilder"))
+            closeAsScripted();
     }
     // The link builder's extras.
     Q_INVOKABLE void setcurfilepath(const QString& path) { record("setcurfilepath", {path}); }
@@ -185,40 +192,15 @@ public:
     }
 };
 
-class clsChooser : public Recorder {
+class clsChooser : public TextRecorder {
     Q_OBJECT
 public:
-    Q_INVOKABLE void setAppPath(const QString& funcSeTPath)
-    {
-        if (record("setAppPath", {funcSeTPath}))
-            tw::builderState().appPath = funcSeTPath;
-    }
     Q_INVOKABLE void openAnchor(const QString& strAll)
     {
         if (!record("openAnchor", {strAll}))
             return;
         tw::builderState().allText = strAll;
         closeAsScripted();
-    }
-    Q_INVOKABLE void setAllText(const QString& funcAllText)
-    {
-        if (record("setAllText", {funcAllText}))
-            tw::builderState().allText = funcAllText;
-    }
-    Q_INVOKABLE void setSelectedText(const QString& funcSelText)
-    {
-        if (record("setSelectedText", {funcSelText}))
-            tw::builderState().selectedText = funcSelText;
-    }
-    Q_INVOKABLE int getReturnType()
-    {
-        record("getReturnType");
-        return tw::builderState().returnType;
-    }
-    Q_INVOKABLE QString getReturnText()
-    {
-        record("getReturnText");
-        return tw::builderState().returnText;
     }
 };
 
