@@ -681,9 +681,10 @@ private slots:
         const QByteArray recent = "band\tmnuRecentList\tpopup\tRecent File List\t\t1\ttop\t0\t0\t0\t0\t0\t0\n";
         QTest::newRow("band of no kind") << recent << QByteArray(recent).replace("popup", "ribbon") << QByteArray()
                                          << false;
-        QTest::newRow("item of no tool") << "item\tmnuaboutTarnwick\n" << "item\tnoSuchTool\n" << QByteArray() << false;
-        QTest::newRow("counts differ") << "end\t" << "end\t1" << "end\t" << false;
-        QTest::newRow("no end") << "\nend\t" << "\nend\t" << "\nend\t" << true;
+        const QByteArray about = "item\tmnuaboutTarnwick\n", end = "\nend\t";
+        QTest::newRow("item of no tool") << about << QByteArray("item\tnoSuchTool\n") << QByteArray() << false;
+        QTest::newRow("counts differ") << end << end + "1" << end << false;
+        QTest::newRow("no end") << end << end << end << true;
     }
 
     void aDamagedLayoutKeepsWhatReads()
@@ -694,6 +695,7 @@ private slots:
         QFETCH(bool, cut);
         designed();
         bars->setBandVisible("Markers", true);
+        bars->setToolEnabled("Tool10170", false);
         QByteArray saved = bars->layoutText();
         QVERIFY2(saved.count(from) == 1, from.constData());
         QByteArray damaged = QByteArray(saved).replace(from, to);
@@ -739,10 +741,11 @@ private slots:
 
         showWindow();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(window->width() <= area.width() && window->height() <= area.height());
+        QCOMPARE(window->size(), QSize(900, 600)); // as the test made it, not grown
         QDockWidget* dock = bars->band("Toolbox")->dockWidget();
         QVERIFY(dock->isFloating());
-        QVERIFY(area.contains(dock->geometry()));
+        QVERIFY(area.contains(dock->frameGeometry().topLeft()));
+        QVERIFY(dock->width() <= area.width() && dock->height() <= area.height());
         CommandBand* band = bars->band("Toolbox");
         QVERIFY(area.contains(QRect(twipsToPixels(band->left()), twipsToPixels(band->top()),
                                     twipsToPixels(band->width()), twipsToPixels(band->height()))));

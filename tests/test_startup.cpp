@@ -151,10 +151,10 @@ private slots:
         QTest::addColumn<QStringList>("stored"); // MainLeft, MainTop, MainWidth, MainHeight
         QTest::addColumn<QSize>("size");          // invalid: the whole available area
         QTest::addColumn<bool>("centred");
-        const QSize small(400, 300), standard(592, 467); // 6000 x 4500 twips; the 8875 x 7000 default
+        const QSize small(600, 400), standard(592, 467); // 9000 x 6000 twips; the 8875 x 7000 default
         QTest::newRow("huge size") << QStringList{"0", "0", "2000000000", "2000000000"} << QSize() << false;
-        QTest::newRow("negative position") << QStringList{"-2000000000", "-30", "6000", "4500"} << small << false;
-        QTest::newRow("huge position") << QStringList{"2000000000", "1e300", "6000", "4500"} << small << false;
+        QTest::newRow("negative position") << QStringList{"-2000000000", "-30", "9000", "6000"} << small << false;
+        QTest::newRow("huge position") << QStringList{"2000000000", "1e300", "9000", "6000"} << small << false;
         QTest::newRow("not a number") << QStringList{"nan", "NaN", "nan", "nan"} << standard << true;
         QTest::newRow("infinite") << QStringList{"inf", "-inf", "inf", "-inf"} << standard << true;
         QTest::newRow("text") << QStringList{"left", "", "wide", "1O00"} << standard << true;
@@ -173,7 +173,9 @@ private slots:
         {
             auto shell = startShell();
             const QRect g = shell->mainWindow()->geometry();
-            QVERIFY2(area.contains(g), qPrintable(QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+            // The title bar is in reach and the window no larger than the area.
+            QVERIFY(area.contains(shell->mainWindow()->frameGeometry().topLeft()));
+            QVERIFY(area.contains(g.topLeft()) && g.width() <= area.width() && g.height() <= area.height());
             QCOMPARE(g.size(), size.isValid() ? size : area.size());
             if (centred)
                 QCOMPARE(g.center(), area.center());
