@@ -2,7 +2,10 @@
 
 #include "platform/DialogSeam.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrintDialog>
@@ -33,6 +36,48 @@ QUrl fileUrl(const QString& path)
         return QUrl();
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 }
+
+// Engine views whose browser went while they still printed, with their
+// printers. The engine paints into the printer on a thread of its own until
+// printFinished, so neither may go before that.
+QHash<QWebEngineView*, QPrinter*>& unfinishedPrints()
+{
+    static QHash<QWebEngineView*, QPrinter*> prints;
+    return prints;
+}
+
+// At exit the prints still running get time to finish (the user asked for
+// them); a view whose print never ends goes all the same, before the engine
+// shuts down, and its printer is left to the thread still painting into it.
+void finishPrintsAtExit()
+{
+    const QDeadlineTimer deadline(30000);
+    while (!unfinishedPrints().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const QList<QWebEngineView*> views = unfinishedPrints().keys();
+    unfinishedPrints().clear();
+    for (QWebEngineView* view : views)
+        delete view;
+}
+
+// Keeps the view, hidden and on its own, until its print is done.
+void keepUntilPrinted(QWebEngineView* view, QPrinter* printer)
+{
+    static const bool exitHooked = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, finishPrintsAtExit);
+        return true;
+    }();
+    Q_UNUSED(exitHooked);
+    view->hide();
+    view->setParent(nullptr);
+    unfinishedPrints().insert(view, printer);
+    QObject::connect(view, &QWebEngineView::printFinished, view, [view] {
+        if (QPrinter* done = unfinishedPrints().take(view)) {
+            QObject::connect(view, &QObject::destroyed, [done] { delete done; });
+            view->deleteLater();
+        }
+    });
+}
 } // namespace
 
 BrowserView::BrowserView(QWidget* parent)
@@ -46,6 +91,10 @@ BrowserView::BrowserView(QWidget* parent)
 
 BrowserView::~BrowserView()
 {
+    if (m_view && m_printer) {
+        keepUntilPrinted(m_view.data(), m_printer.release());
+        return;
+    }
     // The page must go before its profile; deleting the view here keeps that
     // order even when the owning window is torn down late.
     delete m_view.data();
@@ -174,14 +223,16 @@ bool BrowserView::print(QWidget* dialogParent)
 {
     if (!m_view || m_printer || m_view->url().isEmpty())
         return false;
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer.get(), dialogParent);
+    // The printer counts as in use only once the engine has it: a view that
+    // goes while the dialog is open leaves nothing to wait for.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPointer<BrowserView> self(this);
+    QPrintDialog dialog(printer.get(), dialogParent);
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (DialogSeam::exec(&dialog) != QDialog::Accepted) {
-        m_printer.reset();
+    if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_view || m_printer)
         return false;
-    }
+    m_printer = std::move(printer);
     m_view->print(m_printer.get());
     return true;
 }
