@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrintDialog>
@@ -37,42 +38,53 @@ QUrl fileUrl(const QString& path)
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 }
 
-// Engine views whose browser went while they still printed, with their
-// printers. The engine paints into the printer on a thread of its own until
-// printFinished, so neither may go before that.
-QHash<QWebEngineView*, QPrinter*>& unfinishedPrints()
+// Engine views with a print job running: the engine paints into the
+// printer on a thread of its own until printFinished.
+QSet<QWebEngineView*>& printsRunning()
+{
+    static QSet<QWebEngineView*> views;
+    return views;
+}
+
+// Of those, the views whose browser went meanwhile, with their printers:
+// neither may go before the print is done.
+QHash<QWebEngineView*, QPrinter*>& orphanPrints()
 {
     static QHash<QWebEngineView*, QPrinter*> prints;
     return prints;
 }
 
 // At exit the prints still running get time to finish (the user asked for
-// them); a view whose print never ends goes all the same, before the engine
-// shuts down, and its printer is left to the thread still painting into it.
+// them). A view whose print never ends goes all the same, before the engine
+// shuts down; its printer is left to the thread still painting into it.
 void finishPrintsAtExit()
 {
     const QDeadlineTimer deadline(30000);
-    while (!unfinishedPrints().isEmpty() && !deadline.hasExpired())
+    while (!printsRunning().isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    const QList<QWebEngineView*> views = unfinishedPrints().keys();
-    unfinishedPrints().clear();
-    for (QWebEngineView* view : views)
-        delete view;
+    const QList<QWebEngineView*> views = orphanPrints().keys();
+    orphanPrints().clear();
+    qDeleteAll(views);
 }
 
-// Keeps the view, hidden and on its own, until its print is done.
-void keepUntilPrinted(QWebEngineView* view, QPrinter* printer)
+void trackPrint(QWebEngineView* view)
 {
     static const bool exitHooked = [] {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, finishPrintsAtExit);
         return true;
     }();
     Q_UNUSED(exitHooked);
+    printsRunning().insert(view);
+}
+
+// Keeps the view, hidden and on its own, until its print is done.
+void keepUntilPrinted(QWebEngineView* view, QPrinter* printer)
+{
     view->hide();
     view->setParent(nullptr);
-    unfinishedPrints().insert(view, printer);
+    orphanPrints().insert(view, printer);
     QObject::connect(view, &QWebEngineView::printFinished, view, [view] {
-        if (QPrinter* done = unfinishedPrints().take(view)) {
+        if (QPrinter* done = orphanPrints().take(view)) {
             QObject::connect(view, &QObject::destroyed, [done] { delete done; });
             view->deleteLater();
         }
@@ -135,6 +147,8 @@ QWebEngineView* BrowserView::ensureView()
     connect(view, &QWebEngineView::titleChanged, this, &BrowserView::titleChanged);
     connect(view, &QWebEngineView::urlChanged, this, &BrowserView::urlChanged);
     connect(view, &QWebEngineView::printRequested, this, [this] { print(window()); });
+    connect(view, &QWebEngineView::printFinished, view, [view] { printsRunning().remove(view); });
+    connect(view, &QObject::destroyed, [view] { printsRunning().remove(view); });
     connect(view, &QWebEngineView::printFinished, this, [this](bool ok) {
         // The engine is done with the printer only now.
         QPrinter* printer = m_printer.release();
@@ -233,6 +247,7 @@ bool BrowserView::print(QWidget* dialogParent)
     if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_view || m_printer)
         return false;
     m_printer = std::move(printer);
+    trackPrint(m_view);
     m_view->print(m_printer.get());
     return true;
 }
