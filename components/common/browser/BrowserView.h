@@ -60,7 +60,9 @@ public:
     // Asks for a printer in the print dialog (through the dialog seam) and
     // prints the page in view on it. False when there is nothing to print,
     // a print is still running or the dialog was cancelled; the outcome of a
-    // started print arrives with printFinished().
+    // started print arrives with printFinished(). A view deleted while its
+    // print runs leaves the engine's view behind, hidden, until the print is
+    // done; at exit the program waits for such prints.
     bool print(QWidget* dialogParent = nullptr);
 
     // The page in view (empty before the engine starts).
