@@ -23,6 +23,17 @@ constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
 
 QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Why a write or flush just failed (errno cleared before it). A full disk
+// found by a flush reads "Unknown error" in Qt: the system's own reason
+// says more.
+QString failure(const QFileDevice& file, int error) { return error ? errnoText(error) : file.errorString(); }
+
+bool flushed(QFileDevice& file)
+{
+    errno = 0;
+    return file.flush();
+}
+
 QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, const FileWriteStep& step)
 {
     for (QByteArrayView piece : pieces) {
@@ -38,8 +49,8 @@ QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, cons
 // Flushed and on the disk: a crash after this leaves the bytes whole.
 QString syncFile(QFileDevice& file)
 {
-    if (!file.flush())
-        return file.errorString();
+    if (!flushed(file))
+        return failure(file, errno);
     if (::fsync(file.handle()) != 0)
         return errnoText(errno);
     return {};
@@ -158,8 +169,8 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
     for (QByteArrayView piece : pieces)
         total += piece.size();
     reason = writePieces(file, pieces, step);
-    if (reason.isEmpty() && !file.flush())
-        reason = file.errorString();
+    if (reason.isEmpty() && !flushed(file))
+        reason = failure(file, errno);
     if (reason.isEmpty() && ::ftruncate(file.handle(), total) != 0)
         reason = errnoText(errno);
     if (reason.isEmpty())
@@ -207,12 +218,13 @@ QString writeAllBytes(QFileDevice& file, QByteArrayView bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const qint64 wrote = file.write(bytes.data() + done, std::min(kWriteChunk, bytes.size() - done));
         if (wrote <= 0)
-            return file.errorString();
+            return failure(file, errno);
         done += qsizetype(wrote);
     }
-    return file.flush() ? QString() : file.errorString();
+    return flushed(file) ? QString() : failure(file, errno);
 }
 
 FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,

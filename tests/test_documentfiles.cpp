@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -512,6 +513,7 @@ private slots:
         QTest::newRow("read-only file") << "readonly";
         QTest::newRow("folder gone") << "gone";
         QTest::newRow("disk full") << "full";
+        QTest::newRow("disk full, for real") << "realfull";
         QTest::newRow("folder in the way") << "folder";
     }
 
@@ -519,10 +521,24 @@ private slots:
     {
         QFETCH(QString, fault);
         const QByteArray old = QByteArray("<p>old</p>\n").repeated(1000);
+        const QString folder = site + "sub";
+        struct Unmount {
+            QString at;
+            ~Unmount()
+            {
+                if (!at.isEmpty())
+                    ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+            }
+        } disk;
+        if (fault == "realfull") {
+            QVERIFY(QDir().mkpath(folder));
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("no small file system can be mounted here");
+            disk.at = folder;
+        }
         QString path = write("sub/page.htm", old);
         DocumentWindow* w = openPath(path);
         type(w, "new ");
-        const QString folder = site + "sub";
 
         QString expected;
         if (fault == "readonly") {
@@ -537,6 +553,10 @@ private slots:
                 file.write(bytes.data(), bytes.size() / 2);
                 return QStringLiteral("No space left on device");
             });
+            expected = "The file '" + path + "' could not be saved!\r\n\r\nNo space left on device";
+        } else if (fault == "realfull") {
+            // What is left of the 64 KiB cannot hold a second copy.
+            write("sub/filler", QByteArray(64 * 1024 - 2 * old.size(), 'f'));
             expected = "The file '" + path + "' could not be saved!\r\n\r\nNo space left on device";
         } else {
             QVERIFY(QFile::remove(path));
@@ -559,7 +579,7 @@ private slots:
         QCOMPARE(saveStatePicture(), SaveStatePicture::NeedsSaving);
         QVERIFY(!main()->statusText().contains("Saved!"));
         QVERIFY(recentFiles()[0].isEmpty());
-        if (fault == "readonly" || fault == "full")
+        if (fault == "readonly" || fault.endsWith("full"))
             QCOMPARE(readBytes(path), old);
         // No temporary file is left behind.
         QCOMPARE(entries(), entriesBefore);
