@@ -451,7 +451,8 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
         }
         break;
     case Qt::Key_Escape:
-        globals().closeCancelled = true;
+        // Escape only ends completion: it must not touch the shut-down's
+        // cancel flag, which would let the next exit skip every save question.
         m_window->record2 = kZero;
         setRecord(kZero);
         acceptPending = false;

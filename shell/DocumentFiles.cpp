@@ -6,6 +6,7 @@
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
+#include "platform/FileReplace.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
 #include "shell/FileTypes.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,6 +29,8 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(tw::FileStamp)
 
 namespace tw {
 
@@ -47,10 +49,12 @@ constexpr int kGroupRecent = 72;
 constexpr const char* kEncodingProperty = "twFileEncoding";
 constexpr const char* kBomProperty = "twFileBom";
 constexpr const char* kImportedProperty = "twImported";
+// The file the document last read or wrote (links followed) and its stamp
+// then.
+constexpr const char* kStampPathProperty = "twStampPath";
+constexpr const char* kStampProperty = "twStamp";
 
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF", 3);
-// Writes go to the file in pieces of this size.
-constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
 // A larger file is read in pieces of this size, straight into the editor
 // while it stays UTF-8, so its whole bytes are never held beside the
 // editor's copy.
@@ -79,6 +83,41 @@ QString encodingName(TextEncoding encoding)
     return QStringLiteral("Windows-1252");
 }
 
+// The file a save writes: a symbolic link's target (followed through
+// further links), else the path itself.
+QString writeTarget(const QString& path)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+// What the document's file was when the document last read or wrote it.
+void recordFileStamp(DocumentWindow* window, const QString& path, const std::optional<FileStamp>& stamp)
+{
+    window->setProperty(kStampPathProperty, stamp ? writeTarget(path) : QString());
+    window->setProperty(kStampProperty, stamp ? QVariant::fromValue(*stamp) : QVariant());
+}
+
+// Before writing over the document's own file: when another program changed
+// or removed it since, the user decides. True to write.
+bool replaceChangedFileAllowed(const DocumentWindow* window, const QString& target, const QString& path)
+{
+    const QVariant recorded = window->property(kStampProperty);
+    if (!recorded.isValid() || window->property(kStampPathProperty).toString() != target)
+        return true;
+    const std::optional<FileStamp> now = fileStamp(target);
+    if (now && *now == recorded.value<FileStamp>())
+        return true;
+    const QString question =
+        now ? QStringLiteral("The file '%1' has been changed by another program since it was opened or last "
+                             "saved.\r\n\r\nDo you want to replace it with this document and lose those changes?")
+            : QStringLiteral("The file '%1' has been deleted or moved by another program since it was opened or "
+                             "last saved.\r\n\r\nDo you want to save this document there again?");
+    return DialogSeam::message(question.arg(path), MsgButtons::YesNo, MsgIcon::Warning) == MsgYes;
+}
+
 // ---- Reading ---------------------------------------------------------------
 
 // A file's text as read, ready to go into an editor.
@@ -90,6 +129,8 @@ struct FileText {
     QString decoded;
     DocumentFormat format;
     LineEnding lineEnding = LineEnding::Lf;
+    // The file as it was opened.
+    std::optional<FileStamp> stamp;
     // A large file whose first piece (`bytes`) is UTF-8: the rest is still
     // to be read from here, and may yet turn out not to be UTF-8.
     std::unique_ptr<QFile> rest;
@@ -177,6 +218,7 @@ std::optional<FileText> readFileText(const QString& path, QString* reason, bool 
         return std::nullopt;
     }
     FileText result;
+    result.stamp = fileStamp(file->handle());
     if (streamed && info.size() > kReadChunk) {
         // The first piece tells whether the file starts as UTF-8 (a UTF-16
         // BOM never is); if so the rest is read into the editor.
@@ -328,6 +370,7 @@ bool putIntoDocument(DocumentWindow* window, const QString& path, FileText&& fil
     const DocumentFormat format = file.format;
     const LineEnding lineEnding = file.lineEnding;
     window->filename = path;
+    recordFileStamp(window, path, file.stamp);
     if (!loaded) {
         if (file.utf8Start < 0) {
             // The decoded text goes before the editor takes its copy.
@@ -349,41 +392,10 @@ bool putIntoDocument(DocumentWindow* window, const QString& path, FileText&& fil
 
 // ---- Writing ---------------------------------------------------------------
 
-QString realWriteStep(QFileDevice& file, QByteArrayView bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 wrote = file.write(bytes.data() + done, std::min(kWriteChunk, bytes.size() - done));
-        if (wrote <= 0)
-            return file.errorString();
-        done += qsizetype(wrote);
-    }
-    return file.flush() ? QString() : file.errorString();
-}
-
 DocumentWriteStep& writeStep()
 {
-    static DocumentWriteStep step = realWriteStep;
+    static DocumentWriteStep step = writeAllBytes;
     return step;
-}
-
-// The file a save writes: a symbolic link's target (followed through
-// further links), else the path itself.
-QString writeTarget(const QString& path)
-{
-    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.absoluteFilePath();
-}
-
-// No write permission at all, or none for this user: the read-only
-// attribute of the file system.
-bool readOnlyEntry(const QString& path)
-{
-    const QFileInfo info(path);
-    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !(info.permissions() & anyWrite) || !info.isWritable();
 }
 
 // The bytes of a document's file: a BOM and the text as the editor holds it
@@ -579,7 +591,7 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
             showSaveFailure(path, QStringLiteral("A folder of that name is in the way."));
             return false;
         }
-        if (readOnlyEntry(target)) {
+        if (isReadOnlyEntry(target)) {
             DialogSeam::message(QStringLiteral("The file '%1' is Read Only!").arg(path), MsgButtons::Ok);
             return false;
         }
@@ -590,48 +602,41 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
                 showSaveFailure(path, QStringLiteral("The folder '%1' does not exist.").arg(folder));
             return false;
         }
-        if (readOnlyEntry(folder)) {
+        if (isReadOnlyEntry(folder)) {
             if (!quiet)
                 DialogSeam::message(QStringLiteral("The folder '%1' is Read Only!").arg(folder), MsgButtons::Ok);
             return false;
         }
     }
 
+    if (!replaceChangedFileAllowed(window, target, path) || !guard)
+        return false;
+
     DocumentFormat format = documentFormat(window);
     std::optional<EncodedText> bytes = encodeForWrite(guard, path, quiet, format);
     if (!bytes)
         return false;
 
+    FileReplaceResult written;
     {
         BusyScope busy;
-        QSaveFile file(target);
-        // Atomic or not at all: without room for the temporary file beside
-        // the target, the save fails rather than overwrite in place.
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly)) {
-            const QString reason = file.errorString();
-            showSaveFailure(path, reason);
-            return false;
-        }
-        if (exists)
-            file.setPermissions(targetInfo.permissions());
-        const QString reason = writeEncoded(file, *bytes);
-        if (!reason.isEmpty()) {
-            file.cancelWriting();
-            showSaveFailure(path, reason);
-            return false;
-        }
-        bytes.reset();
-        if (!file.commit()) {
-            showSaveFailure(path, file.errorString());
-            return false;
-        }
+        written = replaceFileContents(target, {bytes->encoded, bytes->bom, bytes->editorText}, writeStep());
+    }
+    bytes.reset();
+    if (!written.ok()) {
+        QString reason = written.error;
+        if (!written.keptCopy.isEmpty())
+            reason += QStringLiteral("\r\n\r\nThe whole text is kept in '%1'.").arg(written.keptCopy);
+        showSaveFailure(path, reason);
+        return false;
     }
 
     if (!guard)
         return true;
-    if (!keepName)
+    if (!keepName) {
         window->filename = path;
+        recordFileStamp(window, path, written.stamp);
+    }
     if (clearDirty) {
         window->txtTextNew->setTag(QStringLiteral("0"));
         window->dirty = false;
@@ -645,7 +650,7 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
 DocumentWriteStep setDocumentWriteStep(DocumentWriteStep step)
 {
     DocumentWriteStep before = writeStep();
-    writeStep() = step ? std::move(step) : DocumentWriteStep(realWriteStep);
+    writeStep() = step ? std::move(step) : DocumentWriteStep(writeAllBytes);
     return before;
 }
 

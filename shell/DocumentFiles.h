@@ -4,9 +4,12 @@
 // the open, reload, open-by-path, recent-file and close commands.
 //
 // A document remembers how its file was written (encoding, BOM, line
-// ending), so that an unedited document saves back byte for byte. Saves
-// replace the file atomically: a failed save leaves the old file whole,
-// says why in one message and keeps the document dirty.
+// ending), so that an unedited document saves back byte for byte, and
+// what its file was when it last read or wrote it, so that a save never
+// silently writes over another program's change. Saves keep the old or the
+// new text whole at every moment (replaceFileContents): a failed save says
+// why in one message and keeps the document dirty.
+#include "platform/FileReplace.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArrayView>
@@ -53,9 +56,11 @@ bool isImported(const DocumentWindow* window);
 // was. An empty path only focuses the window. True when loaded.
 bool loadFileIntoDocument(DocumentWindow* form, const QString& path);
 
-// Writes the window's text to path in the document's own format, as one
-// atomic replace; a symbolic link keeps pointing at its target, which gets
-// the new text; an existing file keeps its permissions.
+// Writes the window's text to path in the document's own format; a
+// symbolic link keeps pointing at its target, which gets the new text; an
+// existing file keeps its owner, group, mode and hard links. When the file
+// the document last read or wrote was changed or removed by another program
+// since, the user is asked first (No writes nothing).
 //   keepName false: the window's `filename` becomes path (after success).
 //   clearDirty true: the document counts as saved afterwards.
 //   quiet true: a folder that cannot take a new file (read-only or gone)
@@ -68,11 +73,11 @@ bool loadFileIntoDocument(DocumentWindow* form, const QString& path);
 bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keepName, bool clearDirty,
                           bool quiet);
 
-// The step that puts the bytes into the opened temporary file; answers an
-// empty text on success, else the reason. Tests replace it to make a write
-// fail part-way (a full disk). An empty function restores the real one.
-// Answers the step in use before.
-using DocumentWriteStep = std::function<QString(QFileDevice& file, QByteArrayView bytes)>;
+// The step that puts the bytes into each file a save opens (the temporary
+// file or copy, or the file itself); answers an empty text on success, else
+// the reason. Tests replace it to make a write fail part-way (a full disk).
+// An empty function restores the real one. Answers the step in use before.
+using DocumentWriteStep = FileWriteStep;
 DocumentWriteStep setDocumentWriteStep(DocumentWriteStep step);
 
 // Writes the window's text, as a save would, into a new file at path with

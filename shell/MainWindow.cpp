@@ -980,17 +980,21 @@ bool MainWindow::sessionEndQuestion()
     return answer == MsgYes;
 }
 
+bool MainWindow::endSession()
+{
+    return sessionEndQuestion() && close();
+}
+
 void MainWindow::commitData(QSessionManager& manager)
 {
     if (!manager.allowsInteraction())
         return;
-    const bool yes = sessionEndQuestion();
+    // The save questions come inside the close: keep the interaction until
+    // they are answered.
+    const bool closed = endSession();
     manager.release();
-    if (!yes) {
+    if (!closed)
         manager.cancel();
-        return;
-    }
-    close();
 }
 
 // Every document window is closed in turn; one that is cancelled stops the
@@ -1001,16 +1005,19 @@ bool MainWindow::closeQuery()
     bool cancel = false;
     try {
         g.shuttingDown = true;
+        // A flag left over from an earlier cancelled close must not skip
+        // the questions of this one.
+        g.closeCancelled = false;
         const QList<QMdiSubWindow*> windows = m_documents->subWindowList(QMdiArea::CreationOrder);
         for (QMdiSubWindow* w : windows) {
-            if (g.closeCancelled)
-                break;
             QPointer<QMdiSubWindow> guard(w);
-            if (guard)
-                guard->close();
-            if (g.closeCancelled) {
+            if (!guard)
+                continue;
+            // Each window's own answer decides, not only the shared flag.
+            if (!guard->close() || g.closeCancelled) {
                 goSetForms();
                 cancel = true;
+                break;
             }
         }
         g.closeCancelled = false;

@@ -125,6 +125,9 @@ public:
 
     // Asks the session-end question; false when the user refuses.
     bool sessionEndQuestion();
+    // The session is ending: the session-end question, then the close with
+    // every document's save question. False when the session is to go on.
+    bool endSession();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "editor/DocumentWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/FileReplace.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/MainWindow.h"
@@ -33,13 +34,7 @@ const char* const kWired = "twPreviewWired";
 
 // What a copy looked like right after this run wrote it. A file at that path
 // that differs in any of these is someone else's.
-struct CopyStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 mtimeNs = 0;
-    friend bool operator==(const CopyStamp&, const CopyStamp&) = default;
-};
+using CopyStamp = FileStamp;
 
 QHash<QString, CopyStamp>& ownCopies()
 {
@@ -66,8 +61,7 @@ std::optional<CopyStamp> stampOf(const QString& path)
     const std::optional<struct stat> st = entryAt(path);
     if (!st || !S_ISREG(st->st_mode))
         return std::nullopt;
-    return CopyStamp{st->st_dev, st->st_ino, st->st_size,
-                     qint64(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
+    return fileStamp(*st);
 }
 
 // A copy is never readable by more people than the document it shows.

@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,11 +279,13 @@ private slots:
         QCOMPARE(recentFiles()[0].filePath, path);
 
         // The file is replaced by a different one first, so that the save
-        // really writes.
+        // really writes (after asking).
         write("page.htm", "something else");
+        DialogSeam::answerMessage(MsgYes);
         shell->runmacro("SAVE");
         QCOMPARE(readBytes(path), bytes);
-        QVERIFY(messageTexts().isEmpty());
+        QCOMPARE(messageTexts().size(), 1);
+        QVERIFY(messageTexts()[0].contains("has been changed by another program"));
         QCOMPARE(main()->statusText(), path + " Saved!");
         QVERIFY(!w->dirty);
     }
@@ -509,6 +513,7 @@ private slots:
         QTest::newRow("read-only file") << "readonly";
         QTest::newRow("folder gone") << "gone";
         QTest::newRow("disk full") << "full";
+        QTest::newRow("disk full, for real") << "realfull";
         QTest::newRow("folder in the way") << "folder";
     }
 
@@ -516,10 +521,24 @@ private slots:
     {
         QFETCH(QString, fault);
         const QByteArray old = QByteArray("<p>old</p>\n").repeated(1000);
+        const QString folder = site + "sub";
+        struct Unmount {
+            QString at;
+            ~Unmount()
+            {
+                if (!at.isEmpty())
+                    ::umount2(QFile::encodeName(at).constData(), MNT_DETACH);
+            }
+        } disk;
+        if (fault == "realfull") {
+            QVERIFY(QDir().mkpath(folder));
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP("no small file system can be mounted here");
+            disk.at = folder;
+        }
         QString path = write("sub/page.htm", old);
         DocumentWindow* w = openPath(path);
         type(w, "new ");
-        const QString folder = site + "sub";
 
         QString expected;
         if (fault == "readonly") {
@@ -534,6 +553,10 @@ private slots:
                 file.write(bytes.data(), bytes.size() / 2);
                 return QStringLiteral("No space left on device");
             });
+            expected = "The file '" + path + "' could not be saved!\r\n\r\nNo space left on device";
+        } else if (fault == "realfull") {
+            // What is left of the 64 KiB cannot hold a second copy.
+            write("sub/filler", QByteArray(64 * 1024 - 2 * old.size(), 'f'));
             expected = "The file '" + path + "' could not be saved!\r\n\r\nNo space left on device";
         } else {
             QVERIFY(QFile::remove(path));
@@ -556,7 +579,7 @@ private slots:
         QCOMPARE(saveStatePicture(), SaveStatePicture::NeedsSaving);
         QVERIFY(!main()->statusText().contains("Saved!"));
         QVERIFY(recentFiles()[0].isEmpty());
-        if (fault == "readonly" || fault == "full")
+        if (fault == "readonly" || fault.endsWith("full"))
             QCOMPARE(readBytes(path), old);
         // No temporary file is left behind.
         QCOMPARE(entries(), entriesBefore);
@@ -616,6 +639,150 @@ private slots:
                  int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QCOMPARE(folderEntries(), (QStringList{"page.htm", "real"}));
         QCOMPARE(QDir(site + "real").entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
+    }
+
+    // Another program changed or removed the file since the document read or
+    // last wrote it: the save asks; No keeps their change and the edits.
+    void fileChangedOnDiskAsksBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("appended") << "append";
+        QTest::newRow("same bytes, newer time") << "touch";
+        QTest::newRow("replaced by another file") << "rename";
+        QTest::newRow("deleted") << "delete";
+    }
+
+    void fileChangedOnDiskAsksBeforeSaving()
+    {
+        QFETCH(QString, change);
+        const QString path = write("page.htm", "<p>old</p>\n");
+        DocumentWindow* w = openPath(path);
+        type(w, "mine ");
+        QVERIFY(saveDocument(w)); // the check follows the file as last written
+        QVERIFY(messageTexts().isEmpty());
+        type(w, "more ");
+
+        QByteArray theirs = readBytes(path);
+        if (change == "append") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("<p>theirs</p>\n");
+            theirs += "<p>theirs</p>\n";
+        } else if (change == "touch") {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        } else if (change == "rename") {
+            theirs.fill('x');
+            write("theirs.htm", theirs);
+            QVERIFY(::rename(QFile::encodeName(site + "theirs.htm").constData(), QFile::encodeName(path).constData()) == 0);
+        } else {
+            QVERIFY(QFile::remove(path));
+            theirs = "<unreadable>";
+        }
+        const QString question =
+            change == "delete"
+                ? "The file '" + path + "' has been deleted or moved by another program since it was opened or last "
+                                        "saved.\r\n\r\nDo you want to save this document there again?"
+                : "The file '" + path + "' has been changed by another program since it was opened or last "
+                                        "saved.\r\n\r\nDo you want to replace it with this document and lose those changes?";
+        DialogSeam::clearEvents();
+        main()->showStatus(QString(), 0);
+
+        DialogSeam::answerMessage(MsgNo);
+        QVERIFY(!saveDocument(w));
+        QCOMPARE(messageTexts(), QStringList{question});
+        QCOMPARE(DialogSeam::events().first().buttons, MsgButtons::YesNo);
+        QCOMPARE(readBytes(path), theirs);
+        QVERIFY(w->dirty);
+        QVERIFY(!main()->statusText().contains("Saved!"));
+
+        // In the close question, No to replacing counts as Cancel.
+        DialogSeam::answerMessage(MsgYes);
+        DialogSeam::answerMessage(MsgNo);
+        QVERIFY(!w->close());
+        QCOMPARE(readBytes(path), theirs);
+
+        DialogSeam::clearEvents();
+        DialogSeam::answerMessage(MsgYes);
+        QVERIFY(saveDocument(w));
+        QCOMPARE(messageTexts(), QStringList{question});
+        QCOMPARE(readBytes(path), QByteArray("more mine <p>old</p>\n"));
+        QVERIFY(!w->dirty);
+        DialogSeam::clearEvents();
+        QVERIFY(saveDocument(w));
+        QVERIFY(messageTexts().isEmpty());
+    }
+
+    // Saved as root: another user's file keeps its owner, group, mode and
+    // links; a writable file in a read-only folder is written too.
+    void saveKeepsOwnerGroupModeAndLinks_data()
+    {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::newRow("another user's 0664 file with a second link") << false;
+        QTest::newRow("writable file in a read-only folder") << true;
+    }
+
+    void saveKeepsOwnerGroupModeAndLinks()
+    {
+        QFETCH(bool, readOnlyFolder);
+        if (!isRoot())
+            QSKIP("giving a file to another user needs root");
+        const QString path = write("sub/page.htm", "<p>old</p>\n");
+        const QString other = site + "sub/other.htm";
+        const QByteArray path8 = QFile::encodeName(path);
+        QCOMPARE(::chown(path8.constData(), 1234, 1234), 0);
+        QCOMPARE(::chmod(path8.constData(), 0664), 0);
+        if (!readOnlyFolder)
+            QCOMPARE(::link(path8.constData(), QFile::encodeName(other).constData()), 0);
+        DocumentWindow* w = openPath(path);
+        type(w, "new ");
+        if (readOnlyFolder)
+            QCOMPARE(::chmod(QFile::encodeName(site + "sub").constData(), 0555), 0);
+        DialogSeam::clearEvents();
+
+        QVERIFY(saveDocument(w));
+
+        QVERIFY(messageTexts().isEmpty());
+        QCOMPARE(readBytes(path), QByteArray("new <p>old</p>\n"));
+        struct stat st {};
+        QCOMPARE(::stat(path8.constData(), &st), 0);
+        QCOMPARE(int(st.st_uid), 1234);
+        QCOMPARE(int(st.st_gid), 1234);
+        QCOMPARE(int(st.st_mode), int(S_IFREG | 0664));
+        QCOMPARE(int(st.st_nlink), readOnlyFolder ? 1 : 2);
+        if (!readOnlyFolder)
+            QCOMPARE(readBytes(other), QByteArray("new <p>old</p>\n"));
+        QCOMPARE(QDir(site + "sub").entryList(QDir::Files | QDir::Hidden).size(), readOnlyFolder ? 1 : 2);
+        ::chmod(QFile::encodeName(site + "sub").constData(), 0755);
+    }
+
+    // Written in place and failed there: the message names the whole copy.
+    void failedInPlaceSaveNamesTheCopy()
+    {
+        const QString path = write("page.htm", "<p>old</p>\n");
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(site + "b.htm").constData()), 0);
+        DocumentWindow* w = openPath(path);
+        type(w, "new ");
+        int writes = 0;
+        setDocumentWriteStep([&writes](QFileDevice& file, QByteArrayView bytes) {
+            if (++writes == 2) {
+                file.write(bytes.data(), 2);
+                return QStringLiteral("No space left on device");
+            }
+            return writeAllBytes(file, bytes);
+        });
+        DialogSeam::clearEvents();
+
+        QVERIFY(!saveDocument(w));
+
+        const QStringList texts = messageTexts();
+        QCOMPARE(texts.size(), 1);
+        const QString start = "The file '" + path + "' could not be saved!\r\n\r\nNo space left on device\r\n\r\n"
+                              "The whole text is kept in '";
+        QVERIFY2(texts[0].startsWith(start + site + ".page.htm."), qPrintable(texts[0]));
+        const QString copy = texts[0].mid(start.size()).chopped(2);
+        QCOMPARE(readBytes(copy), QByteArray("new <p>old</p>\n"));
+        QVERIFY(w->dirty);
     }
 
     // ---- Save As ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
@@ -297,6 +298,82 @@ private slots:
         shell->runmacro(QStringLiteral("EXIT"));
         QCOMPARE(openDocCount, 0);
         QVERIFY(!main()->isVisible());
+    }
+
+    // Escape in the editor, a cancelled close or undo and redo in between:
+    // every way out still asks about every edited document, typed for real.
+    void everyExitAsksAboutEveryEditedDocument_data()
+    {
+        QTest::addColumn<int>("escapes");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("Escape, close box") << 1 << "" << "close";
+        QTest::newRow("two Escapes, Exit") << 2 << "" << "EXIT";
+        QTest::newRow("Escape, session end") << 1 << "" << "session";
+        QTest::newRow("Escape, undo and redo, close box") << 1 << "undo" << "close";
+        QTest::newRow("document close cancelled, Exit") << 0 << "cancel" << "EXIT";
+        QTest::newRow("close cancelled, Escape, session end") << 1 << "cancel" << "session";
+    }
+
+    void everyExitAsksAboutEveryEditedDocument()
+    {
+        QFETCH(int, escapes);
+        QFETCH(QString, before);
+        QFETCH(QString, exit);
+        QList<QPointer<DocumentWindow>> windows;
+        for (int i = 0; i < 2; ++i) {
+            DocumentWindow* w = newDoc();
+            w->txtTextNew->setFocus();
+            QTest::keyClicks(w->txtTextNew, QStringLiteral("typed"));
+            QVERIFY(w->dirty);
+            windows << w;
+        }
+        SourceView* editor = windows.last()->txtTextNew;
+        if (before == "cancel") {
+            DialogSeam::answerMessage(MsgCancel);
+            QVERIFY(!windows.last()->close());
+        }
+        for (int i = 0; i < escapes; ++i)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        if (before == "undo") {
+            while (editor->isUndoAvailable())
+                editor->undo();
+            editor->redo();
+            editor->undo();
+            QCOMPARE(editor->text(), QString());
+        }
+        const auto leave = [&](int answer) {
+            DialogSeam::clearEvents();
+            if (exit == "session")
+                DialogSeam::answerMessage(MsgYes);
+            DialogSeam::answerMessage(answer);
+            if (answer == MsgNo)
+                DialogSeam::answerMessage(MsgNo);
+            if (exit == "close")
+                main()->close();
+            else if (exit == "EXIT")
+                shell->runmacro(QStringLiteral("EXIT"));
+            else
+                main()->endSession();
+            QStringList asked;
+            for (const SeamEvent& e : DialogSeam::events())
+                if (e.text.startsWith("Do you want to save"))
+                    asked << e.text;
+            return asked;
+        };
+
+        // Cancel at the first question keeps the program and both edits.
+        QCOMPARE(leave(MsgCancel), QStringList{"Do you want to save changes to Untitled1.htm"});
+        QVERIFY(main()->isVisible());
+        QCOMPARE(openDocCount, 2);
+        QVERIFY(windows[0]->dirty && windows[1]->dirty);
+
+        // A further Escape, then No to both: each is asked, then the program ends.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(leave(MsgNo), (QStringList{"Do you want to save changes to Untitled1.htm",
+                                            "Do you want to save changes to Untitled2.htm"}));
+        QVERIFY(!main()->isVisible());
+        QCOMPARE(openDocCount, 0);
     }
 
     void previewTabShowsRefreshBox()

@@ -14,6 +14,7 @@ TestEnv::TestEnv()
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + "/data"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.path() + "/cache"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + "/run"));
     QDir().mkpath(m_dir.path() + "/run");
     QFile::setPermissions(m_dir.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,0 +1,242 @@
+#include "platform/FileReplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw {
+
+namespace {
+
+// Writes go to the file in pieces of this size.
+constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Why a write or flush just failed (errno cleared before it). A full disk
+// found by a flush reads "Unknown error" in Qt: the system's own reason
+// says more.
+QString failure(const QFileDevice& file, int error) { return error ? errnoText(error) : file.errorString(); }
+
+bool flushed(QFileDevice& file)
+{
+    errno = 0;
+    return file.flush();
+}
+
+QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, const FileWriteStep& step)
+{
+    for (QByteArrayView piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        const QString reason = step(file, piece);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return {};
+}
+
+// Flushed and on the disk: a crash after this leaves the bytes whole.
+QString syncFile(QFileDevice& file)
+{
+    if (!flushed(file))
+        return failure(file, errno);
+    if (::fsync(file.handle()) != 0)
+        return errnoText(errno);
+    return {};
+}
+
+// A rename is only lasting once its folder is synced.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The new file takes the old one's owner, group and mode (the owner first:
+// changing it clears the set-id bits). False where that is not permitted.
+bool takeOwnerAndMode(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// A new file written beside the target and renamed over it. `refused` is
+// set, with nothing written, when the folder takes no new file or the old
+// file's owner, group or mode cannot be kept.
+FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayView>& pieces,
+                                  const FileWriteStep& step, const struct stat* old, bool* refused)
+{
+    QSaveFile file(target);
+    // Atomic or not at all: the in-place road is ours to choose.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *refused = old != nullptr;
+        return {file.errorString(), {}, {}};
+    }
+    if (old && !takeOwnerAndMode(file.handle(), *old)) {
+        file.cancelWriting();
+        *refused = true;
+        return {QStringLiteral("The owner of the file cannot be kept."), {}, {}};
+    }
+    QString reason = writePieces(file, pieces, step);
+    if (reason.isEmpty())
+        reason = syncFile(file);
+    if (!reason.isEmpty()) {
+        file.cancelWriting();
+        return {reason, {}, {}};
+    }
+    if (!file.commit())
+        return {file.errorString(), {}, {}};
+    syncFolder(QFileInfo(target).absolutePath());
+    return {{}, {}, fileStamp(target)};
+}
+
+// A synced temporary copy of the new text, in the target's folder when it
+// takes new files, else in the user's cache folder. Null with the reason
+// when neither can hold it. The copy removes itself unless told otherwise.
+std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const QList<QByteArrayView>& pieces,
+                                                   const FileWriteStep& step, QString* reason)
+{
+    const QFileInfo info(target);
+    QStringList places;
+    if (!isReadOnlyEntry(info.absolutePath()))
+        places << info.absolutePath() + QStringLiteral("/.");
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache))
+        places << cache + QLatin1Char('/');
+    *reason = QStringLiteral("No folder can take a temporary copy.");
+    for (const QString& place : places) {
+        auto copy = std::make_unique<QTemporaryFile>(place + info.fileName() + QStringLiteral(".XXXXXX"));
+        if (!copy->open()) {
+            *reason = copy->errorString();
+            continue;
+        }
+        // Asking its name links it into the folder: an unnamed copy would
+        // vanish with the program.
+        const QString name = copy->fileName();
+        *reason = writePieces(*copy, pieces, step);
+        if (reason->isEmpty())
+            *reason = syncFile(*copy);
+        if (reason->isEmpty()) {
+            syncFolder(QFileInfo(name).absolutePath());
+            return copy;
+        }
+    }
+    return nullptr;
+}
+
+// The new text goes into the file itself, so its inode, owner, group, mode
+// and links stay; a synced copy of it exists first, and stays when the
+// file is left part-written.
+FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayView>& pieces,
+                                 const FileWriteStep& step)
+{
+    QString reason;
+    std::unique_ptr<QTemporaryFile> copy = writeTemporaryCopy(target, pieces, step, &reason);
+    if (!copy)
+        return {reason, {}, {}};
+    copy->close();
+
+    // Opened without truncating: the file changes only once it is written.
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {errnoText(errno), {}, {}};
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {file.errorString(), {}, {}};
+    }
+    copy->setAutoRemove(false);
+    qint64 total = 0;
+    for (QByteArrayView piece : pieces)
+        total += piece.size();
+    reason = writePieces(file, pieces, step);
+    if (reason.isEmpty() && !flushed(file))
+        reason = failure(file, errno);
+    if (reason.isEmpty() && ::ftruncate(file.handle(), total) != 0)
+        reason = errnoText(errno);
+    if (reason.isEmpty())
+        reason = syncFile(file);
+    if (!reason.isEmpty())
+        return {reason, copy->fileName(), {}};
+    std::optional<FileStamp> stamp = fileStamp(file.handle());
+    file.close();
+    copy->remove();
+    return {{}, {}, stamp};
+}
+
+} // namespace
+
+FileStamp fileStamp(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return fileStamp(st);
+}
+
+std::optional<FileStamp> fileStamp(int fd)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return fileStamp(st);
+}
+
+bool isReadOnlyEntry(const QString& path)
+{
+    const QFileInfo info(path);
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & anyWrite) || !info.isWritable();
+}
+
+QString writeAllBytes(QFileDevice& file, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        errno = 0;
+        const qint64 wrote = file.write(bytes.data() + done, std::min(kWriteChunk, bytes.size() - done));
+        if (wrote <= 0)
+            return failure(file, errno);
+        done += qsizetype(wrote);
+    }
+    return flushed(file) ? QString() : failure(file, errno);
+}
+
+FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
+                                      const FileWriteStep& step)
+{
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (exists && (old.st_nlink > 1 || isReadOnlyEntry(QFileInfo(target).absolutePath())))
+        return replaceInPlace(target, pieces, step);
+    bool refused = false;
+    FileReplaceResult result = replaceByRename(target, pieces, step, exists ? &old : nullptr, &refused);
+    return refused ? replaceInPlace(target, pieces, step) : result;
+}
+
+} // namespace tw
