@@ -19,6 +19,7 @@ struct SeamState {
     bool scripted = false;
     std::deque<Answer> answers;
     QList<SeamEvent> events;
+    int openModals = 0;
 };
 
 SeamState& state()
@@ -37,6 +38,15 @@ std::optional<T> takeAnswer()
     q.pop_front();
     return value;
 }
+
+// Counts a box or dialog as open for as long as it runs.
+class ModalScope {
+public:
+    ModalScope() { ++state().openModals; }
+    ~ModalScope() { --state().openModals; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 QString titleOrDefault(const QString& title)
 {
@@ -103,6 +113,7 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
 {
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
+    const ModalScope open;
     if (state().scripted)
         return takeAnswer<int>().value_or(firstButton(buttons));
 
@@ -114,6 +125,7 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
 {
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
+    const ModalScope open;
     if (state().scripted) {
         if (auto a = takeAnswer<InputAnswer>())
             return a->text;
@@ -130,6 +142,7 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
 int DialogSeam::exec(QDialog* dialog)
 {
     state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
+    const ModalScope open;
     if (state().scripted) {
         if (auto handler = takeAnswer<DialogHandler>()) {
             const int result = (*handler)(dialog);
@@ -154,6 +167,7 @@ void DialogSeam::stopScript()
     state().answers.clear();
 }
 
+bool DialogSeam::modalOpen() { return state().openModals > 0; }
 bool DialogSeam::scripted() { return state().scripted; }
 void DialogSeam::answerMessage(int result) { state().answers.emplace_back(result); }
 void DialogSeam::answerInput(std::optional<QString> text) { state().answers.emplace_back(InputAnswer{std::move(text)}); }
