@@ -20,6 +20,7 @@ struct SeamState {
     std::function<void()> beforeShowing;
     std::deque<Answer> answers;
     QList<SeamEvent> events;
+    int openModals = 0;
 };
 
 SeamState& state()
@@ -44,6 +45,15 @@ void aboutToShow()
     if (state().beforeShowing)
         state().beforeShowing();
 }
+
+// Counts a box or dialog as open for as long as it runs.
+class ModalScope {
+public:
+    ModalScope() { ++state().openModals; }
+    ~ModalScope() { --state().openModals; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 QString titleOrDefault(const QString& title)
 {
@@ -112,6 +122,7 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
     aboutToShow();
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
+    const ModalScope open;
     if (state().scripted)
         return takeAnswer<int>().value_or(firstButton(buttons));
 
@@ -124,6 +135,7 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
     aboutToShow();
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
+    const ModalScope open;
     if (state().scripted) {
         if (auto a = takeAnswer<InputAnswer>())
             return a->text;
@@ -141,6 +153,7 @@ int DialogSeam::exec(QDialog* dialog)
 {
     aboutToShow();
     state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
+    const ModalScope open;
     if (state().scripted) {
         if (auto handler = takeAnswer<DialogHandler>()) {
             const int result = (*handler)(dialog);
@@ -165,6 +178,7 @@ void DialogSeam::stopScript()
     state().answers.clear();
 }
 
+bool DialogSeam::modalOpen() { return state().openModals > 0; }
 bool DialogSeam::scripted() { return state().scripted; }
 void DialogSeam::answerMessage(int result) { state().answers.emplace_back(result); }
 void DialogSeam::answerInput(std::optional<QString> text) { state().answers.emplace_back(InputAnswer{std::move(text)}); }

@@ -45,6 +45,9 @@ public:
                                         const QString& defaultText = QString(), QWidget* parent = nullptr);
     // Runs a modal dialog and answers its result code.
     static int exec(QDialog* dialog);
+    // True while a message, input box or dialog of the seam is open (also a
+    // scripted one, while its answer is being given).
+    static bool modalOpen();
 
     // ---- test side ----
     // While scripted, nothing is shown on screen. Each event takes the next

@@ -1,18 +1,16 @@
 #include "shell/SingleInstance.h"
 
-#include "shell/CommandLine.h"
-#include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
-#include "shell/MainWindow.h"
-#include "shell/Startup.h"
+#include "platform/AppPaths.h"
+#include "platform/PrivateFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tw {
 
@@ -20,40 +18,30 @@ namespace {
 constexpr char kAck = 'K';
 constexpr qint64 kHeaderBytes = 4;
 
-QStringList& pending()
+QString socketFolder()
 {
-    static QStringList list;
-    return list;
-}
-
-void applyHandOver(const QString& commandLine)
-{
-    Globals& g = globals();
-    if (!commandLine.isEmpty()) {
-        parseCommandLine(commandLine);
-        if (!g.startFile.isEmpty())
-            openFileByPath(g.startFile);
-        QCoreApplication::processEvents();
-    }
-    Shell* shell = Shell::instance();
-    MainWindow* window = shell ? shell->mainWindow() : nullptr;
-    if (!window)
-        return;
-    if (window->isMinimized()) {
-        window->showNormal();
-        QCoreApplication::processEvents();
-    }
-    window->raise();
-    window->activateWindow();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && PrivateFolder::isPrivate(runtime))
+        return QDir::cleanPath(runtime);
+    // Never the shared temporary folder, where another user could listen first.
+    const QString own = AppPaths::xdgBaseFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QStringLiteral("/Tarnwick");
+    return PrivateFolder::make(own) ? own : QString();
 }
 } // namespace
 
 QString instanceSocketName()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/TARN2002_BRINDLESOFTWARE_APPLICATION_MUTEX");
+    const QString folder = socketFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/TARN2002_BRINDLESOFTWARE_APPLICATION_MUTEX");
+}
+
+bool peerIsThisUser(qintptr socketDescriptor)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return socketDescriptor >= 0 &&
+           ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::geteuid();
 }
 
 QByteArray frameCommandLine(const QString& commandLine)
@@ -66,10 +54,16 @@ QByteArray frameCommandLine(const QString& commandLine)
 
 bool sendCommandLine(const QString& name, const QString& commandLine, int timeoutMs)
 {
+    if (name.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     socket.write(frameCommandLine(commandLine));
     if (!socket.waitForBytesWritten(timeoutMs))
         return socket.bytesToWrite() == 0;
@@ -93,15 +87,18 @@ InstanceServer::~InstanceServer()
 
 bool InstanceServer::listen(const QString& name)
 {
+    if (name.isEmpty())
+        return false;
     {
         QLocalSocket probe;
         probe.connectToServer(name);
-        if (probe.waitForConnected(200)) {
-            probe.abort();
+        const bool ours = probe.waitForConnected(200) && peerIsThisUser(probe.socketDescriptor());
+        probe.abort();
+        if (ours)
             return false;
-        }
     }
-    // Nobody answers: a file there is left from an instance that has ended.
+    // Nobody of ours answers: a file there is left from an instance that has
+    // ended, or another user's socket squats the name.
     QLocalServer::removeServer(name);
     delete m_server;
     m_server = new QLocalServer(this);
@@ -122,7 +119,14 @@ QString InstanceServer::serverName() const
 
 void InstanceServer::accept()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    // The rest wait in the queue of the socket until a reader is free.
+    while (m_buffers.size() < kMaxOpenHandOvers && m_server->hasPendingConnections()) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_buffers.insert(socket, QByteArray());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
@@ -160,6 +164,13 @@ void InstanceServer::readFrom(QLocalSocket* socket)
     socket->disconnectFromServer();
     socket->deleteLater();
     emit commandLineReceived(text);
+    acceptLater();
+}
+
+void InstanceServer::acceptLater()
+{
+    if (m_server && m_server->hasPendingConnections())
+        QTimer::singleShot(0, this, &InstanceServer::accept);
 }
 
 void InstanceServer::drop(QLocalSocket* socket)
@@ -168,28 +179,7 @@ void InstanceServer::drop(QLocalSocket* socket)
         return;
     socket->abort();
     socket->deleteLater();
-}
-
-void receiveHandOver(const QString& commandLine)
-{
-    Shell* shell = Shell::instance();
-    if (globals().startingUp || !shell || !shell->mainWindow()) {
-        pending().append(commandLine);
-        return;
-    }
-    applyHandOver(commandLine);
-}
-
-void flushHandOvers()
-{
-    const QStringList waiting = std::exchange(pending(), {});
-    for (const QString& commandLine : waiting)
-        applyHandOver(commandLine);
-}
-
-QStringList pendingHandOvers()
-{
-    return pending();
+    acceptLater();
 }
 
 } // namespace tw

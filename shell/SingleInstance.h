@@ -1,13 +1,12 @@
 #pragma once
 // One running instance per user. The first start listens on a local socket
-// in the user's runtime folder; a later start sends its command line there
-// and ends. A message is a 32-bit big-endian byte count followed by that many
+// in a folder of the user's own; a later start sends its command line there
+// and ends. Both sides talk only to a peer of the same user. A message is a 32-bit big-endian byte count followed by that many
 // bytes of UTF-8 text (none for an empty command line), at most
 // kMaxHandOverBytes; anything else is dropped.
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -18,16 +17,26 @@ inline constexpr qint64 kMaxHandOverBytes = 64 * 1024;
 // How long a connection may take to deliver its message, and how long a
 // second start waits for the running instance.
 inline constexpr int kHandOverTimeoutMs = 3000;
+// Connections read at the same time; later ones wait to be accepted.
+inline constexpr int kMaxOpenHandOvers = 64;
 
-// The socket path: the user's runtime folder (mode 0700) and the name of the
-// instance lock, "TARN2002_BRINDLESOFTWARE_APPLICATION_MUTEX".
+// The socket path: the name of the instance lock,
+// "TARN2002_BRINDLESOFTWARE_APPLICATION_MUTEX", in the user's runtime folder
+// or, when that is unset or not private (owner, mode 0700, no link), in
+// Tarnwick/ under the user's cache folder, made 0700. Empty when neither is
+// private: that start neither hands over nor listens.
 QString instanceSocketName();
+
+// True when the process at the other end of the connected socket runs as
+// this user.
+bool peerIsThisUser(qintptr socketDescriptor);
 
 // One framed message.
 QByteArray frameCommandLine(const QString& commandLine);
 
 // The second start's side: true when a running instance took the command
-// line; false when none listens at name.
+// line; false when none listens at name or another user's process does (it
+// is told nothing).
 bool sendCommandLine(const QString& name, const QString& commandLine, int timeoutMs = kHandOverTimeoutMs);
 
 // The first start's side.
@@ -37,8 +46,9 @@ public:
     explicit InstanceServer(QObject* parent = nullptr);
     ~InstanceServer() override;
     // Listens at name, reachable by this user only. A socket file left by an
-    // instance that has ended is replaced; false when another instance
-    // answers there (or listening fails).
+    // instance that has ended, or one where another user listens, is
+    // replaced; false when another instance answers there (or listening
+    // fails). Connections from other users are cut at once.
     bool listen(const QString& name);
     QString serverName() const;
 
@@ -48,20 +58,12 @@ signals:
 
 private:
     void accept();
+    void acceptLater();
     void readFrom(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
     QHash<QLocalSocket*, QByteArray> m_buffers;
 };
-
-// What the running instance does with a handed-over command line: while it
-// is starting up the text waits (flushHandOvers runs it at the end of
-// start-up); otherwise it is parsed as its own command line, the file it
-// names is opened, and the main window is restored and raised.
-void receiveHandOver(const QString& commandLine);
-void flushHandOvers();
-// The texts waiting for start-up to end.
-QStringList pendingHandOvers();
 
 } // namespace tw

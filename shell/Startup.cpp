@@ -29,7 +29,7 @@
 #include "shell/NewDocument.h"
 #include "shell/Options.h"
 #include "shell/RecentFiles.h"
-#include "shell/SingleInstance.h"
+#include "shell/HandOvers.h"
 #include "shell/Splash.h"
 #include "shell/TagDatabase.h"
 #include "shell/TipAbout.h"
@@ -178,8 +178,8 @@ bool Shell::start(const QString& commandLine)
         m_mainWindow->bars()->setToolChecked(QStringLiteral("mnuFloatingToolBox"), true);
     m_mainWindow->activateWindow();
     g.startingUp = false;
-    // Files handed over by later starts meanwhile open now.
-    flushHandOvers();
+    // Files handed over by later starts meanwhile open from the event loop.
+    resumeHandOvers();
     return true;
 }
 

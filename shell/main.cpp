@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include "shell/HandOvers.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     const QString commandLine = tw::joinArguments(app.arguments().mid(1), QDir::currentPath());
 
     // A running instance takes the command line over and this start ends.
+    // Without a private folder for the socket this start runs on its own.
     const QString instanceName = tw::instanceSocketName();
     if (tw::sendCommandLine(instanceName, commandLine))
         return 0;

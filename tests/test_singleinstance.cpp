@@ -1,12 +1,17 @@
 // One instance per user: the framed hand-over over the local socket, what a
-// broken or hostile sender gets, and what the running instance does with a
-// handed-over command line.
+// broken or hostile sender gets, where the socket lives, that another user
+// is neither answered nor told anything, and what the running instance does
+// with handed-over command lines, also in a burst while a modal is open.
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "shell/CommandLine.h"
+#include "platform/DialogSeam.h"
+#include "platform/PrivateFolder.h"
 #include "shell/Globals.h"
+#include "shell/HandOvers.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
@@ -17,9 +22,18 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QDialog>
 #include <QtEndian>
 #include <atomic>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tw;
 
@@ -48,6 +62,143 @@ void whileServing(F sender)
     thread.join();
     QCoreApplication::processEvents();
 }
+
+constexpr uid_t kOtherUser = 65534;
+
+// A child process holding a socket at name as another user: it listens as
+// that user, or connects as that user and sends a framed text. It ends by
+// itself after a while; the destructor ends it earlier.
+class OtherUser {
+public:
+    enum Role { Listens, Sends };
+    OtherUser(Role role, const QString& name)
+    {
+        int report[2];
+        if (::pipe(report) != 0)
+            return;
+        const QByteArray path = QFile::encodeName(name);
+        const QByteArray frame = frameCommandLine(QStringLiteral("/from/another/user.htm"));
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only plain system calls from here: the parent has threads.
+            ::close(report[0]);
+            const auto tell = [&](const char* bytes, size_t size) {
+                if (::write(report[1], bytes, size) < 0)
+                    ::_exit(3);
+            };
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (role == Listens) {
+                // The peer's user is taken when it listens.
+                if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                    ::setuid(kOtherUser) != 0 || ::listen(fd, 8) != 0)
+                    ::_exit(2);
+                tell("L", 1);
+                for (;;) {
+                    const int peer = ::accept(fd, nullptr, nullptr);
+                    char buffer[256];
+                    ssize_t got;
+                    while ((got = ::read(peer, buffer, sizeof buffer)) > 0)
+                        tell(buffer, size_t(got));
+                    ::close(peer);
+                }
+            }
+            // Another user that may still open the socket file: the peer's
+            // user is taken when it connects.
+            if (::seteuid(kOtherUser) != 0)
+                ::_exit(2);
+            ::setfsuid(0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                tell("E", 1);
+                ::_exit(2);
+            }
+            ::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL);
+            char answer = 0;
+            tell(::read(fd, &answer, 1) == 1 ? "K" : "C", 1);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        m_report = report[0];
+        ::fcntl(m_report, F_SETFL, O_NONBLOCK);
+    }
+    ~OtherUser()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_report >= 0)
+            ::close(m_report);
+    }
+    // What the child reported so far, after waiting for at least `atLeast` bytes.
+    QByteArray report(int atLeast)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = ::read(m_report, buffer, sizeof buffer)) > 0)
+                m_reported.append(buffer, got);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        } while (m_reported.size() < atLeast && timer.elapsed() < 10000);
+        return m_reported;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_report = -1;
+    QByteArray m_reported;
+};
+
+// Sets an environment variable for one scope.
+class EnvValue {
+public:
+    EnvValue(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_old(qgetenv(name))
+        , m_had(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A folder per hand-over: applying one shows a message of its own, as it
+// cannot be opened as a document.
+QString unopenable(const QString& root, int n)
+{
+    const QString path = root + QStringLiteral("burst/%1").arg(n);
+    QDir().mkpath(path);
+    return path;
+}
+
+QStringList openFailures()
+{
+    return test::messages().filter(QStringLiteral("could not be opened"));
+}
 } // namespace
 
 class TestSingleInstance : public QObject {
@@ -60,7 +211,8 @@ class TestSingleInstance : public QObject {
 private slots:
     void cleanup()
     {
-        flushHandOvers(); // nothing left for the next case
+        discardHandOvers(); // nothing left for the next case
+        DialogSeam::clearEvents();
     }
 
     void socketLivesInTheRuntimeFolderForThisUserOnly()
@@ -164,6 +316,122 @@ private slots:
         QCOMPARE(received.count(), 1);
     }
 
+    // ---- where the socket lives, and who may use it ----------------------
+
+    void socketFolderIsPrivate_data()
+    {
+        QTest::addColumn<QByteArray>("runtime"); // under the test root; null: unset
+        QTest::addColumn<bool>("usesRuntime");
+        QTest::newRow("private runtime folder") << QByteArray("run") << true;
+        QTest::newRow("runtime folder unset") << QByteArray() << false;
+        QTest::newRow("relative runtime folder") << QByteArray("relative") << false;
+        QTest::newRow("runtime folder open to all") << QByteArray("open") << false;
+        QTest::newRow("runtime folder a symbolic link") << QByteArray("link") << false;
+        QTest::newRow("runtime folder of another user") << QByteArray("theirs") << false;
+    }
+    void socketFolderIsPrivate()
+    {
+        QFETCH(QByteArray, runtime);
+        QFETCH(bool, usesRuntime);
+        const QString root = env.root();
+        QDir().mkpath(root + "open");
+        QCOMPARE(::chmod(QFile::encodeName(root + "open").constData(), 0777), 0);
+        QFile::link(root + "run", root + "link");
+        QDir().mkpath(root + "theirs");
+        QFile::setPermissions(root + "theirs", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(root + "theirs").constData(), kOtherUser, kOtherUser), 0);
+        else if (runtime == "theirs")
+            QSKIP("needs root to make a folder of another user");
+
+        const EnvValue cache("XDG_CACHE_HOME", QFile::encodeName(root + "cache"));
+        const EnvValue runtimeDir("XDG_RUNTIME_DIR", runtime.isNull()        ? QByteArray()
+                                                     : runtime == "relative" ? runtime
+                                                                             : QFile::encodeName(root) + runtime);
+        const QString name = instanceSocketName();
+        const QString folder = QFileInfo(name).path();
+        QCOMPARE(folder, usesRuntime ? root + "run" : root + "cache/Tarnwick");
+        QVERIFY(folder != QDir::cleanPath(QDir::tempPath()));
+        QCOMPARE(modeOf(folder), mode_t(0700));
+        QVERIFY(PrivateFolder::isPrivate(folder));
+        InstanceServer server;
+        QVERIFY(server.listen(name));
+    }
+
+    void unsafeFolderOfOurOwnIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("open to all") << "open";
+        QTest::newRow("open to the group") << "group";
+        QTest::newRow("symbolic link to a private folder") << "link";
+        QTest::newRow("another user's") << "theirs";
+        QTest::newRow("a file") << "file";
+    }
+    void unsafeFolderOfOurOwnIsRefused()
+    {
+        QFETCH(QString, kind);
+        const QString cacheHome = env.root() + "cache-" + kind;
+        const QString own = cacheHome + "/Tarnwick";
+        QDir().mkpath(cacheHome);
+        if (kind == "link") {
+            QDir().mkpath(env.root() + "elsewhere");
+            QFile::setPermissions(env.root() + "elsewhere", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QVERIFY(QFile::link(env.root() + "elsewhere", own));
+        } else if (kind == "file") {
+            test::writeBytes(own, "x");
+        } else {
+            QVERIFY(QDir().mkpath(own));
+            QCOMPARE(::chmod(QFile::encodeName(own).constData(), kind == "open" ? 0777 : kind == "group" ? 0750 : 0700), 0);
+            if (kind == "theirs") {
+                if (::geteuid() != 0)
+                    QSKIP("needs root to make a folder of another user");
+                QCOMPARE(::chown(QFile::encodeName(own).constData(), kOtherUser, kOtherUser), 0);
+            }
+        }
+        const mode_t before = modeOf(own);
+        const EnvValue cache("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+        const EnvValue runtime("XDG_RUNTIME_DIR", QByteArray());
+        QVERIFY(!PrivateFolder::make(own));
+        QCOMPARE(instanceSocketName(), QString());
+        // That start runs on its own: it neither hands over nor listens.
+        QVERIFY(!sendCommandLine(QString(), "/a.htm", 200));
+        InstanceServer server;
+        QVERIFY(!server.listen(QString()));
+        QCOMPARE(modeOf(own), before);
+    }
+
+    void squatterOfAnotherUserIsToldNothing()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        const QString name = testName();
+        OtherUser squatter(OtherUser::Listens, name);
+        QCOMPARE(squatter.report(1), QByteArray("L"));
+        QVERIFY(!sendCommandLine(name, "/home/victim/secret.htm", 1000));
+        // This start is the first instance: it takes the name over.
+        InstanceServer server;
+        QVERIFY(server.listen(name));
+        QSignalSpy received(&server, &InstanceServer::commandLineReceived);
+        bool sent = false;
+        whileServing([&] { sent = sendCommandLine(name, "/mine.htm"); });
+        QVERIFY(sent);
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(squatter.report(0), QByteArray("L"));
+    }
+
+    void serverCutsOffAnotherUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        const QString name = testName();
+        InstanceServer server;
+        QVERIFY(server.listen(name));
+        QSignalSpy received(&server, &InstanceServer::commandLineReceived);
+        OtherUser sender(OtherUser::Sends, name);
+        QCOMPARE(sender.report(1), QByteArray("C"));
+        QCOMPARE(received.count(), 0);
+    }
+
     // ---- the running instance ---------------------------------------------
 
     void handOverDuringStartUpOpensWhenStartUpEnds()
@@ -174,7 +442,7 @@ private slots:
         QCOMPARE(pendingHandOvers().size(), 1);
         Shell shell;
         QVERIFY(shell.start(QString()));
-        QVERIFY(pendingHandOvers().isEmpty());
+        QTRY_VERIFY(pendingHandOvers().isEmpty());
         QCOMPARE(openDocCount, 1);
         QCOMPARE(activeDocument()->caption(), path);
 
@@ -182,10 +450,11 @@ private slots:
         const QString second = env.writeFile("second.htm", "<p>2</p>");
         globals().startingUp = true;
         receiveHandOver(second);
+        QTest::qWait(300);
         QCOMPARE(openDocCount, 1);
         globals().startingUp = false;
-        flushHandOvers();
-        QCOMPARE(openDocCount, 2);
+        resumeHandOvers();
+        QTRY_COMPARE(openDocCount, 2);
         QCOMPARE(activeDocument()->caption(), second);
     }
 
@@ -198,7 +467,7 @@ private slots:
         shell.mainWindow()->setWindowState(Qt::WindowMinimized);
         // A relative path resolves against the second start's folder.
         receiveHandOver(joinArguments({"+UNLIMITEDDOCS", "sub dir/late, one.htm"}, env.root()));
-        QCOMPARE(globals().maxDocs, 9999);
+        QTRY_COMPARE(globals().maxDocs, 9999);
         QCOMPARE(openDocCount, 1);
         QCOMPARE(activeDocument()->caption(), path);
         QVERIFY(!shell.mainWindow()->isMinimized());
@@ -206,8 +475,85 @@ private slots:
         // An empty command line opens nothing and only raises the window.
         shell.mainWindow()->setWindowState(Qt::WindowMinimized);
         receiveHandOver(QString());
+        QTRY_VERIFY(!shell.mainWindow()->isMinimized());
         QCOMPARE(openDocCount, 1);
-        QVERIFY(!shell.mainWindow()->isMinimized());
+    }
+
+    void burstWhileAModalIsOpenWaitsForIt_data()
+    {
+        QTest::addColumn<bool>("throughSeam");
+        QTest::newRow("scripted dialog of the seam") << true;
+        QTest::newRow("dialog run by exec") << false;
+    }
+    void burstWhileAModalIsOpenWaitsForIt()
+    {
+        QFETCH(bool, throughSeam);
+        Shell shell;
+        QVERIFY(shell.start(QString()));
+        const QString name = testName();
+        InstanceServer server;
+        QVERIFY(server.listen(name));
+        connect(&server, &InstanceServer::commandLineReceived, &receiveHandOver);
+        DialogSeam::clearEvents();
+
+        constexpr int kOver = 200;
+        constexpr int kBurst = kMaxWaitingHandOvers + kOver;
+        QStringList folders;
+        for (int n = 0; n < kBurst; ++n)
+            folders << unopenable(env.root(), n);
+        int answered = 0;
+        int appliedInside = -1;
+        qsizetype waitingInside = -1;
+        int droppedInside = -1;
+        const auto burst = [&] {
+            whileServing([&] {
+                for (int n = 0; n < kBurst; ++n)
+                    answered += sendCommandLine(name, folders.at(n)) ? 1 : 0;
+            });
+            appliedInside = int(openFailures().size());
+            waitingInside = pendingHandOvers().size();
+            droppedInside = droppedHandOvers();
+        };
+        QDialog dialog;
+        if (throughSeam) {
+            DialogSeam::answerDialog([&](QDialog*) {
+                burst();
+                return int(QDialog::Accepted);
+            });
+            DialogSeam::exec(&dialog);
+        } else {
+            // A modal loop of its own, as a component's dialog runs one.
+            QTimer::singleShot(0, &dialog, [&] {
+                burst();
+                dialog.accept();
+            });
+            dialog.exec();
+        }
+        // Every sender was answered at once, none applied inside the modal.
+        QCOMPARE(answered, kBurst);
+        QCOMPARE(appliedInside, 0);
+        QCOMPARE(waitingInside, qsizetype(kMaxWaitingHandOvers));
+        QCOMPARE(droppedInside, kOver);
+
+        QTRY_VERIFY_WITH_TIMEOUT(pendingHandOvers().isEmpty(), 30000);
+        const QStringList shown = openFailures();
+        QCOMPARE(shown.size(), kMaxWaitingHandOvers);
+        // Oldest first; the ones beyond the cap are the ones dropped.
+        QVERIFY(shown.first().contains(folders.first() + "'"));
+        QVERIFY(shown.last().contains(folders.at(kMaxWaitingHandOvers - 1) + "'"));
+        QCOMPARE(shell.mainWindow()->statusText(),
+                 QStringLiteral("200 hand-overs from other starts were dropped: more than 1000 were waiting"));
+    }
+
+    void waitingTextIsBounded()
+    {
+        // Without a running main window everything waits.
+        const QString big(int(kMaxHandOverBytes), QLatin1Char('a'));
+        const int fit = int(kMaxWaitingChars / big.size());
+        for (int n = 0; n < fit + 3; ++n)
+            receiveHandOver(big);
+        QCOMPARE(pendingHandOvers().size(), fit);
+        QCOMPARE(droppedHandOvers(), 3);
     }
 
     void secondProcessHandsOverAndEnds()
