@@ -179,7 +179,6 @@ public:
         setObjectName(QStringLiteral("frmCheckTag"));
         setWindowTitle(QStringLiteral("Check Tag"));
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        setFixedSize(6315 / 15, 6405 / 15);
 
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
@@ -217,6 +216,8 @@ public:
         bottom->addStretch(1);
         bottom->addWidget(close);
         layout->addLayout(bottom);
+        // The designed size, or more where the font needs it.
+        setFixedSize(QSize(6315 / 15, 6405 / 15).expandedTo(layout->totalMinimumSize()));
 
         connect(cmdHelp, &QPushButton::clicked, this,
                 [this] { openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });

@@ -12,6 +12,8 @@
 #include "shell/Startup.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -126,7 +128,7 @@ TipDialog::TipDialog(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(chkLoadTipsAtStartup);
-    setFixedSize(460, 260);
+    setFixedSize(QSize(460, 260).expandedTo(layout->totalMinimumSize()));
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::showRandomTip);
@@ -232,7 +234,6 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("picFrame"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedSize(300, 48);
     auto* inner = new QWidget(frame);
     inner->setObjectName(QStringLiteral("picInner"));
     auto* innerLayout = new QVBoxLayout(inner);
@@ -246,19 +247,21 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     innerLayout->addLayout(runLine);
     innerLayout->addWidget(new QLabel(QStringLiteral("Written with Qt and QScintilla."), inner));
     innerLayout->addWidget(new QLabel(QStringLiteral("Thank you for using ") + g.productTitle + QLatin1Char('.'), inner));
-    inner->setFixedWidth(frame->width() - 2);
+    // The frame shows the whole panel while it fits the box; the bar
+    // scrolls only what does not.
     inner->adjustSize();
-    inner->move(1, 0);
+    frame->setFixedSize(inner->width() + 2, std::min(inner->height(), 8 * inner->fontMetrics().lineSpacing()) + 2);
+    inner->move(1, 1);
 
     vsbScroll = new QScrollBar(Qt::Vertical, this);
     vsbScroll->setObjectName(QStringLiteral("vsbScroll"));
     vsbScroll->setFixedHeight(frame->height());
-    const int range = inner->height() - frame->height();
+    const int range = inner->height() + 2 - frame->height();
     vsbScroll->setRange(0, qMax(0, range));
     vsbScroll->setSingleStep(qMax(1, 90 / kTwipsPerPixel));
     vsbScroll->setPageStep(qMax(1, 200 / kTwipsPerPixel));
     vsbScroll->setEnabled(range > 0);
-    connect(vsbScroll, &QScrollBar::valueChanged, inner, [inner](int value) { inner->move(1, -value); });
+    connect(vsbScroll, &QScrollBar::valueChanged, inner, [inner](int value) { inner->move(1, 1 - value); });
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -290,7 +293,7 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(text, 1);
     layout->addLayout(buttons);
-    setFixedSize(6420 / kTwipsPerPixel, 4200 / kTwipsPerPixel);
+    setFixedSize(QSize(6420 / kTwipsPerPixel, 4200 / kTwipsPerPixel).expandedTo(layout->totalMinimumSize()));
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &AboutDialog::StartSysInfo);

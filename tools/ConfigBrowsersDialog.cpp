@@ -112,7 +112,8 @@ frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frmBrowserSettings, 1);
     layout->addLayout(buttons);
-    setFixedSize(6255 / kTwipsPerPixel, 3690 / kTwipsPerPixel);
+    // The designed size, or more where the font needs it.
+    setFixedSize(QSize(6255 / kTwipsPerPixel, 3690 / kTwipsPerPixel).expandedTo(layout->totalMinimumSize()));
 
     // Escape rejects (QDialog's own handling): Cancel answers it.
     connect(chkAskSave, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });

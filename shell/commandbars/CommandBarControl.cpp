@@ -943,6 +943,32 @@ void CommandBarControl::placeBars()
     m_placing = false;
 }
 
+void CommandBarControl::flowToolbars()
+{
+    const int width = m_window->width();
+    int row = 0;
+    int used = 0;
+    std::vector<CommandBand*> hidden;
+    for (CommandBand* b : m_bands) {
+        if (b->kind() != BandKind::Toolbar || b->m_dock != BandDock::Top)
+            continue;
+        if (!b->m_visible) {
+            hidden.push_back(b);
+            continue;
+        }
+        const int need = b->toolBar()->sizeHint().width();
+        if (used > 0 && used + need > width) {
+            ++row;
+            used = 0;
+        }
+        b->m_row = row;
+        used += need;
+    }
+    for (CommandBand* b : hidden)
+        b->m_row = row;
+    placeBars();
+}
+
 void CommandBarControl::syncBarPlacement()
 {
     if (m_placing || !m_window->isVisible())
