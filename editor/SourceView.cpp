@@ -1087,7 +1087,7 @@ void SourceView::applyMargin()
         m_painter->refresh();
         return;
     }
-    SendScintilla(SCI_SETMARGINTYPEN, 0UL, long(SC_MARGIN_BACK));
+    SendScintilla(SCI_SETMARGINTYPEN, 0UL, long(SC_MARGIN_COLOUR));
     SendScintilla(SCI_SETMARGINMASKN, 0UL, 0L);
     QsciScintilla::setMarginWidth(0, std::max(0, m_marginWidth) * 4);
 }
@@ -1119,9 +1119,10 @@ void SourceView::setLexer(QsciLexer* newLexer)
 // page's paper, and numbers in a grey between the page's text and paper.
 void SourceView::applyMarginColours()
 {
-    const QColor paper = lexer() ? lexer()->defaultPaper() : QColor(Qt::white);
-    const QColor ink = lexer() ? lexer()->color(0) : QColor(Qt::black);
+    const QColor paper = lexer() ? lexer()->paper(lex::Text) : QColor(Qt::white);
+    const QColor ink = lexer() ? lexer()->color(lex::Text) : QColor(Qt::black);
     setMarginsBackgroundColor(paper);
+    SendScintilla(SCI_SETMARGINBACKN, 0UL, paper);
     setMarginsForegroundColor(QColor((paper.red() + ink.red()) / 2, (paper.green() + ink.green()) / 2,
                                      (paper.blue() + ink.blue()) / 2));
 }

@@ -5,6 +5,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/Globals.h"
@@ -216,8 +217,7 @@ public:
         bottom->addStretch(1);
         bottom->addWidget(close);
         layout->addLayout(bottom);
-        // The designed size, or more where the font needs it.
-        setFixedSize(QSize(6315 / 15, 6405 / 15).expandedTo(layout->totalMinimumSize()));
+        fixDesignedSize(this, 6315, 6405);
 
         connect(cmdHelp, &QPushButton::clicked, this,
                 [this] { openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });

@@ -85,7 +85,6 @@ TagCompletion::TagCompletion(DocumentWindow* window)
     m_tipLabel->setObjectName(QStringLiteral("insrthtml"));
     m_tipLabel->installEventFilter(this);
     tipLayout->addWidget(m_tipLabel);
-    m_tip->setFixedHeight(std::max(kTipHeight / kTwips, m_tipLabel->sizeHint().height() + 2 * m_tip->frameWidth()));
     m_tip->setFocusPolicy(Qt::NoFocus);
     m_tip->hide();
 
@@ -337,7 +336,7 @@ int TagCompletion::popupTop()
     int py = p.y();
     m_lastPx = p.x();
     // Clear of the caret line, also when a large font makes it taller.
-    const int gap = std::max(kCaretGap, (int(m_view->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) + 2) * kTwips);
+    const int gap = std::max(kCaretGap, int(m_view->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * kTwips);
     const int pickHeight = m_picklist->height() * kTwips;
     if (m_view->height() * kTwips < pickHeight + py * kTwips)
         py = roundEven((py * kTwips - pickHeight - gap - 30) / double(kTwips));
@@ -391,6 +390,8 @@ void TagCompletion::placeTip()
 {
     m_tipLabel->adjustSize();
     m_tip->setFixedWidth(m_tipLabel->sizeHint().width() + 105 / kTwips);
+    m_tip->setFixedHeight(std::max(kTipHeight / kTwips, m_tipLabel->sizeHint().height() + 2 * m_tip->frameWidth()));
+    m_tip->layout()->activate();
     const int top = popupTop();
     const int left = popupLeft();
     m_tip->move(left / kTwips, top / kTwips);

@@ -159,7 +159,8 @@ FaultDialog::FaultDialog(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     layout->activate();
-    const int width = std::max(kDialogWidth, layout->totalMinimumSize().width());
+    // Wider with a larger font: the value labels give way rather than push.
+    const int width = std::max({kDialogWidth, fontMetrics().averageCharWidth() * 64, layout->totalMinimumSize().width()});
     const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                    : layout->totalSizeHint().height();
     setFixedSize(width, height);

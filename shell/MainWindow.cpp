@@ -65,7 +65,9 @@ protected:
     QSize tabSizeHint(int index) const override
     {
         QSize size = QTabBar::tabSizeHint(index);
-        size.setWidth(std::min(size.width(), fontMetrics().averageCharWidth() * 40));
+        const int room = parentWidget() ? parentWidget()->width() / 2 : size.width();
+        size.setWidth(std::min({size.width(), fontMetrics().averageCharWidth() * 40,
+                                std::max(room, fontMetrics().averageCharWidth() * 14)}));
         return size;
     }
     QSize minimumTabSizeHint(int index) const override

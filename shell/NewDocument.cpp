@@ -3,6 +3,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/LexClass.h"
 #include "editor/SourceView.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -29,6 +30,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -247,7 +250,7 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     layout->setContentsMargins(twips(120), twips(60), twips(120), twips(60));
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
-    setFixedSize(QSize(twips(8265), twips(5775)).expandedTo(layout->totalMinimumSize()));
+    fixDesignedSize(this, 8265, 5775);
 
     m_tabs->setCurrentIndex(0);
     for (const DocumentTemplate& entry : documentTemplates()) {
@@ -257,6 +260,9 @@ NewDocDialog::NewDocDialog(QWidget* owner)
         item->setToolTip(1, entry.description);
         item->setIcon(0, templateIcon(entry.largeIcon, 32));
     }
+    // The names in full, however large the font.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), 2800 / 15));
     m_list->setCurrentItem(m_list->topLevelItem(0));
     setListView(2);
     fillRecent();

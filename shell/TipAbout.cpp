@@ -1,6 +1,7 @@
 #include "shell/TipAbout.h"
 
 #include "editor/ActiveDocument.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -128,7 +129,7 @@ TipDialog::TipDialog(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(chkLoadTipsAtStartup);
-    setFixedSize(QSize(460, 260).expandedTo(layout->totalMinimumSize()));
+    fixDesignedSize(this, 460 * 15, 260 * 15);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::showRandomTip);
@@ -144,6 +145,16 @@ TipDialog::TipDialog(QWidget* owner)
     if (!LoadTips(fileName))
         m_tipText->setText(QStringLiteral("That the ") + QStringLiteral("TARN.TIP") +
                            QStringLiteral(" file was not found? "));
+
+    // Room for the longest tip, so that "Next Tip" never clips one.
+    layout->activate();
+    const QFontMetrics metrics(m_tipText->font());
+    int tallest = 0;
+    for (const QString& tip : std::as_const(m_tips))
+        tallest = std::max(tallest, metrics.boundingRect(QRect(0, 0, m_tipText->width(), 0),
+                                                         Qt::TextWordWrap, tip).height());
+    if (tallest > m_tipText->height())
+        setFixedSize(width(), height() + tallest - m_tipText->height());
 }
 
 bool TipDialog::LoadTips(const QString& fileName)
@@ -214,8 +225,10 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
         QFont f = label->font();
         f.setUnderline(true);
         label->setFont(f);
+        // Blue, a light one on a dark window.
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::blue);
+        const bool dark = pal.color(QPalette::Window).lightness() < 128;
+        pal.setColor(QPalette::WindowText, dark ? QColor(0x74, 0xad, 0xf2) : QColor(Qt::blue));
         label->setPalette(pal);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
@@ -283,8 +296,8 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     text->addWidget(lblLink1);
     text->addWidget(lblLink2);
     text->addLayout(scrollRow);
-    text->addWidget(legal);
     text->addStretch(1);
+    text->addWidget(legal);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdSysInfo);
@@ -293,7 +306,7 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(text, 1);
     layout->addLayout(buttons);
-    setFixedSize(QSize(6420 / kTwipsPerPixel, 4200 / kTwipsPerPixel).expandedTo(layout->totalMinimumSize()));
+    fixDesignedSize(this, 6420, 4200);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &AboutDialog::StartSysInfo);

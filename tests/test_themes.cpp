@@ -137,7 +137,7 @@ private slots:
         QVERIFY(margin > 10);
         // The page's paper: right of the short lines.
         const QColor paper = shot.pixelColor(shot.width() / 2, 5);
-        const QColor marginPaper = shot.pixelColor(1, shot.height() - 5);
+        const QColor marginPaper = shot.pixelColor(1, shot.height() / 2);
         QCOMPARE(marginPaper, paper);
         double best = 1.0;
         for (int y = 0; y < shot.height() / 2; ++y)

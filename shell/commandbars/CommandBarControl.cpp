@@ -945,7 +945,8 @@ void CommandBarControl::placeBars()
 
 void CommandBarControl::flowToolbars()
 {
-    const int width = m_window->width();
+    constexpr int kBarGap = 12;
+    const int width = m_window->width() - kBarGap;
     int row = 0;
     int used = 0;
     std::vector<CommandBand*> hidden;
@@ -956,7 +957,14 @@ void CommandBarControl::flowToolbars()
             hidden.push_back(b);
             continue;
         }
-        const int need = b->toolBar()->sizeHint().width();
+        // Measured as shown: the buttons polished, the bar's layout redone.
+        QToolBar* bar = b->toolBar();
+        for (QWidget* child : bar->findChildren<QWidget*>())
+            child->ensurePolished();
+        bar->ensurePolished();
+        bar->layout()->invalidate();
+        // The window puts a little room between bars of one row.
+        const int need = bar->sizeHint().width() + (used > 0 ? kBarGap : 0);
         if (used > 0 && used + need > width) {
             ++row;
             used = 0;

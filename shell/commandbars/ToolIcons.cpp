@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include <utility>
+
 static void initIconResources()
 {
     Q_INIT_RESOURCE(icons);
@@ -36,6 +38,10 @@ namespace {
 // the palette's text colour of the moment, so that they read on a dark
 // toolbar as on a light one.
 constexpr QLatin1StringView kInk("#333");
+constexpr std::pair<const char*, const char*> kLightShades[] = {
+    {"#2f6fb5", "#74adf2"}, {"#c0392b", "#ff7b6e"}, {"#2e8b3c", "#63d374"},
+    {"#7a3fa0", "#c592ea"}, {"#1f8a8a", "#55d2d2"}, {"#8a8a8a", "#b4b4b4"},
+};
 
 class InkIconEngine : public QIconEngine {
 public:
@@ -64,6 +70,10 @@ public:
             return *it;
         QByteArray svg = m_svg;
         svg.replace(QByteArray(kInk.data(), kInk.size()), ink.name().toLatin1());
+        // On a dark bar the coloured strokes take their light shades.
+        if (ink.lightness() > 128)
+            for (const auto& [colour, light] : kLightShades)
+                svg.replace(colour, light);
         QSvgRenderer renderer(svg);
         QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,13 +50,16 @@ QSize neededSize(const QWidget* w)
         return l->sizeHint();
     }
     if (auto* b = qobject_cast<const QPushButton*>(w)) {
-        // Qt's hint has a floor of its own; what counts is the label with
-        // the style's margins around it.
+        // Qt's hint has a floor of its own; what counts is that the label
+        // fits the part of the button the style draws it in.
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
         const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
-        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
-        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
         const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-        return QSize(text.width() + icon + 2 * margin, text.height() + 2 * frame);
+        return QSize(text.width() + icon + b->width() - contents.width(),
+                     text.height() + b->height() - contents.height());
     }
     return w->sizeHint();
 }

@@ -5,6 +5,7 @@
 #include "components/common/browser/BrowserView.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -83,8 +84,7 @@ frmPreview::frmPreview(const QString& text, const QString& folder, QWidget* pare
     layout->addLayout(titleRow);
     layout->addWidget(m_browser, 2115);
     layout->addLayout(buttons);
-    // The designed size, or more where the font needs it.
-    setFixedSize(QSize(px(7920), px(5640)).expandedTo(layout->totalMinimumSize()));
+    tw::fixDesignedSize(this, 7920, 5640);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
