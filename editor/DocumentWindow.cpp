@@ -64,6 +64,8 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
     setObjectName(QStringLiteral("frmDocument"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(kMinWidth, kMinHeight);
+    // The program's document picture, among the pictures the shell embeds.
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwickdoc.svg")));
     // The child window's own Close (Ctrl+W, Ctrl+F4) would take keys that
     // belong to the program's commands.
     if (QMenu* menu = systemMenu()) {

@@ -56,7 +56,8 @@ void DrawClass::refresh()
     } else {
         m_digits = 0;
         pixels = std::max(0, m_view->marginWidth()) * 4;
-        m_view->SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, 0UL, long(QsciScintillaBase::SC_MARGIN_SYMBOL));
+        // The page's own background, not the desktop's button colour.
+        m_view->SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, 0UL, long(QsciScintillaBase::SC_MARGIN_COLOUR));
         m_view->SendScintilla(QsciScintillaBase::SCI_SETMARGINMASKN, 0UL, 0L);
     }
     m_shown = shown;

@@ -216,8 +216,7 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     setMarkerBackgroundColor(LexClass::colourOf(m_bookmarkColour), kMarker);
     QsciScintilla::setMarginWidth(1, 0);
     QsciScintilla::setMarginWidth(2, 0);
-    setMarginsBackgroundColor(QColor(Qt::white));
-    setMarginsForegroundColor(palette().color(QPalette::Disabled, QPalette::Text));
+    applyMarginColours();
 
     m_font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     QsciScintilla::setFont(m_font);
@@ -1055,8 +1054,10 @@ void SourceView::setForegroundColor(int kind, Colour colour)
     }
     if (QsciLexer* l = lexer()) {
         l->setColor(LexClass::colourOf(colour), kind);
-        if (kind == lex::Text)
+        if (kind == lex::Text) {
             l->setColor(LexClass::colourOf(colour), lex::EndOfLine);
+            applyMarginColours();
+        }
     }
 }
 
@@ -1086,7 +1087,7 @@ void SourceView::applyMargin()
         m_painter->refresh();
         return;
     }
-    SendScintilla(SCI_SETMARGINTYPEN, 0UL, long(SC_MARGIN_SYMBOL));
+    SendScintilla(SCI_SETMARGINTYPEN, 0UL, long(SC_MARGIN_COLOUR));
     SendScintilla(SCI_SETMARGINMASKN, 0UL, 0L);
     QsciScintilla::setMarginWidth(0, std::max(0, m_marginWidth) * 4);
 }
@@ -1111,8 +1112,19 @@ void SourceView::setLexer(QsciLexer* newLexer)
     }
     QsciScintilla::setLexer(newLexer);
     setMarginsFont(m_font);
-    setMarginsBackgroundColor(QColor(Qt::white));
-    setMarginsForegroundColor(palette().color(QPalette::Disabled, QPalette::Text));
+    applyMarginColours();
+}
+
+// The margin belongs with the page, whatever the desktop's colours: the
+// page's paper, and numbers in a grey between the page's text and paper.
+void SourceView::applyMarginColours()
+{
+    const QColor paper = lexer() ? lexer()->paper(lex::Text) : QColor(Qt::white);
+    const QColor ink = lexer() ? lexer()->color(lex::Text) : QColor(Qt::black);
+    setMarginsBackgroundColor(paper);
+    SendScintilla(SCI_SETMARGINBACKN, 0UL, paper);
+    setMarginsForegroundColor(QColor((paper.red() + ink.red()) / 2, (paper.green() + ink.green()) / 2,
+                                     (paper.blue() + ink.blue()) / 2));
 }
 
 LexClass* SourceView::lexClass() const

@@ -290,6 +290,7 @@ private:
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
     void applyMargin();
+    void applyMarginColours();
     void removeDesignedShortcuts();
 
     std::unique_ptr<ColumnIndex> m_columns;

@@ -5,6 +5,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/Globals.h"
@@ -179,7 +180,6 @@ public:
         setObjectName(QStringLiteral("frmCheckTag"));
         setWindowTitle(QStringLiteral("Check Tag"));
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        setFixedSize(6315 / 15, 6405 / 15);
 
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
@@ -217,6 +217,7 @@ public:
         bottom->addStretch(1);
         bottom->addWidget(close);
         layout->addLayout(bottom);
+        fixDesignedSize(this, 6315, 6405);
 
         connect(cmdHelp, &QPushButton::clicked, this,
                 [this] { openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -26,9 +27,12 @@ namespace tw {
 
 namespace {
 constexpr int kTwips = 15;
-constexpr int kPickWidth = 2055;  // twips
-constexpr int kPickHeight = 1365; // twips
-constexpr int kTipHeight = 225;   // twips
+// The designed sizes, in twips; both pop-ups grow where the font needs it.
+constexpr int kPickWidth = 2055;
+constexpr int kPickHeight = 1365;
+constexpr int kTipHeight = 225;
+constexpr int kCaretGap = 300;
+constexpr int kPickRows = 8;
 
 const QString kZero = QStringLiteral("0");
 const QString kOne = QStringLiteral("1");
@@ -75,7 +79,6 @@ TagCompletion::TagCompletion(DocumentWindow* window)
     tipPalette.setColor(QPalette::Window, tipPalette.color(QPalette::ToolTipBase));
     tipPalette.setColor(QPalette::WindowText, tipPalette.color(QPalette::ToolTipText));
     m_tip->setPalette(tipPalette);
-    m_tip->setFixedHeight(kTipHeight / kTwips);
     auto* tipLayout = new QHBoxLayout(m_tip);
     tipLayout->setContentsMargins(2, 0, 2, 0);
     m_tipLabel = new QLabel(m_tip);
@@ -315,6 +318,7 @@ void TagCompletion::THTMLCODE_Change()
         if (a.isDefault)
             m_attributes->setCurrentItem(row);
     }
+    sizePickList();
     const int top = popupTop();
     const int left = popupLeft();
     m_picklist->move(left / kTwips, top / kTwips);
@@ -331,17 +335,42 @@ int TagCompletion::popupTop()
     const QPoint p = m_view->pointFromCaret(std::max(m_view->caretX(), 0), std::max(m_view->caretY(), 0));
     int py = p.y();
     m_lastPx = p.x();
-    if (m_view->height() * kTwips < kPickHeight + py * kTwips)
-        py = roundEven((py * kTwips - kPickHeight - 330) / double(kTwips));
-    return py * kTwips + 300;
+    // Clear of the caret line, also when a large font makes it taller.
+    const int gap = std::max(kCaretGap, int(m_view->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)) * kTwips);
+    const int pickHeight = m_picklist->height() * kTwips;
+    if (m_view->height() * kTwips < pickHeight + py * kTwips)
+        py = roundEven((py * kTwips - pickHeight - gap - 30) / double(kTwips));
+    return py * kTwips + gap;
 }
 
 int TagCompletion::popupLeft()
 {
     int px = m_lastPx;
-    if (m_view->width() * kTwips < kPickWidth + px * kTwips + 330)
-        px = roundEven((m_view->width() * kTwips - kPickWidth - 330) / double(kTwips));
+    const int pickWidth = m_picklist->width() * kTwips;
+    if (m_view->width() * kTwips < pickWidth + px * kTwips + 330)
+        px = roundEven((m_view->width() * kTwips - pickWidth - 330) / double(kTwips));
     return px * kTwips;
+}
+
+// Wide enough for every name and "equals" text, tall enough for several
+// rows; never smaller than designed.
+void TagCompletion::sizePickList()
+{
+    const QFontMetrics fm(m_attributes->font());
+    const int pad = 3 * m_attributes->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_attributes) + 4;
+    int columns[2] = {0, 0};
+    for (int i = 0; i < m_attributes->topLevelItemCount(); ++i)
+        for (int c = 0; c < 2; ++c)
+            columns[c] = std::max(columns[c], fm.horizontalAdvance(m_attributes->topLevelItem(i)->text(c)) + pad);
+    m_attributes->setColumnWidth(0, columns[0]);
+    m_attributes->setColumnWidth(1, columns[1]);
+    const int count = m_attributes->topLevelItemCount();
+    const int rows = std::min(count, kPickRows);
+    const int frame = 2 * m_attributes->frameWidth();
+    const int bar = count > rows ? m_attributes->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_attributes) : 0;
+    const int rowHeight = count > 0 ? m_attributes->sizeHintForRow(0) : 0;
+    m_picklist->resize(std::max(kPickWidth / kTwips, columns[0] + columns[1] + frame + bar),
+                       std::max(kPickHeight / kTwips, rows * rowHeight + frame));
 }
 
 void TagCompletion::showTip(const QString& caption)
@@ -361,6 +390,8 @@ void TagCompletion::placeTip()
 {
     m_tipLabel->adjustSize();
     m_tip->setFixedWidth(m_tipLabel->sizeHint().width() + 105 / kTwips);
+    m_tip->setFixedHeight(std::max(kTipHeight / kTwips, m_tipLabel->sizeHint().height() + 2 * m_tip->frameWidth()));
+    m_tip->layout()->activate();
     const int top = popupTop();
     const int left = popupLeft();
     m_tip->move(left / kTwips, top / kTwips);

@@ -85,6 +85,7 @@ private:
     void showTip(const QString& caption);
     void hideTip();
     void placeTip();
+    void sizePickList();
     void hidePickList();
     void stepPickList(int steps);
     void acceptSuggestion();

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the toolbar pictures data/icons/*.svg and data/icons/icons.qrc.
 
-Each picture is a 16 x 16 drawing made of a few shapes and letters. Run it
-from the source tree after changing a picture; its output is committed."""
+Each toolbar picture is a 16 x 16 drawing made of a few shapes and letters;
+the program's own icons (main window and desktop entry, document windows)
+are 48 x 48. Run it from the source tree after changing a picture; its
+output is committed."""
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons")
@@ -157,6 +159,26 @@ ICONS = {
 }
 
 
+# The program's own icons, drawn on a 48 x 48 grid, in fixed colours: they
+# stand on title bars and desktops of any colour.
+def big_page(x, y, w, h, fold=10):
+    return (f'<path d="M{x} {y}h{w - fold}l{fold} {fold}v{h - fold}h-{w}z" fill="{PAPER}" stroke="#2b2b2b" stroke-width="2"/>'
+            f'<path d="M{x + w - fold} {y}v{fold}h{fold}" fill="#dde6f0" stroke="#2b2b2b" stroke-width="2"/>')
+
+
+PROGRAM_ICONS = {
+    "tarnwick": '<rect x="2" y="2" width="44" height="44" rx="9" fill="' + BLUE + '"/>'
+                + big_page(11, 7, 26, 34)
+                + '<text x="24" y="32" font-family="sans-serif" font-size="15" font-weight="bold" text-anchor="middle" fill="'
+                + PURPLE + '">&lt;/&gt;</text>'
+                + '<path d="M30 44l3-8l12-12l5 5l-12 12z" fill="' + YELLOW + '" stroke="#2b2b2b" stroke-width="1.5"/>',
+    "tarnwickdoc": big_page(7, 3, 34, 42, 12)
+                   + '<rect x="8" y="4" width="21" height="6" fill="' + BLUE + '"/>'
+                   + '<text x="24" y="33" font-family="sans-serif" font-size="16" font-weight="bold" text-anchor="middle" fill="'
+                   + PURPLE + '">&lt;&gt;</text>',
+}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for old in os.listdir(OUT):
@@ -167,9 +189,14 @@ def main():
                + body + "</svg>\n")
         with open(os.path.join(OUT, name + ".svg"), "w", newline="\n") as f:
             f.write(svg)
+    for name, body in sorted(PROGRAM_ICONS.items()):
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">'
+               + body + "</svg>\n")
+        with open(os.path.join(OUT, name + ".svg"), "w", newline="\n") as f:
+            f.write(svg)
     with open(os.path.join(OUT, "icons.qrc"), "w", newline="\n") as f:
         f.write('<!DOCTYPE RCC>\n<RCC version="1.0">\n<qresource prefix="/icons">\n')
-        for name in sorted(ICONS):
+        for name in sorted({**ICONS, **PROGRAM_ICONS}):
             f.write(f'    <file>{name}.svg</file>\n')
         f.write("</qresource>\n</RCC>\n")
 

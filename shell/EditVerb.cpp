@@ -43,6 +43,7 @@ void registerEditVerb()
         {QStringLiteral("Name"), g.productTitle},
         {QStringLiteral("Comment"), QStringLiteral("Edit with ") + g.productTitle},
         {QStringLiteral("Exec"), editVerbCommand(g.appPath + QStringLiteral("tarnwick"))},
+        {QStringLiteral("Icon"), g.appPath + QStringLiteral("tarnwick.svg")},
         {QStringLiteral("MimeType"), QStringLiteral("text/html;")},
         {QStringLiteral("Terminal"), QStringLiteral("false")},
     };

@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -157,9 +159,11 @@ FaultDialog::FaultDialog(QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     layout->activate();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kDialogWidth)
+    // Wider with a larger font: the value labels give way rather than push.
+    const int width = std::max({kDialogWidth, fontMetrics().averageCharWidth() * 64, layout->totalMinimumSize().width()});
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                    : layout->totalSizeHint().height();
-    setFixedSize(kDialogWidth, height);
+    setFixedSize(width, height);
     setSizeGripEnabled(false);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

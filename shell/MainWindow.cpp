@@ -11,6 +11,7 @@
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
+#include "shell/ElidedLabel.h"
 #include "shell/FaultReport.h"
 #include "shell/Options.h"
 #include "shell/PreviewTab.h"
@@ -48,12 +49,39 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace tw {
 
 namespace {
+
+// The open-documents strip: a tab no wider than a long name needs, shortened
+// in its middle (the number and the extension stay) when room is short.
+class DocumentStrip : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        const int room = parentWidget() ? parentWidget()->width() / 2 : size.width();
+        size.setWidth(std::min({size.width(), fontMetrics().averageCharWidth() * 40,
+                                std::max(room, fontMetrics().averageCharWidth() * 14)}));
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        QSize size = tabSizeHint(index);
+        size.setWidth(std::min(size.width(), fontMetrics().averageCharWidth() * 14));
+        return size;
+    }
+};
+// Placement is stored in twips, 15 to a logical pixel.
+constexpr double kTwipsPerPixel = 15.0;
+
 QString app() { return globals().strREGENTRY; }
 
 // Placement is stored in twips; answers logical pixels. A stored value that
@@ -273,7 +301,7 @@ void MainWindow::buildStatusBar()
     m_imgstatus->setPixmap(saveStatePixmap(0));
     bar->addWidget(m_imgstatus);
 
-    m_statusMessage = new QLabel(this);
+    m_statusMessage = new ElidedLabel(this);
     m_statusMessage->setObjectName(QStringLiteral("statusmessage"));
     m_statusMessage->setAutoFillBackground(true);
     bar->addWidget(m_statusMessage, 1);
@@ -310,12 +338,12 @@ void MainWindow::buildDocumentsBar()
     auto* layout = new QVBoxLayout(m_picture2);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_documentselector = new QTabBar(m_picture2);
+    m_documentselector = new DocumentStrip(m_picture2);
     m_documentselector->setObjectName(QStringLiteral("documentselector"));
     m_documentselector->setExpanding(false);
     m_documentselector->setDrawBase(true);
     m_documentselector->setUsesScrollButtons(true);
-    m_documentselector->setElideMode(Qt::ElideNone);
+    m_documentselector->setElideMode(Qt::ElideMiddle);
     // Focus belongs to the documents; the strip only chooses one.
     m_documentselector->setFocusPolicy(Qt::NoFocus);
     m_documentselector->hide();
@@ -810,7 +838,10 @@ void MainWindow::rebuildWindowsBand(const QString& bandName)
             CommandTool* tool = band->addTool(20000 + position, name);
             tool->setId(20000 + position);
             // A "&" of the path is shown, not taken as the access key.
-            QString path = w->caption();
+            // A very long path is shortened in its middle, so that the menu
+            // stays on the screen.
+            const QFontMetrics menuFont(QApplication::font("QMenu"));
+            QString path = menuFont.elidedText(w->caption(), Qt::ElideMiddle, menuFont.averageCharWidth() * 60);
             path.replace(QLatin1Char('&'), QLatin1String("&&"));
             tool->setCaption(QStringLiteral("&%1: %2").arg(position).arg(path));
             tool->setShortcut(QStringLiteral("Control+%1").arg(position));

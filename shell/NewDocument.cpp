@@ -3,6 +3,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/LexClass.h"
 #include "editor/SourceView.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -18,6 +19,7 @@
 #include "shell/TagCase.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -41,10 +45,11 @@ constexpr int kHelpPage = 170;
 // The address setting; the key belongs with the other keys once the web
 // links use it too.
 
-// Designed geometry is in twips, 15 to a logical pixel.
-QRect twips(int left, int top, int width, int height)
+// Designed sizes are in twips, 15 to a logical pixel; the layouts grow
+// them where the font needs more.
+int twips(int value)
 {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    return value / 15;
 }
 
 // A plain page picture, numbered so the template kinds can be told apart.
@@ -66,12 +71,12 @@ QIcon templateIcon(int number, int size)
     return QIcon(pixmap);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect place)
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int widthTwips)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    b->setGeometry(place);
+    b->setMinimumWidth(twips(widthTwips));
     return b;
 }
 
@@ -140,11 +145,9 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     const Globals& g = globals();
     setObjectName(QStringLiteral("frmNewDoc"));
     setWindowTitle(QStringLiteral("New HTML Document"));
-    setFixedSize(twips(0, 0, 8265, 5775).size());
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("NewDocTabs"));
-    m_tabs->setGeometry(twips(120, 60, 8115, 5175));
     auto* general = new QWidget;
     auto* recent = new QWidget;
     m_tabs->addTab(general, QStringLiteral("&General"));
@@ -152,7 +155,7 @@ NewDocDialog::NewDocDialog(QWidget* owner)
 
     m_list = new QTreeWidget(general);
     m_list->setObjectName(QStringLiteral("ListView1"));
-    m_list->setGeometry(twips(60, 60, 5895, 2715));
+    m_list->setMinimumSize(twips(5895), twips(2715));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Document"), QStringLiteral("Description")});
@@ -166,7 +169,7 @@ NewDocDialog::NewDocDialog(QWidget* owner)
         auto* b = new QToolButton(general);
         b->setObjectName(QLatin1String(viewNames[i]));
         b->setToolTip(QLatin1String(viewTips[i]));
-        b->setGeometry(twips(6000 + 420 * i, 60, 435, 375));
+        b->setMinimumSize(twips(435), twips(375));
         b->setIcon(templateIcon(i == 0 ? 2 : 1, i == 0 ? 20 : 14));
         connect(b, &QToolButton::clicked, this, [this, i] { setListView(i); });
         m_viewButtons[i] = b;
@@ -174,22 +177,19 @@ NewDocDialog::NewDocDialog(QWidget* owner)
 
     auto* description = new QLabel(QStringLiteral("Description :"), general);
     description->setObjectName(QStringLiteral("lblDescription"));
-    description->move(twips(6000, 480, 0, 0).topLeft());
     m_descriptionHelp = new QLabel(general);
     m_descriptionHelp->setObjectName(QStringLiteral("lblDescriptionHelp"));
-    m_descriptionHelp->setGeometry(twips(6000, 720, 1995, 915));
+    m_descriptionHelp->setFixedWidth(twips(1995));
     m_descriptionHelp->setWordWrap(true);
     m_descriptionHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* sourceLabel = new QLabel(QStringLiteral("Source Code :"), general);
     sourceLabel->setObjectName(QStringLiteral("Label2"));
-    sourceLabel->move(twips(60, 2820, 0, 0).topLeft());
-    QPushButton* preview = button(general, "comPreviewHTML", QStringLiteral("&Preview HTML"),
-                                  twips(6540, 2760, 1395, 255));
+    QPushButton* preview = button(general, "comPreviewHTML", QStringLiteral("&Preview HTML"), 1395);
     connect(preview, &QPushButton::clicked, this, &NewDocDialog::previewHtml);
 
     m_source = new SourceView(general);
     m_source->setObjectName(QStringLiteral("txtText2"));
-    m_source->setGeometry(twips(60, 3060, 7875, 1695));
+    m_source->setMinimumSize(twips(7875), twips(1695));
     m_source->setEditorFont(QFont(QStringLiteral("Courier New")));
     m_source->setLexer(new LexClass(m_source));
     m_source->setForegroundColor(1, g.options.colourText);
@@ -200,20 +200,57 @@ NewDocDialog::NewDocDialog(QWidget* owner)
 
     m_recent = new QListWidget(recent);
     m_recent->setObjectName(QStringLiteral("lstRecent"));
-    m_recent->setGeometry(twips(60, 60, 7900, 4080));
     connect(m_recent, &QListWidget::itemDoubleClicked, this, &NewDocDialog::ok);
 
     QPushButton* help = button(this, "cmdHelp",
                                g.helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                               twips(120, 5340, 1095, 375));
+                               1095);
     connect(help, &QPushButton::clicked, this, [] { showHelpContext(kHelpPage); });
     QPushButton* home = button(this, "cmdHomePageBuilder", QStringLiteral("Home Page Builder"),
-                               twips(1260, 5340, 1635, 375));
+                               1635);
     connect(home, &QPushButton::clicked, this, &NewDocDialog::homePageBuilder);
-    QPushButton* okButton = button(this, "cmdOK", QStringLiteral("&OK"), twips(6000, 5340, 1095, 375));
+    QPushButton* okButton = button(this, "cmdOK", QStringLiteral("&OK"), 1095);
     connect(okButton, &QPushButton::clicked, this, &NewDocDialog::ok);
-    QPushButton* cancelButton = button(this, "btnCancel", QStringLiteral("&Cancel"), twips(7140, 5340, 1095, 375));
+    QPushButton* cancelButton = button(this, "btnCancel", QStringLiteral("&Cancel"), 1095);
     connect(cancelButton, &QPushButton::clicked, this, &NewDocDialog::cancel);
+
+    // The designed places, as layouts: the template list with the view
+    // buttons and the description beside it, the source below.
+    auto* views = new QHBoxLayout;
+    views->setSpacing(0);
+    for (QToolButton* b : m_viewButtons)
+        views->addWidget(b);
+    views->addStretch(1);
+    auto* side = new QVBoxLayout;
+    side->addLayout(views);
+    side->addWidget(description);
+    side->addWidget(m_descriptionHelp, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_list, 1);
+    top->addLayout(side);
+    auto* sourceRow = new QHBoxLayout;
+    sourceRow->addWidget(sourceLabel);
+    sourceRow->addStretch(1);
+    sourceRow->addWidget(preview);
+    auto* generalLayout = new QVBoxLayout(general);
+    generalLayout->setContentsMargins(twips(60), twips(60), twips(60), twips(60));
+    generalLayout->addLayout(top, 2715);
+    generalLayout->addLayout(sourceRow);
+    generalLayout->addWidget(m_source, 1695);
+    auto* recentLayout = new QVBoxLayout(recent);
+    recentLayout->setContentsMargins(twips(60), twips(60), twips(60), twips(60));
+    recentLayout->addWidget(m_recent);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addWidget(home);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twips(120), twips(60), twips(120), twips(60));
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+    fixDesignedSize(this, 8265, 5775);
 
     m_tabs->setCurrentIndex(0);
     for (const DocumentTemplate& entry : documentTemplates()) {
@@ -223,6 +260,9 @@ NewDocDialog::NewDocDialog(QWidget* owner)
         item->setToolTip(1, entry.description);
         item->setIcon(0, templateIcon(entry.largeIcon, 32));
     }
+    // The names in full, however large the font.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), 2800 / 15));
     m_list->setCurrentItem(m_list->topLevelItem(0));
     setListView(2);
     fillRecent();

@@ -1,5 +1,6 @@
 #include "shell/Splash.h"
 
+#include "platform/DesignedSize.h"
 #include "shell/Globals.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ Splash::Splash()
     layout->addStretch(1);
     layout->addWidget(lblLoading);
 
-    setFixedSize(6420 / kTwipsPerPixel, 4260 / kTwipsPerPixel);
+    fixDesignedSize(this, 6420, 4260);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

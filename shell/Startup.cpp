@@ -35,6 +35,7 @@
 #include "shell/TipAbout.h"
 #include "shell/WindowCommands.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/ToolIcons.h"
 #include "tools/ColourCode.h"
 
 #include <QApplication>
@@ -150,6 +151,8 @@ bool Shell::start(const QString& commandLine)
         return false;
 
     m_dispatcher = std::make_unique<CommandDispatcher>();
+    // Every window without an icon of its own shows the program's.
+    QApplication::setWindowIcon(programIcon());
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->onUnload = [this] { releaseLongLived(); };
     m_mainWindow->load();

@@ -1,6 +1,7 @@
 #include "shell/TipAbout.h"
 
 #include "editor/ActiveDocument.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -12,6 +13,8 @@
 #include "shell/Startup.h"
 
 #include <QCheckBox>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -126,7 +129,7 @@ TipDialog::TipDialog(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(chkLoadTipsAtStartup);
-    setFixedSize(460, 260);
+    fixDesignedSize(this, 460 * 15, 260 * 15);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdNextTip, &QPushButton::clicked, this, &TipDialog::showRandomTip);
@@ -142,6 +145,16 @@ TipDialog::TipDialog(QWidget* owner)
     if (!LoadTips(fileName))
         m_tipText->setText(QStringLiteral("That the ") + QStringLiteral("TARN.TIP") +
                            QStringLiteral(" file was not found? "));
+
+    // Room for the longest tip, so that "Next Tip" never clips one.
+    layout->activate();
+    const QFontMetrics metrics(m_tipText->font());
+    int tallest = 0;
+    for (const QString& tip : std::as_const(m_tips))
+        tallest = std::max(tallest, metrics.boundingRect(QRect(0, 0, m_tipText->width(), 0),
+                                                         Qt::TextWordWrap, tip).height());
+    if (tallest > m_tipText->height())
+        setFixedSize(width(), height() + tallest - m_tipText->height());
 }
 
 bool TipDialog::LoadTips(const QString& fileName)
@@ -212,8 +225,10 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
         QFont f = label->font();
         f.setUnderline(true);
         label->setFont(f);
+        // Blue, a light one on a dark window.
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::blue);
+        const bool dark = pal.color(QPalette::Window).lightness() < 128;
+        pal.setColor(QPalette::WindowText, dark ? QColor(0x74, 0xad, 0xf2) : QColor(Qt::blue));
         label->setPalette(pal);
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
@@ -232,7 +247,6 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("picFrame"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedSize(300, 48);
     auto* inner = new QWidget(frame);
     inner->setObjectName(QStringLiteral("picInner"));
     auto* innerLayout = new QVBoxLayout(inner);
@@ -246,19 +260,21 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     innerLayout->addLayout(runLine);
     innerLayout->addWidget(new QLabel(QStringLiteral("Written with Qt and QScintilla."), inner));
     innerLayout->addWidget(new QLabel(QStringLiteral("Thank you for using ") + g.productTitle + QLatin1Char('.'), inner));
-    inner->setFixedWidth(frame->width() - 2);
+    // The frame shows the whole panel while it fits the box; the bar
+    // scrolls only what does not.
     inner->adjustSize();
-    inner->move(1, 0);
+    frame->setFixedSize(inner->width() + 2, std::min(inner->height(), 8 * inner->fontMetrics().lineSpacing()) + 2);
+    inner->move(1, 1);
 
     vsbScroll = new QScrollBar(Qt::Vertical, this);
     vsbScroll->setObjectName(QStringLiteral("vsbScroll"));
     vsbScroll->setFixedHeight(frame->height());
-    const int range = inner->height() - frame->height();
+    const int range = inner->height() + 2 - frame->height();
     vsbScroll->setRange(0, qMax(0, range));
     vsbScroll->setSingleStep(qMax(1, 90 / kTwipsPerPixel));
     vsbScroll->setPageStep(qMax(1, 200 / kTwipsPerPixel));
     vsbScroll->setEnabled(range > 0);
-    connect(vsbScroll, &QScrollBar::valueChanged, inner, [inner](int value) { inner->move(1, -value); });
+    connect(vsbScroll, &QScrollBar::valueChanged, inner, [inner](int value) { inner->move(1, 1 - value); });
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -280,8 +296,8 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     text->addWidget(lblLink1);
     text->addWidget(lblLink2);
     text->addLayout(scrollRow);
-    text->addWidget(legal);
     text->addStretch(1);
+    text->addWidget(legal);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdSysInfo);
@@ -290,7 +306,7 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(text, 1);
     layout->addLayout(buttons);
-    setFixedSize(6420 / kTwipsPerPixel, 4200 / kTwipsPerPixel);
+    fixDesignedSize(this, 6420, 4200);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &AboutDialog::StartSysInfo);

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -655,6 +656,8 @@ private slots:
         QVERIFY(text.contains("\nComment=Edit with Tarnwick 2002\n"));
         QVERIFY(text.contains("\nMimeType=text/html;\n"));
         QVERIFY(text.contains("\nExec=" + editVerbCommand(globals().appPath + "tarnwick") + "\n"));
+        QVERIFY(text.contains("\nIcon=" + globals().appPath + "tarnwick.svg\n"));
+        QVERIFY(QFileInfo(globals().appPath + "tarnwick.svg").isFile());
 
         // The next start finds its own version: nothing is written.
         shell.reset();

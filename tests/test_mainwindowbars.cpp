@@ -19,6 +19,7 @@
 #include "shell/Startup.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/LayoutFiles.h"
+#include "shell/commandbars/ToolIcons.h"
 
 #include <QAction>
 #include <QDir>
@@ -490,6 +491,19 @@ private slots:
     }
 
     // ---- open-documents strip ----
+
+    // The program's own pictures, not Qt's: on the main window and on each
+    // document window (its system-menu icon when maximised).
+    void windowsShowTheProgramsIcons()
+    {
+        auto picture = [](const QIcon& icon) { return icon.pixmap(QSize(32, 32)).toImage(); };
+        QVERIFY(!programIcon().isNull() && !documentIcon().isNull());
+        QVERIFY(picture(programIcon()) != picture(documentIcon()));
+        QCOMPARE(picture(main()->windowIcon()), picture(programIcon()));
+        DocumentWindow* w = newDoc();
+        w->showMaximized();
+        QCOMPARE(picture(w->windowIcon()), picture(documentIcon()));
+    }
 
     void theStripShowsOneTabPerDocument()
     {

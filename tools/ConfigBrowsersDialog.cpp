@@ -1,5 +1,6 @@
 #include "tools/ConfigBrowsersDialog.h"
 
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -112,7 +113,6 @@ frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frmBrowserSettings, 1);
     layout->addLayout(buttons);
-    setFixedSize(6255 / kTwipsPerPixel, 3690 / kTwipsPerPixel);
 
     // Escape rejects (QDialog's own handling): Cancel answers it.
     connect(chkAskSave, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });
@@ -131,6 +131,7 @@ void frmConfigBrowsers::load()
 {
     chkAskSave->setChecked(askSaveBeforePreview());
     lblIEVersion->setText(browserEngineVersion());
+    fixDesignedSize(this, 6255, 3690);
     cmdApply->setEnabled(false);
 }
 

@@ -935,6 +935,40 @@ void CommandBarControl::placeBars()
     m_placing = false;
 }
 
+void CommandBarControl::flowToolbars()
+{
+    constexpr int kBarGap = 12;
+    const int width = m_window->width() - kBarGap;
+    int row = 0;
+    int used = 0;
+    std::vector<CommandBand*> hidden;
+    for (CommandBand* b : m_bands) {
+        if (b->kind() != BandKind::Toolbar || b->m_dock != BandDock::Top)
+            continue;
+        if (!b->m_visible) {
+            hidden.push_back(b);
+            continue;
+        }
+        // Measured as shown: the buttons polished, the bar's layout redone.
+        QToolBar* bar = b->toolBar();
+        for (QWidget* child : bar->findChildren<QWidget*>())
+            child->ensurePolished();
+        bar->ensurePolished();
+        bar->layout()->invalidate();
+        // The window puts a little room between bars of one row.
+        const int need = bar->sizeHint().width() + (used > 0 ? kBarGap : 0);
+        if (used > 0 && used + need > width) {
+            ++row;
+            used = 0;
+        }
+        b->m_row = row;
+        used += need;
+    }
+    for (CommandBand* b : hidden)
+        b->m_row = row;
+    placeBars();
+}
+
 void CommandBarControl::syncBarPlacement()
 {
     if (m_placing || !m_window->isVisible())

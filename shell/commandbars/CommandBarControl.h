@@ -271,6 +271,9 @@ public:
     // Applies band visibility, places and sizes and the keyboard shortcuts
     // after bands or tools changed.
     void recalcLayout();
+    // Puts the shown toolbars of the top area in rows, in band order, so
+    // that each row fits the window's width (the first start's layout).
+    void flowToolbars();
     // Redraws every band.
     void refresh();
 

@@ -74,6 +74,8 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
         }
         if (CommandBand* sideBar = bars.band(QStringLiteral("SideBar")))
             sideBar->setWidth(3000);
+        bars.recalcLayout();
+        bars.flowToolbars();
         bars.saveLayout(customLayoutPath());
         bars.saveLayout(defaultLayoutPath());
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));

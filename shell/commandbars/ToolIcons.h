@@ -12,6 +12,10 @@ void initToolIcons();
 QString toolIconPath(const QString& toolName);
 // An icon from a file or resource path, cached.
 QIcon toolIcon(const QString& path);
+// The program's own icon (main window, dialogs, desktop entry) and the
+// icon of its document windows.
+QIcon programIcon();
+QIcon documentIcon();
 // A picture drawn from a tool's caption: its first letters on a tinted tile.
 QIcon fallbackToolIcon(const QString& toolName, const QString& caption);
 

@@ -3,6 +3,7 @@
 #include "editor/DocumentWindow.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "shell/MainWindow.h"
 
 #include <QDir>
 
@@ -22,6 +23,23 @@ void endShellCleanly(std::unique_ptr<Shell>& shell)
     QCOMPARE(openDocCount, 0);
     QCOMPARE(DialogSeam::pendingAnswers(), 0);
     QVERIFY(!Busy::isBusy());
+}
+
+std::unique_ptr<Shell> startShownShell()
+{
+    DialogSeam::startScript();
+    auto shell = std::make_unique<Shell>();
+    if (!shell->start(QString()))
+        QTest::qFail("the program did not start", __FILE__, __LINE__);
+    else
+        shell->mainWindow()->show();
+    return shell;
+}
+
+void endShownShell(std::unique_ptr<Shell>& shell)
+{
+    endShellCleanly(shell);
+    DialogSeam::stopScript();
 }
 
 } // namespace tw::test

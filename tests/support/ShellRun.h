@@ -15,4 +15,9 @@ QString freshFolder(const TestEnv& env, const QString& prefix = QStringLiteral("
 // answer unused, no busy pointer. A failed check fails the test.
 void endShellCleanly(std::unique_ptr<Shell>& shell);
 
+// Starts the program with the dialog seam scripted and its main window
+// shown; endShownShell ends it as endShellCleanly does and stops the script.
+std::unique_ptr<Shell> startShownShell();
+void endShownShell(std::unique_ptr<Shell>& shell);
+
 } // namespace tw::test

@@ -5,11 +5,13 @@
 #include "components/common/browser/BrowserView.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
+#include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -17,11 +19,6 @@
 namespace {
 // Places and sizes are designed in twips, 15 to a logical pixel.
 int px(int twips) { return (twips + 7) / 15; }
-
-QRect place(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 // Colours are 0x00BBGGRR values.
 QColor fromColourValue(unsigned value)
@@ -39,42 +36,55 @@ frmPreview::frmPreview(const QString& text, const QString& folder, QWidget* pare
     setWindowTitle(QStringLiteral("HTML Previewer"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(px(7920), px(5640));
-
-    auto label = [this](const char* name, const QString& caption, const QRect& r) {
+    auto label = [this](const char* name, const QString& caption) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r.adjusted(0, 0, 0, std::max(0, l->sizeHint().height() - r.height())));
         return l;
     };
-    QLabel* sourceLabel = label("Label1", QStringLiteral("&HTML Source"), place(120, 120, 1335, 255));
+    QLabel* sourceLabel = label("Label1", QStringLiteral("&HTML Source"));
 
     m_source = new QsciScintilla(this);
     m_source->setObjectName(QStringLiteral("txtTextNew"));
-    m_source->setGeometry(place(60, 360, 7815, 2355));
     m_source->setUtf8(true);
     QFont courier(QStringLiteral("Courier New"), 10);
     courier.setStyleHint(QFont::TypeWriter);
     m_source->setFont(courier);
     sourceLabel->setBuddy(m_source);
 
-    QLabel* browserLabel = label("Label2", QStringLiteral("&Web Browser Preview"), place(60, 2760, 1815, 195));
-    m_title = label("lblTitle", QString(), place(1680, 2760, 6195, 195));
+    QLabel* browserLabel = label("Label2", QStringLiteral("&Web Browser Preview"));
+    m_title = label("lblTitle", QString());
     m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long page title must not widen the window.
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_browser = new tw::BrowserView(this);
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
-    m_browser->setGeometry(place(60, 3000, 7800, 2115));
     browserLabel->setBuddy(m_browser);
 
     m_help = new QPushButton(QStringLiteral("&Help"), this);
     m_help->setObjectName(QStringLiteral("btnHELP"));
-    m_help->setGeometry(place(60, 5220, 1095, 375));
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
-    m_close->setGeometry(place(6780, 5220, 1095, 375));
-    for (QPushButton* b : {m_help, m_close})
+    for (QPushButton* b : {m_help, m_close}) {
         b->setAutoDefault(false);
+        b->setMinimumWidth(px(1095));
+    }
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(browserLabel);
+    titleRow->addWidget(m_title, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_help);
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(60), px(120), px(60), px(60));
+    layout->addWidget(sourceLabel);
+    layout->addWidget(m_source, 2355);
+    layout->addLayout(titleRow);
+    layout->addWidget(m_browser, 2115);
+    layout->addLayout(buttons);
+    tw::fixDesignedSize(this, 7920, 5640);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -135,6 +145,7 @@ void frmPreview::showTitle()
     if (end < contentStart)
         return;
     m_title->setText(text.mid(contentStart, end - contentStart));
+    m_title->setToolTip(m_title->text());
 }
 
 void frmPreview::showHelp()
