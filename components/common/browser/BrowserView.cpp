@@ -1,6 +1,7 @@
 #include "components/common/browser/BrowserView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/PrintFailure.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -89,6 +90,8 @@ QWebEngineView* BrowserView::ensureView()
     connect(view, &QWebEngineView::printFinished, this, [this](bool ok) {
         // The engine is done with the printer only now.
         QPrinter* printer = m_printer.release();
+        if (!ok && printer)
+            reportPrintFailure(refusedJob(*printer));
         QTimer::singleShot(0, [printer] { delete printer; });
         emit printFinished(ok);
     });
@@ -180,6 +183,11 @@ bool BrowserView::print(QWidget* dialogParent)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (DialogSeam::exec(&dialog) != QDialog::Accepted) {
         m_printer.reset();
+        return false;
+    }
+    if (const QString problem = printerProblem(*m_printer); !problem.isEmpty()) {
+        m_printer.reset();
+        reportPrintFailure(problem);
         return false;
     }
     m_view->print(m_printer.get());

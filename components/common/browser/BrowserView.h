@@ -59,8 +59,9 @@ public:
 
     // Asks for a printer in the print dialog (through the dialog seam) and
     // prints the page in view on it. False when there is nothing to print,
-    // a print is still running or the dialog was cancelled; the outcome of a
-    // started print arrives with printFinished().
+    // a print is still running, the dialog was cancelled or it offered no
+    // printer; the outcome of a started print arrives with printFinished().
+    // A print that fails is reported to the user.
     bool print(QWidget* dialogParent = nullptr);
 
     // The page in view (empty before the engine starts).
