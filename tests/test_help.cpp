@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -616,9 +617,13 @@ private slots:
             print->printer()->setOutputFileName(pdf);
             return int(QDialog::Accepted);
         });
+        // The engine prints in a thread of its own: the test waits for its end.
+        QSignalSpy finished(window->findChild<QWidget*>("helpBrowser"), SIGNAL(printFinished(bool)));
         tool(window, "mnuPrint")->trigger();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, RenderTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), RenderTimeout);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void printWithoutAPrinterSaysSo_data()
@@ -644,8 +649,11 @@ private slots:
             printer->setOutputFileName(file.isEmpty() ? QString() : env.root() + file);
             return int(QDialog::Accepted);
         });
+        QSignalSpy finished(window->findChild<QWidget*>("helpBrowser"), SIGNAL(printFinished(bool)));
         tool(window, "mnuPrint")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(messageCount(), 1, RenderTimeout);
+        if (!file.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), RenderTimeout);
         const QString text = DialogSeam::events().last().text;
         QVERIFY2(text.startsWith("Printing failed.") && text.contains(reason), qPrintable(text));
     }

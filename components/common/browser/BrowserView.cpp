@@ -50,6 +50,9 @@ BrowserView::~BrowserView()
     // The page must go before its profile; deleting the view here keeps that
     // order even when the owning window is torn down late.
     delete m_view.data();
+    // A print still running paints on its printer in the engine's own
+    // thread: the printer is left to it.
+    (void)m_printer.release();
 }
 
 QWebEngineView* BrowserView::ensureView()
