@@ -17,6 +17,7 @@ using Answer = std::variant<int, InputAnswer, DialogHandler>;
 struct SeamState {
     QString defaultTitle = QStringLiteral("Tarnwick 2002");
     bool scripted = false;
+    std::function<void()> beforeShowing;
     std::deque<Answer> answers;
     QList<SeamEvent> events;
 };
@@ -36,6 +37,12 @@ std::optional<T> takeAnswer()
     T value = std::get<T>(q.front());
     q.pop_front();
     return value;
+}
+
+void aboutToShow()
+{
+    if (state().beforeShowing)
+        state().beforeShowing();
 }
 
 QString titleOrDefault(const QString& title)
@@ -98,9 +105,11 @@ QMessageBox::Icon toIcon(MsgIcon icon)
 
 void DialogSeam::setDefaultTitle(const QString& title) { state().defaultTitle = title; }
 QString DialogSeam::defaultTitle() { return state().defaultTitle; }
+void DialogSeam::setBeforeShowing(std::function<void()> hook) { state().beforeShowing = std::move(hook); }
 
 int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
 {
+    aboutToShow();
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
     if (state().scripted)
@@ -112,6 +121,7 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
 
 std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
 {
+    aboutToShow();
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
     if (state().scripted) {
@@ -129,6 +139,7 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
 
 int DialogSeam::exec(QDialog* dialog)
 {
+    aboutToShow();
     state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
     if (state().scripted) {
         if (auto handler = takeAnswer<DialogHandler>()) {

@@ -31,6 +31,10 @@ public:
     // The title shown when a caller gives none ("Tarnwick 2002").
     static void setDefaultTitle(const QString& title);
     static QString defaultTitle();
+    // Runs before each message, input box or dialog is shown (scripted ones
+    // too): start-up closes its always-on-top splash here, so that nothing
+    // opens hidden beneath it. An empty function removes the hook.
+    static void setBeforeShowing(std::function<void()> hook);
 
     // A message box; answers one of MsgResult.
     static int message(const QString& text, MsgButtons buttons = MsgButtons::Ok,

@@ -189,19 +189,17 @@ void goInternalBrowser(const QString& command)
         return;
     const QString path = previewCopyPath(window);
     // A file of the copy's name that this run did not write is someone
-    // else's: it is neither replaced nor deleted.
-    if (isForeignFile(path)) {
+    // else's: it is neither replaced nor deleted. A write that fails has
+    // said why.
+    const CopyWrite written = writePreviewCopy(window, path, false);
+    if (written == CopyWrite::Foreign) {
         DialogSeam::message(QStringLiteral("The file '%1' was not made by Tarnwick, so the browser does not "
                                            "replace it. Rename or remove it to view this document.")
                                 .arg(path),
                             MsgButtons::Ok);
-        return;
     }
-    // The copy keeps the document's name and dirty flag; a write that
-    // fails has said why.
-    if (!saveFileFromDocument(window, path, true, false, false))
+    if (written != CopyWrite::Written)
         return;
-    rememberOwnCopy(path);
 
     browserURL() = QUrl::fromLocalFile(path).toString();
     toolDialogFor("frmBrowser", kGroupInternalBrowser, command);

@@ -22,9 +22,13 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw {
 
@@ -458,6 +462,47 @@ QObject* commonDialog()
     return dialog;
 }
 
+// The window's bytes for a write to path in format: its own, or UTF-8 when
+// that cannot hold the text and the user agrees (quiet: without asking);
+// format then becomes UTF-8. No value when refused, failed (the user is
+// told) or the window went during the question.
+std::optional<EncodedText> encodeForWrite(const QPointer<DocumentWindow>& window, const QString& path, bool quiet,
+                                          DocumentFormat& format)
+{
+    std::optional<EncodedText> bytes = encodeDocument(window, format);
+    if (bytes)
+        return bytes;
+    if (!quiet) {
+        const int answer = DialogSeam::message(
+            QStringLiteral("The file '%1' holds characters that %2 cannot store.\r\n\r\n"
+                           "Do you want to save it as UTF-8 instead?")
+                .arg(path, encodingName(format.encoding)),
+            MsgButtons::YesNo, MsgIcon::Question);
+        if (answer != MsgYes || !window)
+            return std::nullopt;
+    }
+    const DocumentFormat utf8{TextEncoding::Utf8, false};
+    bytes = encodeDocument(window, utf8);
+    if (!bytes) {
+        showSaveFailure(path, QStringLiteral("The text cannot be written as UTF-8."));
+        return std::nullopt;
+    }
+    format = utf8;
+    return bytes;
+}
+
+// Writes every piece of the text to file; the reason of the first failure.
+QString writeEncoded(QFileDevice& file, const EncodedText& bytes)
+{
+    for (QByteArrayView piece : {QByteArrayView(bytes.encoded), bytes.bom, bytes.editorText}) {
+        if (piece.isEmpty())
+            continue;
+        if (QString reason = writeStep()(file, piece); !reason.isEmpty())
+            return reason;
+    }
+    return QString();
+}
+
 } // namespace
 
 // ---- Format ------------------------------------------------------------------
@@ -553,25 +598,9 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
     }
 
     DocumentFormat format = documentFormat(window);
-    std::optional<EncodedText> bytes = encodeDocument(window, format);
-    if (!bytes) {
-        const DocumentFormat utf8{TextEncoding::Utf8, false};
-        if (!quiet) {
-            const int answer = DialogSeam::message(
-                QStringLiteral("The file '%1' holds characters that %2 cannot store.\r\n\r\n"
-                               "Do you want to save it as UTF-8 instead?")
-                    .arg(path, encodingName(format.encoding)),
-                MsgButtons::YesNo, MsgIcon::Question);
-            if (answer != MsgYes || !guard)
-                return false;
-        }
-        bytes = encodeDocument(window, utf8);
-        if (!bytes) {
-            showSaveFailure(path, QStringLiteral("The text cannot be written as UTF-8."));
-            return false;
-        }
-        format = utf8;
-    }
+    std::optional<EncodedText> bytes = encodeForWrite(guard, path, quiet, format);
+    if (!bytes)
+        return false;
 
     {
         BusyScope busy;
@@ -586,11 +615,7 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
         }
         if (exists)
             file.setPermissions(targetInfo.permissions());
-        QString reason;
-        for (QByteArrayView piece : {QByteArrayView(bytes->encoded), bytes->bom, bytes->editorText}) {
-            if (reason.isEmpty() && !piece.isEmpty())
-                reason = writeStep()(file, piece);
-        }
+        const QString reason = writeEncoded(file, *bytes);
         if (!reason.isEmpty()) {
             file.cancelWriting();
             showSaveFailure(path, reason);
@@ -622,6 +647,53 @@ DocumentWriteStep setDocumentWriteStep(DocumentWriteStep step)
     DocumentWriteStep before = writeStep();
     writeStep() = step ? std::move(step) : DocumentWriteStep(realWriteStep);
     return before;
+}
+
+bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode, bool quiet)
+{
+    if (!window || path.isEmpty())
+        return false;
+    QPointer<DocumentWindow> guard(window);
+    DocumentFormat format = documentFormat(window);
+    const std::optional<EncodedText> bytes = encodeForWrite(guard, path, quiet, format);
+    if (!bytes)
+        return false;
+
+    BusyScope busy;
+    const QByteArray name = QFile::encodeName(path);
+    // O_EXCL with O_CREAT never follows a link, dangling or not.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
+    if (fd < 0) {
+        const int error = errno;
+        const QString folder = QFileInfo(path).absolutePath();
+        // A folder that cannot take the copy refuses quietly, as a save does.
+        if (error == ENOENT || error == ENOTDIR) {
+            if (!quiet)
+                showSaveFailure(path, QStringLiteral("The folder '%1' does not exist.").arg(folder));
+        } else if (error == EACCES || error == EROFS) {
+            if (!quiet)
+                DialogSeam::message(QStringLiteral("The folder '%1' is Read Only!").arg(folder), MsgButtons::Ok);
+        } else if (error == EEXIST) {
+            showSaveFailure(path, QStringLiteral("A file of that name is in the way."));
+        } else {
+            showSaveFailure(path, QString::fromLocal8Bit(std::strerror(error)));
+        }
+        return false;
+    }
+    struct stat made {};
+    ::fstat(fd, &made);
+    QFile file;
+    file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    const QString reason = writeEncoded(file, *bytes);
+    file.close();
+    if (reason.isEmpty())
+        return true;
+    // Only the file made here goes, not one put in its place meanwhile.
+    struct stat now {};
+    if (::lstat(name.constData(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino)
+        ::unlink(name.constData());
+    showSaveFailure(path, reason);
+    return false;
 }
 
 // ---- Open documents --------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <sys/types.h>
 
 class QFileDevice;
 
@@ -73,6 +74,14 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
 // Answers the step in use before.
 using DocumentWriteStep = std::function<QString(QFileDevice& file, QByteArrayView bytes)>;
 DocumentWriteStep setDocumentWriteStep(DocumentWriteStep step);
+
+// Writes the window's text, as a save would, into a new file at path with
+// the permission bits mode (narrowed by the umask). The file is created
+// exclusively: an entry already at path (a file or a link, even a dangling
+// one) is neither opened, followed nor replaced, and the write fails. A
+// write that fails part-way takes its file away again. quiet as for
+// saveFileFromDocument. The window's name and dirty flag stay.
+bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode, bool quiet);
 
 // The loaded document window whose file is the one at path (the same
 // canonical path, letter case counting; untitled windows have no file), or

@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/ScreenArea.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
@@ -49,23 +50,22 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <array>
+#include <cmath>
 
 namespace tw {
 
 namespace {
-// Placement is stored in twips, 15 to a logical pixel.
-constexpr double kTwipsPerPixel = 15.0;
-
 QString app() { return globals().strREGENTRY; }
 
-double readTwips(QLatin1StringView key, double fallback)
+// Placement is stored in twips; answers logical pixels. A stored value that
+// does not read as a finite number counts as missing.
+double readPixels(QLatin1StringView key, double fallbackTwips)
 {
     bool ok = false;
     const double v = Settings::get(app(), keys::secSettings, key).trimmed().toDouble(&ok);
-    return ok ? v : fallback;
+    return (ok && std::isfinite(v) ? v : fallbackTwips) / kTwipsPerPixel;
 }
 
-int toPixels(double twips) { return int(twips / kTwipsPerPixel + 0.5); }
 long long toTwips(int pixels) { return (long long)pixels * 15; }
 
 QColor fromColourValue(Colour v)
@@ -458,15 +458,15 @@ void MainWindow::load()
 
 void MainWindow::restorePlacement()
 {
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1024, 768);
-    const double width = readTwips(keys::mainWidth, 8875);
-    const double height = readTwips(keys::mainHeight, 7000);
-    const double screenW = toTwips(screen.width());
-    const double screenH = toTwips(screen.height());
-    const double left = readTwips(keys::mainLeft, (screenW - width) / 2);
-    const double top = readTwips(keys::mainTop, (screenH - height) / 2);
-    setGeometry(toPixels(left), toPixels(top), std::max(toPixels(width), 500), std::max(toPixels(height), 300));
+    const double width = readPixels(keys::mainWidth, 8875);
+    const double height = readPixels(keys::mainHeight, 7000);
+    // No stored position centres the window. Whatever was stored, the window
+    // opens whole on a screen: a placement from another screen set or a
+    // damaged file must not leave its title bar out of reach.
+    const double left = readPixels(keys::mainLeft, qQNaN());
+    const double top = readPixels(keys::mainTop, qQNaN());
+    const QRect area = availableAreaAt(left + width / 2, top + height / 2);
+    setGeometry(fitIntoArea(area, left, top, width, height, minimumSize()));
     // A window closed maximised opens normal at its last normal placement.
     const QString state = Settings::get(app(), keys::secSettings, keys::windowPosition, QStringLiteral("0"));
     if (state != QLatin1String("1") && state != QLatin1String("2"))

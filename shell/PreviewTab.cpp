@@ -70,6 +70,15 @@ std::optional<CopyStamp> stampOf(const QString& path)
                      qint64(st->st_mtim.tv_sec) * 1000000000 + st->st_mtim.tv_nsec};
 }
 
+// A copy is never readable by more people than the document it shows.
+mode_t copyMode(const DocumentWindow* window)
+{
+    const QString caption = window->caption();
+    struct stat st {};
+    if (QDir::isAbsolutePath(caption) && ::stat(QFile::encodeName(caption).constData(), &st) == 0)
+        return st.st_mode & 0666;
+    return 0600;
+}
 
 BrowserView* ensureBrowser(DocumentWindow* window)
 {
@@ -183,6 +192,18 @@ bool isOwnPreviewCopy(const QString& path)
     return now && *now == *own;
 }
 
+CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet)
+{
+    if (isForeignFile(path))
+        return CopyWrite::Foreign;
+    removeOwnCopy(path);
+    // The copy keeps the document's name, caption and dirty flag.
+    if (!writeDocumentCopy(window, path, copyMode(window), quiet))
+        return CopyWrite::Failed;
+    rememberOwnCopy(path);
+    return CopyWrite::Written;
+}
+
 BrowserView* previewBrowser(const DocumentWindow* window)
 {
     return window ? window->findChild<BrowserView*>(QStringLiteral("WebBrowser2")) : nullptr;
@@ -195,19 +216,14 @@ bool showDocumentPreview(DocumentWindow* window)
     const QString path = previewCopyPath(window);
     window->setProperty(kPreviewFile, path);
 
-    bool written = false;
-    if (isForeignFile(path)) {
+    const CopyWrite written = writePreviewCopy(window, path, true);
+    if (written == CopyWrite::Foreign) {
         DialogSeam::message(QStringLiteral("The file '%1' was not made by Tarnwick, so the preview does not "
                                            "replace it. Rename or remove it to preview this document.")
                                 .arg(path),
                             MsgButtons::Ok);
-    } else {
-        // The copy keeps the document's name, caption and dirty flag.
-        written = saveFileFromDocument(window, path, true, false, true);
-        if (written)
-            rememberOwnCopy(path);
     }
-    if (!written) {
+    if (written != CopyWrite::Written) {
         DialogSeam::message(QStringLiteral("Could not save Preview!"), MsgButtons::Ok);
         window->doc->setCurrentIndex(0);
         return false;

@@ -25,11 +25,18 @@ QString previewCopyPath(const DocumentWindow* window);
 // the same address.
 QString& browserURL();
 
-// The preview tab's steps: writes the copy through saveFileFromDocument (the
+// The preview tab's steps: writes the copy with writePreviewCopy (the
 // window keeps its name, caption and dirty flag) and starts loading it in
 // the tab's browser. On failure the user is told ("Could not save Preview!")
 // and the window goes back to its source tab. True when the load started.
 bool showDocumentPreview(DocumentWindow* window);
+
+// Writing a copy: a copy this run wrote before is replaced; any other entry
+// at its path is left alone (Foreign). The copy is made anew, exclusively,
+// with the permission bits of the document's file (0600 for a document
+// without one), so a private document never gets a readable copy.
+enum class CopyWrite { Written, Foreign, Failed };
+CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet);
 
 // Deletes the window's preview copy when this run wrote it and it is still
 // as written; anything else is left alone. Never fails.

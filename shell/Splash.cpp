@@ -75,9 +75,17 @@ void Splash::paintEvent(QPaintEvent*)
 
 void Splash::showAndPaint()
 {
+    if (m_closedForMessage)
+        return;
     show();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Splash::closeForMessage()
+{
+    m_closedForMessage = true;
+    close();
 }
 
 } // namespace tw

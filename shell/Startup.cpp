@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QScopeGuard>
 
 namespace tw {
 
@@ -124,6 +125,10 @@ bool Shell::start(const QString& commandLine)
 
     Splash splash;
     splash.showAndPaint();
+    // Start-up's faults and questions (file types, tag database, components)
+    // must not open beneath the splash, or the program looks hung.
+    DialogSeam::setBeforeShowing([&splash] { splash.closeForMessage(); });
+    const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
 
     initGlobals(commandLine);
     splash.showAndPaint();

@@ -625,34 +625,22 @@ private slots:
         QCOMPARE(bars->tool("mnuFile")->action()->menu(), bars->band("mnuFile")->menu());
     }
 
-    void aDamagedFileIsRefusedWhole_data()
+    void aFileThatIsNoLayoutIsRefusedWhole_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray head = "TarnwickCommandBars\t1\n";
         const QByteArray tool = "tool\tt1\t1\tCap\t\t\t\t\t\t\t0\t0\t\t1\t0\t1\n";
-        const QByteArray band = "band\tB\ttoolbar\tB\t\t1\ttop\t0\t0\t0\t0\t0\t0\n";
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not ours") << QByteArray("[Layout]\nx=1\n");
         QTest::newRow("later format") << QByteArray("TarnwickCommandBars\t2\nend\t0\t0\t0\n");
-        QTest::newRow("no end") << head + tool;
-        QTest::newRow("cut in a line") << head + tool.left(20);
-        QTest::newRow("counts differ") << head + tool + "end\t2\t0\t0\n";
-        QTest::newRow("after end") << head + tool + "end\t1\t0\t0\ntool\tt2\n";
-        QTest::newRow("unknown record") << head + "toolz\tt1\n" + "end\t0\t0\t0\n";
-        QTest::newRow("missing field") << head + "tool\tt1\t1\n" + "end\t1\t0\t0\n";
-        QTest::newRow("bad number") << head + QByteArray(tool).replace("\t1\tCap", "\tx\tCap") + "end\t1\t0\t0\n";
-        QTest::newRow("bad flag") << head + QByteArray(tool).replace("\t1\t0\t1\n", "\t1\t0\t2\n") + "end\t1\t0\t0\n";
-        QTest::newRow("bad escape") << head + QByteArray(tool).replace("Cap", "C\\q") + "end\t1\t0\t0\n";
-        QTest::newRow("tool twice") << head + tool + tool + "end\t2\t0\t0\n";
-        QTest::newRow("unknown kind") << head + QByteArray(band).replace("toolbar", "ribbon") + "end\t0\t1\t0\n";
-        QTest::newRow("item of no tool") << head + tool + band + "item\tt9\nend\t1\t1\t1\n";
-        QTest::newRow("item before bands") << head + tool + "item\tt1\nend\t1\t0\t1\n";
-        QTest::newRow("orphan child") << head + "band\tTab\tchild\tTab\tNone\t1\ttop\t0\t0\t0\t0\t0\t0\nend\t0\t1\t0\n";
-        QTest::newRow("not UTF-8") << head + "tool\t\xff\xfe\t1\t\t\t\t\t\t\t\t0\t0\t\t1\t0\t1\nend\t1\t0\t0\n";
         QTest::newRow("binary") << QByteArray("\x00\x01\x02garbage", 10);
+        QTest::newRow("no menu bar") << head + tool + "end\t1\t0\t0\n";
+        QTest::newRow("nothing reads") << head + "toolz\tt1\n" + "band\tMenu Bar\n" + "end\t0\t0\t0\n";
+        QTest::newRow("menu bar of no kind")
+            << head + "band\tMenu Bar\tmenu\tMenu Bar\t\t1\ttop\t0\t0\t0\t0\t0\t0\nend\t0\t1\t0\n";
     }
 
-    void aDamagedFileIsRefusedWhole()
+    void aFileThatIsNoLayoutIsRefusedWhole()
     {
         QFETCH(QByteArray, bytes);
         designed();
@@ -665,6 +653,103 @@ private slots:
         QVERIFY(!error.isEmpty());
         QCOMPARE(bars->layoutText(), before);
         QVERIFY(!bars->loadLayout(env.root() + "missing.tbr"));
+    }
+
+    // One bad value or record leaves the rest of the user's layout as it was;
+    // the damaged file is kept aside before anything writes over it.
+    void aDamagedLayoutKeepsWhatReads_data()
+    {
+        QTest::addColumn<QByteArray>("from");   // a part of the saved layout
+        QTest::addColumn<QByteArray>("to");     // the same part damaged
+        QTest::addColumn<QByteArray>("healed"); // how the layout reads back there
+        QTest::addColumn<bool>("cut");          // the file ends before its end record
+        const QByteArray loose = "tool\tTool10170\t10170\t\t\t\t\t\t\t\t0\t0\t\t0\t0\t1\n"; // in no band
+        const auto field = [&](int index, const QByteArray& value) {
+            QList<QByteArray> f = loose.chopped(1).split('\t');
+            f[index] = value;
+            return f.join('\t') + '\n';
+        };
+        QTest::newRow("width not a number") << loose << field(10, "x") << loose << false;
+        QTest::newRow("width out of range") << loose << field(10, "-2000000000") << loose << false;
+        QTest::newRow("flag not 0 or 1") << loose << field(15, "2") << loose << false;
+        QTest::newRow("bad escape") << loose << field(3, "C\\q") << loose << false;
+        QTest::newRow("not UTF-8") << loose << field(3, "\xff\xfe") << QByteArray() << false;
+        QTest::newRow("field missing") << loose << loose.left(loose.lastIndexOf('\t')) + '\n' << QByteArray()
+                                       << false;
+        QTest::newRow("tool twice") << loose << loose + loose << loose << false;
+        QTest::newRow("unknown record") << loose << loose + "toolz\tx\n" << loose << false;
+        const QByteArray recent = "band\tmnuRecentList\tpopup\tRecent File List\t\t1\ttop\t0\t0\t0\t0\t0\t0\n";
+        QTest::newRow("band of no kind") << recent << QByteArray(recent).replace("popup", "ribbon") << QByteArray()
+                                         << false;
+        const QByteArray about = "item\tmnuaboutTarnwick\n", end = "\nend\t";
+        QTest::newRow("item of no tool") << about << QByteArray("item\tnoSuchTool\n") << QByteArray() << false;
+        QTest::newRow("counts differ") << end << end + "1" << end << false;
+        QTest::newRow("no end") << end << end << end << true;
+    }
+
+    void aDamagedLayoutKeepsWhatReads()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QByteArray, healed);
+        QFETCH(bool, cut);
+        designed();
+        bars->setBandVisible("Markers", true);
+        bars->setToolEnabled("Tool10170", false);
+        QByteArray saved = bars->layoutText();
+        QVERIFY2(saved.count(from) == 1, from.constData());
+        QByteArray damaged = QByteArray(saved).replace(from, to);
+        if (cut)
+            damaged.truncate(damaged.lastIndexOf("\nend\t") + 1);
+        writeAll(customLayoutPath(), damaged);
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("1.1.204"));
+
+        delete window;
+        window = new QMainWindow;
+        bars = new CommandBarControl(window);
+        designed();
+        QVERIFY(loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
+        // The counts of the end record follow what was read.
+        const auto withoutEnd = [](QByteArray text) { return text.left(text.lastIndexOf("\nend\t") + 1); };
+        QCOMPARE(withoutEnd(bars->layoutText()), withoutEnd(saved.replace(from, healed)));
+        QVERIFY(bars->bandVisible("Markers"));
+        QCOMPARE(readAll(damagedLayoutBackupPath()), damaged);
+        QCOMPARE(damagedLayoutBackupPath(), customLayoutPath() + ".bak");
+        QCOMPARE(readAll(customLayoutPath()), damaged); // written again at close only
+    }
+
+    // Sizes of two thousand million twips once made a window of 32767 pixels
+    // square: sizes and places are cut to the screen.
+    void hugeLayoutValuesStayOnTheScreen()
+    {
+        designed();
+        bars->setBandVisible("Toolbox", true);
+        QByteArray text = bars->layoutText();
+        const QByteArray toolbox = "band\tToolbox\tdocking\tToolbox\t\t1\tfloating\t0\t0\t0\t3800\t5200\t0\n";
+        QVERIFY(text.contains(toolbox));
+        text.replace(toolbox, "band\tToolbox\tdocking\tToolbox\t\t1\tfloating\t0\t-2000000000\t2000000000\t"
+                              "2000000000\t2147483647\t2000000000\n");
+        const QByteArray bold = "tool\tbtnBold\t";
+        const qsizetype at = text.indexOf(bold);
+        QList<QByteArray> f = text.mid(at, text.indexOf('\n', at) - at).split('\t');
+        const QByteArray boldLine = f.join('\t');
+        f[10] = "2000000000";
+        text.replace(boldLine, f.join('\t'));
+        QStringList damage;
+        QVERIFY(bars->setLayoutText(text, nullptr, &damage));
+        QVERIFY(!damage.isEmpty());
+
+        showWindow();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->size(), QSize(900, 600)); // as the test made it, not grown
+        QDockWidget* dock = bars->band("Toolbox")->dockWidget();
+        QVERIFY(dock->isFloating());
+        QVERIFY(area.contains(dock->frameGeometry().topLeft()));
+        QVERIFY(dock->width() <= area.width() && dock->height() <= area.height());
+        CommandBand* band = bars->band("Toolbox");
+        QVERIFY(area.contains(QRect(twipsToPixels(band->left()), twipsToPixels(band->top()),
+                                    twipsToPixels(band->width()), twipsToPixels(band->height()))));
+        QVERIFY(twipsToPixels(bars->tool("btnBold")->width()) <= area.width());
     }
 
     void firstStartWritesBothFilesAndTheVersion()
@@ -682,6 +767,7 @@ private slots:
         QCOMPARE(toolbox->top(), 768 * 15 - 5200 - 1000);
         QCOMPARE(toolbox->dockWidget()->pos(), QPoint(twipsToPixels(11060), twipsToPixels(5320)));
         QCOMPARE(bars->band("SideBar")->width(), 3000);
+        QVERIFY(!QFile::exists(damagedLayoutBackupPath()));
 
         // The next start takes the user's layout as it was left.
         bars->setBandVisible("Development", true);

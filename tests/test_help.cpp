@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QUrl>
 
-#include <unistd.h>
 
 using namespace tw;
 
@@ -601,15 +600,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(title->text(), QString("Tarnwick Help"), RenderTimeout);
     }
 
-    void printGoesThroughThePrintDialog()
+    // Answers the print dialog with a PDF file at pdf.
+    static void printToPdf(const QString& pdf)
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {programHelp("default"), true}).ok);
-        QDialog* window = helpWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(window, "lblHelpTitle")->text(), QString("Tarnwick Help"),
-                                  RenderTimeout);
-        const QString pdf = env.root() + "printed.pdf";
-        DialogSeam::answerDialog([&](QDialog* dialog) {
+        DialogSeam::answerDialog([pdf](QDialog* dialog) {
             auto* print = qobject_cast<QPrintDialog*>(dialog);
             if (!print)
                 return int(QDialog::Rejected);
@@ -617,13 +611,65 @@ private slots:
             print->printer()->setOutputFileName(pdf);
             return int(QDialog::Accepted);
         });
-        // The engine prints in a thread of its own: the test waits for its end.
-        QSignalSpy finished(window->findChild<QWidget*>("helpBrowser"), SIGNAL(printFinished(bool)));
+    }
+
+    static bool wholePdf(const QString& pdf)
+    {
+        return test::bytesOf(pdf).trimmed().endsWith("%%EOF");
+    }
+
+    QDialog* windowShowingDefault()
+    {
+        auto help = newHelp();
+        if (!Components::call(help.get(), "openHTMLHelp", {programHelp("default"), true}).ok)
+            return nullptr;
+        QDialog* window = helpWindow();
+        if (!window || !QTest::qWaitFor([&] { return child<QLabel>(window, "lblHelpTitle")->text() == "Tarnwick Help"; },
+                                        RenderTimeout))
+            return nullptr;
+        return window;
+    }
+
+    void printGoesThroughThePrintDialog()
+    {
+        QDialog* window = windowShowingDefault();
+        QVERIFY(window);
+        const QString pdf = env.root() + "printed.pdf";
+        printToPdf(pdf);
+        // The browser is a class of the help library's own: found by name.
+        QSignalSpy finished(browser(window), SIGNAL(printFinished(bool)));
+        QVERIFY(finished.isValid());
         tool(window, "mnuPrint")->trigger();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), RenderTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, RenderTimeout);
         QCOMPARE(finished.first().first().toBool(), true);
-        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(wholePdf(pdf));
+    }
+
+    // Closing the window while the engine prints: the print runs to its end
+    // and its engine view goes afterwards.
+    void closingWhilePrintingKeepsThePrint_data()
+    {
+        QTest::addColumn<bool>("oncePainting");
+        QTest::newRow("at once") << false;
+        QTest::newRow("once the file is being written") << true;
+    }
+    void closingWhilePrintingKeepsThePrint()
+    {
+        QFETCH(bool, oncePainting);
+        QDialog* window = windowShowingDefault();
+        QVERIFY(window);
+        const QString pdf = env.root() + QStringLiteral("closed%1.pdf").arg(oncePainting);
+        printToPdf(pdf);
+        tool(window, "mnuPrint")->trigger();
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        if (oncePainting)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pdf), RenderTimeout);
+        tool(window, "Exit")->trigger();
+        flushDeletes();
+        QVERIFY(helpWindows().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(webEngineViews(), 0, RenderTimeout);
+        QVERIFY(wholePdf(pdf));
     }
 
     void printWithoutAPrinterSaysSo_data()
@@ -637,11 +683,8 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, reason);
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {programHelp("default"), true}).ok);
-        QDialog* window = helpWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(window, "lblHelpTitle")->text(), QString("Tarnwick Help"),
-                                  RenderTimeout);
+        QDialog* window = windowShowingDefault();
+        QVERIFY(window);
         DialogSeam::clearEvents();
         DialogSeam::answerDialog([&](QDialog* dialog) {
             QPrinter* printer = qobject_cast<QPrintDialog*>(dialog)->printer();
@@ -649,11 +692,11 @@ private slots:
             printer->setOutputFileName(file.isEmpty() ? QString() : env.root() + file);
             return int(QDialog::Accepted);
         });
-        QSignalSpy finished(window->findChild<QWidget*>("helpBrowser"), SIGNAL(printFinished(bool)));
+        QSignalSpy finished(browser(window), SIGNAL(printFinished(bool)));
         tool(window, "mnuPrint")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(messageCount(), 1, RenderTimeout);
         if (!file.isEmpty())
-            QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), RenderTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, RenderTimeout);
         const QString text = DialogSeam::events().last().text;
         QVERIFY2(text.startsWith("Printing failed.") && text.contains(reason), qPrintable(text));
     }
@@ -678,16 +721,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // The engine's sandbox cannot run for root.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestHelp tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TW_TEST_MAIN(TestHelp)
 
 #include "test_help.moc"

@@ -15,7 +15,6 @@
 #include <QUrl>
 
 #include <functional>
-#include <unistd.h>
 
 using namespace tw;
 
@@ -234,16 +233,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // The engine's sandbox cannot run for root.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestPreview tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+TW_TEST_MAIN(TestPreview)
 
 #include "test_preview.moc"

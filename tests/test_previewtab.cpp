@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tw;
@@ -250,6 +252,95 @@ private slots:
         shell.reset();
         QCOMPARE(bytesOf(copy), theirs);
         QCOMPARE(bytesOf(target), theirs);
+    }
+
+    // A copy is never readable by more people than its document.
+    void copyTakesTheDocumentsPermissions_data()
+    {
+        QTest::addColumn<int>("documentMode"); // 0: untitled
+        QTest::addColumn<int>("copyMode");
+        QTest::newRow("private") << 0600 << 0600;
+        QTest::newRow("group may read") << 0640 << 0640;
+        QTest::newRow("read-only private") << 0400 << 0400;
+        QTest::newRow("untitled") << 0 << 0600;
+    }
+    void copyTakesTheDocumentsPermissions()
+    {
+        QFETCH(int, documentMode);
+        QFETCH(int, copyMode);
+        DocumentWindow* w = nullptr;
+        if (documentMode) {
+            const QString file = env.writeFile(QStringLiteral("modes/%1.htm").arg(documentMode, 0, 8), "<p>x</p>");
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(documentMode)) == 0);
+            QVERIFY(openFileByPath(file));
+            w = activeDocument();
+        } else {
+            w = untitled(1, QStringLiteral("<p>x</p>"));
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        DialogSeam::clearEvents();
+        for (int round = 0; round < 2; ++round) {
+            // The second round replaces the program's own copy.
+            w->txtTextNew->setTextClearingUndo(QStringLiteral("<p>%1</p>").arg(round));
+            w->doc->setCurrentIndex(1);
+            QVERIFY(messages().isEmpty());
+            QCOMPARE(bytesOf(previewCopyPath(w)), QStringLiteral("<p>%1</p>").arg(round).toUtf8());
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(previewCopyPath(w)).constData(), &st) == 0);
+            QCOMPARE(int(st.st_mode & 07777), copyMode & int(~mask));
+            w->doc->setCurrentIndex(0);
+        }
+        QVERIFY(!QFile::exists(previewCopyPath(w)));
+    }
+
+    // The copy is made exclusively: an entry that turns up at its name after
+    // the check is neither written through, followed nor replaced, and a
+    // write that fails part-way leaves no copy.
+    void copyIsCreatedExclusively_data()
+    {
+        QTest::addColumn<QString>("inTheWay"); // "file", "link", "dangling link" or "" (disk full)
+        QTest::newRow("file") << "file";
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("disk full part-way") << "";
+    }
+    void copyIsCreatedExclusively()
+    {
+        QFETCH(QString, inTheWay);
+        DocumentWindow* w = untitled(1, QStringLiteral("<p>mine</p>"));
+        const QString copy = dataCopy(1);
+        const QString target = env.root() + "target.html";
+        QFile::remove(target);
+        QVERIFY(QDir().mkpath(AppPaths::userDataPath()));
+        if (inTheWay == "file") {
+            writeBytes(copy, "theirs");
+        } else if (inTheWay == "link") {
+            writeBytes(target, "theirs");
+            QVERIFY(QFile::link(target, copy));
+        } else if (inTheWay == "dangling link") {
+            QVERIFY(QFile::link(target, copy));
+        }
+        std::optional<DocumentWriteStep> realStep;
+        if (inTheWay.isEmpty())
+            realStep = setDocumentWriteStep([](QFileDevice& file, QByteArrayView bytes) {
+                file.write(bytes.data(), bytes.size() / 2);
+                return QStringLiteral("No space left on device");
+            });
+        const bool written = writeDocumentCopy(w, copy, 0600, true);
+        if (realStep)
+            setDocumentWriteStep(*realStep);
+        QVERIFY(!written);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().contains(copy));
+        if (inTheWay.isEmpty()) {
+            QVERIFY(!QFileInfo(copy).exists());
+        } else {
+            QCOMPARE(QFileInfo(copy).isSymLink(), inTheWay != "file");
+            QCOMPARE(bytesOf(inTheWay == "file" ? copy : target),
+                     inTheWay == "dangling link" ? QByteArray("<missing>") : QByteArray("theirs"));
+            QFile::remove(copy);
+        }
     }
 
     void folderThatTakesNoCopySaysCouldNotSavePreview_data()

@@ -13,8 +13,10 @@
 #include "shell/Startup.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -43,6 +45,23 @@ QString setting(QLatin1StringView section, QLatin1StringView key)
 {
     return Settings::get(keys::appMain, section, key);
 }
+
+// Notes how many seam events had been asked when the splash first went away.
+class SplashWatch : public QObject {
+public:
+    SplashWatch() { qApp->installEventFilter(this); }
+    ~SplashWatch() override { qApp->removeEventFilter(this); }
+    int eventsWhenHidden = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && eventsWhenHidden < 0 &&
+            watched->objectName() == QLatin1String("frmSplash"))
+            eventsWhenHidden = int(DialogSeam::events().size());
+        return false;
+    }
+};
 } // namespace
 
 class TestStartup : public QObject {
@@ -125,6 +144,51 @@ private slots:
         QCOMPARE(shell->mainWindow()->geometry().size(), QSize(800, 600));
     }
 
+    // Whatever the placement keys hold, the window opens whole on the screen
+    // and what it stores at the end reads back as numbers.
+    void aDamagedPlacementOpensOnTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // MainLeft, MainTop, MainWidth, MainHeight
+        QTest::addColumn<QSize>("size");          // invalid: the whole available area
+        QTest::addColumn<bool>("centred");
+        const QSize small(600, 400), standard(592, 467); // 9000 x 6000 twips; the 8875 x 7000 default
+        QTest::newRow("huge size") << QStringList{"0", "0", "2000000000", "2000000000"} << QSize() << false;
+        QTest::newRow("negative position") << QStringList{"-2000000000", "-30", "9000", "6000"} << small << false;
+        QTest::newRow("huge position") << QStringList{"2000000000", "1e300", "9000", "6000"} << small << false;
+        QTest::newRow("not a number") << QStringList{"nan", "NaN", "nan", "nan"} << standard << true;
+        QTest::newRow("infinite") << QStringList{"inf", "-inf", "inf", "-inf"} << standard << true;
+        QTest::newRow("text") << QStringList{"left", "", "wide", "1O00"} << standard << true;
+        QTest::newRow("negative size") << QStringList{"0", "0", "-6000", "-4500"} << QSize(500, 300) << false;
+    }
+
+    void aDamagedPlacementOpensOnTheScreen()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QSize, size);
+        QFETCH(bool, centred);
+        const QLatin1StringView placementKeys[] = {keys::mainLeft, keys::mainTop, keys::mainWidth, keys::mainHeight};
+        for (int i = 0; i < 4; ++i)
+            Settings::set(keys::appMain, keys::secSettings, placementKeys[i], stored[i]);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            auto shell = startShell();
+            const QRect g = shell->mainWindow()->geometry();
+            // The title bar is in reach and the window no larger than the area.
+            QVERIFY(area.contains(shell->mainWindow()->frameGeometry().topLeft()));
+            QVERIFY(area.contains(g.topLeft()) && g.width() <= area.width() && g.height() <= area.height());
+            QCOMPARE(g.size(), size.isValid() ? size : area.size());
+            if (centred)
+                QCOMPARE(g.center(), area.center());
+            shell->mainWindow()->close();
+        }
+        for (QLatin1StringView key : placementKeys) {
+            bool number = false;
+            const long long twips = setting(keys::secSettings, key).toLongLong(&number);
+            QVERIFY(number);
+            QVERIFY(twips >= -15 * 32767 && twips <= 15 * 32767);
+        }
+    }
+
     void unknownCommandGivesMacroFault()
     {
         auto shell = startShell();
@@ -204,6 +268,54 @@ private slots:
                                               "tarnsrc.db` but could not ! .. Please check this file exists"));
         QVERIFY(!QFile::exists(folder + "tarnsrc.db"));
         QVERIFY(!QFile::exists(Settings::filePath("TARN2002")));
+    }
+
+    // The splash stays on top; a start-up message opened while it shows
+    // sits beneath it, and the program looks hung.
+    void theSplashClosesBeforeAStartupMessage_data()
+    {
+        QTest::addColumn<bool>("tagDatabase");
+        QTest::addColumn<QByteArray>("fileTypes"); // "-": the shipped list, read whole
+        QTest::addColumn<QString>("firstMessage");
+        QTest::newRow("no tag database") << false << QByteArray("-") << "frmError";
+        QTest::newRow("damaged filetypes.dat") << true << QByteArray("Web (*.htm)\x01|*.htm\r\n")
+                                               << "That the filetypes.dat file was not found!, Using defaults";
+    }
+
+    void theSplashClosesBeforeAStartupMessage()
+    {
+        QFETCH(bool, tagDatabase);
+        QFETCH(QByteArray, fileTypes);
+        QFETCH(QString, firstMessage);
+        if (!tagDatabase) {
+            const QString folder = env.root() + "emptyprog/";
+            QDir().mkpath(folder);
+            AppPaths::setAppPath(folder);
+            AppPaths::setComponentPath(TW_PROGRAM_DIR "TWDLL/");
+        }
+        const QString userList = AppPaths::userDataPath() + "filetypes.dat";
+        test::writeBytes(userList, fileTypes == "-" ? test::bytesOf(TW_PROGRAM_DIR "filetypes.dat") : fileTypes);
+        bool splashShownAtFault = true;
+        if (!tagDatabase) {
+            DialogSeam::answerDialog([&](QDialog*) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "frmSplash")
+                        splashShownAtFault = w->isVisible();
+                return int(QDialog::Accepted);
+            });
+        }
+        SplashWatch watch;
+        {
+            Shell shell;
+            QCOMPARE(shell.start(QString()), tagDatabase);
+        }
+        AppPaths::setComponentPath(QString());
+        QFile::remove(userList);
+        QVERIFY(!DialogSeam::events().isEmpty());
+        QCOMPARE(DialogSeam::events().first().text, firstMessage);
+        QCOMPARE(watch.eventsWhenHidden, 0);
+        if (!tagDatabase)
+            QVERIFY(!splashShownAtFault);
     }
 
     void commandLineSwitchesAndOptionsLoadAfterStart()

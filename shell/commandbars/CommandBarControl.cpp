@@ -78,14 +78,6 @@ BandDock fromDockArea(Qt::DockWidgetArea area)
     }
 }
 
-// A twips value kept unless the widget really differs from it, so that
-// reading a size back never drifts by the pixel rounding.
-void followPixels(int& twips, int pixels)
-{
-    if (twipsToPixels(twips) != pixels)
-        twips = pixelsToTwips(pixels);
-}
-
 } // namespace
 
 // Keeps a docking band's model in step with what the user does to it.

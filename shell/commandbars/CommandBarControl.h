@@ -34,8 +34,19 @@ class CommandBarControl;
 class CommandBand;
 
 inline constexpr int kTwipsPerPixel = 15;
-inline int twipsToPixels(int twips) { return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel; }
+inline int twipsToPixels(int twips)
+{
+    const long long t = twips; // rounding must not overflow near the int limits
+    return int((t >= 0 ? t + kTwipsPerPixel / 2 : t - kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
 inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+// A twips value kept unless the pixels really differ from it, so that
+// reading a size back never drifts by the pixel rounding.
+inline void followPixels(int& twips, int pixels)
+{
+    if (twipsToPixels(twips) != pixels)
+        twips = pixelsToTwips(pixels);
+}
 
 // The tool that draws a separator line wherever a band lists it.
 inline constexpr char kSeparatorTool[] = "miSeparator";
@@ -267,12 +278,15 @@ public:
     void popupBand(const QString& name, const QPoint& globalPos = QPoint(-1, -1));
 
     // The whole layout in our own text format. Saving the same layout twice
-    // gives the same bytes. A file that cannot be read whole is refused and
-    // leaves the control as it was.
+    // gives the same bytes. Reading keeps what reads: a damaged record is
+    // left out and a damaged value takes its default (each noted in damage);
+    // places off the screens are moved onto one. A file that is not a layout
+    // or holds no menu bar that reads is refused (false, the reason in error)
+    // and leaves the control as it was.
     bool saveLayout(const QString& path, QString* error = nullptr);
-    bool loadLayout(const QString& path, QString* error = nullptr);
+    bool loadLayout(const QString& path, QString* error = nullptr, QStringList* damage = nullptr);
     QByteArray layoutText();
-    bool setLayoutText(const QByteArray& text, QString* error = nullptr);
+    bool setLayoutText(const QByteArray& text, QString* error = nullptr, QStringList* damage = nullptr);
     static constexpr int kLayoutFormatVersion = 1;
 
     // The dialog that shows and hides tools and bands ("frmCustomize").

@@ -11,9 +11,13 @@
 //
 // Tools stand in tool-list order; a child band follows its parent. In a field
 // "\\", "\t", "\n" and "\r" stand for a backslash, tab, line feed and
-// carriage return. Flags are 0 or 1, sizes twips. A file that breaks any of
-// this is refused whole.
+// carriage return. Flags are 0 or 1, sizes twips. A file without its first
+// record, or without a menu bar that reads, is refused whole; otherwise a
+// record that breaks any of this is left out, and a value that does not
+// read takes its default.
 #include "shell/commandbars/CommandBarControl.h"
+
+#include "platform/ScreenArea.h"
 
 #include <QAction>
 #include <QFile>
@@ -22,6 +26,8 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QToolBar>
+#include <algorithm>
+#include <climits>
 #include <optional>
 
 namespace tw {
@@ -100,43 +106,75 @@ struct BandRecord {
     QStringList items;
 };
 
+// Sizes and positions beyond what a window system can place (X11 holds
+// 16-bit coordinates) are damage, not a layout.
+constexpr int kMaxTwips = 32767 * kTwipsPerPixel;
+constexpr int kMaxCount = 1000; // toolbar rows, palette columns
+
+// Reads a record's fields in order. A value that does not read, or lies out
+// of its range, is noted as damage and takes its default or nearest value.
 class Reader {
 public:
-    explicit Reader(const QStringList& fields) : m_fields(fields) {}
-    bool ok() const { return m_ok; }
-    QString text()
+    Reader(const QStringList& fields, int line, QStringList& damage)
+        : m_fields(fields), m_line(line), m_damage(damage) {}
+    // The record has the given number of fields after its own name.
+    bool complete(qsizetype count) const { return m_fields.size() == count + 1; }
+    std::optional<QString> maybeText() { return unescapeField(m_fields[m_next++]); }
+    QString text(const char* what)
     {
-        if (m_next >= m_fields.size()) {
-            m_ok = false;
-            return {};
-        }
-        auto value = unescapeField(m_fields[m_next++]);
+        auto value = maybeText();
         if (!value)
-            m_ok = false;
+            note(what, "does not read");
         return value.value_or(QString());
     }
-    int number()
+    int number(const char* what, int fallback, int lowest = INT_MIN, int highest = INT_MAX)
     {
         bool good = false;
-        const int value = text().toInt(&good);
-        if (!good)
-            m_ok = false;
-        return value;
+        const qlonglong value = text(what).toLongLong(&good);
+        if (!good) {
+            note(what, "is not a number");
+            return fallback;
+        }
+        if (value < lowest || value > highest) {
+            note(what, "is out of range");
+            return int(std::clamp<qlonglong>(value, lowest, highest));
+        }
+        return int(value);
     }
-    bool flag()
+    bool flag(const char* what, bool fallback)
     {
-        const QString t = text();
-        if (t != QLatin1String("0") && t != QLatin1String("1"))
-            m_ok = false;
-        return t == QLatin1String("1");
+        const QString t = text(what);
+        if (t == QLatin1String("0") || t == QLatin1String("1"))
+            return t == QLatin1String("1");
+        note(what, "is not 0 or 1");
+        return fallback;
     }
-    bool atEnd() const { return m_next == m_fields.size(); }
+    void note(const char* what, const char* why)
+    {
+        m_damage << QStringLiteral("line %1: the %2 %3").arg(m_line).arg(QLatin1String(what), QLatin1String(why));
+    }
 
 private:
     const QStringList& m_fields;
+    int m_line;
+    QStringList& m_damage;
     qsizetype m_next = 1; // after the record's own name
-    bool m_ok = true;
 };
+
+// A band's stored place fitted onto the screen that holds it, changing only
+// what lies off it, so that a layout from a larger screen set still opens
+// whole and an unchanged one reads back to the same twips.
+void fitOnScreen(BandRecord& b)
+{
+    const double left = b.left / double(kTwipsPerPixel), top = b.top / double(kTwipsPerPixel);
+    const double width = b.width / double(kTwipsPerPixel), height = b.height / double(kTwipsPerPixel);
+    const QRect fitted =
+        fitIntoArea(availableAreaAt(left + width / 2, top + height / 2), left, top, width, height);
+    followPixels(b.left, fitted.x());
+    followPixels(b.top, fitted.y());
+    followPixels(b.width, fitted.width());
+    followPixels(b.height, fitted.height());
+}
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -180,126 +218,172 @@ QByteArray CommandBarControl::layoutText()
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
-bool CommandBarControl::setLayoutText(const QByteArray& bytes, QString* error)
+bool CommandBarControl::setLayoutText(const QByteArray& bytes, QString* error, QStringList* damage)
 {
-    auto fail = [&](int line, const QString& why) {
+    auto refuse = [&](const QString& why) {
         if (error)
-            *error = line > 0 ? QStringLiteral("line %1: %2").arg(line).arg(why) : why;
+            *error = why;
         return false;
     };
+    QStringList noted;
 
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return fail(0, QStringLiteral("not UTF-8 text"));
-    if (!text.endsWith(QLatin1Char('\n')))
-        return fail(0, QStringLiteral("the file is cut short"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    lines.removeLast();
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    QList<QByteArray> rawLines = bytes.split('\n');
+    const bool cutInALine = !rawLines.last().isEmpty() && rawLines.size() > 1;
+    if (cutInALine) {
+        // None of the values of a line cut in the middle can be trusted.
+        noted << QStringLiteral("line %1: the file is cut short").arg(rawLines.size());
+    }
+    if (rawLines.last().isEmpty() || cutInALine)
+        rawLines.removeLast();
+    QStringList lines;
+    for (const QByteArray& raw : std::as_const(rawLines)) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString line = decoder(raw);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (decoder.hasError()) {
+            noted << QStringLiteral("line %1: not UTF-8 text").arg(lines.size() + 1);
+            line = QStringLiteral("\x01"); // read as an unknown record below
+        }
+        lines << line;
+    }
 
     if (lines.isEmpty())
-        return fail(0, QStringLiteral("the file is empty"));
+        return refuse(QStringLiteral("the file is empty"));
     const QStringList header = lines.first().split(QLatin1Char('\t'));
     if (header.size() != 2 || header[0] != QLatin1String(kMagic))
-        return fail(1, QStringLiteral("not a command-bar layout"));
+        return refuse(QStringLiteral("line 1: not a command-bar layout"));
     bool numeric = false;
     const int version = header[1].toInt(&numeric);
     if (!numeric || version != kLayoutFormatVersion)
-        return fail(1, QStringLiteral("layout format %1 is not supported").arg(header[1]));
+        return refuse(QStringLiteral("line 1: layout format %1 is not supported").arg(header[1]));
 
+    // What reads is kept: a record that does not read is left out, a value
+    // that does not read takes its default; each is noted.
     std::vector<ToolRecord> tools;
     std::vector<BandRecord> bands;
     QSet<QString> toolNames;
     QHash<QString, BandKind> bandKinds;
     bool ended = false;
+    bool bandLeftOut = false; // the items that follow belong to no band
     int itemCount = 0;
+    const int screenWidth = pixelsToTwips(availableAreaAt(qQNaN(), qQNaN()).width());
     for (int n = 1; n < lines.size(); ++n) {
         const int lineNo = n + 1;
-        if (ended)
-            return fail(lineNo, QStringLiteral("text after the end record"));
+        auto leaveOut = [&](const QString& why) { noted << QStringLiteral("line %1: %2").arg(lineNo).arg(why); };
+        if (ended) {
+            leaveOut(QStringLiteral("text after the end record"));
+            break;
+        }
         const QStringList fields = lines[n].split(QLatin1Char('\t'));
-        Reader r(fields);
+        Reader r(fields, lineNo, noted);
         const QString& kind = fields[0];
         if (kind == QLatin1String("tool")) {
-            if (!bands.empty())
-                return fail(lineNo, QStringLiteral("a tool after the bands"));
+            if (!r.complete(15) || !bands.empty()) {
+                leaveOut(bands.empty() ? QStringLiteral("a damaged tool record") : QStringLiteral("a tool after the bands"));
+                continue;
+            }
             ToolRecord t;
-            t.name = r.text();
-            t.id = r.number();
-            t.caption = r.text();
-            t.toolTip = r.text();
-            t.description = r.text();
-            t.subBand = r.text();
-            t.shortcut = r.text();
-            t.tag = r.text();
-            t.text = r.text();
-            t.width = r.number();
-            t.style = r.number();
-            t.picture = r.text();
-            t.enabled = r.flag();
-            t.checked = r.flag();
-            t.visible = r.flag();
-            if (!r.ok() || !r.atEnd())
-                return fail(lineNo, QStringLiteral("a damaged tool record"));
-            if (toolNames.contains(t.name))
-                return fail(lineNo, QStringLiteral("the tool \"%1\" twice").arg(t.name));
+            const auto name = r.maybeText();
+            if (!name || toolNames.contains(*name)) {
+                leaveOut(name ? QStringLiteral("the tool \"%1\" twice").arg(*name) : QStringLiteral("a tool name that does not read"));
+                continue;
+            }
+            t.name = *name;
+            t.id = r.number("tool id", 0);
+            t.caption = r.text("caption");
+            t.toolTip = r.text("tooltip");
+            t.description = r.text("description");
+            t.subBand = r.text("sub-band");
+            t.shortcut = r.text("shortcut");
+            t.tag = r.text("tag");
+            t.text = r.text("text");
+            // No tool is wider than the screen.
+            t.width = std::min(r.number("tool width", 0, 0, kMaxTwips), screenWidth);
+            t.style = r.number("display style", CommandTool::StyleDefault, CommandTool::StyleDefault,
+                               CommandTool::StyleIconAndText);
+            t.picture = r.text("picture");
+            t.enabled = r.flag("enabled flag", true);
+            t.checked = r.flag("checked flag", false);
+            t.visible = r.flag("visible flag", true);
             toolNames.insert(t.name);
             tools.push_back(std::move(t));
         } else if (kind == QLatin1String("band")) {
+            bandLeftOut = true;
+            if (!r.complete(12)) {
+                leaveOut(QStringLiteral("a damaged band record"));
+                continue;
+            }
             BandRecord b;
-            b.name = r.text();
-            const int k = indexIn(kKinds, r.text());
-            b.caption = r.text();
-            b.parent = r.text();
-            b.visible = r.flag();
-            const int d = indexIn(kDocks, r.text());
-            b.row = r.number();
-            b.left = r.number();
-            b.top = r.number();
-            b.width = r.number();
-            b.height = r.number();
-            b.columns = r.number();
-            if (!r.ok() || !r.atEnd() || k < 0 || d < 0 || b.name.isEmpty())
-                return fail(lineNo, QStringLiteral("a damaged band record"));
+            const auto name = r.maybeText();
+            const int k = indexIn(kKinds, r.maybeText().value_or(QString()));
+            b.caption = r.text("caption");
+            b.parent = r.text("parent");
+            b.visible = r.flag("visible flag", true);
+            const int d = indexIn(kDocks, r.maybeText().value_or(QString()));
+            b.row = r.number("row", 0, 0, kMaxCount);
+            b.left = r.number("left", 0, -kMaxTwips, kMaxTwips);
+            b.top = r.number("top", 0, -kMaxTwips, kMaxTwips);
+            b.width = r.number("width", 0, 0, kMaxTwips);
+            b.height = r.number("height", 0, 0, kMaxTwips);
+            b.columns = r.number("columns", 0, 0, kMaxCount);
+            if (!name || name->isEmpty() || k < 0) {
+                leaveOut(QStringLiteral("a damaged band record"));
+                continue;
+            }
+            b.name = *name;
             b.kind = BandKind(k);
-            b.dock = BandDock(d);
-            if (bandKinds.contains(b.name))
-                return fail(lineNo, QStringLiteral("the band \"%1\" twice").arg(b.name));
+            if (d < 0)
+                r.note("dock", "does not read");
+            b.dock = d < 0 ? BandDock::Top : BandDock(d);
+            if (bandKinds.contains(b.name)) {
+                leaveOut(QStringLiteral("the band \"%1\" twice").arg(b.name));
+                continue;
+            }
             if (b.kind == BandKind::Child ? bandKinds.value(b.parent, BandKind::Popup) != BandKind::Docking
-                                          : !b.parent.isEmpty())
-                return fail(lineNo, QStringLiteral("the band \"%1\" has no proper parent").arg(b.name));
-            if (b.kind == BandKind::MenuBar && bandKinds.values().contains(BandKind::MenuBar))
-                return fail(lineNo, QStringLiteral("a second menu bar"));
+                                          : !b.parent.isEmpty()) {
+                leaveOut(QStringLiteral("the band \"%1\" has no proper parent").arg(b.name));
+                continue;
+            }
+            if (b.kind == BandKind::MenuBar && bandKinds.values().contains(BandKind::MenuBar)) {
+                leaveOut(QStringLiteral("a second menu bar"));
+                continue;
+            }
+            fitOnScreen(b);
+            bandLeftOut = false;
             bandKinds.insert(b.name, b.kind);
             bands.push_back(std::move(b));
         } else if (kind == QLatin1String("item")) {
-            const QString name = r.text();
-            if (!r.ok() || !r.atEnd() || bands.empty())
-                return fail(lineNo, QStringLiteral("a damaged item record"));
-            if (!toolNames.contains(name))
-                return fail(lineNo, QStringLiteral("the unknown tool \"%1\"").arg(name));
-            bands.back().items << name;
-            ++itemCount;
+            const auto name = r.complete(1) ? r.maybeText() : std::nullopt;
+            if (bandLeftOut)
+                continue; // its band was left out and noted
+            if (!name || bands.empty())
+                leaveOut(QStringLiteral("a damaged item record"));
+            else if (!toolNames.contains(*name))
+                leaveOut(QStringLiteral("the unknown tool \"%1\"").arg(*name));
+            else {
+                bands.back().items << *name;
+                ++itemCount;
+            }
         } else if (kind == QLatin1String("end")) {
-            const int toolTotal = r.number();
-            const int bandTotal = r.number();
-            const int itemTotal = r.number();
-            if (!r.ok() || !r.atEnd() || toolTotal != int(tools.size()) || bandTotal != int(bands.size()) ||
-                itemTotal != itemCount)
-                return fail(lineNo, QStringLiteral("the counts do not match the records"));
             ended = true;
+            if (!r.complete(3) || fields[1] != QString::number(tools.size()) ||
+                fields[2] != QString::number(bands.size()) || fields[3] != QString::number(itemCount))
+                leaveOut(QStringLiteral("the counts do not match the records"));
         } else {
-            return fail(lineNo, QStringLiteral("an unknown record"));
+            leaveOut(QStringLiteral("an unknown record"));
         }
     }
-    if (!ended)
-        return fail(0, QStringLiteral("the file is cut short"));
+    if (!ended && !cutInALine)
+        noted << QStringLiteral("the file is cut short");
+    // Without its menu bar the program could not be used at all.
+    if (!bandKinds.values().contains(BandKind::MenuBar))
+        return refuse(QStringLiteral("no menu bar reads"));
+    if (damage)
+        *damage = noted;
 
-    // Read whole: replace the layout. Windows hosted by a tool of the same
-    // name stay hosted.
+    // Replace the layout. Windows hosted by a tool of the same name stay
+    // hosted.
     QHash<QString, QPointer<QWidget>> hosted;
     for (CommandTool* t : m_tools)
         if (t->m_hosted)
@@ -372,7 +456,7 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
     return true;
 }
 
-bool CommandBarControl::loadLayout(const QString& path, QString* error)
+bool CommandBarControl::loadLayout(const QString& path, QString* error, QStringList* damage)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -380,7 +464,7 @@ bool CommandBarControl::loadLayout(const QString& path, QString* error)
             *error = file.errorString();
         return false;
     }
-    return setLayoutText(file.readAll(), error);
+    return setLayoutText(file.readAll(), error, damage);
 }
 
 } // namespace tw

@@ -7,6 +7,7 @@
 #include "shell/commandbars/DesignedLayout.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,14 +24,38 @@ QString defaultLayoutPath()
     return AppPaths::userDataPath() + QStringLiteral("Default.tbr");
 }
 
+QString damagedLayoutBackupPath()
+{
+    return customLayoutPath() + QStringLiteral(".bak");
+}
+
+namespace {
+// The damaged file stays at hand for the user before anything writes over it.
+void keepDamagedLayout(const QStringList& damage)
+{
+    const QString backup = damagedLayoutBackupPath();
+    QFile::remove(backup);
+    const bool kept = QFile::copy(customLayoutPath(), backup);
+    qWarning("%s is damaged (%s); %s", qPrintable(customLayoutPath()), qPrintable(damage.join(QLatin1String("; "))),
+             kept ? qPrintable(QStringLiteral("kept as ") + backup) : "no copy could be kept");
+}
+} // namespace
+
 bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels)
 {
     const QString version =
         Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
     bool loaded = false;
     if (version == QLatin1String(kToolbarLayoutVersion) && QFileInfo::exists(customLayoutPath())) {
-        // A damaged file is refused whole and the designed layout written again.
-        loaded = bars.loadLayout(customLayoutPath());
+        // What reads of a damaged file is kept; one that is not a layout at
+        // all gives way to the designed layout.
+        QString refused;
+        QStringList damage;
+        loaded = bars.loadLayout(customLayoutPath(), &refused, &damage);
+        if (!loaded)
+            damage = QStringList{refused};
+        if (!damage.isEmpty())
+            keepDamagedLayout(damage);
     }
     if (!loaded) {
         // The window normally holds the designed layout from its creation on,

@@ -14,10 +14,14 @@ inline constexpr char kToolbarLayoutVersion[] = "1.1.204";
 
 QString customLayoutPath();
 QString defaultLayoutPath();
+// Where a damaged "CustomToolbar.tbr" is kept before it is written again:
+// "CustomToolbar.tbr.bak" beside it (the last damaged one).
+QString damagedLayoutBackupPath();
 
 // The main window's toolbar layout at load: the user's layout when the
 // setting "Toolbar Version" reads "1.1.204" and "CustomToolbar.tbr" exists
-// and reads whole; otherwise the layout the control holds (the designed one,
+// and reads (what reads of a damaged one, the file first kept as
+// damagedLayoutBackupPath()); otherwise the layout the control holds (the designed one,
 // built here when the control is still empty), with the Toolbox band
 // 3800 x 5200 twips placed 500 twips from the screen's right edge and 1000
 // from its bottom edge and the SideBar band 3000 wide, written to

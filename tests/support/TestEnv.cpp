@@ -29,6 +29,16 @@ TestEnv::~TestEnv()
     Settings::reset();
 }
 
+int runTests(QObject* testObject, int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (!args.contains(QLatin1String("-nocrashhandler")))
+        args.insert(qMin(1, int(args.size())), QStringLiteral("-nocrashhandler"));
+    return QTest::qExec(testObject, args);
+}
+
 QString TestEnv::writeFile(const QString& relativePath, const QByteArray& bytes) const
 {
     const QString path = root() + relativePath;

@@ -27,6 +27,15 @@ QByteArray bytesOf(const QString& path);
 
 } // namespace tw::test
 
+namespace tw::test {
+// QTest::qExec without QtTest's crash handler. That handler writes a stack
+// trace from the crashing thread and only then lets the signal kill the
+// process; a crash in a thread of its own (a print job, say) left the main
+// thread free to finish the run and exit with 0, so the crash passed. Without
+// it a fault ends the process at once, and the run fails.
+int runTests(QObject* testObject, int argc, char** argv);
+} // namespace tw::test
+
 // QTEST_MAIN with the application attributes the program itself sets.
 #define TW_TEST_MAIN(TestClass)                                    \
     int main(int argc, char** argv)                                \
@@ -35,5 +44,5 @@ QByteArray bytesOf(const QString& path);
         QApplication app(argc, argv);                              \
         TestClass tc;                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                 \
-        return QTest::qExec(&tc, argc, argv);                      \
+        return tw::test::runTests(&tc, argc, argv);                \
     }

@@ -3,7 +3,11 @@
 #include "platform/DialogSeam.h"
 #include "platform/PrintFailure.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrintDialog>
@@ -34,6 +38,59 @@ QUrl fileUrl(const QString& path)
         return QUrl();
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 }
+
+// Engine views with a print job running: the engine paints into the
+// printer on a thread of its own until printFinished.
+QSet<QWebEngineView*>& printsRunning()
+{
+    static QSet<QWebEngineView*> views;
+    return views;
+}
+
+// Of those, the views whose browser went meanwhile, with their printers:
+// neither may go before the print is done.
+QHash<QWebEngineView*, QPrinter*>& orphanPrints()
+{
+    static QHash<QWebEngineView*, QPrinter*> prints;
+    return prints;
+}
+
+// At exit the prints still running get time to finish (the user asked for
+// them). A view whose print never ends goes all the same, before the engine
+// shuts down; its printer is left to the thread still painting into it.
+void finishPrintsAtExit()
+{
+    const QDeadlineTimer deadline(30000);
+    while (!printsRunning().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const QList<QWebEngineView*> views = orphanPrints().keys();
+    orphanPrints().clear();
+    qDeleteAll(views);
+}
+
+void trackPrint(QWebEngineView* view)
+{
+    static const bool exitHooked = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, finishPrintsAtExit);
+        return true;
+    }();
+    Q_UNUSED(exitHooked);
+    printsRunning().insert(view);
+}
+
+// Keeps the view, hidden and on its own, until its print is done.
+void keepUntilPrinted(QWebEngineView* view, QPrinter* printer)
+{
+    view->hide();
+    view->setParent(nullptr);
+    orphanPrints().insert(view, printer);
+    QObject::connect(view, &QWebEngineView::printFinished, view, [view] {
+        if (QPrinter* done = orphanPrints().take(view)) {
+            QObject::connect(view, &QObject::destroyed, [done] { delete done; });
+            view->deleteLater();
+        }
+    });
+}
 } // namespace
 
 BrowserView::BrowserView(QWidget* parent)
@@ -47,12 +104,13 @@ BrowserView::BrowserView(QWidget* parent)
 
 BrowserView::~BrowserView()
 {
+    if (m_view && m_printer) {
+        keepUntilPrinted(m_view.data(), m_printer.release());
+        return;
+    }
     // The page must go before its profile; deleting the view here keeps that
     // order even when the owning window is torn down late.
     delete m_view.data();
-    // A print still running paints on its printer in the engine's own
-    // thread: the printer is left to it.
-    (void)m_printer.release();
 }
 
 QWebEngineView* BrowserView::ensureView()
@@ -90,6 +148,8 @@ QWebEngineView* BrowserView::ensureView()
     connect(view, &QWebEngineView::titleChanged, this, &BrowserView::titleChanged);
     connect(view, &QWebEngineView::urlChanged, this, &BrowserView::urlChanged);
     connect(view, &QWebEngineView::printRequested, this, [this] { print(window()); });
+    connect(view, &QWebEngineView::printFinished, view, [view] { printsRunning().remove(view); });
+    connect(view, &QObject::destroyed, [view] { printsRunning().remove(view); });
     connect(view, &QWebEngineView::printFinished, this, [this](bool ok) {
         // The engine is done with the printer only now.
         QPrinter* printer = m_printer.release();
@@ -180,19 +240,21 @@ bool BrowserView::print(QWidget* dialogParent)
 {
     if (!m_view || m_printer || m_view->url().isEmpty())
         return false;
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer.get(), dialogParent);
+    // The printer counts as in use only once the engine has it: a view that
+    // goes while the dialog is open leaves nothing to wait for.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPointer<BrowserView> self(this);
+    QPrintDialog dialog(printer.get(), dialogParent);
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (DialogSeam::exec(&dialog) != QDialog::Accepted) {
-        m_printer.reset();
+    if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_view || m_printer)
         return false;
-    }
-    if (const QString problem = printerProblem(*m_printer); !problem.isEmpty()) {
-        m_printer.reset();
+    if (const QString problem = printerProblem(*printer); !problem.isEmpty()) {
         reportPrintFailure(problem);
         return false;
     }
+    m_printer = std::move(printer);
+    trackPrint(m_view);
     m_view->print(m_printer.get());
     return true;
 }
