@@ -136,11 +136,6 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
                 if (documentHooks().updateSaveState)
                     documentHooks().updateSaveState();
             });
-    connect(this, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
-                if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
-                    activate();
-            });
 
     load();
 }
@@ -213,6 +208,25 @@ void DocumentWindow::focusSource()
 {
     if (txtTextNew->isVisible())
         txtTextNew->setFocus();
+}
+
+void DocumentWindow::followActivation()
+{
+    // Connected after the document area's own handler, so the area already
+    // names this window as the active one when activation runs.
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
+                    activate();
+            });
+}
+
+void DocumentWindow::focusDocument()
+{
+    if (doc->currentIndex() == 0 && txtTextNew->isVisible())
+        txtTextNew->setFocus();
+    else
+        setFocus();
 }
 
 void DocumentWindow::activate()
@@ -440,6 +454,7 @@ DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
     auto* window = new DocumentWindow;
     window->hide();
     main->documents()->addSubWindow(window);
+    window->followActivation();
 
     if (name.isEmpty()) {
         name = QStringLiteral("Untitled") + number + g.defaultExt;

@@ -96,6 +96,12 @@ public:
     void Form_Resize();
     // The save state follows the dirty flag.
     void changed_Change();
+    // Runs the activation steps whenever the window becomes the active one;
+    // called once the document area has taken the window.
+    void followActivation();
+    // Gives the keyboard to the document: its editor while the source tab
+    // is shown. A bare window focus would land on the Edit/Preview tabs.
+    void focusDocument();
 
     // The box beside the tabs, shown while the preview tab is selected.
     QWidget* brwseropts() const { return m_brwseropts; }

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontDatabase>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -1185,6 +1186,88 @@ void SourceView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && m_pressedButton == Qt::LeftButton)
         emit clicked();
     m_pressedButton = Qt::NoButton;
+}
+
+namespace {
+
+bool carriesText(const QMimeData* data)
+{
+    const QStringList formats = data->formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+        return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+    });
+}
+
+} // namespace
+
+bool SourceView::canInsertFromMimeData(const QMimeData* source) const
+{
+    // Other programs often name the text "text/plain;charset=utf-8" only.
+    return source && carriesText(source);
+}
+
+const QMimeData* SourceView::dragText(const QMimeData* data)
+{
+    // The control takes a drag that carries addresses for a file drop and
+    // then does nothing with it; the text it carries is what a document uses.
+    if (!data->hasUrls())
+        return data;
+    if (m_dragTextOf != data || !m_dragText) {
+        m_dragText = std::make_unique<QMimeData>();
+        m_dragText->setText(data->text());
+        m_dragTextOf = data;
+    }
+    return m_dragText.get();
+}
+
+void SourceView::settleDrop(QDropEvent* event, const QDropEvent& asSeen) const
+{
+    if (!asSeen.isAccepted()) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(asSeen.dropAction());
+    // Text from elsewhere is copied: the other program keeps its own.
+    const bool fromHere = event->source() == this || event->source() == viewport();
+    if (!fromHere && (event->possibleActions() & Qt::CopyAction))
+        event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void SourceView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // A new drag: the text of the last one is no longer wanted.
+    m_dragText.reset();
+    m_dragTextOf = nullptr;
+    // The control treats an entering drag as its first move.
+    dragMoveEvent(event);
+}
+
+void SourceView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (isReadOnly() || !carriesText(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QDragMoveEvent asSeen(event->position().toPoint(), event->possibleActions(), dragText(event->mimeData()),
+                          event->buttons(), event->modifiers());
+    QsciScintilla::dragMoveEvent(&asSeen);
+    settleDrop(event, asSeen);
+}
+
+void SourceView::dropEvent(QDropEvent* event)
+{
+    if (isReadOnly() || !carriesText(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QDropEvent asSeen(event->position(), event->possibleActions(), dragText(event->mimeData()), event->buttons(),
+                      event->modifiers());
+    asSeen.setDropAction(event->dropAction());
+    QsciScintilla::dropEvent(&asSeen);
+    settleDrop(event, asSeen);
+    m_dragText.reset();
+    m_dragTextOf = nullptr;
 }
 
 } // namespace tw

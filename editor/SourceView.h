@@ -20,6 +20,7 @@
 #include "shell/Globals.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QMimeData>
 #include <QPoint>
 #include <QString>
 #include <QFont>
@@ -267,6 +268,13 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Drops: the text a drag carries goes in where it is dropped (moved
+    // within the control, copied from anywhere else); a drag without text
+    // is refused.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Lines about to be shown that the lexer has not coloured yet get their
     // colours first.
     void paintEvent(QPaintEvent* event) override;
@@ -292,11 +300,16 @@ private:
     void applyMargin();
     void applyMarginColours();
     void removeDesignedShortcuts();
+    // The drag's data as the control should see it: its text alone.
+    const QMimeData* dragText(const QMimeData* data);
+    void settleDrop(QDropEvent* event, const QDropEvent& asSeen) const;
 
     std::unique_ptr<ColumnIndex> m_columns;
     std::vector<LineSlot> m_lineSlots;
     // While loading: the change notifications and the read-only flag to
     // restore.
+    std::unique_ptr<QMimeData> m_dragText;
+    const QMimeData* m_dragTextOf = nullptr;
     long m_loadEventMask = 0;
     long m_loadReadOnly = 0;
     DrawClass* m_painter = nullptr;

@@ -732,7 +732,7 @@ void bringDocumentToFront(DocumentWindow* window)
         return;
     if (QMdiArea* area = window->mdiArea())
         area->setActiveSubWindow(window);
-    window->setFocus();
+    window->focusDocument();
 }
 
 QString fileDialogFolder(const QString& lastFolder)

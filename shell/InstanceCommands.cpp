@@ -5,11 +5,14 @@
 #include "editor/SourceView.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
+#include "platform/PrintFailure.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/TipAbout.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -67,7 +70,35 @@ void selectAll()
         editor->setSel(0, 0, kBeyondEnd, kBeyondEnd);
 }
 
-void printText(const QString& text, int copies)
+namespace {
+
+// Lays the text out on the printer's pages. False when the printer does not
+// start the job.
+bool paintPlainText(QPrinter& printer, const QString& text)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&printer);
+    document.setPlainText(text);
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    document.setPageSize(page);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        const QRectF area(QPointF(0, i * page.height()), page);
+        painter.save();
+        painter.translate(0, -area.top());
+        document.drawContents(&painter, area);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+} // namespace
+
+bool printText(const QString& text, int copies, const PrintTarget& target)
 {
     // Plain text with its own line breaks; the layout only needs one kind.
     QString jobText = QStringLiteral("\n") + text;
@@ -75,12 +106,24 @@ void printText(const QString& text, int copies)
     jobText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (int copy = 0; copy < copies; ++copy) {
         QPrinter printer;
+        if (!target.fileName.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target.fileName);
+        } else {
+            // An empty or unknown name leaves Qt's printer without one.
+            printer.setPrinterName(target.printerName);
+        }
         if (printJobHook)
             printJobHook(printer, jobText);
-        QTextDocument document;
-        document.setPlainText(jobText);
-        document.print(&printer);
+        QString problem = printerProblem(printer);
+        if (problem.isEmpty() && !paintPlainText(printer, jobText))
+            problem = refusedJob(printer);
+        if (!problem.isEmpty()) {
+            reportPrintFailure(problem);
+            return false;
+        }
     }
+    return true;
 }
 
 void printDocument(QObject* comDialog)
@@ -113,7 +156,9 @@ void printDocument(QObject* comDialog)
             return;
         text = editor->text();
     }
-    printText(text, copies);
+    printText(text, copies,
+              {Components::value(comDialog, QStringLiteral("printerName")).toString(),
+               Components::value(comDialog, QStringLiteral("printFileName")).toString()});
 }
 
 void printerSetup(QObject* comDialog)

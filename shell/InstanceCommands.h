@@ -23,10 +23,16 @@ void selectAll();
 void printDocument(QObject* comDialog);
 // The printer set-up dialog of the common-dialog component.
 void printerSetup(QObject* comDialog);
-// Prints the text as plain text on the default printer, an empty line
-// first, one print job per copy. The hook, when set, sees each job's printer
-// before printing starts (tests send it to a PDF file) and the job's text.
-void printText(const QString& text, int copies);
+// Where a print job goes: the printer of that name, or a PDF file.
+struct PrintTarget {
+    QString printerName;
+    QString fileName;
+};
+// Prints the text as plain text on the target, an empty line first, one
+// print job per copy. The hook, when set, sees each job's printer before
+// printing starts (tests send it to a PDF file) and the job's text. A job
+// the printer cannot take is reported and ends the printing; false then.
+bool printText(const QString& text, int copies, const PrintTarget& target = {});
 inline std::function<void(QPrinter& printer, const QString& jobText)> printJobHook;
 
 // Installs the bodies of undo, redo, select all, print, printer set-up,

@@ -13,6 +13,7 @@
 #include "shell/DocumentFiles.h"
 #include "shell/ElidedLabel.h"
 #include "shell/FaultReport.h"
+#include "shell/KeepWindowState.h"
 #include "shell/Options.h"
 #include "shell/PreviewTab.h"
 #include "shell/PathUtils.h"
@@ -225,6 +226,8 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("TARN2002"));
     setMinimumSize(500, 300);
+    // The first page shown in a document renews the native window.
+    keepStateAcrossNewSurfaces(this);
 
     // The command bars stand from the start: the recent files and the tool
     // state are set on them before the stored layout is read.

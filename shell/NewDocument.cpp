@@ -270,6 +270,8 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     connect(m_list, &QTreeWidget::itemClicked, this, &NewDocDialog::templateSelected);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &NewDocDialog::ok);
     templateSelected();
+    // Arrow keys and Enter work on the templates from the start.
+    m_list->setFocus();
 }
 
 void NewDocDialog::fillRecent()

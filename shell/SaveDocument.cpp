@@ -26,6 +26,30 @@ bool untitledCaption(const QString& caption)
     return caption.isEmpty() || caption.startsWith(QLatin1String("Untitled"));
 }
 
+// The green message of the last successful Save and the document it names.
+// It stands only while that document is shown and unchanged, and until a
+// later save fails.
+struct SavedNotice {
+    QPointer<DocumentWindow> window;
+    QString text;
+};
+
+SavedNotice& savedNotice()
+{
+    static SavedNotice notice;
+    return notice;
+}
+
+void withdrawSavedNotice()
+{
+    SavedNotice& notice = savedNotice();
+    MainWindow* main = shellMainWindow();
+    // A newer message of anyone else stays.
+    if (!notice.text.isEmpty() && main && main->statusText() == notice.text)
+        showStatus(QString(), 0);
+    notice = {};
+}
+
 int replaceQuestion(const QString& name)
 {
     return DialogSeam::message(QStringLiteral("Do you want to replace the existing `%1`?").arg(name),
@@ -49,8 +73,10 @@ bool saveTitled(DocumentWindow* window, bool showSaved)
     if (!saveFileFromDocument(window, caption, false, true, false))
         return false;
     addRecentFile(caption);
-    if (showSaved)
-        showStatus(caption + QStringLiteral(" Saved!"), 3);
+    if (showSaved) {
+        savedNotice() = {window, caption + QStringLiteral(" Saved!")};
+        showStatus(savedNotice().text, 3);
+    }
     return true;
 }
 
@@ -69,6 +95,8 @@ bool saveDocument(DocumentWindow* window)
     if (!window)
         return false;
     const bool saved = window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, true);
+    if (!saved)
+        withdrawSavedNotice();
     emit documentFilesNotifier()->htmlFilesChanged();
     updateSaveState();
     return saved;
@@ -173,6 +201,8 @@ void updateSaveState()
     DocumentWindow* window = activeDocument();
     if (!main || !window)
         return;
+    if (savedNotice().window != window || window->dirty)
+        withdrawSavedNotice();
     const SaveStatePicture shown = saveStatePicture();
     if (window->dirty) {
         if (shown != SaveStatePicture::NeedsSaving) {

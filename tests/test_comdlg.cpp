@@ -515,11 +515,12 @@ private slots:
         QCOMPARE(minPage, 0);
         QCOMPARE(maxPage, 9);
 
-        // The main program's call offers no page range and no file output.
+        // The main program's call offers no page range; the PDF file stays
+        // offered, as the printer of a computer without one.
         answer<QPrintDialog>([&](QPrintDialog* d) { options = d->options(); }, QDialog::Rejected);
         call("DisplayPrint", {0, 1, 1, 1, 1, 524312});
         QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
-        QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintToFile));
+        QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
         QVERIFY(options.testFlag(QAbstractPrintDialog::PrintSelection));
     }
 
@@ -562,6 +563,10 @@ private slots:
                                get("printToPage", other.get()).toInt(), get("printCollate", other.get()).toBool(),
                                get("printFile", other.get()).toBool(), get("printCopies", other.get()).toInt()};
         QCOMPARE(got, expected);
+        // Where the job goes: the chosen file, and then no printer.
+        QCOMPARE(get("printFileName", other.get()).toString(), choice == "file" ? pdf : QString());
+        if (choice == "file")
+            QVERIFY(get("printerName", other.get()).toString().isEmpty());
     }
 
     void cancelledPrintDialogsChangeNothing()

@@ -672,6 +672,35 @@ private slots:
         QVERIFY(wholePdf(pdf));
     }
 
+    void printWithoutAPrinterSaysSo_data()
+    {
+        QTest::addColumn<QString>("file"); // empty: no printer at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no printer") << QString() << QString("No printer");
+        QTest::newRow("file in a missing folder") << "missing/printed.pdf" << QString("could not be written");
+    }
+    void printWithoutAPrinterSaysSo()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        QDialog* window = windowShowingDefault();
+        QVERIFY(window);
+        DialogSeam::clearEvents();
+        DialogSeam::answerDialog([&](QDialog* dialog) {
+            QPrinter* printer = qobject_cast<QPrintDialog*>(dialog)->printer();
+            printer->setPrinterName(QString()); // what Qt has without printers
+            printer->setOutputFileName(file.isEmpty() ? QString() : env.root() + file);
+            return int(QDialog::Accepted);
+        });
+        QSignalSpy finished(browser(window), SIGNAL(printFinished(bool)));
+        tool(window, "mnuPrint")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(messageCount(), 1, RenderTimeout);
+        if (!file.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, RenderTimeout);
+        const QString text = DialogSeam::events().last().text;
+        QVERIFY2(text.startsWith("Printing failed.") && text.contains(reason), qPrintable(text));
+    }
+
     void everyHelpPageHasATitle()
     {
         // The pages the program's Help buttons and builders name.

@@ -546,6 +546,29 @@ private slots:
         QCOMPARE(list->count(), 0);
     }
 
+    void aStripClickHandsTheKeyboardToTheEditor_data()
+    {
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("another document") << 0;
+        QTest::newRow("the document in front") << 1;
+    }
+    void aStripClickHandsTheKeyboardToTheEditor()
+    {
+        QFETCH(int, clicked);
+        const QList<DocumentWindow*> docs{newDoc("/tmp/site/a.htm"), newDoc("/tmp/site/b.htm")};
+        main()->resortdocs_Timer();
+        auto* strip = child<QTabBar>("documentselector");
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(clicked).center());
+        DocumentWindow* w = docs[clicked];
+        QCOMPARE(activeDocument(), w);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
+        // Typed keys land in the text; Right moves the caret, not the tab.
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(w->txtTextNew->text(), QString("x"));
+        QCOMPARE(w->doc->currentIndex(), 0);
+    }
+
     void theStripsMenuSendsItsCommands()
     {
         DocumentWindow* w = newDoc();
@@ -670,6 +693,42 @@ private slots:
         // The next document shows its state again.
         newDoc();
         QTRY_COMPARE(picture->toolTip(), QString(kSavedTip));
+    }
+
+    void theSavedMessageFollowsTheDocumentShownAndTheLastSave()
+    {
+        QVERIFY(openFileByPath(env.writeFile("saved/a.htm", "caf\xE9\n")));
+        DocumentWindow* a = activeDocument();
+        QVERIFY(openFileByPath(env.writeFile("saved/b.htm", "b\n")));
+        DocumentWindow* b = activeDocument();
+        const QString savedA = a->caption() + " Saved!";
+
+        bringDocumentToFront(a);
+        QVERIFY(saveDocument(a));
+        QCOMPARE(main()->statusText(), savedA);
+        // Another document shown: the message is not about it.
+        bringDocumentToFront(b);
+        QTRY_COMPARE(activeDocument(), b);
+        QVERIFY(!main()->statusText().contains("Saved!"));
+        bringDocumentToFront(a);
+        QVERIFY(!main()->statusText().contains("Saved!"));
+
+        // Saved, then changed, then the save declined: nothing says saved.
+        QVERIFY(saveDocument(a));
+        QCOMPARE(main()->statusText(), savedA);
+        a->txtTextNew->insert(0, 0, QString::fromUtf8("日本 "));
+        QVERIFY(!main()->statusText().contains("Saved!"));
+        DialogSeam::answerMessage(MsgNo); // "save it as UTF-8 instead?"
+        QVERIFY(!saveDocument(a));
+        QVERIFY(!main()->statusText().contains("Saved!"));
+        QCOMPARE(child<QLabel>("imgstatus")->toolTip(), QString(kNeedsSavingTip));
+
+        // A newer message of someone else is left alone.
+        bringDocumentToFront(b);
+        QVERIFY(saveDocument(b));
+        main()->showStatus("other", 0);
+        bringDocumentToFront(a);
+        QCOMPARE(main()->statusText(), QString("other"));
     }
 
     // ---- command bar ----

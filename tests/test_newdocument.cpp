@@ -220,6 +220,23 @@ private slots:
         QVERIFY(w->txtTextNew->text().startsWith("<!doctype html public \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"));
     }
 
+    void theTemplateListHasTheKeyboardWhenTheDialogOpens()
+    {
+        NewDocDialog dialog(shell->mainWindow());
+        dialog.setModal(true); // as the command shows it
+        dialog.show();
+        dialog.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&dialog));
+        QTreeWidget* list = templateList(&dialog);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QVERIFY(list->currentItem()->isSelected());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.strReturn().startsWith("<!doctype html public \"Tarnwick Document\">"));
+    }
+
     // ---- nothing made ------------------------------------------------------------------
 
     void cancelMakesNothing_data()

@@ -12,6 +12,8 @@
 #include "editor/SourceView.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
 #include "shell/DocumentFiles.h"
 #include "shell/MainWindow.h"
 #include "shell/PreviewTab.h"
@@ -19,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -35,6 +39,21 @@ namespace {
 const int RenderTimeout = 30000;
 
 enum class Foreign { FileBefore, LinkBefore, ReplacedAfterWrite };
+
+// What Qt does to a shown window that must change the kind of its native
+// surface.
+struct NativeWindow : QWidget {
+    using QWidget::create;
+    using QWidget::destroy;
+};
+void renewNativeWindow(QWidget* window)
+{
+    void (QWidget::*destroyIt)(bool, bool) = &NativeWindow::destroy;
+    void (QWidget::*createIt)(WId, bool, bool) = &NativeWindow::create;
+    (window->*destroyIt)(true, true);
+    (window->*createIt)(0, true, true);
+    window->show();
+}
 } // namespace
 Q_DECLARE_METATYPE(Foreign)
 
@@ -115,6 +134,46 @@ private slots:
         w->doc->setCurrentIndex(1);
         QCOMPARE(bytesOf(copy), QByteArray("<p>changed</p>"));
         QCOMPARE(w->dirty, dirty);
+    }
+
+    // The browser engine starts in the page; the main window around it
+    // keeps its state and what it stores at exit. Where the engine draws
+    // with the GPU, Qt gives the window a new native window of another
+    // kind (destroy, then create); the offscreen platform draws without
+    // it, so the test renews the window as Qt does there.
+    void showingAPageLeavesTheMainWindowAlone()
+    {
+        const auto stored = [](QLatin1StringView key) { return Settings::get(keys::appMain, keys::secSettings, key); };
+        const QStringList placement{stored(keys::mainLeft), stored(keys::mainTop), stored(keys::mainWidth),
+                                    stored(keys::mainHeight)};
+        MainWindow* main = shell->mainWindow();
+        main->setGeometry(40, 50, 700, 500);
+        main->showMaximized();
+        QTRY_VERIFY(main->isMaximized());
+        const QRect normal = main->normalGeometry();
+
+        DocumentWindow* w = untitled(1, QStringLiteral("<p>page</p>"));
+        w->doc->setCurrentIndex(1);
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(browser && browser->view());
+        QSignalSpy loaded(browser, &BrowserView::loadFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), RenderTimeout);
+        QVERIFY(main->isMaximized());
+
+        renewNativeWindow(main);
+        QVERIFY(main->windowHandle());
+        QVERIFY(main->windowHandle()->windowStates() & Qt::WindowMaximized);
+        QTRY_VERIFY(main->isMaximized());
+        QCOMPARE(main->normalGeometry(), normal);
+
+        w->dirty = false;
+        shell->runmacro("EXIT");
+        shell.reset();
+        QCOMPARE(stored(keys::windowPosition), QString("2"));
+        // Closed maximised: the last normal placement stays stored.
+        QCOMPARE((QStringList{stored(keys::mainLeft), stored(keys::mainTop), stored(keys::mainWidth),
+                              stored(keys::mainHeight)}),
+                 placement);
     }
 
     // A saved file: the copy lies beside it, holds the bytes a save writes

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -56,6 +57,8 @@ private slots:
     void lineDataMovesWithLine();
     void caretAndPoint();
     void events();
+    void dropsFromOutside_data();
+    void dropsFromOutside();
     void designedShortcutsReachTheWindow_data();
     void designedShortcutsReachTheWindow();
     void lineNumberMargin();
@@ -446,6 +449,50 @@ void TestSourceView::caretAndPoint()
     QCOMPARE(at.y(), before.y());
     QVERIFY(view.pointFromCaret(0, 2).y() > at.y());
     QCOMPARE(view.caretFromPoint(at + QPoint(1, 2)), (TextPos{4, 1}));
+}
+
+void TestSourceView::dropsFromOutside_data()
+{
+    QTest::addColumn<QStringList>("formats"); // "text", "file", "image"
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("plain text") << QStringList{"text"} << true;
+    QTest::newRow("a file that carries its address as text") << QStringList{"file", "text"} << true;
+    QTest::newRow("a file alone") << QStringList{"file"} << false;
+    QTest::newRow("a picture") << QStringList{"image"} << false;
+}
+
+void TestSourceView::dropsFromOutside()
+{
+    QFETCH(QStringList, formats);
+    QFETCH(bool, taken);
+    SourceView view;
+    view.resize(400, 300);
+    view.setTextClearingUndo(u"abcd\nefgh"_s);
+    view.moveCaret(0, 0);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    QMimeData data;
+    if (formats.contains("file"))
+        data.setUrls({QUrl::fromLocalFile("/tmp/hello.txt")});
+    if (formats.contains("text"))
+        data.setText("hello");
+    if (formats.contains("image"))
+        data.setData("image/png", QByteArray("\x89PNG"));
+    // Between "ef" and "gh", as the pointer shows it.
+    const QPoint at = view.viewport()->mapFrom(&view, view.pointFromCaret(2, 1) + QPoint(1, 2));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &move);
+    QCOMPARE(move.isAccepted(), taken);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &drop);
+    QCOMPARE(drop.isAccepted(), taken);
+    if (taken)
+        QCOMPARE(drop.dropAction(), Qt::CopyAction); // the source keeps its text
+    QCOMPARE(view.text(), taken ? u"abcd\nefhellogh"_s : u"abcd\nefgh"_s);
 }
 
 void TestSourceView::events()

@@ -146,11 +146,11 @@ private slots:
         shell->runmacro("PRINT");
 
         if (haveDocument) {
-            // No page numbers and no file output are offered; the selection is.
+            // No page numbers are offered; the selection and a PDF file are.
             QVERIFY(offeredOptions != -1);
             const auto options = QAbstractPrintDialog::PrintDialogOptions::fromInt(offeredOptions);
             QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
-            QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintToFile));
+            QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
             QVERIFY(options.testFlag(QAbstractPrintDialog::PrintSelection));
         }
         QStringList messages;
@@ -163,6 +163,43 @@ private slots:
             QFile pdf(file);
             QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(file));
             QVERIFY(pdf.read(5) == "%PDF-");
+        }
+    }
+
+    void printGoesWhereTheDialogSaysOrSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("file"); // under the test's root; empty: no printer
+        QTest::addColumn<QString>("message");
+        QTest::newRow("PDF file") << "chosen.pdf" << QString();
+        QTest::newRow("no printer") << QString() << QString("No printer");
+        QTest::newRow("file in a missing folder") << "missing/chosen.pdf" << QString("could not be written");
+    }
+    void printGoesWhereTheDialogSaysOrSaysWhyNot()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        printJobHook = nullptr;
+        openDocument("<p>a</p>");
+        const QString path = file.isEmpty() ? QString() : env.root() + file;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            QPrinter* printer = qobject_cast<QPrintDialog*>(d)->printer();
+            printer->setPrinterName(QString()); // what Qt has without printers
+            printer->setOutputFileName(path);
+            return int(QDialog::Accepted);
+        });
+        shell->runmacro("PRINT");
+
+        QStringList messages;
+        for (const SeamEvent& e : DialogSeam::events())
+            if (e.kind == SeamEvent::Message)
+                messages << e.text;
+        if (message.isEmpty()) {
+            QVERIFY(messages.isEmpty());
+            QCOMPARE(test::bytesOf(path).left(5), QByteArray("%PDF-"));
+        } else {
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].startsWith("Printing failed.\r\n\r\n"), qPrintable(messages[0]));
+            QVERIFY2(messages[0].contains(message), qPrintable(messages[0]));
         }
     }
 

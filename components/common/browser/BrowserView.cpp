@@ -1,6 +1,7 @@
 #include "components/common/browser/BrowserView.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/PrintFailure.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -152,6 +153,8 @@ QWebEngineView* BrowserView::ensureView()
     connect(view, &QWebEngineView::printFinished, this, [this](bool ok) {
         // The engine is done with the printer only now.
         QPrinter* printer = m_printer.release();
+        if (!ok && printer)
+            reportPrintFailure(refusedJob(*printer));
         QTimer::singleShot(0, [printer] { delete printer; });
         emit printFinished(ok);
     });
@@ -246,6 +249,10 @@ bool BrowserView::print(QWidget* dialogParent)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_view || m_printer)
         return false;
+    if (const QString problem = printerProblem(*printer); !problem.isEmpty()) {
+        reportPrintFailure(problem);
+        return false;
+    }
     m_printer = std::move(printer);
     trackPrint(m_view);
     m_view->print(m_printer.get());

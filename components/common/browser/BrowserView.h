@@ -59,8 +59,9 @@ public:
 
     // Asks for a printer in the print dialog (through the dialog seam) and
     // prints the page in view on it. False when there is nothing to print,
-    // a print is still running or the dialog was cancelled; the outcome of a
-    // started print arrives with printFinished(). A view deleted while its
+    // a print is still running, the dialog was cancelled or it offered no
+    // printer; the outcome of a started print arrives with printFinished(). A
+    // print that fails is reported to the user. A view deleted while its
     // print runs leaves the engine's view behind, hidden, until the print is
     // done; at exit the program waits for such prints.
     bool print(QWidget* dialogParent = nullptr);

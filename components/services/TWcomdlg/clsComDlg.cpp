@@ -36,6 +36,8 @@ struct PrintState {
     bool collate = false;
     bool toFile = false;
     int copies = 0;
+    QString printerName;
+    QString fileName;
 };
 
 QString g_filePath;
@@ -245,8 +247,10 @@ bool showPrintDialog(qlonglong window, int pages, int copies, int fromPage, int 
         options |= QAbstractPrintDialog::PrintSelection;
     if (!(flags & PD_NOPAGENUMS))
         options |= QAbstractPrintDialog::PrintPageRange;
-    if (!(flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
-        options |= QAbstractPrintDialog::PrintToFile;
+    // Qt offers a PDF file as one of the printers, the usual way to print
+    // on Linux and the only one on a computer without printers; it stays
+    // whatever the print-to-file flags say.
+    options |= QAbstractPrintDialog::PrintToFile;
 
     QPrinter printer;
     printer.setCopyCount(qMax(1, copies));
@@ -288,6 +292,10 @@ bool showPrintDialog(qlonglong window, int pages, int copies, int fromPage, int 
         s.selection = false;
     }
     s.copies = printer.copyCount();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        s.fileName = printer.outputFileName();
+    else
+        s.printerName = printer.printerName();
     g_print = s;
     return true;
 }
@@ -348,6 +356,8 @@ int clsComDlg::printPages() const { return g_print.pages; }
 bool clsComDlg::printCollate() const { return g_print.collate; }
 bool clsComDlg::printFile() const { return g_print.toFile; }
 int clsComDlg::printCopies() const { return g_print.copies; }
+QString clsComDlg::printerName() const { return g_print.printerName; }
+QString clsComDlg::printFileName() const { return g_print.fileName; }
 QString clsComDlg::lastfilter() const { return QString::number(g_filterIndex); }
 QString clsComDlg::returnfolder() const { return g_returnFolder; }
 QString clsComDlg::filepath() const { return g_filePath; }

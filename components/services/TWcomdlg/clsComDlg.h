@@ -35,6 +35,11 @@ public:
     Q_INVOKABLE bool printCollate() const;
     Q_INVOKABLE bool printFile() const;
     Q_INVOKABLE int printCopies() const;
+    // Where the confirmed print dialog sends the job: a printer's name, or
+    // the PDF file chosen as "Print to File (PDF)" (then no printer name).
+    // Both empty when the dialog had no printer to offer.
+    Q_INVOKABLE QString printerName() const;
+    Q_INVOKABLE QString printFileName() const;
     Q_INVOKABLE QString lastfilter() const;
     Q_INVOKABLE QString returnfolder() const;
     Q_INVOKABLE QString filepath() const;
