@@ -1,5 +1,6 @@
 #include "editor/AnchorDialog.h"
 
+#include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DialogResult.h"
 #include "platform/Components.h"
@@ -122,12 +123,12 @@ void frmInsertAnchor::chooseFile()
         return;
     QWidget* owner = shellMainWindow();
     const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
-    const CallResult opened =
-        Components::call(dialog, QStringLiteral("FileOpen"),
-                         {QStringLiteral("Anchor Name"), fileTypesFilter(), globals().lastFolder, handle, kOpenFlags, 1});
-    if (!opened.ok || !opened.value.toBool())
+    const auto choice =
+        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypesFilter(), globals().lastFolder, handle,
+                         kOpenFlags, 1);
+    if (!choice)
         return;
-    Text1->setText(Components::value(dialog, QStringLiteral("filename")).toString());
+    Text1->setText(choice->fileName);
 }
 
 void frmInsertAnchor::keyPressEvent(QKeyEvent* event)

@@ -196,6 +196,12 @@ CallResult Components::call(QObject* object, const QString& member, const QVaria
     return r;
 }
 
+bool Components::hasMember(QObject* object, const QString& member, qsizetype argCount)
+{
+    bool nameFound = false;
+    return object && findMember(object->metaObject(), member, argCount, &nameFound).has_value();
+}
+
 QVariant Components::value(QObject* object, const QString& member, const QVariantList& args)
 {
     const CallResult r = call(object, member, args);

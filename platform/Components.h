@@ -48,6 +48,8 @@ public:
     static std::unique_ptr<QObject> create(const QString& progId, QString* error = nullptr);
     // Calls a member by name. Never throws; failures come back in the result.
     static CallResult call(QObject* object, const QString& member, const QVariantList& args = {});
+    // Whether a call of that member with that many arguments would find it.
+    static bool hasMember(QObject* object, const QString& member, qsizetype argCount);
     // Shortcut: the member's result, or an invalid value when the call failed.
     static QVariant value(QObject* object, const QString& member, const QVariantList& args = {});
     // The library's build metadata (name, version numbers), empty when it cannot be loaded.

@@ -1,6 +1,7 @@
 #include "shell/BuilderLaunchers.h"
 
 #include "components/common/BuilderCalls.h"
+#include "components/common/ComponentClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -127,10 +128,9 @@ void applyText(const Launcher& l, QObject* component)
 void launch(const Launcher& l)
 {
     const QString library = QString::fromLatin1(l.library);
-    ComponentPtr component;
-    if (!goCreateClass(component, library + QLatin1Char('.') + QString::fromLatin1(l.className),
-                       library + QStringLiteral(".dll"))) {
-        goFaultReport(QStringLiteral("Error can not open `%1.DLL`").arg(library), kComponentFault,
+    const ComponentPtr component = client::create(library + QLatin1Char('.') + QString::fromLatin1(l.className));
+    if (!component) {
+        goFaultReport(client::cannotOpenMessage(library + QStringLiteral(".DLL")), kComponentFault,
                       QString::fromLatin1(l.module), QString::fromLatin1(l.name), kNotes);
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/DocumentFiles.h"
 
+#include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -470,7 +471,7 @@ QObject* commonDialog()
     Shell* shell = Shell::instance();
     QObject* dialog = shell ? shell->comDialog() : nullptr;
     if (!dialog)
-        DialogSeam::message(QStringLiteral("Error can not open `TWcomdlg.DLL`"), MsgButtons::Ok);
+        DialogSeam::message(client::cannotOpenMessage(comdlg::kFileName), MsgButtons::Ok);
     return dialog;
 }
 
@@ -775,19 +776,16 @@ void openDocument(const QString& pattern)
     if (!main || !dialog)
         return;
     Globals& g = globals();
-    const CallResult result = Components::call(
-        dialog, QStringLiteral("FileOpen"),
-        {QStringLiteral("Open Document"), fileTypesFilter(), fileDialogFolder(g.lastFolder), qlonglong(main->winId()),
-         kFileDialogFlags, g.filterIndex});
-    if (!result.ok || !result.value.toBool()) {
+    const auto choice = comdlg::fileOpen(dialog, QStringLiteral("Open Document"), fileTypesFilter(),
+                                         fileDialogFolder(g.lastFolder), qlonglong(main->winId()), kFileDialogFlags,
+                                         g.filterIndex);
+    if (!choice) {
         emit documentFilesNotifier()->htmlFilesChanged();
         return;
     }
-    g.lastFolder = Components::value(dialog, QStringLiteral("fileFolder")).toString();
-    g.filterIndex = Components::value(dialog, QStringLiteral("lastfilter")).toString().toInt();
-    const QString path = Components::value(dialog, QStringLiteral("filepath")).toString();
-    const QString name = Components::value(dialog, QStringLiteral("filename")).toString();
-    openInNewWindow(path, name, path);
+    g.lastFolder = choice->fileFolder;
+    g.filterIndex = choice->filterIndex;
+    openInNewWindow(choice->filePath, choice->fileName, choice->filePath);
 }
 
 bool openFileByPath(const QString& path)

@@ -1,5 +1,7 @@
 #include "shell/HelpAccess.h"
 
+#include "components/common/HelpClient.h"
+#include "components/common/PreviewClient.h"
 #include "editor/ActiveDocument.h"
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
@@ -67,13 +69,13 @@ bool showModeless(const QString& page)
     const QString path = pathForViewer(page);
     if (path.isEmpty())
         return false;
-    QObject* help = viewer();
-    const CallResult open = Components::call(help, QStringLiteral("isOpen"));
-    if (!open.ok)
+    QObject* viewerObject = viewer();
+    const auto open = help::isOpen(viewerObject);
+    if (!open)
         return false;
-    if (open.value.toBool())
-        return Components::call(help, QStringLiteral("focus"), {path}).ok;
-    return Components::call(help, QStringLiteral("openHTMLHelp"), {path, true}).ok;
+    if (*open)
+        return help::focus(viewerObject, path).ok;
+    return help::open(viewerObject, path, true).ok;
 }
 
 void previewFault()
@@ -119,13 +121,13 @@ bool openHelpContext(int page)
     const QString path = pathForViewer(QString::number(page));
     if (path.isEmpty())
         return false;
-    QObject* help = viewer();
-    const CallResult open = Components::call(help, QStringLiteral("isOpen"));
-    if (!open.ok)
+    QObject* viewerObject = viewer();
+    const auto open = help::isOpen(viewerObject);
+    if (!open)
         return false;
-    if (open.value.toBool() && !Components::call(help, QStringLiteral("close_help")).ok)
+    if (*open && !help::close(viewerObject).ok)
         return false;
-    return Components::call(help, QStringLiteral("openHTMLHelp"), {path, false}).ok;
+    return help::open(viewerObject, path, false).ok;
 }
 
 bool openHelpPage(const QString& page)
@@ -161,15 +163,15 @@ QString lastHelpPage()
 void goPreview(QString& text)
 {
     try {
-        ComponentPtr preview;
-        if (!goCreateClass(preview, QStringLiteral("TWprevw.clsPreview"), QStringLiteral("TWprevw.DLL"))) {
-            goFaultReport(QStringLiteral("Error can not open `TWprevw.DLL`"), 100004, QStringLiteral("mdlMostUsed"),
+        const ComponentPtr window = client::create(preview::kProgId);
+        if (!window) {
+            goFaultReport(client::cannotOpenMessage(preview::kFileName), 100004, QStringLiteral("mdlMostUsed"),
                           QStringLiteral("goPreview"), QStringLiteral("Please Check TARN Install!"));
             return;
         }
-        CallResult result = Components::call(preview.get(), QStringLiteral("setAllText"), {text});
+        CallResult result = preview::setText(window.get(), text);
         if (result.ok)
-            result = Components::call(preview.get(), QStringLiteral("openPreview"), {programFolder()});
+            result = preview::open(window.get(), programFolder());
         if (!result.ok)
             previewFault();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "shell/ImportCommands.h"
 
+#include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -8,6 +9,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
 #include "shell/ComponentCreation.h"
+#include "shell/ImportClient.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/Globals.h"
@@ -36,19 +38,18 @@ std::optional<std::pair<QString, QString>> pickSource(const QString& title, cons
     MainWindow* main = shell ? shell->mainWindow() : nullptr;
     QObject* dialog = shell ? shell->comDialog() : nullptr;
     if (!dialog) {
-        DialogSeam::message(QStringLiteral("Error can not open `TWcomdlg.DLL`"), MsgButtons::Ok);
+        DialogSeam::message(client::cannotOpenMessage(comdlg::kFileName), MsgButtons::Ok);
         return std::nullopt;
     }
     Globals& g = globals();
-    const CallResult result = Components::call(
-        dialog, QStringLiteral("FileOpen"),
-        {title, filter, g.htmlFolder, qlonglong(main ? main->winId() : 0), kFileDialogFlags, g.filterIndex});
+    const auto choice = comdlg::fileOpen(dialog, title, filter, g.htmlFolder, qlonglong(main ? main->winId() : 0),
+                                         kFileDialogFlags, g.filterIndex);
     emit documentFilesNotifier()->htmlFilesChanged();
-    if (!result.ok || !result.value.toBool())
+    if (!choice)
         return std::nullopt;
-    g.lastFolder = Components::value(dialog, QStringLiteral("fileFolder")).toString();
-    g.filterIndex = Components::value(dialog, QStringLiteral("lastfilter")).toString().toInt();
-    const QString path = Components::value(dialog, QStringLiteral("filepath")).toString();
+    g.lastFolder = choice->fileFolder;
+    g.filterIndex = choice->filterIndex;
+    const QString path = choice->filePath;
 
     // Only a plain file of a size a document can hold is read: a pipe or a
     // device would never end.
@@ -131,23 +132,21 @@ void importRTF()
     const auto& [path, text] = *source;
     BusyScope busy;
 
-    ComponentPtr import;
-    if (!goCreateClass(import, QStringLiteral("TWImport.clsImport"), QStringLiteral("TWImport.DLL"))) {
-        goFaultReport(QStringLiteral("Error can not open `TWImport.DLL`"), 100004,
+    const ComponentPtr converter = client::create(import::kProgId);
+    if (!converter) {
+        goFaultReport(client::cannotOpenMessage(import::kFileName), 100004,
                       QStringLiteral("mdlDocumentHandling"), QStringLiteral("importRTF"),
                       QStringLiteral("Please Check TARN Install!"));
         return;
     }
     Busy::set();
     // The component reads CR LF line breaks; a lone LF would join lines.
-    Components::call(import.get(), QStringLiteral("setReturnText"),
-                     {TextCodec::convertLineEndings(text, LineEnding::CrLf)});
-    Components::call(import.get(), QStringLiteral("setMyCase"), {globals().capitalTags});
+    import::setSource(converter.get(), TextCodec::convertLineEndings(text, LineEnding::CrLf), globals().capitalTags);
     // A failed conversion leaves the component's previous result behind: it
     // counts as nothing converted.
-    if (!Components::call(import.get(), QStringLiteral("goConvertRTF")).ok)
+    if (!import::convertRtf(converter.get()))
         return;
-    const int type = Components::value(import.get(), QStringLiteral("getReturnType")).toInt();
+    const int type = import::resultType(converter.get());
     if (type == 0)
         return;
     if (type != 3) {
@@ -160,7 +159,7 @@ void importRTF()
     DocumentWindow* window = newDocumentWindow(name, QString());
     if (!window)
         return; // at the limit: nothing lands in another document
-    const QString fragment = Components::value(import.get(), QStringLiteral("getReturnText")).toString();
+    const QString fragment = import::resultText(converter.get());
     fillImported(window, path, importedPage(base, fragment));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/InstanceCommands.h"
 
+#include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -134,17 +135,16 @@ void printDocument(QObject* comDialog)
     }
     if (!comDialog)
         return;
-    const CallResult shown = Components::call(comDialog, QStringLiteral("DisplayPrint"),
-                                              {mainWindowHandle(), 1, 1, 1, 1, kPrintFlags});
-    if (!shown.ok || !shown.value.toBool())
+    const auto chosen = comdlg::displayPrint(comDialog, mainWindowHandle(), kPrintFlags);
+    if (!chosen)
         return;
-    const int copies = Components::value(comDialog, QStringLiteral("printCopies")).toInt();
+    const int copies = chosen->copies;
     if (copies > kMaxCopies) {
         DialogSeam::message(QStringLiteral("Too Many Pages !"), MsgButtons::Ok);
         return;
     }
     QString text;
-    if (!Components::value(comDialog, QStringLiteral("printAll")).toBool()) {
+    if (!chosen->all) {
         text = getSelText();
         if (text.isEmpty()) {
             DialogSeam::message(QStringLiteral("You have not selected any text!"), MsgButtons::Ok, MsgIcon::Warning);
@@ -157,14 +157,13 @@ void printDocument(QObject* comDialog)
         text = editor->text();
     }
     printText(text, copies,
-              {Components::value(comDialog, QStringLiteral("printerName")).toString(),
-               Components::value(comDialog, QStringLiteral("printFileName")).toString()});
+              {chosen->printerName, chosen->fileName});
 }
 
 void printerSetup(QObject* comDialog)
 {
     if (comDialog)
-        Components::call(comDialog, QStringLiteral("PrintSetup"), {mainWindowHandle()});
+        comdlg::printSetup(comDialog, mainWindowHandle());
 }
 
 void installInstanceCommands(CommandDispatcher& dispatcher)

@@ -1,5 +1,6 @@
 #include "shell/SaveDocument.h"
 
+#include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "platform/Components.h"
@@ -117,7 +118,7 @@ bool saveDocumentAs(DocumentWindow* window, const QString& caption)
     if (!window || !main)
         return false;
     if (!dialog) {
-        DialogSeam::message(QStringLiteral("Error can not open `TWcomdlg.DLL`"), MsgButtons::Ok);
+        DialogSeam::message(client::cannotOpenMessage(comdlg::kFileName), MsgButtons::Ok);
         saveCancelled = true;
         return false;
     }
@@ -136,21 +137,19 @@ bool saveDocumentAs(DocumentWindow* window, const QString& caption)
 
     QString path;
     for (;;) {
-        const CallResult result = Components::call(
-            dialog, QStringLiteral("FileSave"),
-            {QStringLiteral("Save Document As ?"), name, fileTypesFilter(), folder, qlonglong(main->winId()),
-             kFileDialogFlags, g.filterIndex});
-        if (!result.ok || !result.value.toBool()) {
+        const auto choice = comdlg::fileSave(dialog, QStringLiteral("Save Document As ?"), name, fileTypesFilter(),
+                                             folder, qlonglong(main->winId()), kFileDialogFlags, g.filterIndex);
+        if (!choice) {
             saveCancelled = true;
             return false;
         }
-        g.lastFolder = Components::value(dialog, QStringLiteral("fileFolder")).toString();
-        g.filterIndex = Components::value(dialog, QStringLiteral("lastfilter")).toString().toInt();
-        path = Components::value(dialog, QStringLiteral("filepath")).toString();
+        g.lastFolder = choice->fileFolder;
+        g.filterIndex = choice->filterIndex;
+        path = choice->filePath;
         const QFileInfo chosen(path);
         if (!chosen.exists() && !chosen.isSymLink())
             break;
-        const int answer = replaceQuestion(Components::value(dialog, QStringLiteral("filename")).toString());
+        const int answer = replaceQuestion(choice->fileName);
         if (answer == MsgYes)
             break;
         if (answer != MsgNo) {

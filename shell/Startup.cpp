@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "components/common/ComDlgClient.h"
+#include "components/common/HelpClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/TagCommands.h"
@@ -241,7 +243,8 @@ void Shell::versionBookkeeping()
 void Shell::opencomdlg()
 {
     QCoreApplication::processEvents();
-    if (createComponent(m_comDialog, QStringLiteral("TWcomdlg.clsComDlg"), QStringLiteral("TWcomdlg.dll"))) {
+    if (auto created = client::create(comdlg::kProgId, client::OnFailure::KeepBusy)) {
+        m_comDialog = std::move(created);
         const QString warning = commonDialogVersionMessage(m_comDialog.get());
         if (!warning.isEmpty())
             showMessage(warning);
@@ -255,15 +258,17 @@ void Shell::opencomdlg()
                                          "please re-install Tarnwick"),
                  .Serious = QString(kStartupComponentFault),
                  .Module = QStringLiteral("mdlLaunch")});
-    showMessage(QStringLiteral("Error can not open `TWcomdlg.DLL`"));
+    showMessage(client::cannotOpenMessage(comdlg::kFileName));
     m_comDialog.reset();
 }
 
 void Shell::openHelp()
 {
     QCoreApplication::processEvents();
-    if (createComponent(m_helpViewer, QStringLiteral("TWhelp.clsHelp"), QStringLiteral("TWhelp.DLL")))
+    if (auto created = client::create(help::kProgId, client::OnFailure::KeepBusy)) {
+        m_helpViewer = std::move(created);
         return;
+    }
     reportFault({.Number = 100004,
                  .Type = QStringLiteral("Open Common Help DLL"),
                  .Location = QStringLiteral("Sub - openHelp()"),
@@ -272,7 +277,7 @@ void Shell::openHelp()
                                          "please re-install Tarnwick"),
                  .Serious = QString(kStartupComponentFault),
                  .Module = QStringLiteral("openHelp")});
-    showMessage(QStringLiteral("Error can not open `TWhelp.DLL`"));
+    showMessage(client::cannotOpenMessage(help::kFileName));
     m_helpViewer.reset();
 }
 

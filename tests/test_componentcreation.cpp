@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
+#include "components/common/ComponentClient.h"
 #include "shell/ComponentCreation.h"
 
 using namespace tw;
@@ -56,8 +57,8 @@ private slots:
 
     void realCommonDialogComponentPasses()
     {
-        ComponentPtr comDialog;
-        QVERIFY(createComponent(comDialog, "TWcomdlg.clsComDlg", "TWcomdlg.dll"));
+        const ComponentPtr comDialog = client::create("TWcomdlg.clsComDlg", client::OnFailure::KeepBusy);
+        QVERIFY(comDialog);
         QVERIFY(!Busy::isBusy());
         QCOMPARE(commonDialogVersionMessage(comDialog.get()), QString());
         QCOMPARE(Components::value(comDialog.get(), "dllMajor").toInt(), 1);
@@ -66,26 +67,23 @@ private slots:
         QCOMPARE(Components::value(comDialog.get(), "dllVBVersion").toString(), QString("6.0"));
         // No dllAlive on the main class, and the library's own version class answers nothing.
         QCOMPARE(Components::call(comDialog.get(), "dllAlive").errorNumber, int(ErrNoMember));
-        ComponentPtr version;
-        QVERIFY(goCreateClass(version, "TWcomdlg.clsDLLVersion", "TWcomdlg.dll"));
+        const ComponentPtr version = client::create("TWcomdlg.clsDLLVersion");
+        QVERIFY(version);
         QCOMPARE(Components::call(version.get(), "dllMajor").errorNumber, int(ErrNoMember));
         const QJsonObject meta = Components::libraryMetaData("TWcomdlg");
         QCOMPARE(meta.value("versionText").toString(), QString("1.05.0021"));
     }
 
-    void failedCreationKeepsTargetAndSetsPointerAsSpecified()
+    void failedCreationSetsPointerAsSpecified()
     {
-        ComponentPtr target;
-        QVERIFY(goCreateClass(target, "TWcomdlg.clsComDlg", "TWcomdlg.dll"));
-        QObject* before = target.get();
+        QVERIFY(client::create("TWcomdlg.clsComDlg"));
+        QVERIFY(!Busy::isBusy());
 
-        QVERIFY(!goCreateClass(target, "TWMissing.clsBuilder", "TWMissing.dll"));
-        QCOMPARE(target.get(), before);
+        QVERIFY(!client::create("TWMissing.clsBuilder"));
         QVERIFY(!Busy::isBusy());
 
         // The start-up routine leaves the hourglass until the next pointer change.
-        QVERIFY(!createComponent(target, "TWMissing.clsBuilder", "TWMissing.dll"));
-        QCOMPARE(target.get(), before);
+        QVERIFY(!client::create("TWMissing.clsBuilder", client::OnFailure::KeepBusy));
         QVERIFY(Busy::isBusy());
     }
 };

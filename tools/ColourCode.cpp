@@ -1,6 +1,7 @@
 #include "tools/ColourCode.h"
 
 #include "components/common/BuilderCalls.h"
+#include "components/common/ComponentClient.h"
 #include "components/common/BuilderReturnType.h"
 #include "editor/ActiveDocument.h"
 #include "platform/Components.h"
@@ -87,9 +88,9 @@ void goColourCode()
     // getSelText fills the selection corners too.
     const StartColour start = startColourOf(getSelText());
 
-    ComponentPtr picker;
-    if (!goCreateClass(picker, QStringLiteral("TWColour.clsPicker"), QStringLiteral("TWColour.DLL"))) {
-        DialogSeam::message(QStringLiteral("Error can not open `TWColour.DLL`"), MsgButtons::Ok);
+    const ComponentPtr picker = client::create(QStringLiteral("TWColour.clsPicker"));
+    if (!picker) {
+        DialogSeam::message(client::cannotOpenMessage(QStringLiteral("TWColour.DLL")), MsgButtons::Ok);
         return;
     }
     QObject* p = picker.get();

@@ -1,6 +1,9 @@
 #include "components/common/BuilderCalls.h"
 
 #include "components/common/BuilderBase.h"
+#include "components/common/ComDlgClient.h"
+#include "components/common/HelpClient.h"
+#include "components/common/PreviewClient.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
@@ -48,18 +51,16 @@ std::optional<QString> insertResult(QObject* builder, const QString& unknownMess
         return std::nullopt;
     return text.value.toString();
 }
-} // namespace
+std::unique_ptr<QObject> createComponent(const QString& progId)
+{
+    return client::create(progId);
+}
 
 QString cannotOpenMessage(const QString& fileName)
 {
-    return QStringLiteral("Error can not open `%1`").arg(fileName);
+    return client::cannotOpenMessage(fileName);
 }
-
-std::unique_ptr<QObject> createComponent(const QString& progId)
-{
-    BusyScope busy;
-    return Components::create(progId);
-}
+} // namespace
 
 QString addslash(const QString& text)
 {
@@ -68,25 +69,25 @@ QString addslash(const QString& text)
 
 void showHelpPage(const QString& appPath, int page, QWidget* parent)
 {
-    auto help = createComponent(QStringLiteral("TWhelp.clsHelp"));
-    if (!help) {
-        say(cannotOpenMessage(QStringLiteral("TWhelp.DLL")), parent);
+    auto viewer = createComponent(help::kProgId);
+    if (!viewer) {
+        say(cannotOpenMessage(help::kFileName), parent);
         return;
     }
     const QString path = appPath + QStringLiteral("help/") + QString::number(page) + QStringLiteral(".htm");
-    called(Components::call(help.get(), QStringLiteral("openHTMLHelp"), {path}), parent);
+    called(help::open(viewer.get(), path), parent);
 }
 
 void showPreview(const QString& html, const QString& folder, QWidget* parent)
 {
-    auto preview = createComponent(QStringLiteral("TWprevw.clsPreview"));
-    if (!preview) {
-        say(cannotOpenMessage(QStringLiteral("TWprevw.DLL")), parent);
+    auto window = createComponent(preview::kProgId);
+    if (!window) {
+        say(cannotOpenMessage(preview::kFileName), parent);
         return;
     }
-    if (!called(Components::call(preview.get(), QStringLiteral("setAllText"), {html}), parent))
+    if (!called(preview::setText(window.get(), html), parent))
         return;
-    called(Components::call(preview.get(), QStringLiteral("openPreview"), {addslash(folder)}), parent);
+    called(preview::open(window.get(), addslash(folder)), parent);
 }
 
 std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent)
@@ -117,7 +118,7 @@ std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget*
 std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
                                      QWidget* parent)
 {
-    auto dialogs = createComponent(QStringLiteral("TWcomdlg.clsComDlg"));
+    auto dialogs = createComponent(comdlg::kProgId);
     if (!dialogs) {
         say(QStringLiteral("Can't Open 'TWcomdlg.dll'"), parent);
         return std::nullopt;
@@ -126,11 +127,11 @@ std::optional<FileChoice> chooseFile(const QString& title, const QString& filter
     // The owner is the builder's window (0 while it has none: the component then
     // takes the window in front). Flags 7172: the file and path must exist, no read-only box.
     const qlonglong owner = parent ? qlonglong(parent->window()->internalWinId()) : 0;
-    const CallResult opened = Components::call(d, QStringLiteral("fileopen"), {title, filter, folder, owner, 7172});
+    const CallResult opened = comdlg::builderFileOpen(d, title, filter, folder, owner, 7172);
     if (!called(opened, parent) || !opened.value.toBool())
         return std::nullopt;
-    const CallResult path = Components::call(d, QStringLiteral("FilePath"));
-    const CallResult fold = Components::call(d, QStringLiteral("fileFolder"));
+    const CallResult path = comdlg::chosenPath(d);
+    const CallResult fold = comdlg::chosenFolder(d);
     if (!called(path, parent) || !called(fold, parent))
         return std::nullopt;
     return FileChoice{path.value.toString(), fold.value.toString()};

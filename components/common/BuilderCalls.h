@@ -6,7 +6,6 @@
 // a message box naming its file, and the click does nothing else.
 #include <QString>
 #include <QObject>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -15,13 +14,6 @@ namespace tw::builder {
 
 inline const QString kUnknownBuilderReturn = QStringLiteral("Don't Know What to Do with Builder Return!");
 inline const QString kUnknownAnchorReturn = QStringLiteral("Don't Know What to Do with Anchor Return!");
-
-// "Error can not open `<file>`".
-QString cannotOpenMessage(const QString& fileName);
-
-// The object, or null when it cannot be created. The hourglass shows while it
-// is created and goes away on every path.
-std::unique_ptr<QObject> createComponent(const QString& progId);
 
 // The text with "/" appended unless it already ends in one ("" gives "/").
 QString addslash(const QString& text);

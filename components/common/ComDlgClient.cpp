@@ -1,0 +1,100 @@
+#include "components/common/ComDlgClient.h"
+
+namespace tw::comdlg {
+
+namespace {
+using client::Member;
+const Member kFileOpen{"FileOpen", 6};
+const Member kBuilderFileOpen{"fileopen", 5};
+const Member kFileSave{"FileSave", 7};
+const Member kFileFolder{"fileFolder", 0};
+const Member kLastFilter{"lastfilter", 0};
+const Member kFilePath{"filepath", 0};
+const Member kChosenName{"filename", 0};
+const Member kDisplayPrint{"DisplayPrint", 6};
+const Member kPrintSetup{"PrintSetup", 1};
+const Member kPrintCopies{"printCopies", 0};
+const Member kPrintAll{"printAll", 0};
+const Member kPrinterName{"printerName", 0};
+const Member kPrintFileName{"printFileName", 0};
+const Member kDllMajor{"dllMajor", 0};
+const Member kDllMinor{"dllMinor", 0};
+const Member kDllRevision{"dllRevision", 0};
+
+// What a confirmed file dialog leaves behind.
+std::optional<FileChoice> confirmed(QObject* dialog, const CallResult& shown)
+{
+    if (!shown.ok || !shown.value.toBool())
+        return std::nullopt;
+    FileChoice choice;
+    choice.fileFolder = client::value(dialog, kFileFolder).toString();
+    choice.filterIndex = client::value(dialog, kLastFilter).toString().toInt();
+    choice.filePath = client::value(dialog, kFilePath).toString();
+    choice.fileName = client::value(dialog, kChosenName).toString();
+    return choice;
+}
+} // namespace
+
+std::optional<FileChoice> fileOpen(QObject* dialog, const QString& title, const QString& filter,
+                                   const QString& folder, qlonglong owner, int flags, int filterIndex)
+{
+    return confirmed(dialog, client::call(dialog, kFileOpen, {title, filter, folder, owner, flags, filterIndex}));
+}
+
+std::optional<FileChoice> fileSave(QObject* dialog, const QString& title, const QString& name, const QString& filter,
+                                   const QString& folder, qlonglong owner, int flags, int filterIndex)
+{
+    return confirmed(dialog,
+                     client::call(dialog, kFileSave, {title, name, filter, folder, owner, flags, filterIndex}));
+}
+
+CallResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter, const QString& folder,
+                           qlonglong owner, int flags)
+{
+    return client::call(dialog, kBuilderFileOpen, {title, filter, folder, owner, flags});
+}
+
+CallResult chosenPath(QObject* dialog)
+{
+    return client::call(dialog, kFilePath);
+}
+
+CallResult chosenFolder(QObject* dialog)
+{
+    return client::call(dialog, kFileFolder);
+}
+
+std::optional<PrintChoice> displayPrint(QObject* dialog, qlonglong owner, int flags)
+{
+    const CallResult shown = client::call(dialog, kDisplayPrint, {owner, 1, 1, 1, 1, flags});
+    if (!shown.ok || !shown.value.toBool())
+        return std::nullopt;
+    return PrintChoice{client::value(dialog, kPrintCopies).toInt(), client::value(dialog, kPrintAll).toBool(),
+                       client::value(dialog, kPrinterName).toString(),
+                       client::value(dialog, kPrintFileName).toString()};
+}
+
+void printSetup(QObject* dialog, qlonglong owner)
+{
+    client::call(dialog, kPrintSetup, {owner});
+}
+
+Version version(QObject* dialog)
+{
+    return {client::value(dialog, kDllMajor), client::value(dialog, kDllMinor), client::value(dialog, kDllRevision)};
+}
+
+client::Contract contract()
+{
+    return {kProgId,
+            {kFileOpen, kBuilderFileOpen, kFileSave, kFileFolder, kLastFilter, kFilePath, kChosenName, kDisplayPrint,
+             kPrintSetup, kPrintCopies, kPrintAll, kPrinterName, kPrintFileName, kDllMajor, kDllMinor,
+             kDllRevision}};
+}
+
+client::Contract builderContract()
+{
+    return {kProgId, {kBuilderFileOpen, kFilePath, kFileFolder}};
+}
+
+} // namespace tw::comdlg

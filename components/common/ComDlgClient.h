@@ -1,0 +1,58 @@
+#pragma once
+// The common-dialog component "TWcomdlg.clsComDlg": the only code that names
+// its members.
+#include "components/common/ComponentClient.h"
+
+#include <QVariant>
+#include <optional>
+
+namespace tw::comdlg {
+
+inline const QString kProgId = QStringLiteral("TWcomdlg.clsComDlg");
+inline const QString kFileName = QStringLiteral("TWcomdlg.DLL");
+
+// What the file dialogs leave after the user confirmed.
+struct FileChoice {
+    QString filePath;   // folder and name of the chosen file
+    QString fileFolder; // its folder
+    QString fileName;   // its name alone
+    int filterIndex = 0;
+};
+
+// The open dialog; nothing on Cancel or when the call failed.
+std::optional<FileChoice> fileOpen(QObject* dialog, const QString& title, const QString& filter,
+                                   const QString& folder, qlonglong owner, int flags, int filterIndex);
+// The save dialog, offering `name`; nothing on Cancel or when the call failed.
+std::optional<FileChoice> fileSave(QObject* dialog, const QString& title, const QString& name, const QString& filter,
+                                   const QString& folder, qlonglong owner, int flags, int filterIndex);
+
+// The open dialog as builders use it (no filter index), with each step's
+// result so a failed member can be reported: the dialog's own answer, then
+// the chosen path and folder.
+CallResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter, const QString& folder,
+                           qlonglong owner, int flags);
+CallResult chosenPath(QObject* dialog);
+CallResult chosenFolder(QObject* dialog);
+
+// The print dialog and what it leaves.
+struct PrintChoice {
+    int copies = 0;
+    bool all = false;
+    QString printerName;
+    QString fileName;
+};
+std::optional<PrintChoice> displayPrint(QObject* dialog, qlonglong owner, int flags);
+void printSetup(QObject* dialog, qlonglong owner);
+
+// The version numbers, each invalid when it cannot be read.
+struct Version {
+    QVariant major, minor, revision;
+};
+Version version(QObject* dialog);
+
+// Every member called above, for the contract test; builderContract() is the
+// part builders call.
+client::Contract contract();
+client::Contract builderContract();
+
+} // namespace tw::comdlg
