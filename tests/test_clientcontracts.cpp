@@ -1,0 +1,76 @@
+// Every member a component client calls exists, with that many arguments, on
+// the real library and on the test double that stands in for it, so a
+// misspelt member fails here rather than on a user's click.
+#include "tests/support/ComponentFolder.h"
+#include "tests/support/TestEnv.h"
+
+#include "components/common/ComDlgClient.h"
+#include "components/common/HelpClient.h"
+#include "components/common/PreviewClient.h"
+#include "platform/Components.h"
+#include "shell/ImportClient.h"
+
+using namespace tw;
+
+Q_DECLARE_METATYPE(tw::client::Contract)
+
+namespace {
+// The members of the contract that the component's objects lack, as "name/count".
+QStringList unresolved(const client::Contract& contract)
+{
+    QString error;
+    const auto object = Components::create(contract.progId, &error);
+    if (!object)
+        return {contract.progId + QStringLiteral(": ") + error};
+    QStringList missing;
+    for (const client::Member& m : contract.members)
+        if (!Components::hasMember(object.get(), QString::fromLatin1(m.name), m.argCount))
+            missing << QStringLiteral("%1/%2").arg(QLatin1String(m.name)).arg(m.argCount);
+    return missing;
+}
+} // namespace
+
+class TestClientContracts : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+
+private slots:
+    void realLibraries_data()
+    {
+        QTest::addColumn<client::Contract>("contract");
+        QTest::newRow("common dialog") << comdlg::contract();
+        QTest::newRow("help") << help::contract();
+        QTest::newRow("preview") << preview::contract();
+        QTest::newRow("import") << import::contract();
+    }
+    void realLibraries()
+    {
+        QFETCH(client::Contract, contract);
+        QCOMPARE(unresolved(contract), QStringList());
+    }
+
+    void testDoubles_data()
+    {
+        QTest::addColumn<client::Contract>("contract");
+        QTest::newRow("common dialog") << comdlg::builderContract();
+        QTest::newRow("help") << help::builderContract();
+        QTest::newRow("preview") << preview::contract();
+    }
+    void testDoubles()
+    {
+        QFETCH(client::Contract, contract);
+        test::ComponentFolder folder;
+        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").use();
+        QCOMPARE(unresolved(contract), QStringList());
+    }
+
+    // The check itself: a wrong name or argument count is caught.
+    void misspeltMemberIsCaught()
+    {
+        const client::Contract wrong{comdlg::kProgId, {{"fileOpn", 6}, {"FileOpen", 4}, {"fileopen", 6}}};
+        QCOMPARE(unresolved(wrong), QStringList({"fileOpn/6", "FileOpen/4"}));
+    }
+};
+
+TW_TEST_MAIN(TestClientContracts)
+#include "test_clientcontracts.moc"
