@@ -1,6 +1,7 @@
 #include "shell/BuilderLaunchers.h"
 
 #include "components/common/BuilderCalls.h"
+#include "components/common/BuilderClient.h"
 #include "components/common/ComponentClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -42,7 +43,7 @@ struct Launcher {
     const char* name;     // the launcher's own name, for the fault report
     const char* library;  // the ProgID's library part
     const char* className;
-    const char* openMember;
+    CallResult (*open)(QObject*);
     const char* module;
     bool handsDocument;   // false: empty text and selection
     int accepted;
@@ -59,12 +60,22 @@ void call(QObject* component, const char* member, const QVariantList& args = {})
         throw CallFailed{};
 }
 
-QVariant value(QObject* component, const char* member)
+// The result of a call that must have gone through.
+QVariant require(const CallResult& r)
 {
-    const CallResult r = Components::call(component, QString::fromLatin1(member));
     if (!r.ok)
         throw CallFailed{};
     return r.value;
+}
+
+QVariant value(QObject* component, const char* member)
+{
+    return require(Components::call(component, QString::fromLatin1(member)));
+}
+
+QString returnText(QObject* component)
+{
+    return require(builderclient::returnText(component)).toString();
 }
 
 QString documentText()
@@ -106,20 +117,20 @@ void applyText(const Launcher& l, QObject* component)
     case Apply::Insert:
     case Apply::Image:
         // Image tags too: names take the case, file names and ALT text stay as chosen.
-        insertHTML(withTagCase(value(component, "getReturnText").toString(), upper));
+        insertHTML(withTagCase(returnText(component), upper));
         break;
     case Apply::AsIs:
-        insertHTML(value(component, "getReturnText").toString());
+        insertHTML(returnText(component));
         break;
     case Apply::Document:
-        replaceDocument(withTagCase(value(component, "getReturnText").toString(), upper));
+        replaceDocument(withTagCase(returnText(component), upper));
         break;
     case Apply::NewDocument: {
         QString name;
         // At the open-document limit the user has been told; the text goes nowhere.
         if (!newDocumentWindow(name))
             return;
-        insertHTML(withTagCase(value(component, "getReturnText").toString(), upper));
+        insertHTML(withTagCase(returnText(component), upper));
         break;
     }
     }
@@ -137,28 +148,28 @@ void launch(const Launcher& l)
     const Globals& g = globals();
     QObject* c = component.get();
     try {
-        call(c, "setAppPath", {g.appPath});
+        require(builderclient::setAppPath(c, g.appPath));
         if (l.extras == Extras::Link) {
             call(c, "setcurfilepath", {g.lastFolder});
             call(c, "setmyFILETYPES", {fileTypesFilter()});
         }
-        call(c, "setAllText", {l.handsDocument ? documentText() : QString()});
+        require(builderclient::setAllText(c, l.handsDocument ? documentText() : QString()));
         if (l.extras == Extras::Image)
             call(c, "setstrREGENTRY", {g.strREGENTRY});
-        call(c, "setSelectedText", {l.handsDocument ? getSelText() : QString()});
+        require(builderclient::setSelectedText(c, l.handsDocument ? getSelText() : QString()));
         if (l.extras == Extras::Image)
             call(c, "setPICFolder", {g.picFolder});
-        call(c, l.openMember);
+        require(l.open(c));
         if (l.extras == Extras::Image)
             takePictureFolder(c);
-        const int code = value(c, "getReturnType").toInt();
+        const int code = require(builderclient::returnType(c)).toInt();
         if (code == BuilderNothing)
             return;
         if (code == l.accepted) {
             applyText(l, c);
         } else if (code == BuilderAllText && QLatin1String(l.library) == QLatin1String("TWStyle")) {
             // The style builder's whole edited text: one undo step, case as written.
-            replaceDocument(value(c, "getReturnText").toString());
+            replaceDocument(returnText(c));
         } else {
             DialogSeam::message(builder::kUnknownBuilderReturn, MsgButtons::Ok);
         }
@@ -172,7 +183,7 @@ constexpr const char* kBuilders = "mdlBuilders";
 Launcher builderLauncher(const char* name, const char* library, int accepted, Apply apply,
                          bool handsDocument = true, Extras extras = Extras::None)
 {
-    return {name, library, "clsBuilder", "openBuilder", kBuilders, handsDocument, accepted, apply, extras};
+    return {name, library, "clsBuilder", builderclient::openBuilder, kBuilders, handsDocument, accepted, apply, extras};
 }
 
 } // namespace
@@ -197,7 +208,8 @@ void goFrameBuilder() { launch(builderLauncher("goFrameBuilder", "TWBFrame", Bui
 
 void goURLManager()
 {
-    launch({"goURLManager", "TWURLMAN", "clsPicker", "openPicker", "mdlRareUsed", true, BuilderInsert, Apply::AsIs});
+    launch({"goURLManager", "TWURLMAN", "clsPicker", builderclient::openPicker, "mdlRareUsed", true, BuilderInsert,
+            Apply::AsIs});
 }
 
 SideBarHooks& sideBarHooks()

@@ -4,6 +4,7 @@
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/TestEnv.h"
 
+#include "components/common/BuilderClient.h"
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
@@ -42,6 +43,8 @@ private slots:
         QTest::newRow("help") << help::contract();
         QTest::newRow("preview") << preview::contract();
         QTest::newRow("import") << import::contract();
+        QTest::newRow("stored-URL manager") << builderclient::urlManagerContract();
+        QTest::newRow("table builder") << builderclient::contract("TWBTable.clsBuilder");
     }
     void realLibraries()
     {
@@ -55,12 +58,13 @@ private slots:
         QTest::newRow("common dialog") << comdlg::builderContract();
         QTest::newRow("help") << help::builderContract();
         QTest::newRow("preview") << preview::contract();
+        QTest::newRow("builder") << builderclient::contract("TWRecBuilder.clsBuilder");
     }
     void testDoubles()
     {
         QFETCH(client::Contract, contract);
         test::ComponentFolder folder;
-        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").use();
+        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").addDouble("TWRecBuilder").use();
         QCOMPARE(unresolved(contract), QStringList());
     }
 

@@ -1,6 +1,7 @@
 #include "tools/ColourCode.h"
 
 #include "components/common/BuilderCalls.h"
+#include "components/common/BuilderClient.h"
 #include "components/common/ComponentClient.h"
 #include "components/common/BuilderReturnType.h"
 #include "editor/ActiveDocument.h"
@@ -55,12 +56,16 @@ StartColour startColourOf(const QString& selected)
 }
 
 // A member call that failed ends the command; the document keeps what it had.
-bool called(QObject* picker, const char* member, const QVariantList& args = {}, QVariant* result = nullptr)
+bool called(const CallResult& r, QVariant* result = nullptr)
 {
-    const CallResult r = Components::call(picker, QString::fromLatin1(member), args);
     if (result)
         *result = r.value;
     return r.ok;
+}
+
+bool called(QObject* picker, const char* member, const QVariantList& args = {}, QVariant* result = nullptr)
+{
+    return called(Components::call(picker, QString::fromLatin1(member), args), result);
 }
 
 } // namespace
@@ -94,8 +99,8 @@ void goColourCode()
         return;
     }
     QObject* p = picker.get();
-    if (!called(p, "setAppPath", {globals().appPath}) || !called(p, "setMyColour", {qint32(start.colour)})
-        || !called(p, "openPicker"))
+    if (!called(builderclient::setAppPath(p, globals().appPath)) || !called(p, "setMyColour", {qint32(start.colour)})
+        || !called(builderclient::openPicker(p)))
         return;
 
     // The picker may have changed the user colours, whatever its result.
@@ -103,7 +108,7 @@ void goColourCode()
         swatches(loadUserColours());
 
     QVariant code;
-    if (!called(p, "getReturnType", {}, &code))
+    if (!called(builderclient::returnType(p), &code))
         return;
     switch (code.toInt()) {
     case ReturnNothing:

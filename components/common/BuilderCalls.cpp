@@ -1,6 +1,7 @@
 #include "components/common/BuilderCalls.h"
 
 #include "components/common/BuilderBase.h"
+#include "components/common/BuilderClient.h"
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
@@ -31,7 +32,7 @@ bool called(const CallResult& result, QWidget* parent)
 // when the call itself failed.
 std::optional<int> returnType(QObject* object, QWidget* parent)
 {
-    const CallResult r = Components::call(object, QStringLiteral("getReturnType"));
+    const CallResult r = builderclient::returnType(object);
     if (!called(r, parent))
         return std::nullopt;
     return r.value.toInt();
@@ -46,7 +47,7 @@ std::optional<QString> insertResult(QObject* builder, const QString& unknownMess
         say(unknownMessage, parent);
         return std::nullopt;
     }
-    const CallResult text = Components::call(builder, QStringLiteral("getReturnText"));
+    const CallResult text = builderclient::returnText(builder);
     if (!called(text, parent))
         return std::nullopt;
     return text.value.toString();
@@ -98,9 +99,9 @@ std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget*
         return std::nullopt;
     }
     QObject* p = picker.get();
-    if (!called(Components::call(p, QStringLiteral("setAppPath"), {appPath}), parent)
+    if (!called(builderclient::setAppPath(p, appPath), parent)
         || !called(Components::call(p, QStringLiteral("setMyColour"), {colour}), parent)
-        || !called(Components::call(p, QStringLiteral("openPicker")), parent))
+        || !called(builderclient::openPicker(p), parent))
         return std::nullopt;
     const auto code = returnType(p, parent);
     if (!code || *code == ReturnNothing)
@@ -146,10 +147,10 @@ std::optional<QString> runBuilder(const QString& progId, const QString& fileName
         return std::nullopt;
     }
     QObject* b = builder.get();
-    if (!called(Components::call(b, QStringLiteral("setAppPath"), {appPath}), parent)
-        || !called(Components::call(b, QStringLiteral("setAllText"), {allText}), parent)
-        || !called(Components::call(b, QStringLiteral("setSelectedText"), {selectedText}), parent)
-        || !called(Components::call(b, QStringLiteral("openBuilder")), parent))
+    if (!called(builderclient::setAppPath(b, appPath), parent)
+        || !called(builderclient::setAllText(b, allText), parent)
+        || !called(builderclient::setSelectedText(b, selectedText), parent)
+        || !called(builderclient::openBuilder(b), parent))
         return std::nullopt;
     return insertResult(b, kUnknownBuilderReturn, parent);
 }
@@ -162,7 +163,7 @@ std::optional<QString> chooseAnchor(const QString& appPath, const QString& allTe
         return std::nullopt;
     }
     QObject* c = chooser.get();
-    if (!called(Components::call(c, QStringLiteral("setAppPath"), {appPath}), parent)
+    if (!called(builderclient::setAppPath(c, appPath), parent)
         || !called(Components::call(c, QStringLiteral("openAnchor"), {allText}), parent))
         return std::nullopt;
     return insertResult(c, kUnknownAnchorReturn, parent);
