@@ -1,5 +1,7 @@
 #include "shell/ImportClient.h"
 
+#include "components/common/BuilderClient.h"
+
 namespace tw::import {
 
 namespace {
@@ -7,8 +9,6 @@ using client::Member;
 const Member kSetReturnText{"setReturnText", 1};
 const Member kSetMyCase{"setMyCase", 1};
 const Member kGoConvertRtf{"goConvertRTF", 0};
-const Member kGetReturnType{"getReturnType", 0};
-const Member kGetReturnText{"getReturnText", 0};
 } // namespace
 
 void setSource(QObject* import, const QString& rtf, bool capitalTags)
@@ -24,17 +24,23 @@ bool convertRtf(QObject* import)
 
 int resultType(QObject* import)
 {
-    return client::value(import, kGetReturnType).toInt();
+    // The result members are those of the builder contract.
+    const CallResult r = builderclient::returnType(import);
+    return r.ok ? r.value.toInt() : 0;
 }
 
 QString resultText(QObject* import)
 {
-    return client::value(import, kGetReturnText).toString();
+    const CallResult r = builderclient::returnText(import);
+    return r.ok ? r.value.toString() : QString();
 }
 
 client::Contract contract()
 {
-    return {kProgId, {kSetReturnText, kSetMyCase, kGoConvertRtf, kGetReturnType, kGetReturnText}};
+    client::Contract c{kProgId, {kSetReturnText, kSetMyCase, kGoConvertRtf}};
+    for (const Member& m : builderclient::resultMembers())
+        c.members.push_back(m);
+    return c;
 }
 
 } // namespace tw::import

@@ -5,7 +5,6 @@
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
-#include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 
@@ -52,15 +51,6 @@ std::optional<QString> insertResult(QObject* builder, const QString& unknownMess
         return std::nullopt;
     return text.value.toString();
 }
-std::unique_ptr<QObject> createComponent(const QString& progId)
-{
-    return client::create(progId);
-}
-
-QString cannotOpenMessage(const QString& fileName)
-{
-    return client::cannotOpenMessage(fileName);
-}
 } // namespace
 
 QString addslash(const QString& text)
@@ -70,9 +60,9 @@ QString addslash(const QString& text)
 
 void showHelpPage(const QString& appPath, int page, QWidget* parent)
 {
-    auto viewer = createComponent(help::kProgId);
+    auto viewer = client::create(help::kProgId);
     if (!viewer) {
-        say(cannotOpenMessage(help::kFileName), parent);
+        say(client::cannotOpenMessage(help::kFileName), parent);
         return;
     }
     const QString path = appPath + QStringLiteral("help/") + QString::number(page) + QStringLiteral(".htm");
@@ -81,9 +71,9 @@ void showHelpPage(const QString& appPath, int page, QWidget* parent)
 
 void showPreview(const QString& html, const QString& folder, QWidget* parent)
 {
-    auto window = createComponent(preview::kProgId);
+    auto window = client::create(preview::kProgId);
     if (!window) {
-        say(cannotOpenMessage(preview::kFileName), parent);
+        say(client::cannotOpenMessage(preview::kFileName), parent);
         return;
     }
     if (!called(preview::setText(window.get(), html), parent))
@@ -93,9 +83,9 @@ void showPreview(const QString& html, const QString& folder, QWidget* parent)
 
 std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent)
 {
-    auto picker = createComponent(QStringLiteral("TWColour.clsPicker"));
+    auto picker = client::create(QStringLiteral("TWColour.clsPicker"));
     if (!picker) {
-        say(cannotOpenMessage(QStringLiteral("TWColour.DLL")), parent);
+        say(client::cannotOpenMessage(QStringLiteral("TWColour.DLL")), parent);
         return std::nullopt;
     }
     QObject* p = picker.get();
@@ -119,7 +109,7 @@ std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget*
 std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
                                      QWidget* parent)
 {
-    auto dialogs = createComponent(comdlg::kProgId);
+    auto dialogs = client::create(comdlg::kProgId);
     if (!dialogs) {
         say(QStringLiteral("Can't Open 'TWcomdlg.dll'"), parent);
         return std::nullopt;
@@ -141,9 +131,9 @@ std::optional<FileChoice> chooseFile(const QString& title, const QString& filter
 std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
                                   const QString& allText, const QString& selectedText, QWidget* parent)
 {
-    auto builder = createComponent(progId);
+    auto builder = client::create(progId);
     if (!builder) {
-        say(cannotOpenMessage(fileName), parent);
+        say(client::cannotOpenMessage(fileName), parent);
         return std::nullopt;
     }
     QObject* b = builder.get();
@@ -157,9 +147,9 @@ std::optional<QString> runBuilder(const QString& progId, const QString& fileName
 
 std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent)
 {
-    auto chooser = createComponent(QStringLiteral("TWANCHOR.clsChooser"));
+    auto chooser = client::create(QStringLiteral("TWANCHOR.clsChooser"));
     if (!chooser) {
-        say(cannotOpenMessage(QStringLiteral("TWANCHOR.DLL")), parent);
+        say(client::cannotOpenMessage(QStringLiteral("TWANCHOR.DLL")), parent);
         return std::nullopt;
     }
     QObject* c = chooser.get();

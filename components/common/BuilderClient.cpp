@@ -48,6 +48,16 @@ CallResult returnText(QObject* builder)
     return client::call(builder, kGetReturnText);
 }
 
+client::Member allTextMember()
+{
+    return kSetAllText;
+}
+
+std::vector<client::Member> resultMembers()
+{
+    return {kGetReturnType, kGetReturnText};
+}
+
 client::Contract contract(const QString& progId)
 {
     return {progId, {kSetAppPath, kSetAllText, kSetSelectedText, kOpenBuilder, kGetReturnType, kGetReturnText}};

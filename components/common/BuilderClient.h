@@ -16,6 +16,10 @@ CallResult openPicker(QObject* picker);
 CallResult returnType(QObject* builder);
 CallResult returnText(QObject* builder);
 
+// The members above that the import and preview components share, for their contracts.
+client::Member allTextMember();
+std::vector<client::Member> resultMembers();
+
 // What is called on a builder of that ProgID, and on the stored-URL manager.
 client::Contract contract(const QString& progId);
 client::Contract urlManagerContract();

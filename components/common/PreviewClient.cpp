@@ -1,16 +1,18 @@
 #include "components/common/PreviewClient.h"
 
+#include "components/common/BuilderClient.h"
+
 namespace tw::preview {
 
 namespace {
 using client::Member;
-const Member kSetAllText{"setAllText", 1};
 const Member kOpenPreview{"openPreview", 1};
 } // namespace
 
 CallResult setText(QObject* preview, const QString& html)
 {
-    return client::call(preview, kSetAllText, {html});
+    // The text goes in as on the builder contract.
+    return builderclient::setAllText(preview, html);
 }
 
 CallResult open(QObject* preview, const QString& folder)
@@ -20,7 +22,7 @@ CallResult open(QObject* preview, const QString& folder)
 
 client::Contract contract()
 {
-    return {kProgId, {kSetAllText, kOpenPreview}};
+    return {kProgId, {builderclient::allTextMember(), kOpenPreview}};
 }
 
 } // namespace tw::preview
