@@ -5,7 +5,6 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "platform/Busy.h"
-#include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileReplace.h"
 #include "shell/CommandDispatcher.h"

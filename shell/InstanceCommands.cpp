@@ -4,7 +4,6 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
-#include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "platform/PrintFailure.h"
 #include "shell/CommandDispatcher.h"

@@ -3,7 +3,6 @@
 #include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
-#include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FileTypes.h"

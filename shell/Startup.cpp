@@ -11,7 +11,6 @@
 #include "editor/FindReplaceCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
-#include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
