@@ -9,6 +9,7 @@
 
 namespace {
 
+using tw::Cmd;
 using tw::CommandDispatcher;
 
 // Aliases from the start, middle and end of the dispatch order, and one
@@ -40,7 +41,7 @@ void BM_RunmacroLastGroup(benchmark::State& state)
     CommandDispatcher dispatcher;
     dispatcher.isDocumentOpen = [] { return true; };
     dispatcher.refocusEditor = [] {};
-    dispatcher.setBody(121, [](const QString&) {});
+    dispatcher.setBody(Cmd::RunMacro, [](const QString&) {});
     const QString command = QStringLiteral("macro|run");
     for (int i = 0; i < 200; ++i)
         dispatcher.runmacro(command);

@@ -10,19 +10,10 @@
 namespace tw {
 
 namespace {
-enum Group {
-    Delete = 28,
-    Indent = 29,
-    Outdent = 30,
-    UpperCase = 64,
-    LowerCase = 65,
-    CopyAppend = 66,
-};
-
 // The keystrokes act on the active editor itself: a posted key event would
 // reach whatever holds the focus when it is processed, which may be the
 // command bar that sent the command.
-void onEditor(CommandDispatcher& dispatcher, int group, void (*act)(SourceView&))
+void onEditor(CommandDispatcher& dispatcher, Cmd group, void (*act)(SourceView&))
 {
     dispatcher.setBody(group, [act](const QString&) {
         if (SourceView* view = activeEditor())
@@ -50,12 +41,12 @@ void copyAppend()
 
 void installEditingCommands(CommandDispatcher& dispatcher)
 {
-    onEditor(dispatcher, Delete, [](SourceView& view) { view.SendScintilla(QsciScintillaBase::SCI_CLEAR); });
-    onEditor(dispatcher, Indent, [](SourceView& view) { view.indentLines(true); });
-    onEditor(dispatcher, Outdent, [](SourceView& view) { view.indentLines(false); });
-    dispatcher.setBody(UpperCase, [](const QString&) { replaceSelectionCase(true); });
-    dispatcher.setBody(LowerCase, [](const QString&) { replaceSelectionCase(false); });
-    dispatcher.setBody(CopyAppend, [](const QString&) { copyAppend(); });
+    onEditor(dispatcher, Cmd::Delete, [](SourceView& view) { view.SendScintilla(QsciScintillaBase::SCI_CLEAR); });
+    onEditor(dispatcher, Cmd::Indent, [](SourceView& view) { view.indentLines(true); });
+    onEditor(dispatcher, Cmd::Outdent, [](SourceView& view) { view.indentLines(false); });
+    dispatcher.setBody(Cmd::UpperCase, [](const QString&) { replaceSelectionCase(true); });
+    dispatcher.setBody(Cmd::LowerCase, [](const QString&) { replaceSelectionCase(false); });
+    dispatcher.setBody(Cmd::CopyAppend, [](const QString&) { copyAppend(); });
 }
 
 } // namespace tw

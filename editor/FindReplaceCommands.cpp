@@ -14,11 +14,6 @@ namespace tw {
 
 namespace {
 
-enum Group {
-    FindGroup = 79,
-    ReplaceGroup = 80,
-};
-
 // One dialog for both modes, owned by the main window; it answers to
 // whichever document is active when a button is pressed.
 QPointer<FindReplaceDialog>& dialog()
@@ -54,8 +49,8 @@ void showFindReplaceDialog(FindReplaceDialog::Mode mode)
 
 void installFindReplaceCommands(CommandDispatcher& dispatcher)
 {
-    dispatcher.setBody(FindGroup, [](const QString&) { showFindReplaceDialog(FindReplaceDialog::Find); });
-    dispatcher.setBody(ReplaceGroup, [](const QString&) { showFindReplaceDialog(FindReplaceDialog::Replace); });
+    dispatcher.setBody(Cmd::Find, [](const QString&) { showFindReplaceDialog(FindReplaceDialog::Find); });
+    dispatcher.setBody(Cmd::Replace, [](const QString&) { showFindReplaceDialog(FindReplaceDialog::Replace); });
 }
 
 } // namespace tw

@@ -25,6 +25,8 @@ int digitsOf(int n)
 
 DrawClass::DrawClass(SourceView* view) : QObject(view), m_view(view)
 {
+    // One painter a view: the view deletes only the one it holds.
+    delete view->m_painter;
     view->m_painter = this;
     connect(view, &QsciScintilla::linesChanged, this, &DrawClass::refresh);
     refresh();

@@ -18,8 +18,8 @@ class DrawClass : public QObject {
     Q_OBJECT
 
 public:
-    // Attaches to the control (which owns it from then on) and lays out its
-    // margin at once.
+    // Attaches to the control (which owns it from then on, in place of any
+    // painter it had) and lays out its margin at once.
     explicit DrawClass(SourceView* view);
     ~DrawClass() override;
 

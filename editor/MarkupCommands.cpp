@@ -14,28 +14,6 @@
 namespace tw {
 
 namespace {
-enum Group {
-    RepeatLastTag = 1,
-    Bold = 14,
-    AspTag = 15,
-    Nbsp = 16,
-    Italics = 17,
-    Center = 18,
-    CloseHtml = 19,
-    OpenHtml = 20,
-    Paragraph = 21,
-    LineBreak = 22,
-    HorizontalRule = 23,
-    Comment = 24,
-    Paste = 31,
-    Cut = 32,
-    Copy = 33,
-    ToolTable = 116,
-    Table = 117,
-    TableRow = 118,
-    TableCell = 119,
-};
-
 QString labelText(const char* name)
 {
     Shell* shell = Shell::instance();
@@ -45,14 +23,14 @@ QString labelText(const char* name)
     return label ? label->text() : QString();
 }
 
-void wrapWith(CommandDispatcher& dispatcher, int group, QString open, QString close)
+void wrapWith(CommandDispatcher& dispatcher, Cmd group, QString open, QString close)
 {
     dispatcher.setBody(group, [open = std::move(open), close = std::move(close)](const QString&) {
         wrapTag(open, close);
     });
 }
 
-void onEditor(CommandDispatcher& dispatcher, int group, void (SourceView::*operation)())
+void onEditor(CommandDispatcher& dispatcher, Cmd group, void (SourceView::*operation)())
 {
     dispatcher.setBody(group, [operation](const QString&) {
         if (SourceView* view = activeEditor())
@@ -65,14 +43,16 @@ void installMarkupCommands(CommandDispatcher& dispatcher)
 {
     // The repeat command's pair is whatever the last wrap left in the labels;
     // their start captions form a pair that wrapTag ignores.
-    dispatcher.setBody(RepeatLastTag, [](const QString&) { wrapTag(labelText("lblOpenTag"), labelText("lblCloseTag")); });
-    wrapWith(dispatcher, Bold, QStringLiteral("<b>"), QStringLiteral("</b>"));
-    wrapWith(dispatcher, AspTag, QStringLiteral("<% "), QStringLiteral(" %>"));
-    dispatcher.setBody(Nbsp, [](const QString&) { wrapTag(tagCase(QStringLiteral("&nbsp;")), QString()); });
-    wrapWith(dispatcher, Italics, QStringLiteral("<i>"), QStringLiteral("</i>"));
-    wrapWith(dispatcher, Center, QStringLiteral("<center>"), QStringLiteral("</center>"));
-    wrapWith(dispatcher, CloseHtml, QStringLiteral("</"), QStringLiteral(">"));
-    dispatcher.setBody(OpenHtml, [](const QString&) {
+    dispatcher.setBody(Cmd::RepeatLastTag, [](const QString&) {
+        wrapTag(labelText("lblOpenTag"), labelText("lblCloseTag"));
+    });
+    wrapWith(dispatcher, Cmd::Bold, QStringLiteral("<b>"), QStringLiteral("</b>"));
+    wrapWith(dispatcher, Cmd::Asp, QStringLiteral("<% "), QStringLiteral(" %>"));
+    dispatcher.setBody(Cmd::Nbsp, [](const QString&) { wrapTag(tagCase(QStringLiteral("&nbsp;")), QString()); });
+    wrapWith(dispatcher, Cmd::Italics, QStringLiteral("<i>"), QStringLiteral("</i>"));
+    wrapWith(dispatcher, Cmd::Center, QStringLiteral("<center>"), QStringLiteral("</center>"));
+    wrapWith(dispatcher, Cmd::CloseHtml, QStringLiteral("</"), QStringLiteral(">"));
+    dispatcher.setBody(Cmd::OpenHtml, [](const QString&) {
         wrapTag(QStringLiteral("<"), QStringLiteral(">"));
         // Completion records the tag now being typed.
         if (DocumentWindow* w = activeDocument()) {
@@ -80,22 +60,22 @@ void installMarkupCommands(CommandDispatcher& dispatcher)
             w->FHTMLTAG = QStringLiteral("<");
         }
     });
-    wrapWith(dispatcher, Paragraph, QStringLiteral("<p>"), QStringLiteral("</p>"));
-    wrapWith(dispatcher, LineBreak, QStringLiteral("<br>"), QString());
-    wrapWith(dispatcher, HorizontalRule, QStringLiteral("<hr>"), QString());
-    wrapWith(dispatcher, Comment, QStringLiteral("<!-- "), QStringLiteral(" -->"));
-    dispatcher.setBody(ToolTable, [](const QString&) {
+    wrapWith(dispatcher, Cmd::Paragraph, QStringLiteral("<p>"), QStringLiteral("</p>"));
+    wrapWith(dispatcher, Cmd::LineBreak, QStringLiteral("<br>"), QString());
+    wrapWith(dispatcher, Cmd::HorizontalRule, QStringLiteral("<hr>"), QString());
+    wrapWith(dispatcher, Cmd::Comment, QStringLiteral("<!-- "), QStringLiteral(" -->"));
+    dispatcher.setBody(Cmd::ToolTable, [](const QString&) {
         wrapTag(QStringLiteral("<table>"), QStringLiteral("</table>"));
         wrapTag(QStringLiteral("<tr>"), QStringLiteral("</tr>"));
         wrapTag(QStringLiteral("<td>"), QStringLiteral("</td>"));
     });
-    wrapWith(dispatcher, Table, QStringLiteral("<table>"), QStringLiteral("</table>"));
-    wrapWith(dispatcher, TableRow, QStringLiteral("<tr>"), QStringLiteral("</tr>"));
-    wrapWith(dispatcher, TableCell, QStringLiteral("<td>"), QStringLiteral("</td>"));
+    wrapWith(dispatcher, Cmd::Table, QStringLiteral("<table>"), QStringLiteral("</table>"));
+    wrapWith(dispatcher, Cmd::TableRow, QStringLiteral("<tr>"), QStringLiteral("</tr>"));
+    wrapWith(dispatcher, Cmd::TableCell, QStringLiteral("<td>"), QStringLiteral("</td>"));
 
-    onEditor(dispatcher, Paste, &SourceView::paste);
-    onEditor(dispatcher, Cut, &SourceView::cut);
-    onEditor(dispatcher, Copy, &SourceView::copy);
+    onEditor(dispatcher, Cmd::Paste, &SourceView::paste);
+    onEditor(dispatcher, Cmd::Cut, &SourceView::cut);
+    onEditor(dispatcher, Cmd::Copy, &SourceView::copy);
 }
 
 } // namespace tw

@@ -228,7 +228,12 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit completionCancelled(); });
 }
 
-SourceView::~SourceView() = default;
+SourceView::~SourceView()
+{
+    // The painter reads this view and detaches itself from it: it goes while
+    // the view is whole, not among the children the base classes delete.
+    delete m_painter;
+}
 
 void SourceView::removeDesignedShortcuts()
 {

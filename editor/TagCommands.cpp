@@ -31,11 +31,6 @@
 namespace tw {
 
 namespace {
-constexpr int kGroupEditTag = 12;
-constexpr int kGroupMatchTag = 13;
-constexpr int kGroupTagsUpper = 68;
-constexpr int kGroupTagsLower = 69;
-constexpr int kGroupCheckTag = 73;
 constexpr int kCheckTagHelpPage = 190;
 
 TagDatabase* database()
@@ -532,11 +527,11 @@ bool findAttribInfo(const QString& attribute, const QString& tagName)
 
 void installTagCommands(CommandDispatcher& dispatcher)
 {
-    dispatcher.setBody(kGroupEditTag, [](const QString&) { goEditTag(); });
-    dispatcher.setBody(kGroupMatchTag, [](const QString&) { goMatchTag(); });
-    dispatcher.setBody(kGroupTagsUpper, [](const QString&) { tagsToUpper(); });
-    dispatcher.setBody(kGroupTagsLower, [](const QString&) { tagsToLower(); });
-    dispatcher.setBody(kGroupCheckTag, [](const QString&) { goCheckTag(); });
+    dispatcher.setBody(Cmd::EditTag, [](const QString&) { goEditTag(); });
+    dispatcher.setBody(Cmd::MatchTag, [](const QString&) { goMatchTag(); });
+    dispatcher.setBody(Cmd::TagsUpper, [](const QString&) { tagsToUpper(); });
+    dispatcher.setBody(Cmd::TagsLower, [](const QString&) { tagsToLower(); });
+    dispatcher.setBody(Cmd::CheckTag, [](const QString&) { goCheckTag(); });
 
     // Every document window gets its completion, context menu and click
     // pair; a new window is activated as soon as it is created.

@@ -11,56 +11,33 @@
 namespace tw {
 
 namespace {
-// Group numbers of the command table.
-enum Group {
-    MarkLine = 6,
-    ClearMarkers = 7,
-    NextMarker = 8,
-    PreviousMarker = 9,
-    FindNext = 81,
-    FindPrevious = 82,
-    DeleteCurrentLine = 83,
-    SortAscending = 84,
-    SortDescending = 85,
-    TimeDate = 86,
-    GotoLine = 88,
-    HypertextAnchor = 91,
-    ConvertSlashAll = 104,
-    ConvertSlashSelected = 105,
-    RemoveHtmlSelected = 106,
-    RemoveHtmlAll = 107,
-    RemoveCrAll = 108,
-    RemoveCrSelected = 109,
-    AddCrAll = 110,
-    AddCrSelected = 111,
-};
 } // namespace
 
 void installTextCommands(CommandDispatcher& dispatcher)
 {
-    const auto set = [&dispatcher](int group, std::function<void()> body) {
+    const auto set = [&dispatcher](Cmd group, std::function<void()> body) {
         dispatcher.setBody(group, [body = std::move(body)](const QString&) { body(); });
     };
-    set(MarkLine, toggleMarker);
-    set(ClearMarkers, clearMarkers);
-    set(NextMarker, [] { gotoMarker(0); });
-    set(PreviousMarker, [] { gotoMarker(1); });
-    set(FindNext, findNextSel);
-    set(FindPrevious, findPrevSel);
-    set(GotoLine, goGotoLine);
-    set(DeleteCurrentLine, deleteLine);
-    set(SortAscending, [] { sortSelection(true); });
-    set(SortDescending, [] { sortSelection(false); });
-    set(TimeDate, goDateAndTime);
-    set(HypertextAnchor, goInsertAnchor);
-    set(ConvertSlashAll, [] { convertSlashes(true); });
-    set(ConvertSlashSelected, [] { convertSlashes(false); });
-    set(RemoveHtmlSelected, [] { removeTags(false); });
-    set(RemoveHtmlAll, [] { removeTags(true); });
-    set(RemoveCrAll, [] { removeCRs(true); });
-    set(RemoveCrSelected, [] { removeCRs(false); });
-    set(AddCrAll, [] { addCRs(true); });
-    set(AddCrSelected, [] { addCRs(false); });
+    set(Cmd::ToggleMarker, toggleMarker);
+    set(Cmd::ClearMarkers, clearMarkers);
+    set(Cmd::NextMarker, [] { gotoMarker(0); });
+    set(Cmd::PreviousMarker, [] { gotoMarker(1); });
+    set(Cmd::FindNext, findNextSel);
+    set(Cmd::FindPrevious, findPrevSel);
+    set(Cmd::GotoLine, goGotoLine);
+    set(Cmd::DeleteLine, deleteLine);
+    set(Cmd::SortAscending, [] { sortSelection(true); });
+    set(Cmd::SortDescending, [] { sortSelection(false); });
+    set(Cmd::TimeDate, goDateAndTime);
+    set(Cmd::Anchor, goInsertAnchor);
+    set(Cmd::ConvertSlashAll, [] { convertSlashes(true); });
+    set(Cmd::ConvertSlashSelected, [] { convertSlashes(false); });
+    set(Cmd::RemoveHtmlSelected, [] { removeTags(false); });
+    set(Cmd::RemoveHtmlAll, [] { removeTags(true); });
+    set(Cmd::RemoveCrAll, [] { removeCRs(true); });
+    set(Cmd::RemoveCrSelected, [] { removeCRs(false); });
+    set(Cmd::AddCrAll, [] { addCRs(true); });
+    set(Cmd::AddCrSelected, [] { addCRs(false); });
 }
 
 } // namespace tw

@@ -33,11 +33,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kGroupInternalBrowser = 25;
-constexpr int kGroupCustomHtml = 54;
-constexpr int kGroupFileNameCase = 74;
-constexpr int kGroupExternalBrowser = 112;
-constexpr int kGroupConfigureBrowsers = 113;
 
 constexpr int kStatusRed = 2;
 
@@ -51,7 +46,7 @@ bool isWebAddress(const QString& address)
 
 // Shows a modal tool window; one not built yet is reported as the
 // command's missing target. False when it was not there.
-bool toolDialogFor(const char* name, int group, const QString& command)
+bool toolDialogFor(const char* name, Cmd group, const QString& command)
 {
     if (showToolDialog(QString::fromLatin1(name)))
         return true;
@@ -59,7 +54,7 @@ bool toolDialogFor(const char* name, int group, const QString& command)
     return false;
 }
 
-const WebLink* webLink(int group)
+const WebLink* webLink(Cmd group)
 {
     for (const WebLink& link : webLinks())
         if (link.group == group)
@@ -70,7 +65,7 @@ const WebLink* webLink(int group)
 // The snippet editor, then the custom tab reloads the group it shows.
 void modifyCustom(const QString& command)
 {
-    if (!toolDialogFor("frmModifyCustom", kGroupCustomHtml, command))
+    if (!toolDialogFor("frmModifyCustom", Cmd::CustomHtml, command))
         return;
     MainWindow* main = shellMainWindow();
     QWidget* custom = main ? main->toolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
@@ -87,18 +82,18 @@ void modifyCustom(const QString& command)
 const QList<WebLink>& webLinks()
 {
     static const QList<WebLink> links = {
-        {57, QString(keys::productSite), QString()},
-        {58, QString(keys::makerSite2), QString()},
-        {59, QString(keys::productSite), QStringLiteral("support/default.asp")},
-        {60, QString(keys::productSite), QStringLiteral("support/search_kb.asp")},
-        {61, QString(keys::productSite), QStringLiteral("editor/default.asp")},
-        {62, QString(keys::productSite), QStringLiteral("support/forum_forums.asp")},
-        {63, QString(keys::productSite), QStringLiteral("downloads/")},
+        {Cmd::WebHome, QString(keys::productSite), QString()},
+        {Cmd::WebHomeUk, QString(keys::makerSite2), QString()},
+        {Cmd::WebSupport, QString(keys::productSite), QStringLiteral("support/default.asp")},
+        {Cmd::WebKnowledgeBase, QString(keys::productSite), QStringLiteral("support/search_kb.asp")},
+        {Cmd::WebNews, QString(keys::productSite), QStringLiteral("editor/default.asp")},
+        {Cmd::WebForums, QString(keys::productSite), QStringLiteral("support/forum_forums.asp")},
+        {Cmd::WebUpdates, QString(keys::productSite), QStringLiteral("downloads/")},
     };
     return links;
 }
 
-QString webLinkAddress(int group)
+QString webLinkAddress(Cmd group)
 {
     const WebLink* link = webLink(group);
     if (!link)
@@ -109,7 +104,7 @@ QString webLinkAddress(int group)
     return link->page.isEmpty() ? root : addslash(root) + link->page;
 }
 
-bool openWebLink(int group)
+bool openWebLink(Cmd group)
 {
     const QString address = webLinkAddress(group);
     if (address.isEmpty()) {
@@ -202,7 +197,7 @@ void goInternalBrowser(const QString& command)
         return;
 
     browserURL() = QUrl::fromLocalFile(path).toString();
-    toolDialogFor("frmBrowser", kGroupInternalBrowser, command);
+    toolDialogFor("frmBrowser", Cmd::InternalBrowser, command);
 
     // Only the copy as written goes; one replaced meanwhile is left alone.
     removeOwnCopy(path);
@@ -213,21 +208,21 @@ void installBrowserCommands(CommandDispatcher& dispatcher)
     registerProgramToolDialogs();
 
     for (const WebLink& link : webLinks()) {
-        const int group = link.group;
+        const Cmd group = link.group;
         dispatcher.setBody(group, [group](const QString&) { openWebLink(group); });
     }
-    dispatcher.setBody(kGroupExternalBrowser, [&dispatcher](const QString&) {
+    dispatcher.setBody(Cmd::ExternalBrowser, [&dispatcher](const QString&) {
         // A started browser keeps the focus.
         if (viewInDefaultBrowser())
             dispatcher.skipRefocus();
     });
-    dispatcher.setBody(kGroupInternalBrowser, [](const QString& command) { goInternalBrowser(command); });
-    dispatcher.setBody(kGroupConfigureBrowsers, [](const QString& command) {
-        toolDialogFor("frmConfigBrowsers", kGroupConfigureBrowsers, command);
+    dispatcher.setBody(Cmd::InternalBrowser, [](const QString& command) { goInternalBrowser(command); });
+    dispatcher.setBody(Cmd::ConfigureBrowsers, [](const QString& command) {
+        toolDialogFor("frmConfigBrowsers", Cmd::ConfigureBrowsers, command);
     });
-    dispatcher.setBody(kGroupCustomHtml, [](const QString& command) { modifyCustom(command); });
-    dispatcher.setBody(kGroupFileNameCase, [](const QString& command) {
-        toolDialogFor("frmFileNameCase", kGroupFileNameCase, command);
+    dispatcher.setBody(Cmd::CustomHtml, [](const QString& command) { modifyCustom(command); });
+    dispatcher.setBody(Cmd::FileNameCase, [](const QString& command) {
+        toolDialogFor("frmFileNameCase", Cmd::FileNameCase, command);
     });
 }
 

@@ -3,6 +3,8 @@
 // browser window, the desktop's default browser), the browser settings
 // dialog, the web links and the other modal tool windows of the command
 // table.
+#include "shell/CommandNames.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,10 +13,10 @@ namespace tw {
 
 class CommandDispatcher;
 
-// The web-link groups 57-63: the settings key of the site ("Web Links"
+// The web-link groups (WebHome to WebUpdates): the settings key of the site ("Web Links"
 // section) and the page below its root ("" for the root itself).
 struct WebLink {
-    int group = 0;
+    Cmd group = Cmd::WebHome;
     QString siteKey;
     QString page;
 };
@@ -23,11 +25,11 @@ const QList<WebLink>& webLinks();
 // The address a web-link group opens: the configured root of its site, a
 // "/" and the page. Empty when the group is not a web link or its site has
 // no http or https address configured.
-QString webLinkAddress(int group);
+QString webLinkAddress(Cmd group);
 // Opens the group's address in the desktop's browser; without an address a
 // status message says so and nothing opens. True when an address was
 // handed to the desktop.
-bool openWebLink(int group);
+bool openWebLink(Cmd group);
 
 // The external preview: saves the active document first when it is untitled
 // or changed (asking, when "BrowserSettings"/"AskSave" is 1), then starts
@@ -51,8 +53,8 @@ QStringList ownPrograms();
 // report of a missing window).
 void goInternalBrowser(const QString& command);
 
-// The bodies of groups 25, 54, 57-63, 74, 112 and 113; registers the tool
-// dialogs the program has.
+// The bodies of the browser, web-link, custom-text, file-name-case and
+// browser-settings groups; registers the tool dialogs the program has.
 void installBrowserCommands(CommandDispatcher& dispatcher);
 
 } // namespace tw

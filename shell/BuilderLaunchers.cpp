@@ -263,25 +263,25 @@ void setSideBarFolders()
 
 void installBuilderCommands(CommandDispatcher& dispatcher)
 {
-    const auto set = [&dispatcher](int group, void (*body)()) {
+    const auto set = [&dispatcher](Cmd group, void (*body)()) {
         dispatcher.setBody(group, [body](const QString&) { body(); });
     };
-    set(53, goOptions);
-    set(70, goFontBuilder);
-    set(71, goStyleBuilder);
-    set(87, goListBuilder);
-    set(89, BuilderURL);
-    set(90, BuilderLink);
-    set(92, goURLManager);
-    set(94, goImageBuilder);
-    set(95, goTableBuilder);
-    set(96, goHrBuilder);
-    set(97, goMarqueeBuilder);
-    set(98, goSoundBuilder);
-    set(100, goDocBuilder);
-    set(101, goHomeBuilder);
-    set(102, goFormBuilder);
-    set(103, goFrameBuilder);
+    set(Cmd::Options, goOptions);
+    set(Cmd::FontBuilder, goFontBuilder);
+    set(Cmd::StyleBuilder, goStyleBuilder);
+    set(Cmd::ListBuilder, goListBuilder);
+    set(Cmd::UrlBuilder, BuilderURL);
+    set(Cmd::LinkBuilder, BuilderLink);
+    set(Cmd::UrlManager, goURLManager);
+    set(Cmd::ImageBuilder, goImageBuilder);
+    set(Cmd::TableBuilder, goTableBuilder);
+    set(Cmd::HrBuilder, goHrBuilder);
+    set(Cmd::MarqueeBuilder, goMarqueeBuilder);
+    set(Cmd::SoundBuilder, goSoundBuilder);
+    set(Cmd::DocBuilder, goDocBuilder);
+    set(Cmd::HomeBuilder, goHomeBuilder);
+    set(Cmd::FormBuilder, goFormBuilder);
+    set(Cmd::FrameBuilder, goFrameBuilder);
 }
 
 } // namespace tw

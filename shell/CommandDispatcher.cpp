@@ -48,21 +48,21 @@ const CommandGroup* CommandDispatcher::findGroup(const QString& command) const
     return it == m_byAlias.constEnd() ? nullptr : &m_groups[*it];
 }
 
-const CommandGroup* CommandDispatcher::group(int number) const
+const CommandGroup* CommandDispatcher::group(Cmd command) const
 {
     for (const CommandGroup& g : m_groups) {
-        if (g.number == number)
+        if (g.number == commandNumber(command))
             return &g;
     }
     return nullptr;
 }
 
-bool CommandDispatcher::setBody(int number, CommandBody body)
+bool CommandDispatcher::setBody(Cmd command, CommandBody body)
 {
     for (CommandGroup& g : m_groups) {
-        if (g.number == number) {
+        if (g.number == commandNumber(command)) {
             g.body = std::move(body);
-            g.wired = true;
+            ++g.wired;
             return true;
         }
     }

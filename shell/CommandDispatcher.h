@@ -3,6 +3,8 @@
 // command-bar, history, pop-up and tool-window action arrives here as a
 // command string, is recorded in the history and runs the body of the
 // alias group it names.
+#include "shell/CommandNames.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -17,13 +19,13 @@ using CommandBody = std::function<void(const QString& commandAsReceived)>;
 // One row of the command table: aliases (upper case, in their order) and the
 // body they all run.
 struct CommandGroup {
-    int number = 0;            // 1..121, the dispatch order
+    int number = 0;            // the dispatch order (see Cmd)
     QStringList aliases;
     CommandBody body;
     bool refocus = true;       // focus back to the editor after the body
     bool needsDocument = false; // the body acts on the active document
     QString name;              // short name of the body ("save", "bold")
-    bool wired = false;        // a real body has been installed
+    int wired = 0;             // how many times a real body was installed
 };
 
 class CommandDispatcher : public QObject {
@@ -37,12 +39,12 @@ public:
     // Runs one command string. Never throws.
     void runmacro(const QString& command);
 
-    // Replaces the body of a group; false when no group has that number.
-    bool setBody(int group, CommandBody body);
+    // Replaces the body of a group; false when the table has no such group.
+    bool setBody(Cmd group, CommandBody body);
 
     // The group the command names (upper-cased, nothing trimmed), or null.
     const CommandGroup* findGroup(const QString& command) const;
-    const CommandGroup* group(int number) const;
+    const CommandGroup* group(Cmd command) const;
     const std::vector<CommandGroup>& groups() const { return m_groups; }
 
     // A body calls this to leave the focus alone after this one run

@@ -4,6 +4,7 @@
 // that say the command is not built yet; the owners of the operations
 // install the real ones with CommandDispatcher::setBody.
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandNames.h"
 
 #include <QList>
 #include <QString>
@@ -12,13 +13,13 @@
 
 namespace tw {
 
-// Every group, numbers 1..121 in order, each body a placeholder.
+// Every group in the order of its number, each body a placeholder.
 std::vector<CommandGroup> commandTable();
 
 // The placeholder body: records the group and shows a status text.
-void commandNotAvailable(int group, const QString& command);
-// Group numbers that reached a placeholder, oldest first.
-QList<int> unavailableCommands();
+void commandNotAvailable(Cmd group, const QString& command);
+// The groups that reached a placeholder, oldest first.
+QList<Cmd> unavailableCommands();
 void clearUnavailableCommands();
 // Where the placeholder's status text goes (empty: nowhere).
 std::function<void(const QString&)>& commandNotAvailableStatus();

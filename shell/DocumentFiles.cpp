@@ -37,14 +37,6 @@ namespace tw {
 namespace {
 
 // Command groups whose bodies live here.
-constexpr int kGroupCloseAll = 10;
-constexpr int kGroupNewBlank = 27;
-constexpr int kGroupOpen = 36;
-constexpr int kGroupSave = 37;
-constexpr int kGroupSaveAll = 38;
-constexpr int kGroupSaveAs = 39;
-constexpr int kGroupClose = 52;
-constexpr int kGroupRecent = 72;
 
 constexpr const char* kEncodingProperty = "twFileEncoding";
 constexpr const char* kBomProperty = "twFileBom";
@@ -827,17 +819,17 @@ bool closeAllDocs()
 
 void installDocumentCommands(CommandDispatcher& dispatcher)
 {
-    dispatcher.setBody(kGroupCloseAll, [](const QString&) { closeAllDocs(); });
-    dispatcher.setBody(kGroupNewBlank, [](const QString&) { newDocumentWindow(); });
-    dispatcher.setBody(kGroupOpen, [](const QString&) { openDocument(QStringLiteral("*.asp")); });
-    dispatcher.setBody(kGroupSave, [](const QString&) { saveDocument(); });
-    dispatcher.setBody(kGroupSaveAll, [](const QString&) { saveAllDocuments(); });
-    dispatcher.setBody(kGroupSaveAs, [](const QString&) { saveDocumentAs(); });
-    dispatcher.setBody(kGroupClose, [](const QString&) {
+    dispatcher.setBody(Cmd::CloseAll, [](const QString&) { closeAllDocs(); });
+    dispatcher.setBody(Cmd::NewBlank, [](const QString&) { newDocumentWindow(); });
+    dispatcher.setBody(Cmd::Open, [](const QString&) { openDocument(QStringLiteral("*.asp")); });
+    dispatcher.setBody(Cmd::Save, [](const QString&) { saveDocument(); });
+    dispatcher.setBody(Cmd::SaveAll, [](const QString&) { saveAllDocuments(); });
+    dispatcher.setBody(Cmd::SaveAs, [](const QString&) { saveDocumentAs(); });
+    dispatcher.setBody(Cmd::Close, [](const QString&) {
         if (DocumentWindow* window = activeDocument())
             window->close();
     });
-    dispatcher.setBody(kGroupRecent, [](const QString& command) { openRecentFile(recentFileNumber(command)); });
+    dispatcher.setBody(Cmd::RecentFile, [](const QString& command) { openRecentFile(recentFileNumber(command)); });
 
     DocumentHooks& hooks = documentHooks();
     hooks.saveDocument = [](DocumentWindow* window) { return saveDocument(window); };

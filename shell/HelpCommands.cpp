@@ -8,19 +8,15 @@
 namespace tw {
 
 namespace {
-constexpr int kGroupHtmlReference = 4;
-constexpr int kGroupContents = 5;
-constexpr int kGroupHowToUseHelp = 55;
-constexpr int kGroupSearch = 56;
 constexpr int kHtmlReferencePage = 155;
 } // namespace
 
 void installHelpCommands(CommandDispatcher& dispatcher)
 {
-    dispatcher.setBody(kGroupHtmlReference, [](const QString&) { showHelpContext(kHtmlReferencePage); });
-    dispatcher.setBody(kGroupContents, [](const QString&) { helpContents(); });
-    dispatcher.setBody(kGroupHowToUseHelp, [](const QString&) { helpHowTo(); });
-    dispatcher.setBody(kGroupSearch, [](const QString&) { helpSearch(); });
+    dispatcher.setBody(Cmd::HelpReference, [](const QString&) { showHelpContext(kHtmlReferencePage); });
+    dispatcher.setBody(Cmd::HelpContents, [](const QString&) { helpContents(); });
+    dispatcher.setBody(Cmd::HelpHowTo, [](const QString&) { helpHowTo(); });
+    dispatcher.setBody(Cmd::HelpSearch, [](const QString&) { helpSearch(); });
 
     Shell* shell = Shell::instance();
     installPreviewTab(shell ? shell->mainWindow() : nullptr);

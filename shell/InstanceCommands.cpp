@@ -19,13 +19,6 @@
 namespace tw {
 
 namespace {
-constexpr int kGroupRedo = 34;
-constexpr int kGroupUndo = 35;
-constexpr int kGroupAbout = 43;
-constexpr int kGroupTips = 44;
-constexpr int kGroupSelectAll = 46;
-constexpr int kGroupPrint = 93;
-constexpr int kGroupPrinterSetup = 99;
 
 // Print dialog flags: no page numbers, collate, print to file disabled.
 constexpr int kPrintFlags = 0x80018;
@@ -167,13 +160,13 @@ void printerSetup(QObject* comDialog)
 
 void installInstanceCommands(CommandDispatcher& dispatcher)
 {
-    dispatcher.setBody(kGroupUndo, [](const QString&) { docUndo(); });
-    dispatcher.setBody(kGroupRedo, [](const QString&) { docRedo(); });
-    dispatcher.setBody(kGroupSelectAll, [](const QString&) { selectAll(); });
-    dispatcher.setBody(kGroupPrint, [](const QString&) { printDocument(shellComDialog()); });
-    dispatcher.setBody(kGroupPrinterSetup, [](const QString&) { printerSetup(shellComDialog()); });
-    dispatcher.setBody(kGroupAbout, [](const QString&) { showAboutBox(); });
-    dispatcher.setBody(kGroupTips, [](const QString&) { showTipOfTheDay(); });
+    dispatcher.setBody(Cmd::Undo, [](const QString&) { docUndo(); });
+    dispatcher.setBody(Cmd::Redo, [](const QString&) { docRedo(); });
+    dispatcher.setBody(Cmd::SelectAll, [](const QString&) { selectAll(); });
+    dispatcher.setBody(Cmd::Print, [](const QString&) { printDocument(shellComDialog()); });
+    dispatcher.setBody(Cmd::PrinterSetup, [](const QString&) { printerSetup(shellComDialog()); });
+    dispatcher.setBody(Cmd::About, [](const QString&) { showAboutBox(); });
+    dispatcher.setBody(Cmd::Tips, [](const QString&) { showTipOfTheDay(); });
 }
 
 } // namespace tw

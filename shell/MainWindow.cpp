@@ -323,6 +323,8 @@ void MainWindow::buildStatusBar()
     auto* image1 = new QLabel(this);
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setPixmap(windowIcon().pixmap(16, 16));
+    // Off the window's edge, as the other fields are.
+    image1->setContentsMargins(0, 0, 3, 0);
     bar->addPermanentWidget(image1);
     for (QLabel* label : {m_lineno, m_curdate, m_curtime})
         label->installEventFilter(this);

@@ -37,9 +37,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kGroupNew = 26;
-constexpr int kGroupImportRtf = 114;
-constexpr int kGroupImportText = 115;
 constexpr int kHelpPage = 170;
 
 // The address setting; the key belongs with the other keys once the web
@@ -414,7 +411,7 @@ void applyNewDocumentResult(const QString& result)
 void installNewDocumentCommands(CommandDispatcher& dispatcher)
 {
     CommandDispatcher* d = &dispatcher;
-    dispatcher.setBody(kGroupNew, [d](const QString&) {
+    dispatcher.setBody(Cmd::NewDocument, [d](const QString&) {
         NewDocDialog dialog(shellMainWindow());
         DialogSeam::exec(&dialog);
         const QString result = dialog.strReturn();
@@ -423,8 +420,8 @@ void installNewDocumentCommands(CommandDispatcher& dispatcher)
             d->skipRefocus();
         applyNewDocumentResult(result);
     });
-    dispatcher.setBody(kGroupImportRtf, [](const QString&) { importRTF(); });
-    dispatcher.setBody(kGroupImportText, [](const QString&) { importText(); });
+    dispatcher.setBody(Cmd::ImportRtf, [](const QString&) { importRTF(); });
+    dispatcher.setBody(Cmd::ImportText, [](const QString&) { importText(); });
 }
 
 } // namespace tw

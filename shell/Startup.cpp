@@ -48,7 +48,6 @@ namespace tw {
 
 namespace {
 Shell* g_shell = nullptr;
-constexpr int kGroupExit = 45;
 const QLatin1StringView kStartupComponentFault("Program Fault - Tarnwick will not work correctly");
 
 QString versionNumbers()
@@ -193,7 +192,7 @@ void Shell::wireCommands()
     m_dispatcher->isDocumentOpen = [] { return openDocCount > 0; };
     m_dispatcher->refocusEditor = [] { refocusEditor(); };
     commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, 2); };
-    m_dispatcher->setBody(kGroupExit, [window](const QString&) { window->close(); });
+    m_dispatcher->setBody(Cmd::Exit, [window](const QString&) { window->close(); });
     installDocumentCommands(*m_dispatcher);
     installNewDocumentCommands(*m_dispatcher);
     installWindowCommands(*m_dispatcher);

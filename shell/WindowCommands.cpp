@@ -17,23 +17,6 @@
 namespace tw {
 
 namespace {
-constexpr int kGroupDropColour = 2;
-constexpr int kGroupSideBar = 11;
-constexpr int kGroupToolboxOff = 40;
-constexpr int kGroupToolboxOn = 41;
-constexpr int kGroupToolbox = 42;
-constexpr int kGroupCascade = 47;
-constexpr int kGroupTileHorizontal = 48;
-constexpr int kGroupTileVertical = 49;
-constexpr int kGroupMaximise = 50;
-constexpr int kGroupMinimise = 51;
-constexpr int kGroupCustomize = 67;
-constexpr int kGroupToggleDocsBar = 75;
-constexpr int kGroupDocsBarOn = 76;
-constexpr int kGroupDocsBarOff = 77;
-constexpr int kGroupCommandBar = 78;
-constexpr int kGroupMenuTitles = 120;
-constexpr int kGroupRunMacro = 121;
 
 const QString kToolbox = QStringLiteral("Toolbox");
 const QString kToolboxTool = QStringLiteral("mnuFloatingToolBox");
@@ -63,41 +46,41 @@ void installWindowCommands(CommandDispatcher& dispatcher)
         };
     };
 
-    dispatcher.setBody(kGroupDropColour,
+    dispatcher.setBody(Cmd::DropColour,
                        on([](MainWindow&, const QString& command) { insertDropColour(colourDropNumber(command)); }));
-    dispatcher.setBody(kGroupSideBar, on([](MainWindow& w, const QString&) { w.toggleSideBar(true, false); }));
-    dispatcher.setBody(kGroupToolboxOff, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), false); }));
-    dispatcher.setBody(kGroupToolboxOn, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), true); }));
-    dispatcher.setBody(kGroupToolbox, on([](MainWindow& w, const QString&) {
+    dispatcher.setBody(Cmd::SideBar, on([](MainWindow& w, const QString&) { w.toggleSideBar(true, false); }));
+    dispatcher.setBody(Cmd::ToolboxOff, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), false); }));
+    dispatcher.setBody(Cmd::ToolboxOn, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), true); }));
+    dispatcher.setBody(Cmd::Toolbox, on([](MainWindow& w, const QString&) {
         showToolbox(*w.bars(), !w.bars()->bandVisible(kToolbox));
     }));
-    const auto arrange = [&](int group, Arrangement arrangement) {
+    const auto arrange = [&](Cmd group, Arrangement arrangement) {
         dispatcher.setBody(group, on([arrangement](MainWindow& w, const QString&) {
             arrangeDocuments(*w.documents(), arrangement);
         }));
     };
-    arrange(kGroupCascade, Arrangement::Cascade);
-    arrange(kGroupTileHorizontal, Arrangement::TileHorizontal);
-    arrange(kGroupTileVertical, Arrangement::TileVertical);
-    dispatcher.setBody(kGroupMaximise, on([](MainWindow& w, const QString&) {
+    arrange(Cmd::Cascade, Arrangement::Cascade);
+    arrange(Cmd::TileHorizontal, Arrangement::TileHorizontal);
+    arrange(Cmd::TileVertical, Arrangement::TileVertical);
+    dispatcher.setBody(Cmd::Maximise, on([](MainWindow& w, const QString&) {
         if (QMdiSubWindow* active = w.documents()->activeSubWindow())
             active->showMaximized();
     }));
-    dispatcher.setBody(kGroupMinimise, on([](MainWindow& w, const QString&) {
+    dispatcher.setBody(Cmd::Minimise, on([](MainWindow& w, const QString&) {
         if (QMdiSubWindow* active = w.documents()->activeSubWindow())
             active->showMinimized();
     }));
-    dispatcher.setBody(kGroupCustomize, on([](MainWindow& w, const QString&) { w.bars()->customize(0); }));
-    dispatcher.setBody(kGroupToggleDocsBar, on([](MainWindow& w, const QString&) { w.toggleDocsBar(-1); }));
-    dispatcher.setBody(kGroupDocsBarOn, on([](MainWindow& w, const QString&) { w.toggleDocsBar(1); }));
-    dispatcher.setBody(kGroupDocsBarOff, on([](MainWindow& w, const QString&) { w.toggleDocsBar(0); }));
-    dispatcher.setBody(kGroupCommandBar, on([](MainWindow& w, const QString&) {
+    dispatcher.setBody(Cmd::CustomizeToolbar, on([](MainWindow& w, const QString&) { w.bars()->customize(0); }));
+    dispatcher.setBody(Cmd::ToggleDocsBar, on([](MainWindow& w, const QString&) { w.toggleDocsBar(-1); }));
+    dispatcher.setBody(Cmd::DocsBarOn, on([](MainWindow& w, const QString&) { w.toggleDocsBar(1); }));
+    dispatcher.setBody(Cmd::DocsBarOff, on([](MainWindow& w, const QString&) { w.toggleDocsBar(0); }));
+    dispatcher.setBody(Cmd::CommandBar, on([](MainWindow& w, const QString&) {
         w.setCommandBarVisible(!w.commandBar()->isVisibleTo(&w));
         w.bars()->recalcLayout();
     }));
     // The menu titles open their menus themselves.
-    dispatcher.setBody(kGroupMenuTitles, [](const QString&) {});
-    dispatcher.setBody(kGroupRunMacro, on([](MainWindow& w, const QString&) {
+    dispatcher.setBody(Cmd::MenuHeading, [](const QString&) {});
+    dispatcher.setBody(Cmd::RunMacro, on([](MainWindow& w, const QString&) {
         w.setCommandBarVisible(true);
         w.bars()->recalcLayout();
         auto* input = w.commandBar()->findChild<QLineEdit*>(QStringLiteral("macroinput"));

@@ -624,7 +624,7 @@ private slots:
         DocumentWindow* w = newDocumentWindow();
         const QString copy = previewCopyPath(w);
         shell->runmacro("UTILS|BROWSER");
-        QCOMPARE(unavailableCommands(), QList<int>{25});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{Cmd::InternalBrowser});
         QCOMPARE(status(), QString("Command not available yet: UTILS|BROWSER"));
         QCOMPARE(browserURL(), QUrl::fromLocalFile(copy).toString());
         QVERIFY(!QFile::exists(copy));
@@ -688,18 +688,18 @@ private slots:
     void toolWindowsNotBuilt_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("group");
-        QTest::newRow("snippet editor") << "CUSTOMHTML" << 54;
-        QTest::newRow("snippet editor, tool") << "TOOLBAR|MNUCUSTOMHTML" << 54;
-        QTest::newRow("file-name case") << "FILENAMECASE" << 74;
-        QTest::newRow("file-name case, tool") << "TOOL|FILENAMECASE" << 74;
+        QTest::addColumn<Cmd>("group");
+        QTest::newRow("snippet editor") << "CUSTOMHTML" << Cmd::CustomHtml;
+        QTest::newRow("snippet editor, tool") << "TOOLBAR|MNUCUSTOMHTML" << Cmd::CustomHtml;
+        QTest::newRow("file-name case") << "FILENAMECASE" << Cmd::FileNameCase;
+        QTest::newRow("file-name case, tool") << "TOOL|FILENAMECASE" << Cmd::FileNameCase;
     }
     void toolWindowsNotBuilt()
     {
         QFETCH(QString, command);
-        QFETCH(int, group);
+        QFETCH(Cmd, group);
         shell->runmacro(command);
-        QCOMPARE(unavailableCommands(), QList<int>{group});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{group});
         QCOMPARE(status(), "Command not available yet: " + command);
         QVERIFY(DialogSeam::events().isEmpty());
         QCOMPARE(refocusCount, 1);

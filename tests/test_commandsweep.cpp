@@ -20,10 +20,9 @@
 using namespace tw;
 
 namespace {
-constexpr int kExit = 45;
 constexpr int kLargeBytes = 4 << 20;
 // Targets that later work brings; until then they report their absence.
-const QSet<int> kWaitingForTheirWindow = {25, 54, 74};
+const QList<Cmd> kWaitingForTheirWindow = {Cmd::InternalBrowser, Cmd::CustomHtml, Cmd::FileNameCase};
 
 void closeEveryDocument(Shell& shell)
 {
@@ -85,12 +84,14 @@ private slots:
         clearUnavailableCommands();
     }
 
-    void everyGroupHasItsBody()
+    // One owner per command: a group wired twice has a body that lost.
+    void everyGroupIsWiredExactlyOnce()
     {
         Shell shell;
         QVERIFY(shell.start(QString()));
         for (const CommandGroup& g : shell.dispatcher()->groups())
-            QVERIFY2(g.wired, qPrintable(QString::number(g.number) + " " + g.name));
+            QVERIFY2(g.wired == 1, qPrintable(QString::number(g.number) + " " + g.name + " wired "
+                                             + QString::number(g.wired) + " times"));
     }
 
     void everyAliasRuns_data()
@@ -109,7 +110,7 @@ private slots:
         QVERIFY(shell.start(QString()));
         QPointer<MainWindow> main = shell.mainWindow();
         for (const CommandGroup& g : shell.dispatcher()->groups()) {
-            if (g.number == kExit)
+            if (g.number == commandNumber(Cmd::Exit))
                 continue;
             // One alias a group is enough for the large document.
             const QStringList aliases = large ? g.aliases.mid(0, 1) : g.aliases;
@@ -122,9 +123,9 @@ private slots:
                 QVERIFY2(main, qPrintable(alias));
             }
         }
-        const QList<int> unavailable = unavailableCommands();
-        for (int group : unavailable)
-            QVERIFY2(kWaitingForTheirWindow.contains(group), qPrintable(QString::number(group)));
+        const QList<Cmd> unavailable = unavailableCommands();
+        for (Cmd group : unavailable)
+            QVERIFY2(kWaitingForTheirWindow.contains(group), qPrintable(QString::number(commandNumber(group))));
         closeEveryDocument(shell);
     }
 
@@ -135,7 +136,7 @@ private slots:
         QPointer<MainWindow> main = shell.mainWindow();
         QStringList aliases;
         for (const CommandGroup& g : shell.dispatcher()->groups()) {
-            if (g.number != kExit)
+            if (g.number != commandNumber(Cmd::Exit))
                 aliases << g.aliases;
         }
         const QString alphabet = QStringLiteral("ABCxyz|<>/&%*?' \t\r\n0123456789\u00e9\u20ac");

@@ -13,6 +13,11 @@
 
 using namespace tw;
 
+namespace {
+// A matching row whose command names no group.
+constexpr Cmd kNoCommand{};
+} // namespace
+
 class TestDispatcher : public QObject {
     Q_OBJECT
 
@@ -51,48 +56,48 @@ private slots:
     void matching_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("group"); // 0: names no command
+        QTest::addColumn<Cmd>("group"); // kNoCommand: names no command
         QTest::addColumn<bool>("recorded");
 
-        QTest::newRow("save") << "save" << 37 << true;
-        QTest::newRow("Save") << "Save" << 37 << true;
-        QTest::newRow("SAVE") << "SAVE" << 37 << true;
-        QTest::newRow("tool click") << "TOOLBAR|mnusave" << 37 << true;
-        QTest::newRow("leading blank") << " SAVE" << 0 << true;
-        QTest::newRow("trailing blank") << "SAVE " << 0 << true;
-        QTest::newRow("empty") << "" << 0 << true;
-        QTest::newRow("prefix is no pattern") << "DOCUMENT|BOLD" << 0 << true;
-        QTest::newRow("delete tool") << "TOOLBAR|mnudelete" << 28 << false;
-        QTest::newRow("delete tool upper") << "TOOLBAR|MNUDELETE" << 28 << false;
-        QTest::newRow("delete tool mixed") << "toolbar|MnuDelete" << 28 << false;
-        QTest::newRow("DELETE") << "DELETE" << 28 << true;
-        QTest::newRow("DOCUMENT|DELETE") << "DOCUMENT|DELETE" << 28 << true;
-        QTest::newRow("internal browser") << "BROWSER" << 25 << true;
-        QTest::newRow("external browser") << "EXTERNALBROWSER" << 112 << true;
-        QTest::newRow("default browser") << "defaultbrowser" << 112 << true;
-        QTest::newRow("browsers tool") << "TOOLBAR|menuBrowsers" << 112 << true;
-        QTest::newRow("swatch 0") << "TOOLBAR|COLOURDROP0" << 2 << true;
-        QTest::newRow("swatch 39") << "TOOLBAR|COLOURDROP39" << 2 << true;
-        QTest::newRow("swatch 40") << "TOOLBAR|COLOURDROP40" << 0 << true;
-        QTest::newRow("swatch 07") << "TOOLBAR|COLOURDROP07" << 0 << true;
-        QTest::newRow("recent 1") << "TOOLBAR|RECENT1" << 72 << true;
-        QTest::newRow("recent 10") << "toolbar|recent10" << 72 << true;
-        QTest::newRow("recent 0") << "TOOLBAR|RECENT0" << 0 << true;
-        QTest::newRow("recent 11") << "TOOLBAR|RECENT11" << 0 << true;
-        QTest::newRow("open tag") << "<" << 20 << true;
-        QTest::newRow("close pair") << "</>" << 19 << true;
-        QTest::newRow("table tag") << "<table>" << 117 << true;
-        QTest::newRow("paste tool as named") << "TOOLBAR|munpaste" << 31 << true;
-        QTest::newRow("paste tool other spelling") << "TOOLBAR|mnuPaste" << 0 << true;
-        QTest::newRow("form") << "FORM" << 102 << true;
-        QTest::newRow("frame") << "FRAME" << 103 << true;
-        QTest::newRow("menu heading") << "TOOLBAR|mnuFile" << 120 << true;
+        QTest::newRow("save") << "save" << Cmd::Save << true;
+        QTest::newRow("Save") << "Save" << Cmd::Save << true;
+        QTest::newRow("SAVE") << "SAVE" << Cmd::Save << true;
+        QTest::newRow("tool click") << "TOOLBAR|mnusave" << Cmd::Save << true;
+        QTest::newRow("leading blank") << " SAVE" << kNoCommand << true;
+        QTest::newRow("trailing blank") << "SAVE " << kNoCommand << true;
+        QTest::newRow("empty") << "" << kNoCommand << true;
+        QTest::newRow("prefix is no pattern") << "DOCUMENT|BOLD" << kNoCommand << true;
+        QTest::newRow("delete tool") << "TOOLBAR|mnudelete" << Cmd::Delete << false;
+        QTest::newRow("delete tool upper") << "TOOLBAR|MNUDELETE" << Cmd::Delete << false;
+        QTest::newRow("delete tool mixed") << "toolbar|MnuDelete" << Cmd::Delete << false;
+        QTest::newRow("DELETE") << "DELETE" << Cmd::Delete << true;
+        QTest::newRow("DOCUMENT|DELETE") << "DOCUMENT|DELETE" << Cmd::Delete << true;
+        QTest::newRow("internal browser") << "BROWSER" << Cmd::InternalBrowser << true;
+        QTest::newRow("external browser") << "EXTERNALBROWSER" << Cmd::ExternalBrowser << true;
+        QTest::newRow("default browser") << "defaultbrowser" << Cmd::ExternalBrowser << true;
+        QTest::newRow("browsers tool") << "TOOLBAR|menuBrowsers" << Cmd::ExternalBrowser << true;
+        QTest::newRow("swatch 0") << "TOOLBAR|COLOURDROP0" << Cmd::DropColour << true;
+        QTest::newRow("swatch 39") << "TOOLBAR|COLOURDROP39" << Cmd::DropColour << true;
+        QTest::newRow("swatch 40") << "TOOLBAR|COLOURDROP40" << kNoCommand << true;
+        QTest::newRow("swatch 07") << "TOOLBAR|COLOURDROP07" << kNoCommand << true;
+        QTest::newRow("recent 1") << "TOOLBAR|RECENT1" << Cmd::RecentFile << true;
+        QTest::newRow("recent 10") << "toolbar|recent10" << Cmd::RecentFile << true;
+        QTest::newRow("recent 0") << "TOOLBAR|RECENT0" << kNoCommand << true;
+        QTest::newRow("recent 11") << "TOOLBAR|RECENT11" << kNoCommand << true;
+        QTest::newRow("open tag") << "<" << Cmd::OpenHtml << true;
+        QTest::newRow("close pair") << "</>" << Cmd::CloseHtml << true;
+        QTest::newRow("table tag") << "<table>" << Cmd::Table << true;
+        QTest::newRow("paste tool as named") << "TOOLBAR|munpaste" << Cmd::Paste << true;
+        QTest::newRow("paste tool other spelling") << "TOOLBAR|mnuPaste" << kNoCommand << true;
+        QTest::newRow("form") << "FORM" << Cmd::FormBuilder << true;
+        QTest::newRow("frame") << "FRAME" << Cmd::FrameBuilder << true;
+        QTest::newRow("menu heading") << "TOOLBAR|mnuFile" << Cmd::MenuHeading << true;
     }
 
     void matching()
     {
         QFETCH(QString, command);
-        QFETCH(int, group);
+        QFETCH(Cmd, group);
         QFETCH(bool, recorded);
         Fixture f;
 
@@ -100,8 +105,8 @@ private slots:
 
         QCOMPARE(f.dispatcher.history(), recorded ? QStringList{command} : QStringList{});
         QCOMPARE(f.dispatcher.selectedHistoryIndex(), recorded ? 0 : -1);
-        if (group) {
-            QCOMPARE(unavailableCommands(), QList<int>{group});
+        if (group != kNoCommand) {
+            QCOMPARE(unavailableCommands(), QList<Cmd>{group});
             QCOMPARE(faultDialogsShown(), 0);
             QCOMPARE(FaultReport().Number, 0);
             return;
@@ -154,8 +159,8 @@ private slots:
     {
         Fixture f;
         CommandDispatcher& d = f.dispatcher;
-        d.setBody(26, [&d](const QString&) { d.skipRefocus(); });
-        d.setBody(14, [&d](const QString&) { d.runmacro(QStringLiteral("NEW")); });
+        d.setBody(Cmd::NewDocument, [&d](const QString&) { d.skipRefocus(); });
+        d.setBody(Cmd::Bold, [&d](const QString&) { d.runmacro(QStringLiteral("NEW")); });
 
         d.runmacro(QStringLiteral("NEW"));
         QCOMPARE(f.refocusCount, 0);
@@ -235,42 +240,42 @@ private slots:
 
         // Once the pointer is back, commands run again.
         f.dispatcher.runmacro(QStringLiteral("SAVE"));
-        QCOMPARE(unavailableCommands(), QList<int>{37});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{Cmd::Save});
     }
 
     void documentCommandsNeedADocument_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("group");
+        QTest::addColumn<Cmd>("group");
         QTest::addColumn<bool>("runsWithoutDocument");
 
-        QTest::newRow("time and date") << "TIMEDATE" << 86 << false;
-        QTest::newRow("save") << "SAVE" << 37 << false;
-        QTest::newRow("save as") << "SAVEAS" << 39 << false;
-        QTest::newRow("close") << "WINDOW|CLOSE" << 52 << false;
-        QTest::newRow("bold") << "BOLD" << 14 << false;
-        QTest::newRow("delete key") << "DELETE" << 28 << false;
-        QTest::newRow("internal browser") << "BROWSER" << 25 << false;
-        QTest::newRow("external browser") << "EXTERNALBROWSER" << 112 << false;
-        QTest::newRow("document builder") << "BUILDER|DOC" << 100 << false;
-        QTest::newRow("url manager") << "URLMANAGER" << 92 << false;
-        QTest::newRow("new") << "NEW" << 26 << true;
-        QTest::newRow("open") << "OPEN" << 36 << true;
-        QTest::newRow("save all") << "SAVEALL" << 38 << true;
-        QTest::newRow("print checks itself") << "PRINT" << 93 << true;
-        QTest::newRow("home page builder") << "BUILDER|HOME" << 101 << true;
-        QTest::newRow("frame builder") << "FRAME" << 103 << true;
-        QTest::newRow("import") << "IMPORT|RTF" << 114 << true;
-        QTest::newRow("recent file") << "TOOLBAR|RECENT3" << 72 << true;
-        QTest::newRow("options") << "OPTIONS" << 53 << true;
+        QTest::newRow("time and date") << "TIMEDATE" << Cmd::TimeDate << false;
+        QTest::newRow("save") << "SAVE" << Cmd::Save << false;
+        QTest::newRow("save as") << "SAVEAS" << Cmd::SaveAs << false;
+        QTest::newRow("close") << "WINDOW|CLOSE" << Cmd::Close << false;
+        QTest::newRow("bold") << "BOLD" << Cmd::Bold << false;
+        QTest::newRow("delete key") << "DELETE" << Cmd::Delete << false;
+        QTest::newRow("internal browser") << "BROWSER" << Cmd::InternalBrowser << false;
+        QTest::newRow("external browser") << "EXTERNALBROWSER" << Cmd::ExternalBrowser << false;
+        QTest::newRow("document builder") << "BUILDER|DOC" << Cmd::DocBuilder << false;
+        QTest::newRow("url manager") << "URLMANAGER" << Cmd::UrlManager << false;
+        QTest::newRow("new") << "NEW" << Cmd::NewDocument << true;
+        QTest::newRow("open") << "OPEN" << Cmd::Open << true;
+        QTest::newRow("save all") << "SAVEALL" << Cmd::SaveAll << true;
+        QTest::newRow("print checks itself") << "PRINT" << Cmd::Print << true;
+        QTest::newRow("home page builder") << "BUILDER|HOME" << Cmd::HomeBuilder << true;
+        QTest::newRow("frame builder") << "FRAME" << Cmd::FrameBuilder << true;
+        QTest::newRow("import") << "IMPORT|RTF" << Cmd::ImportRtf << true;
+        QTest::newRow("recent file") << "TOOLBAR|RECENT3" << Cmd::RecentFile << true;
+        QTest::newRow("options") << "OPTIONS" << Cmd::Options << true;
     }
 
     void documentCommandsNeedADocument()
     {
         QFETCH(QString, command);
-        QFETCH(int, group);
+        QFETCH(Cmd, group);
         QFETCH(bool, runsWithoutDocument);
-        const QList<int> ran = runsWithoutDocument ? QList<int>{group} : QList<int>{};
+        const QList<Cmd> ran = runsWithoutDocument ? QList<Cmd>{group} : QList<Cmd>{};
 
         Fixture f;
         f.documentOpen = false;
@@ -288,14 +293,14 @@ private slots:
         clearUnavailableCommands();
         f.documentOpen = true;
         f.dispatcher.runmacro(command);
-        QCOMPARE(unavailableCommands(), QList<int>{group});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{group});
     }
 
     void failingBodyDoesNotEscape()
     {
         Fixture f;
-        f.dispatcher.setBody(14, [](const QString&) { throw std::runtime_error("no active document"); });
-        f.dispatcher.setBody(17, [](const QString&) { throw 42; });
+        f.dispatcher.setBody(Cmd::Bold, [](const QString&) { throw std::runtime_error("no active document"); });
+        f.dispatcher.setBody(Cmd::Italics, [](const QString&) { throw 42; });
         f.dispatcher.refocusEditor = [&f] {
             ++f.refocusCount;
             throw std::runtime_error("refocus failed");
@@ -308,7 +313,7 @@ private slots:
         QCOMPARE(faultDialogsShown(), 0);
 
         f.dispatcher.runmacro(QStringLiteral("SAVE"));
-        QCOMPARE(unavailableCommands(), QList<int>{37});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{Cmd::Save});
         QCOMPARE(f.refocusCount, 1);
     }
 
@@ -319,17 +324,17 @@ private slots:
         commandNotAvailableStatus() = [&status](const QString& text) { status.append(text); };
 
         f.dispatcher.runmacro(QStringLiteral("document|save"));
-        QCOMPARE(unavailableCommands(), QList<int>{37});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{Cmd::Save});
         QCOMPARE(status.size(), 1);
         QVERIFY(status.first().contains(QLatin1String("document|save")));
 
         QString received;
-        QVERIFY(f.dispatcher.setBody(37, [&received](const QString& command) { received = command; }));
-        QVERIFY(!f.dispatcher.setBody(0, {}));
-        QVERIFY(!f.dispatcher.setBody(122, {}));
+        QVERIFY(f.dispatcher.setBody(Cmd::Save, [&received](const QString& command) { received = command; }));
+        QVERIFY(!f.dispatcher.setBody(Cmd(0), {}));
+        QVERIFY(!f.dispatcher.setBody(Cmd(122), {}));
         f.dispatcher.runmacro(QStringLiteral("Save"));
         QCOMPARE(received, QStringLiteral("Save"));
-        QCOMPARE(unavailableCommands(), QList<int>{37});
+        QCOMPARE(unavailableCommands(), QList<Cmd>{Cmd::Save});
     }
 
     void toolNumbers_data()
@@ -364,8 +369,8 @@ private slots:
     {
         Fixture f;
         QList<int> swatches, recent;
-        f.dispatcher.setBody(2, [&](const QString& c) { swatches.append(colourDropNumber(c)); });
-        f.dispatcher.setBody(72, [&](const QString& c) { recent.append(recentFileNumber(c)); });
+        f.dispatcher.setBody(Cmd::DropColour, [&](const QString& c) { swatches.append(colourDropNumber(c)); });
+        f.dispatcher.setBody(Cmd::RecentFile, [&](const QString& c) { recent.append(recentFileNumber(c)); });
         for (const char* c : {"TOOLBAR|COLOURDROP0", "toolbar|ColourDrop7", "TOOLBAR|COLOURDROP39",
                               "TOOLBAR|RECENT1", "Toolbar|Recent10"})
             f.dispatcher.runmacro(QString::fromLatin1(c));

@@ -259,7 +259,9 @@ private slots:
         if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("no small file system can be mounted here");
         const QString path = disk + "/page.htm";
-        test::writeBytes(path, oldText.first(20000));
+        // A third of the disk, so the new text cannot fit beside it.
+        const QByteArray before = oldText.repeated(4).left(20000);
+        test::writeBytes(path, before);
         if (hardLink)
             QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk + "/b.htm").constData()), 0);
         const QByteArray big = newText.repeated(8); // larger than the room left
@@ -272,7 +274,7 @@ private slots:
         QVERIFY(!result.ok());
         QVERIFY2(result.error.contains("space", Qt::CaseInsensitive), qPrintable(result.error));
         if (result.keptCopy.isEmpty()) {
-            QCOMPARE(after, oldText.first(20000));
+            QCOMPARE(after, before);
         } else {
             // Copied whole to the cache folder first, then the file filled up.
             QVERIFY(result.keptCopy.startsWith(cacheFolder()));

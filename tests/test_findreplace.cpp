@@ -446,7 +446,7 @@ private slots:
         DialogSeam::clearEvents();
         // With no document the commands do nothing (nor does the dialog
         // come up); they never take the focus back for the editor.
-        for (int group : {79, 80}) {
+        for (Cmd group : {Cmd::Find, Cmd::Replace}) {
             const CommandGroup* g = shell.dispatcher()->group(group);
             QVERIFY(g->needsDocument);
             QVERIFY(!g->refocus);

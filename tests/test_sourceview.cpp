@@ -62,6 +62,7 @@ private slots:
     void designedShortcutsReachTheWindow_data();
     void designedShortcutsReachTheWindow();
     void lineNumberMargin();
+    void painterGoesBeforeItsView();
 
 private:
     tw::test::TestEnv env;
@@ -614,6 +615,21 @@ void TestSourceView::lineNumberMargin()
     QVERIFY(!painter->numbersShown());
     QCOMPARE(view.marginWidth(), 4);
     tw::globals().options.showLineNumbers = true;
+}
+
+void TestSourceView::painterGoesBeforeItsView()
+{
+    // The painter reads and writes its view until it goes: it must go while
+    // the view is still whole, not among the children its base classes
+    // delete after the view's own destructor has run.
+    auto* view = new SourceView;
+    const QObject* viewObject = view;
+    auto* painter = new tw::DrawClass(view);
+    bool viewWhole = false;
+    connect(painter, &QObject::destroyed, this,
+            [&] { viewWhole = qobject_cast<const SourceView*>(viewObject) != nullptr; });
+    delete view;
+    QVERIFY(viewWhole);
 }
 
 TW_TEST_MAIN(TestSourceView)

@@ -17,7 +17,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kGroupColourCode = 3;
 constexpr Colour kWhite = 0xFFFFFF;
 
 // Two hex digits of the selection, from `at` (0-based), as one component.
@@ -131,7 +130,7 @@ void goColourCode()
 
 void installColourCommands(CommandDispatcher& dispatcher)
 {
-    dispatcher.setBody(kGroupColourCode, [](const QString&) { goColourCode(); });
+    dispatcher.setBody(Cmd::ColourCode, [](const QString&) { goColourCode(); });
 }
 
 } // namespace tw
