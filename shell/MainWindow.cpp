@@ -14,11 +14,13 @@
 #include "shell/ElidedLabel.h"
 #include "shell/FaultReport.h"
 #include "shell/KeepWindowState.h"
+#include "shell/OpenDocumentsBar.h"
 #include "shell/Options.h"
 #include "shell/PreviewTab.h"
 #include "shell/PathUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
+#include "shell/StatusLine.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/DesignedLayout.h"
 #include "shell/commandbars/LayoutFiles.h"
@@ -33,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -58,28 +59,6 @@ namespace tw {
 
 namespace {
 
-// The open-documents strip: a tab no wider than a long name needs, shortened
-// in its middle (the number and the extension stay) when room is short.
-class DocumentStrip : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-
-protected:
-    QSize tabSizeHint(int index) const override
-    {
-        QSize size = QTabBar::tabSizeHint(index);
-        const int room = parentWidget() ? parentWidget()->width() / 2 : size.width();
-        size.setWidth(std::min({size.width(), fontMetrics().averageCharWidth() * 40,
-                                std::max(room, fontMetrics().averageCharWidth() * 14)}));
-        return size;
-    }
-    QSize minimumTabSizeHint(int index) const override
-    {
-        QSize size = tabSizeHint(index);
-        size.setWidth(std::min(size.width(), fontMetrics().averageCharWidth() * 14));
-        return size;
-    }
-};
 // Placement is stored in twips, 15 to a logical pixel.
 constexpr double kTwipsPerPixel = 15.0;
 
@@ -163,39 +142,6 @@ const QStringList& hiddenTools()
         "drpColour", "drpPage", "drpHeading", "drpLogical", "drpTextPhysical", "drpBlock", "drpList", "drpForm",
         "drpMisc", "drpMath", "drpFrame", "drpTable"};
     return names;
-}
-
-// The save-state pictures of the status bar.
-QPixmap saveStatePixmap(int state) // 0 blank, 1 saved, 2 needs saving
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    if (state == 0)
-        return pixmap;
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(state == 1 ? QColor(0, 160, 0) : QColor(220, 0, 0));
-    p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-    p.setPen(QPen(Qt::white, 2));
-    if (state == 1) {
-        p.drawLine(QPointF(5, 8), QPointF(7, 10.5));
-        p.drawLine(QPointF(7, 10.5), QPointF(11, 5.5));
-    } else {
-        p.drawLine(QPointF(8, 4.5), QPointF(8, 8.5));
-        p.drawPoint(QPointF(8, 11));
-    }
-    return pixmap;
-}
-
-QLabel* statusLabel(const char* name, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setFrameShadow(QFrame::Sunken);
-    return label;
 }
 
 // A window that stands in for a tool window until that window is built.
@@ -288,96 +234,23 @@ MainWindow::~MainWindow()
     disconnect(recentFilesNotifier(), nullptr, this, nullptr);
     disconnect(m_documents, nullptr, this, nullptr);
     disconnect(m_bars, nullptr, this, nullptr);
-    m_timeupdate->stop();
+    m_status->stopClock();
     m_resortdocs->stop();
 }
 
 void MainWindow::buildStatusBar()
 {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusContainer"));
-    bar->setSizeGripEnabled(false);
-
-    m_imgstatus = new QLabel(this);
-    m_imgstatus->setObjectName(QStringLiteral("imgstatus"));
-    m_imgstatus->setToolTip(QStringLiteral("Save Condition"));
-    m_imgstatus->setPixmap(saveStatePixmap(0));
-    bar->addWidget(m_imgstatus);
-
-    m_statusMessage = new ElidedLabel(this);
-    m_statusMessage->setObjectName(QStringLiteral("statusmessage"));
-    m_statusMessage->setAutoFillBackground(true);
-    bar->addWidget(m_statusMessage, 1);
-
-    // The caret position and the clock stay while a menu's help text shows.
-    m_lineno = statusLabel("Lineno", this);
-    m_lineno->setToolTip(QStringLiteral("Click for goto options"));
-    m_lineno->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Pos 00000-000000")));
-    bar->addPermanentWidget(m_lineno);
-    m_curdate = statusLabel("Curdate", this);
-    m_curdate->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00 Mmmm 0000")));
-    bar->addPermanentWidget(m_curdate);
-    m_curtime = statusLabel("curtime", this);
-    m_curtime->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00 MMM")));
-    bar->addPermanentWidget(m_curtime);
-    auto* image1 = new QLabel(this);
-    image1->setObjectName(QStringLiteral("Image1"));
-    image1->setPixmap(windowIcon().pixmap(16, 16));
-    // Off the window's edge, as the other fields are.
-    image1->setContentsMargins(0, 0, 3, 0);
-    bar->addPermanentWidget(image1);
-    for (QLabel* label : {m_lineno, m_curdate, m_curtime})
-        label->installEventFilter(this);
-
-    m_timeupdate = new QTimer(this);
-    m_timeupdate->setObjectName(QStringLiteral("timeupdate"));
-    m_timeupdate->setInterval(1000);
-    connect(m_timeupdate, &QTimer::timeout, this, &MainWindow::clockTick);
-    m_timeupdate->start();
+    m_status = new StatusLine(this);
+    setStatusBar(m_status);
+    connect(m_status, &StatusLine::commandRequested, this, &MainWindow::runCommand);
 }
 
 void MainWindow::buildDocumentsBar()
 {
-    m_picture2 = new QWidget;
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    auto* layout = new QVBoxLayout(m_picture2);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_documentselector = new DocumentStrip(m_picture2);
-    m_documentselector->setObjectName(QStringLiteral("documentselector"));
-    m_documentselector->setExpanding(false);
-    m_documentselector->setDrawBase(true);
-    m_documentselector->setUsesScrollButtons(true);
-    m_documentselector->setElideMode(Qt::ElideMiddle);
-    // Focus belongs to the documents; the strip only chooses one.
-    m_documentselector->setFocusPolicy(Qt::NoFocus);
-    m_documentselector->hide();
-    m_documentselector->installEventFilter(this);
-    connect(m_documentselector, &QTabBar::tabBarClicked, this, &MainWindow::documentTabClicked);
-    layout->addWidget(m_documentselector);
-    auto* line1 = new QFrame(m_picture2);
-    line1->setObjectName(QStringLiteral("Line1"));
-    line1->setFrameShape(QFrame::HLine);
-    line1->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line1);
-    m_picture2->setMinimumHeight(twipsToPixels(330));
-    // The scratch picture of the colour band's swatches.
-    m_picture6 = new QLabel(m_picture2);
-    m_picture6->setObjectName(QStringLiteral("Picture6"));
-    m_picture6->hide();
-
-    m_smnudocumebt = new QMenu(QStringLiteral("Document"), this);
-    m_smnudocumebt->setObjectName(QStringLiteral("smnudocumebt"));
-    const auto item = [this](const char* name, const char* caption, const char* command) {
-        QAction* a = m_smnudocumebt->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QLatin1String(name));
-        const QString text = QString::fromLatin1(command);
-        connect(a, &QAction::triggered, this, [this, text] { runCommand(text); });
-    };
-    item("smnuHideOpen", "&Hide Open Files Bar", "DOCSOPENBAR|OFF");
-    item("smnuShowOpen", "&Show Open Files Bar", "DOCSOPENBAR|ON");
-    m_smnudocumebt->addSeparator();
-    item("smnuCloseCurrent", "&Close Current Document", "WINDOW|CLOSE");
+    m_picture2 = new OpenDocumentsBar(this);
+    m_documentselector = m_picture2->tabs();
+    connect(m_picture2, &OpenDocumentsBar::tabClicked, this, &MainWindow::documentTabClicked);
+    connect(m_picture2, &OpenDocumentsBar::commandRequested, this, &MainWindow::runCommand);
 }
 
 void MainWindow::buildCommandBar()
@@ -561,56 +434,27 @@ void MainWindow::runFromInput()
 
 void MainWindow::showStatus(const QString& message, int kind)
 {
-    QPalette p = m_statusMessage->palette();
-    const QPalette system = QApplication::palette(m_statusMessage);
-    switch (kind) {
-    case 0:
-        p.setColor(QPalette::Window, system.color(QPalette::Button));
-        p.setColor(QPalette::WindowText, system.color(QPalette::ButtonText));
-        break;
-    case 1:
-    case 2:
-    case 3: {
-        static constexpr Colour backgrounds[] = {0x800000, 0xFF, 0x8000};
-        p.setColor(QPalette::Window, fromColourValue(backgrounds[kind - 1]));
-        p.setColor(QPalette::WindowText, fromColourValue(0xFFFFFF));
-        break;
-    }
-    default:
-        break;
-    }
-    m_statusMessage->setPalette(p);
-    m_statusText = message;
-    m_statusMessage->setText(message + QLatin1Char(' '));
-    m_statusMessage->setToolTip(message);
+    m_status->showStatus(message, kind);
 }
 
 QString MainWindow::statusText() const
 {
-    return m_statusText;
+    return m_status->statusText();
+}
+
+QLabel* MainWindow::lineno() const
+{
+    return m_status->lineno();
 }
 
 void MainWindow::clockTick()
 {
-    const QDateTime now = currentTime ? currentTime() : QDateTime::currentDateTime();
-    const QLocale locale = QLocale::system();
-    const QTime t = now.time();
-    const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    const QString time = QStringLiteral("%1:%2 %3")
-                             .arg(hour)
-                             .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                             .arg(t.hour() < 12 ? locale.amText() : locale.pmText());
-    if (m_curtime->text() != time)
-        m_curtime->setText(time);
-    const QString date = locale.toString(now.date(), QStringLiteral("dd MMM yyyy"));
-    if (m_curdate->text() != date)
-        m_curdate->setText(date);
+    m_status->clockTick();
 }
 
 void MainWindow::showSaveState(bool needsSaving)
 {
-    m_imgstatus->setPixmap(saveStatePixmap(needsSaving ? 2 : 1));
-    m_imgstatus->setToolTip(needsSaving ? QString(kNeedsSavingTip) : QString(kSavedTip));
+    m_status->showSaveState(needsSaving);
     if (m_bars->toolChecked(QStringLiteral("mnusave")) != needsSaving) {
         m_bars->setToolChecked(QStringLiteral("mnusave"), needsSaving);
         m_bars->recalcLayout();
@@ -650,23 +494,9 @@ void MainWindow::resortdocs_Timer()
                 openFiles->addItem(entry);
             ++position;
         }
-        if (entries.isEmpty()) {
-            m_documentselector->hide();
-        } else {
-            const QSignalBlocker quiet(m_documentselector);
-            while (m_documentselector->count() > entries.size())
-                m_documentselector->removeTab(m_documentselector->count() - 1);
-            for (int i = 0; i < entries.size(); ++i) {
-                if (i < m_documentselector->count())
-                    m_documentselector->setTabText(i, entries[i]);
-                else
-                    m_documentselector->addTab(entries[i]);
-            }
-            m_documentselector->setCurrentIndex(activePosition - 1);
-            if (openFiles)
-                openFiles->setCurrentRow(activePosition - 1);
-            m_documentselector->show();
-        }
+        m_picture2->showEntries(entries, activePosition - 1);
+        if (openFiles && !entries.isEmpty())
+            openFiles->setCurrentRow(activePosition - 1);
         if (m_bars->toolChecked(QStringLiteral("mnusaveall")) != anyDirty) {
             m_bars->setToolChecked(QStringLiteral("mnusaveall"), anyDirty);
             m_bars->recalcLayout();
@@ -747,9 +577,8 @@ void MainWindow::disableDocTools()
                                             .arg(kVersionMinor)
                                             .arg(kVersionRevision),
                0);
-    m_lineno->clear();
-    m_imgstatus->setPixmap(saveStatePixmap(0));
-    m_imgstatus->setToolTip(QString());
+    m_status->lineno()->clear();
+    m_status->clearSaveState();
     // The next document shows its state afresh.
     setProperty("twSaveStatePicture", int(SaveStatePicture::None));
     if (m_bars->toolChecked(QStringLiteral("mnusave")))
@@ -773,7 +602,7 @@ void MainWindow::enableDocTools()
                 tool->setEnabled(true);
         }
     }
-    m_imgstatus->setToolTip(QStringLiteral("DOC_SAVED"));
+    m_status->setSaveStateTip(QStringLiteral("DOC_SAVED"));
     m_bars->setDocumentToolsEnabled(true);
     g.docToolsEnabled = true;
 }
@@ -962,13 +791,13 @@ void MainWindow::CreatePopupBand()
         more->setVisible(true);
 
         for (int n = 0; n < kColourDropCount; ++n) {
-            PaintBackGround(m_picture6, colourDrop()[n]);
+            PaintBackGround(m_picture2->scratch(), colourDrop()[n]);
             const QString toolName = QStringLiteral("COLOURDROP%1").arg(n);
             CommandTool* swatch = m_bars->addTool(200000 + n, toolName);
             swatch->setId(200000 + n);
             swatch->setCaption(QStringLiteral("Color %1").arg(n));
             swatch->setDisplayStyle(CommandTool::StyleIconOnly);
-            swatch->setPicture(QIcon(m_picture6->pixmap()));
+            swatch->setPicture(QIcon(m_picture2->scratch()->pixmap()));
             band->insertTool(swatch, -1);
         }
         band->insertTool(more, -1);
@@ -983,22 +812,6 @@ void MainWindow::CreatePopupBand()
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_curdate || watched == m_curtime) {
-            runCommand(QStringLiteral("INSERT|TIMEDATE"));
-            return true;
-        }
-        if (watched == m_lineno) {
-            runCommand(QStringLiteral("DOCUMENT|GOTO"));
-            return true;
-        }
-    }
-    if (watched == m_documentselector && event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton) {
-            if (m_documentselector->currentIndex() >= 0)
-                m_smnudocumebt->popup(mouse->globalPosition().toPoint());
-            return true;
-        }
     }
     if (watched == m_macroinput && event->type() == QEvent::FocusIn) {
         // After the focus event itself, which would undo the selection.
@@ -1077,7 +890,7 @@ void MainWindow::unload()
         return;
     m_unloaded = true;
     try {
-        m_timeupdate->stop();
+        m_status->stopClock();
         hide();
         if (windowState() & Qt::WindowMinimized)
             setWindowState(windowState() & ~Qt::WindowMinimized);

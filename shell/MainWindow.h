@@ -6,7 +6,6 @@
 // what is saved and released when it unloads.
 #include "shell/Globals.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -29,6 +28,8 @@ namespace tw {
 
 class CommandBarControl;
 class CommandDispatcher;
+class OpenDocumentsBar;
+class StatusLine;
 
 // Makes the tool window of that name ("frmFloatTags", "frmFloatChars",
 // "frmFloatColour", "frmFloatCustom", "frmSideBar") the first time the main
@@ -60,18 +61,12 @@ public:
     void runCommand(const QString& command);
 
     // ---- status bar ----
-    // The status message: kind 0 plain, 1 navy, 2 red, 3 green; any other
-    // kind keeps the colours and still changes the text.
+    StatusLine* status() const { return m_status; }
+    // Shorthands for the status bar's own calls.
     void showStatus(const QString& message, int kind);
-    // The last message (the label shows it followed by one blank).
     QString statusText() const;
-    // The caret position label ("Pos 5-10").
-    QLabel* lineno() const { return m_lineno; }
-    // The clock: time "h:mm ampm" and date "dd mmm yyyy", each written only
-    // when it differs; run every second by `timeupdate`.
+    QLabel* lineno() const;
     void clockTick();
-    // Where the clock reads the time (tests set a fixed one).
-    std::function<QDateTime()> currentTime;
 
     // The counter of document numbers; it only grows.
     int docs = 0;
@@ -152,19 +147,10 @@ private:
     CommandBarControl* m_bars;
     QPointer<CommandDispatcher> m_dispatcher;
     QMdiArea* m_documents;
-    // status bar
-    QLabel* m_imgstatus;
-    QLabel* m_statusMessage;
-    QString m_statusText;
-    QLabel* m_lineno;
-    QLabel* m_curdate;
-    QLabel* m_curtime;
-    QTimer* m_timeupdate;
+    StatusLine* m_status;
     // open-documents bar
-    QWidget* m_picture2;
+    OpenDocumentsBar* m_picture2;
     QTabBar* m_documentselector;
-    QLabel* m_picture6;
-    QMenu* m_smnudocumebt;
     QTimer* m_resortdocs;
     // command bar
     QWidget* m_picMacroEnter;

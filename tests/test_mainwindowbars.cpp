@@ -15,6 +15,7 @@
 #include "shell/DocumentFiles.h"
 #include "shell/Globals.h"
 #include "shell/MainWindow.h"
+#include "shell/StatusLine.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -647,13 +648,13 @@ private slots:
         QVERIFY(timer && timer->isActive());
         QCOMPARE(timer->interval(), 1000);
         const QLocale locale = QLocale::system();
-        main()->currentTime = [] { return QDateTime(QDate(2024, 1, 3), QTime(14, 5, 9)); };
+        main()->status()->currentTime = [] { return QDateTime(QDate(2024, 1, 3), QTime(14, 5, 9)); };
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("curtime")->text(), "2:05 " + locale.pmText(), 3000);
         QCOMPARE(child<QLabel>("Curdate")->text(), locale.toString(QDate(2024, 1, 3), "dd MMM yyyy"));
-        main()->currentTime = [] { return QDateTime(QDate(2024, 1, 4), QTime(0, 0)); };
+        main()->status()->currentTime = [] { return QDateTime(QDate(2024, 1, 4), QTime(0, 0)); };
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("curtime")->text(), "12:00 " + locale.amText(), 3000);
         QCOMPARE(child<QLabel>("Curdate")->text(), locale.toString(QDate(2024, 1, 4), "dd MMM yyyy"));
-        main()->currentTime = nullptr;
+        main()->status()->currentTime = nullptr;
     }
 
     void statusBarDoubleClicksSendTheirCommands_data()
