@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/CommandEntry.h"
 #include "shell/DocumentFiles.h"
 #include "shell/ElidedLabel.h"
 #include "shell/FaultReport.h"
@@ -29,27 +30,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
-#include <QStatusBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -255,79 +246,12 @@ void MainWindow::buildDocumentsBar()
 
 void MainWindow::buildCommandBar()
 {
-    m_picMacroEnter = new QFrame;
-    m_picMacroEnter->setObjectName(QStringLiteral("picMacroEnter"));
-    m_picMacroEnter->setAutoFillBackground(true);
-    QPalette black = m_picMacroEnter->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    black.setColor(QPalette::WindowText, Qt::white);
-    m_picMacroEnter->setPalette(black);
-    m_picMacroEnter->setFixedHeight(twipsToPixels(1155));
-
-    auto* grid = new QGridLayout(m_picMacroEnter);
-    grid->setContentsMargins(6, 4, 4, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    auto* commandLabel = new QLabel(QStringLiteral("Command :"), m_picMacroEnter);
-    commandLabel->setObjectName(QStringLiteral("lblCommand"));
-    auto* historyLabel = new QLabel(QStringLiteral("History :"), m_picMacroEnter);
-    historyLabel->setObjectName(QStringLiteral("lblHistory"));
-    for (QLabel* l : {commandLabel, historyLabel}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(p);
-    }
-
-    m_macroinput = new QLineEdit(m_picMacroEnter);
-    m_macroinput->setObjectName(QStringLiteral("macroinput"));
-    QPalette tip = m_macroinput->palette();
-    tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
-    tip.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
-    m_macroinput->setPalette(tip);
-    commandLabel->setBuddy(m_macroinput);
-    m_macroinput->installEventFilter(this);
-    connect(m_macroinput, &QLineEdit::returnPressed, this, &MainWindow::runFromInput);
-
-    m_macros = new QListWidget(m_picMacroEnter);
-    m_macros->setObjectName(QStringLiteral("macros"));
-    QPalette history = m_macros->palette();
-    history.setColor(QPalette::Base, Qt::black);
-    history.setColor(QPalette::Text, fromColourValue(0x0000FFFF));
-    m_macros->setPalette(history);
-    connect(m_macros, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item)
-            m_macroinput->setText(item->text());
-    });
-    connect(m_macros, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (item)
-            runCommand(QString(item->text()));
-    });
-
-    m_runcommand = new QPushButton(QStringLiteral("&Run"), m_picMacroEnter);
-    m_runcommand->setObjectName(QStringLiteral("runcommand"));
-    m_runcommand->setAutoDefault(false);
-    connect(m_runcommand, &QPushButton::clicked, this, &MainWindow::runFromInput);
-
-    m_imgCloseMac = new QToolButton(m_picMacroEnter);
-    m_imgCloseMac->setObjectName(QStringLiteral("imgCloseMac"));
-    m_imgCloseMac->setAutoRaise(true);
-    m_imgCloseMac->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    m_imgCloseMac->setIconSize(QSize(10, 10));
-    m_imgCloseMac->setFocusPolicy(Qt::NoFocus);
-    connect(m_imgCloseMac, &QToolButton::clicked, this, [this] {
+    m_picMacroEnter = new CommandEntry;
+    connect(m_picMacroEnter, &CommandEntry::commandRequested, this, &MainWindow::runCommand);
+    connect(m_picMacroEnter, &CommandEntry::closeRequested, this, [this] {
         setCommandBarVisible(false);
         m_bars->recalcLayout();
     });
-
-    grid->addWidget(commandLabel, 0, 0);
-    grid->addWidget(m_macroinput, 0, 1);
-    grid->addWidget(m_runcommand, 0, 2);
-    grid->addWidget(m_imgCloseMac, 0, 3, Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(historyLabel, 1, 0, Qt::AlignTop);
-    grid->addWidget(m_macros, 1, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(1, 1);
-    m_picMacroEnter->hide();
 }
 
 void MainWindow::load()
@@ -394,24 +318,8 @@ void MainWindow::savePlacement()
 
 void MainWindow::attachDispatcher(CommandDispatcher* dispatcher)
 {
-    if (m_dispatcher)
-        disconnect(m_dispatcher, nullptr, this, nullptr);
     m_dispatcher = dispatcher;
-    m_macros->clear();
-    if (!dispatcher)
-        return;
-    m_macros->addItems(dispatcher->history());
-    m_macros->setCurrentRow(dispatcher->selectedHistoryIndex());
-    connect(dispatcher, &CommandDispatcher::historyEntryRemoved, this, [this](int index) {
-        delete m_macros->takeItem(index);
-    });
-    connect(dispatcher, &CommandDispatcher::historyEntryAppended, this,
-            [this](const QString& entry) { m_macros->addItem(entry); });
-    connect(dispatcher, &CommandDispatcher::historySelectionChanged, this, [this](int index) {
-        m_macros->setCurrentRow(index);
-        if (QListWidgetItem* item = m_macros->item(index))
-            m_macros->scrollToItem(item);
-    });
+    m_picMacroEnter->followHistory(dispatcher);
 }
 
 void MainWindow::runCommand(const QString& command)
@@ -423,11 +331,6 @@ void MainWindow::runCommand(const QString& command)
     } catch (...) {
         // Every sender ignores what a command body raises.
     }
-}
-
-void MainWindow::runFromInput()
-{
-    runCommand(m_macroinput->text());
 }
 
 // ---- status bar ----------------------------------------------------------------
@@ -544,6 +447,11 @@ void MainWindow::toggleSideBar(bool toggle, bool show)
 }
 
 // ---- command bar ---------------------------------------------------------------
+
+QWidget* MainWindow::commandBar() const
+{
+    return m_picMacroEnter;
+}
 
 void MainWindow::setCommandBarVisible(bool on)
 {
@@ -805,19 +713,6 @@ void MainWindow::CreatePopupBand()
         // The colour band is a convenience; the rest of the load goes on.
     }
     m_bars->recalcLayout();
-}
-
-// ---- events --------------------------------------------------------------------
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-    }
-    if (watched == m_macroinput && event->type() == QEvent::FocusIn) {
-        // After the focus event itself, which would undo the selection.
-        QTimer::singleShot(0, m_macroinput, &QLineEdit::selectAll);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 bool MainWindow::sessionEndQuestion()

@@ -13,21 +13,18 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
-class QMenu;
-class QPushButton;
 class QSessionManager;
 class QTabBar;
 class QTimer;
-class QToolButton;
 
 namespace tw {
 
 class CommandBarControl;
 class CommandDispatcher;
+class CommandEntry;
 class OpenDocumentsBar;
 class StatusLine;
 
@@ -88,7 +85,7 @@ public:
     void toggleSideBar(bool toggle, bool show);
 
     // ---- command bar ----
-    QWidget* commandBar() const { return m_picMacroEnter; }
+    QWidget* commandBar() const;
     void setCommandBarVisible(bool on);
 
     // ---- tool state ----
@@ -126,7 +123,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool closeQuery();
@@ -142,7 +138,6 @@ private:
     void forgetDocumentEntries(const QStringList& keep);
     void documentTabClicked(int index);
     void showSaveState(bool needsSaving);
-    void runFromInput();
 
     CommandBarControl* m_bars;
     QPointer<CommandDispatcher> m_dispatcher;
@@ -153,11 +148,7 @@ private:
     QTabBar* m_documentselector;
     QTimer* m_resortdocs;
     // command bar
-    QWidget* m_picMacroEnter;
-    QLineEdit* m_macroinput;
-    QListWidget* m_macros;
-    QPushButton* m_runcommand;
-    QToolButton* m_imgCloseMac;
+    CommandEntry* m_picMacroEnter;
 
     QHash<QString, QPointer<QWidget>> m_toolWindows;
     int m_runTimes = 0;

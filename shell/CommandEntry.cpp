@@ -1,0 +1,124 @@
+#include "shell/CommandEntry.h"
+
+#include "shell/CommandDispatcher.h"
+#include "shell/commandbars/CommandBarControl.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace tw {
+
+CommandEntry::CommandEntry()
+{
+    setObjectName(QStringLiteral("picMacroEnter"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setFixedHeight(twipsToPixels(1155));
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 4, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    auto* commandLabel = new QLabel(QStringLiteral("Command :"), this);
+    commandLabel->setObjectName(QStringLiteral("lblCommand"));
+    auto* historyLabel = new QLabel(QStringLiteral("History :"), this);
+    historyLabel->setObjectName(QStringLiteral("lblHistory"));
+    for (QLabel* l : {commandLabel, historyLabel}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(p);
+    }
+
+    m_macroinput = new QLineEdit(this);
+    m_macroinput->setObjectName(QStringLiteral("macroinput"));
+    QPalette tip = m_macroinput->palette();
+    tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
+    m_macroinput->setPalette(tip);
+    commandLabel->setBuddy(m_macroinput);
+    m_macroinput->installEventFilter(this);
+    const auto runInput = [this] { emit commandRequested(m_macroinput->text()); };
+    connect(m_macroinput, &QLineEdit::returnPressed, this, runInput);
+
+    m_macros = new QListWidget(this);
+    m_macros->setObjectName(QStringLiteral("macros"));
+    QPalette history = m_macros->palette();
+    history.setColor(QPalette::Base, Qt::black);
+    history.setColor(QPalette::Text, Qt::yellow);
+    m_macros->setPalette(history);
+    connect(m_macros, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            m_macroinput->setText(item->text());
+    });
+    connect(m_macros, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (item)
+            emit commandRequested(QString(item->text()));
+    });
+
+    auto* runcommand = new QPushButton(QStringLiteral("&Run"), this);
+    runcommand->setObjectName(QStringLiteral("runcommand"));
+    runcommand->setAutoDefault(false);
+    connect(runcommand, &QPushButton::clicked, this, runInput);
+
+    auto* imgCloseMac = new QToolButton(this);
+    imgCloseMac->setObjectName(QStringLiteral("imgCloseMac"));
+    imgCloseMac->setAutoRaise(true);
+    imgCloseMac->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgCloseMac->setIconSize(QSize(10, 10));
+    imgCloseMac->setFocusPolicy(Qt::NoFocus);
+    connect(imgCloseMac, &QToolButton::clicked, this, &CommandEntry::closeRequested);
+
+    grid->addWidget(commandLabel, 0, 0);
+    grid->addWidget(m_macroinput, 0, 1);
+    grid->addWidget(runcommand, 0, 2);
+    grid->addWidget(imgCloseMac, 0, 3, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(historyLabel, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_macros, 1, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    hide();
+}
+
+void CommandEntry::followHistory(CommandDispatcher* dispatcher)
+{
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = dispatcher;
+    m_macros->clear();
+    if (!dispatcher)
+        return;
+    m_macros->addItems(dispatcher->history());
+    m_macros->setCurrentRow(dispatcher->selectedHistoryIndex());
+    connect(dispatcher, &CommandDispatcher::historyEntryRemoved, this, [this](int index) {
+        delete m_macros->takeItem(index);
+    });
+    connect(dispatcher, &CommandDispatcher::historyEntryAppended, this,
+            [this](const QString& entry) { m_macros->addItem(entry); });
+    connect(dispatcher, &CommandDispatcher::historySelectionChanged, this, [this](int index) {
+        m_macros->setCurrentRow(index);
+        if (QListWidgetItem* item = m_macros->item(index))
+            m_macros->scrollToItem(item);
+    });
+}
+
+bool CommandEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_macroinput && event->type() == QEvent::FocusIn) {
+        // After the focus event itself, which would undo the selection.
+        QTimer::singleShot(0, m_macroinput, &QLineEdit::selectAll);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace tw
