@@ -220,7 +220,7 @@ void refocusEditor()
     }
 }
 
-void showStatus(const QString& message, int kind)
+void showStatus(const QString& message, StatusKind kind)
 {
     if (MainWindow* main = shellMainWindow())
         main->showStatus(message, kind);

@@ -3,6 +3,8 @@
 // windows read and change the active document: the main window's active
 // child window. Positions are 0-based, column first. With no document open
 // they do nothing (and answer empty text).
+#include "editor/StatusKind.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -46,8 +48,8 @@ void markChanged();
 // The focus back to the active document's editor when it shows its source;
 // never fails.
 void refocusEditor();
-// A status message: kind 0 plain, 1 navy, 2 red, 3 green.
-void showStatus(const QString& message, int kind);
+// A status message in the colours of its kind.
+void showStatus(const QString& message, StatusKind kind);
 
 // Remembers the last wrapped pair for the repeat command: the captions of
 // the main window's labels lblOpenTag and lblCloseTag when it has them, and

@@ -418,7 +418,7 @@ void goMatchTag()
     const bool closing = name.startsWith(QLatin1Char('/'));
     const QString bare = closing ? name.mid(1) : name;
     if (bare.isEmpty()) {
-        showStatus(QStringLiteral("Sorry No Matching Tag!"), 2);
+        showStatus(QStringLiteral("Sorry No Matching Tag!"), StatusKind::Red);
         return;
     }
     const QString open = QLatin1Char('<') + bare;
@@ -442,7 +442,7 @@ void goMatchTag()
                     const TextPos start = map.pos(tStart);
                     view->moveCaret(end.column, end.line);
                     w->setSel(start.column, start.line, end.column, end.line);
-                    showStatus(QStringLiteral("Matching End Tag Found!"), 3);
+                    showStatus(QStringLiteral("Matching End Tag Found!"), StatusKind::Green);
                     return;
                 }
             }
@@ -467,12 +467,12 @@ void goMatchTag()
                 const TextPos end = map.pos(tEnd);
                 view->moveCaret(end.column, end.line);
                 w->setSel(start.column, start.line, end.column, end.line);
-                showStatus(QStringLiteral("Matching Start Tag Found!"), 3);
+                showStatus(QStringLiteral("Matching Start Tag Found!"), StatusKind::Green);
                 return;
             }
         }
     }
-    showStatus(QStringLiteral("Sorry No Matching Tag!"), 2);
+    showStatus(QStringLiteral("Sorry No Matching Tag!"), StatusKind::Red);
 }
 
 void tagsToUpper()

@@ -637,11 +637,11 @@ void TagCompletion::finishTag(char16_t& ch)
             const QString shown = finishedTagName.toUpper();
             if (!row) {
                 QApplication::beep();
-                showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral("' not found!"), 2);
+                showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral("' not found!"), StatusKind::Red);
             } else {
                 showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral(" (") + row->description.value_or(QString())
                                + QStringLiteral(")' OK"),
-                           3);
+                           StatusKind::Green);
             }
         }
     }

@@ -34,7 +34,6 @@ namespace tw {
 namespace {
 
 
-constexpr int kStatusRed = 2;
 
 bool isWebAddress(const QString& address)
 {
@@ -112,7 +111,7 @@ bool openWebLink(Cmd group)
         const QString key = link ? link->siteKey : QString();
         showStatus(QStringLiteral("No web address is set for this link (\"%1\" in the settings section \"%2\")")
                        .arg(key, keys::secWebLinks),
-                   kStatusRed);
+                   StatusKind::Red);
         return false;
     }
     shellOpen(address);

@@ -47,7 +47,7 @@ void reportDropped()
         window->showStatus(QStringLiteral("%1 hand-overs from other starts were dropped: more than %2 were waiting")
                                .arg(q.dropped)
                                .arg(kMaxWaitingHandOvers),
-                           2);
+                           StatusKind::Red);
 }
 
 void applyHandOver(const QString& commandLine)

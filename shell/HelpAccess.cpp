@@ -20,7 +20,6 @@ namespace {
 int g_lastPage = 0;
 QString g_lastPath;
 
-constexpr int kStatusRed = 2;
 
 QObject* viewer()
 {
@@ -53,11 +52,11 @@ QString pathForViewer(const QString& page)
 {
     const QString path = helpPagePath(page);
     if (path.isEmpty()) {
-        showStatus(QStringLiteral("Help page refused: '%1' is not a page of the help folder.").arg(page), kStatusRed);
+        showStatus(QStringLiteral("Help page refused: '%1' is not a page of the help folder.").arg(page), StatusKind::Red);
         return QString();
     }
     if (!viewer()) {
-        showStatus(QStringLiteral("Help is not available: `TWhelp.DLL` could not be opened."), kStatusRed);
+        showStatus(QStringLiteral("Help is not available: `TWhelp.DLL` could not be opened."), StatusKind::Red);
         return QString();
     }
     g_lastPath = path;

@@ -335,7 +335,7 @@ void MainWindow::runCommand(const QString& command)
 
 // ---- status bar ----------------------------------------------------------------
 
-void MainWindow::showStatus(const QString& message, int kind)
+void MainWindow::showStatus(const QString& message, StatusKind kind)
 {
     m_status->showStatus(message, kind);
 }
@@ -422,7 +422,7 @@ void MainWindow::documentTabClicked(int index)
             bringDocumentToFront(w);
         } catch (...) {
         }
-        showStatus(w->filename, 0);
+        showStatus(w->filename, StatusKind::Plain);
     }
 }
 
@@ -484,7 +484,7 @@ void MainWindow::disableDocTools()
                                             .arg(kVersionMajor)
                                             .arg(kVersionMinor)
                                             .arg(kVersionRevision),
-               0);
+               StatusKind::Plain);
     m_status->lineno()->clear();
     m_status->clearSaveState();
     // The next document shows its state afresh.

@@ -4,6 +4,7 @@
 // whether a document is open, the bars below the documents (command bar,
 // open-documents strip, status bar with its clock), the close order and
 // what is saved and released when it unloads.
+#include "editor/StatusKind.h"
 #include "shell/Globals.h"
 
 #include <QHash>
@@ -60,7 +61,7 @@ public:
     // ---- status bar ----
     StatusLine* status() const { return m_status; }
     // Shorthands for the status bar's own calls.
-    void showStatus(const QString& message, int kind);
+    void showStatus(const QString& message, StatusKind kind);
     QString statusText() const;
     QLabel* lineno() const;
     void clockTick();

@@ -46,7 +46,7 @@ void withdrawSavedNotice()
     MainWindow* main = shellMainWindow();
     // A newer message of anyone else stays.
     if (!notice.text.isEmpty() && main && main->statusText() == notice.text)
-        showStatus(QString(), 0);
+        showStatus(QString(), StatusKind::Plain);
     notice = {};
 }
 
@@ -75,7 +75,7 @@ bool saveTitled(DocumentWindow* window, bool showSaved)
     addRecentFile(caption);
     if (showSaved) {
         savedNotice() = {window, caption + QStringLiteral(" Saved!")};
-        showStatus(savedNotice().text, 3);
+        showStatus(savedNotice().text, StatusKind::Green);
     }
     return true;
 }

@@ -173,7 +173,7 @@ bool Shell::start(const QString& commandLine)
     if (!g.startFile.isEmpty())
         openFileByPath(g.startFile);
 
-    m_mainWindow->showStatus(g.productTitle + QStringLiteral(" - Version ") + versionNumbers(), 0);
+    m_mainWindow->showStatus(g.productTitle + QStringLiteral(" - Version ") + versionNumbers(), StatusKind::Plain);
     loadOptions();
     if (g.options.showTips == 1)
         showTipOfTheDay();
@@ -191,7 +191,7 @@ void Shell::wireCommands()
     MainWindow* window = m_mainWindow.get();
     m_dispatcher->isDocumentOpen = [] { return openDocCount > 0; };
     m_dispatcher->refocusEditor = [] { refocusEditor(); };
-    commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, 2); };
+    commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, StatusKind::Red); };
     m_dispatcher->setBody(Cmd::Exit, [window](const QString&) { window->close(); });
     installDocumentCommands(*m_dispatcher);
     installNewDocumentCommands(*m_dispatcher);

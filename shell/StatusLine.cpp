@@ -101,24 +101,24 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent)
     m_timeupdate->start();
 }
 
-void StatusLine::showStatus(const QString& message, int kind)
+void StatusLine::showStatus(const QString& message, StatusKind kind)
 {
     QPalette p = m_statusMessage->palette();
     const QPalette system = QApplication::palette(m_statusMessage);
     switch (kind) {
-    case 0:
+    case StatusKind::Plain:
         p.setColor(QPalette::Window, system.color(QPalette::Button));
         p.setColor(QPalette::WindowText, system.color(QPalette::ButtonText));
         break;
-    case 1:
-    case 2:
-    case 3: {
+    case StatusKind::Navy:
+    case StatusKind::Red:
+    case StatusKind::Green: {
         static constexpr Colour backgrounds[] = {0x800000, 0xFF, 0x8000};
-        p.setColor(QPalette::Window, fromColourValue(backgrounds[kind - 1]));
+        p.setColor(QPalette::Window, fromColourValue(backgrounds[int(kind) - int(StatusKind::Navy)]));
         p.setColor(QPalette::WindowText, fromColourValue(0xFFFFFF));
         break;
     }
-    default:
+    case StatusKind::Keep:
         break;
     }
     m_statusMessage->setPalette(p);

@@ -2,6 +2,8 @@
 // The main window's status bar "StatusContainer": the save-state picture,
 // the message, the caret position and the clock. Double-clicks on the
 // position or the clock ask for a command.
+#include "editor/StatusKind.h"
+
 #include <QDateTime>
 #include <QStatusBar>
 #include <functional>
@@ -16,9 +18,8 @@ class StatusLine : public QStatusBar {
 public:
     explicit StatusLine(QWidget* parent);
 
-    // The message: kind 0 plain, 1 navy, 2 red, 3 green; any other kind
-    // keeps the colours and still changes the text.
-    void showStatus(const QString& message, int kind);
+    // The message in the colours of its kind.
+    void showStatus(const QString& message, StatusKind kind);
     // The last message (the label shows it followed by one blank).
     QString statusText() const { return m_statusText; }
     // The caret position label ("Pos 5-10").

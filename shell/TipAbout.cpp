@@ -326,7 +326,7 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 void AboutDialog::openLink(const QString& address)
 {
     if (address.trimmed().isEmpty()) {
-        showStatus(QStringLiteral("No web address is set for this link"), 0);
+        showStatus(QStringLiteral("No web address is set for this link"), StatusKind::Plain);
         return;
     }
     shellOpen(address.trimmed());

@@ -182,7 +182,7 @@ private slots:
         globals().options.autoCloseTags = autoClose;
         globals().options.autoCheckTags = autoCheck;
         globals().capitalTags = capital;
-        shell->mainWindow()->showStatus(QString(), 0);
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(typed);
         QCOMPARE(text(), expected);
         QCOMPARE(w->txtTextNew->caret(), (TextPos{caretColumn, 0}));
@@ -212,7 +212,7 @@ private slots:
     void withoutAutoSuggestNothingIsRecorded()
     {
         globals().options.autoSuggest = false;
-        shell->mainWindow()->showStatus(QString(), 0);
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(QStringLiteral("<ta"));
         QVERIFY(!c->tipShown());
         QCOMPARE(w->record, QStringLiteral("0"));
@@ -234,7 +234,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        shell->mainWindow()->showStatus(QString(), 0);
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(typed);
         QCOMPARE(text(), typed);
         if (!typed.endsWith('>'))

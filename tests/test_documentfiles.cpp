@@ -569,7 +569,7 @@ private slots:
         const QStringList entriesBefore = entries();
         recentFiles() = RecentFileTable{};
         DialogSeam::clearEvents();
-        main()->showStatus(QString(), 0);
+        main()->showStatus(QString(), StatusKind::Plain);
 
         QVERIFY(!saveDocument(w));
 
@@ -686,7 +686,7 @@ private slots:
                 : "The file '" + path + "' has been changed by another program since it was opened or last "
                                         "saved.\r\n\r\nDo you want to replace it with this document and lose those changes?";
         DialogSeam::clearEvents();
-        main()->showStatus(QString(), 0);
+        main()->showStatus(QString(), StatusKind::Plain);
 
         DialogSeam::answerMessage(MsgNo);
         QVERIFY(!saveDocument(w));
@@ -914,7 +914,7 @@ private slots:
             inFront << activeDocument();
             return int(QDialog::Rejected);
         });
-        main()->showStatus(QString(), 0);
+        main()->showStatus(QString(), StatusKind::Plain);
 
         QVERIFY(!saveAllDocuments());
 

@@ -623,8 +623,8 @@ private slots:
         QTest::newRow("1 navy") << 1 << QColor(0, 0, 0x80) << QColor(Qt::white);
         QTest::newRow("2 red") << 2 << QColor(0xFF, 0, 0) << QColor(Qt::white);
         QTest::newRow("3 green") << 3 << QColor(0, 0x80, 0) << QColor(Qt::white);
-        // Any other kind keeps the colours of the message before (red).
-        QTest::newRow("5 unchanged") << 5 << QColor(0xFF, 0, 0) << QColor(Qt::white);
+        // Keep leaves the colours of the message before (red).
+        QTest::newRow("keep") << int(StatusKind::Keep) << QColor(0xFF, 0, 0) << QColor(Qt::white);
     }
 
     void statusKindsColourTheMessage()
@@ -632,8 +632,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QColor, background);
         QFETCH(QColor, text);
-        main()->showStatus("before", 2);
-        main()->showStatus("Saved it", kind);
+        main()->showStatus("before", StatusKind::Red);
+        main()->showStatus("Saved it", StatusKind(kind));
         auto* label = child<QLabel>("statusmessage");
         QCOMPARE(label->text(), QString("Saved it "));
         QCOMPARE(label->toolTip(), QString("Saved it"));
@@ -727,7 +727,7 @@ private slots:
         // A newer message of someone else is left alone.
         bringDocumentToFront(b);
         QVERIFY(saveDocument(b));
-        main()->showStatus("other", 0);
+        main()->showStatus("other", StatusKind::Plain);
         bringDocumentToFront(a);
         QCOMPARE(main()->statusText(), QString("other"));
     }

@@ -152,7 +152,7 @@ private slots:
         w->setCaption(name);
         w->filename = name;
         main->resortdocs_Timer();
-        main->showStatus(name, 0);
+        main->showStatus(name, StatusKind::Plain);
         const QSize before = main->size();
         QStringList problems = test::shownTextFitProblems(main, {QStringLiteral("statusmessage")});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
