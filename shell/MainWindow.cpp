@@ -426,13 +426,11 @@ void MainWindow::documentTabClicked(int index)
     }
 }
 
-void MainWindow::toggleDocsBar(int mode)
+void MainWindow::toggleDocsBar(DocsBarMode mode)
 {
-    const bool show = mode == -1 ? !m_picture2->isVisibleTo(this) : mode == 1;
-    if (mode == -1 || mode == 0 || mode == 1) {
-        m_bars->setToolChecked(QStringLiteral("MNUTOGGLEDOCSOPENBAR"), show);
-        m_picture2->setVisible(show);
-    }
+    const bool show = mode == DocsBarMode::Toggle ? !m_picture2->isVisibleTo(this) : mode == DocsBarMode::Show;
+    m_bars->setToolChecked(QStringLiteral("MNUTOGGLEDOCSOPENBAR"), show);
+    m_picture2->setVisible(show);
     m_bars->recalcLayout();
     Settings::set(app(), keys::secSettings, keys::showOpenFileBar, Settings::fromBool(m_picture2->isVisibleTo(this)));
 }

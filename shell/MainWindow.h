@@ -78,9 +78,9 @@ public:
     // check mark while any document is dirty.
     void resortdocs_Timer();
     QTabBar* documentselector() const { return m_documentselector; }
-    // -1 toggle, 0 hide, 1 show; any other value only re-lays out and
-    // stores "ShowOpenFileBar".
-    void toggleDocsBar(int mode);
+    // Shows, hides or toggles the strip's bar and stores "ShowOpenFileBar".
+    enum class DocsBarMode { Toggle, Hide, Show };
+    void toggleDocsBar(DocsBarMode mode);
     // The toggle flag set: hide a shown side bar, show a hidden one;
     // otherwise shown when show is set.
     void toggleSideBar(bool toggle, bool show);

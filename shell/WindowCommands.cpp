@@ -71,9 +71,15 @@ void installWindowCommands(CommandDispatcher& dispatcher)
             active->showMinimized();
     }));
     dispatcher.setBody(Cmd::CustomizeToolbar, on([](MainWindow& w, const QString&) { w.bars()->customize(0); }));
-    dispatcher.setBody(Cmd::ToggleDocsBar, on([](MainWindow& w, const QString&) { w.toggleDocsBar(-1); }));
-    dispatcher.setBody(Cmd::DocsBarOn, on([](MainWindow& w, const QString&) { w.toggleDocsBar(1); }));
-    dispatcher.setBody(Cmd::DocsBarOff, on([](MainWindow& w, const QString&) { w.toggleDocsBar(0); }));
+    dispatcher.setBody(Cmd::ToggleDocsBar, on([](MainWindow& w, const QString&) {
+        w.toggleDocsBar(MainWindow::DocsBarMode::Toggle);
+    }));
+    dispatcher.setBody(Cmd::DocsBarOn, on([](MainWindow& w, const QString&) {
+        w.toggleDocsBar(MainWindow::DocsBarMode::Show);
+    }));
+    dispatcher.setBody(Cmd::DocsBarOff, on([](MainWindow& w, const QString&) {
+        w.toggleDocsBar(MainWindow::DocsBarMode::Hide);
+    }));
     dispatcher.setBody(Cmd::CommandBar, on([](MainWindow& w, const QString&) {
         w.setCommandBarVisible(!w.commandBar()->isVisibleTo(&w));
         w.bars()->recalcLayout();
