@@ -34,18 +34,6 @@ bool flushed(QFileDevice& file)
     return file.flush();
 }
 
-QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, const FileWriteStep& step)
-{
-    for (QByteArrayView piece : pieces) {
-        if (piece.isEmpty())
-            continue;
-        const QString reason = step(file, piece);
-        if (!reason.isEmpty())
-            return reason;
-    }
-    return {};
-}
-
 // Flushed and on the disk: a crash after this leaves the bytes whole.
 QString syncFile(QFileDevice& file)
 {
@@ -225,6 +213,18 @@ QString writeAllBytes(QFileDevice& file, QByteArrayView bytes)
         done += qsizetype(wrote);
     }
     return flushed(file) ? QString() : failure(file, errno);
+}
+
+QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, const FileWriteStep& step)
+{
+    for (QByteArrayView piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        const QString reason = step(file, piece);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return {};
 }
 
 FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,

@@ -39,6 +39,9 @@ TW_PLATFORM_EXPORT bool isReadOnlyEntry(const QString& path);
 // reason.
 using FileWriteStep = std::function<QString(QFileDevice& file, QByteArrayView bytes)>;
 TW_PLATFORM_EXPORT QString writeAllBytes(QFileDevice& file, QByteArrayView bytes);
+// Puts each piece in turn; the reason of the first failure.
+TW_PLATFORM_EXPORT QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces,
+                                       const FileWriteStep& step = writeAllBytes);
 
 struct FileReplaceResult {
     // Empty on success, else why the file was not replaced.

@@ -495,16 +495,10 @@ std::optional<EncodedText> encodeForWrite(const QPointer<DocumentWindow>& window
     return bytes;
 }
 
-// Writes every piece of the text to file; the reason of the first failure.
-QString writeEncoded(QFileDevice& file, const EncodedText& bytes)
+// The encoded text in the order it goes into the file.
+QList<QByteArrayView> pieces(const EncodedText& bytes)
 {
-    for (QByteArrayView piece : {QByteArrayView(bytes.encoded), bytes.bom, bytes.editorText}) {
-        if (piece.isEmpty())
-            continue;
-        if (QString reason = writeStep()(file, piece); !reason.isEmpty())
-            return reason;
-    }
-    return QString();
+    return {bytes.encoded, bytes.bom, bytes.editorText};
 }
 
 } // namespace
@@ -612,7 +606,7 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
     FileReplaceResult written;
     {
         BusyScope busy;
-        written = replaceFileContents(target, {bytes->encoded, bytes->bom, bytes->editorText}, writeStep());
+        written = replaceFileContents(target, pieces(*bytes), writeStep());
     }
     bytes.reset();
     if (!written.ok()) {
@@ -681,7 +675,7 @@ bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode,
     ::fstat(fd, &made);
     QFile file;
     file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    const QString reason = writeEncoded(file, *bytes);
+    const QString reason = writePieces(file, pieces(*bytes), writeStep());
     file.close();
     if (reason.isEmpty())
         return true;
