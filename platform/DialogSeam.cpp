@@ -40,16 +40,16 @@ std::optional<T> takeAnswer()
     return value;
 }
 
-void aboutToShow()
-{
-    if (state().beforeShowing)
-        state().beforeShowing();
-}
-
-// Counts a box or dialog as open for as long as it runs.
+// A box or dialog about to show: the hook runs first (before anything is
+// recorded), then the box counts as open for as long as it runs.
 class ModalScope {
 public:
-    ModalScope() { ++state().openModals; }
+    ModalScope()
+    {
+        if (state().beforeShowing)
+            state().beforeShowing();
+        ++state().openModals;
+    }
     ~ModalScope() { --state().openModals; }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
@@ -119,10 +119,9 @@ void DialogSeam::setBeforeShowing(std::function<void()> hook) { state().beforeSh
 
 int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
 {
-    aboutToShow();
+    const ModalScope open;
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
-    const ModalScope open;
     if (state().scripted)
         return takeAnswer<int>().value_or(firstButton(buttons));
 
@@ -132,10 +131,9 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
 
 std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
 {
-    aboutToShow();
+    const ModalScope open;
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
-    const ModalScope open;
     if (state().scripted) {
         if (auto a = takeAnswer<InputAnswer>())
             return a->text;
@@ -151,9 +149,8 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
 
 int DialogSeam::exec(QDialog* dialog)
 {
-    aboutToShow();
-    state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
     const ModalScope open;
+    state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
     if (state().scripted) {
         if (auto handler = takeAnswer<DialogHandler>()) {
             const int result = (*handler)(dialog);
