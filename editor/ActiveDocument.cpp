@@ -17,11 +17,6 @@
 namespace tw {
 
 namespace {
-bool selectionEmpty()
-{
-    return selStartCol == selEndCol && selStartLine == selEndLine;
-}
-
 bool showsSource(const DocumentWindow* w)
 {
     return w->doc->currentIndex() == 0;
@@ -65,27 +60,10 @@ SourceView* activeEditor()
     return w ? w->txtTextNew : nullptr;
 }
 
-void getSelection()
+Selection getSelection()
 {
     DocumentWindow* w = activeDocument();
-    if (!w)
-        return;
-    int startCol = 0, startLine = 0, endCol = 0, endLine = 0;
-    w->txtTextNew->getSel(startCol, startLine, endCol, endLine);
-    if (startCol == endCol && startLine == endLine) {
-        startCol = endCol = w->txtTextNew->caretX();
-        startLine = endLine = w->txtTextNew->caretY();
-    }
-    if (startLine > endLine) {
-        std::swap(startLine, endLine);
-        std::swap(startCol, endCol);
-    }
-    if (startLine == endLine && startCol > endCol)
-        std::swap(startCol, endCol);
-    selStartCol = startCol;
-    selStartLine = startLine;
-    selEndCol = endCol;
-    selEndLine = endLine;
+    return w ? w->txtTextNew->selection() : Selection{};
 }
 
 QString getSelText()
@@ -93,23 +71,24 @@ QString getSelText()
     DocumentWindow* w = activeDocument();
     if (!w)
         return QString();
-    getSelection();
-    if (selectionEmpty())
+    const Selection s = w->txtTextNew->selection();
+    if (s.empty())
         return QString();
-    return w->txtTextNew->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+    return w->txtTextNew->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
 }
 
-void insertText(const QString& text)
+Selection insertText(const QString& text)
 {
     DocumentWindow* w = activeDocument();
     if (!w)
-        return;
-    getSelection();
-    if (selectionEmpty())
-        w->txtTextNew->insert(selStartCol, selStartLine, text);
+        return Selection{};
+    const Selection s = w->txtTextNew->selection();
+    if (s.empty())
+        w->txtTextNew->insert(s.startColumn, s.startLine, text);
     else
-        w->txtTextNew->insertOverwrite(selStartCol, selStartLine, selEndCol, selEndLine, text);
+        w->txtTextNew->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine, text);
     w->txtTextNew->setFocus();
+    return s;
 }
 
 void insertHTML(const QString& text)
@@ -133,24 +112,25 @@ void insertHTML(const QString& text)
         w->txtTextNew->setFocus();
 }
 
-void wrapTag(const QString& open, const QString& close)
+std::optional<Selection> wrapTag(const QString& open, const QString& close)
 {
     if (open.isEmpty() && close.isEmpty())
-        return;
+        return std::nullopt;
     // The labels' captions before anything was wrapped.
     if (open == QLatin1String("<>") && close == QLatin1String("</>"))
-        return;
+        return std::nullopt;
     QPointer<DocumentWindow> w = activeDocument();
     if (!w)
-        return;
+        return std::nullopt;
     SourceView* view = w->txtTextNew;
 
     setRepeatTag(open, close);
 
-    getSelection();
-    const QString sel =
-        selectionEmpty() ? QString() : view->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
-    const bool multiLine = selEndLine > selStartLine;
+    const Selection before = view->selection();
+    const QString sel = before.empty()
+        ? QString()
+        : view->copyRange(before.startColumn, before.startLine, before.endColumn, before.endLine);
+    const bool multiLine = before.endLine > before.startLine;
     qsizetype n = sel.size();
 
     // The whole pair in the tag case, quoted values included; breaks in the
@@ -167,32 +147,32 @@ void wrapTag(const QString& open, const QString& close)
     } else {
         replacement = openText + sel + closeText;
     }
-    view->insertOverwrite(selStartCol, selStartLine, selEndCol, selEndLine, replacement);
+    view->insertOverwrite(before.startColumn, before.startLine, before.endColumn, before.endLine, replacement);
 
     // The wrapped text starts right after the open tag. On one line it ends
     // n columns later; over several lines its last line did not move
     // sideways, only down by the breaks the open tag may hold.
-    const TextPos start = endOfText(openText, view->lineEnding(), selStartCol, selStartLine);
-    const int openBreaks = start.line - selStartLine;
-    selStartCol = start.column;
-    selStartLine = start.line;
+    const TextPos start = endOfText(openText, view->lineEnding(), before.startColumn, before.startLine);
+    const int openBreaks = start.line - before.startLine;
+    Selection after{start.column, start.line, before.endColumn, before.endLine};
     if (n == 0) {
-        selEndCol = selStartCol;
-        selEndLine = selStartLine;
+        after.endColumn = after.startColumn;
+        after.endLine = after.startLine;
     } else if (!multiLine) {
-        selEndCol = int(selStartCol + n);
-        selEndLine = selStartLine;
+        after.endColumn = int(after.startColumn + n);
+        after.endLine = after.startLine;
     } else {
-        selEndLine += openBreaks;
+        after.endLine += openBreaks;
     }
 
-    view->moveCaret(selEndCol, selEndLine);
-    w->setSel(selStartCol, selStartLine, selEndCol, selEndLine);
+    view->moveCaret(after.endColumn, after.endLine);
+    w->setSel(after.startColumn, after.startLine, after.endColumn, after.endLine);
 
     markChanged();
     if (showsSource(w))
         view->setFocus();
     letPendingRun();
+    return after;
 }
 
 void markChanged()

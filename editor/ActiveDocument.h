@@ -3,37 +3,33 @@
 // windows read and change the active document: the main window's active
 // child window. Positions are 0-based, column first. With no document open
 // they do nothing (and answer empty text).
+#include "editor/Selection.h"
 #include "editor/StatusKind.h"
 
 #include <QString>
-#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tw {
 
 class DocumentWindow;
 class SourceView;
 
-// The selection record, filled by getSelection() and read right after it:
-// start never after end; an empty selection is the caret twice.
-inline std::int32_t selStartCol = 0;
-inline std::int32_t selStartLine = 0;
-inline std::int32_t selEndCol = 0;
-inline std::int32_t selEndLine = 0;
-
 // The main window's active document window, or null.
 DocumentWindow* activeDocument();
 // Its editing control; null when no document is active.
 SourceView* activeEditor();
 
-// Fills the selection record from the active document.
-void getSelection();
-// The selected text ("" for none); fills the record.
+// The active document's selection; an empty one at the start without a
+// document.
+Selection getSelection();
+// The selected text ("" for none).
 QString getSelText();
 // Inserts at the caret or in place of the selection, in the document's line
-// ending, and gives the editor the focus. The record keeps the selection as
-// it was before. Does not mark the document changed.
-void insertText(const QString& text);
+// ending, and gives the editor the focus. Answers the selection it replaced
+// (the inserted text starts at its start). Does not mark the document
+// changed.
+Selection insertText(const QString& text);
 // A builder's or tool window's text: back to the source tab, the first
 // "<!|!>" removed, inserted, marked changed and focused.
 void insertHTML(const QString& text);
@@ -41,8 +37,9 @@ void insertHTML(const QString& text);
 // selects the wrapped text again (an empty selection: the caret between the
 // pair; an empty close: the selection is replaced by open, caret after it).
 // Remembers the pair for the repeat command. Nothing happens for two empty
-// texts or for "<>" and "</>". The record holds the new selection.
-void wrapTag(const QString& open, const QString& close);
+// texts or for "<>" and "</>", nor without a document: no selection comes
+// back then; otherwise the new one.
+std::optional<Selection> wrapTag(const QString& open, const QString& close);
 // The editor's change marker := "1", then the save state is brought in line.
 void markChanged();
 // The focus back to the active document's editor when it shows its source;

@@ -2,7 +2,6 @@
 
 #include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
-#include "editor/DialogResult.h"
 #include "platform/DialogSeam.h"
 #include "shell/FileTypes.h"
 #include "shell/Globals.h"
@@ -99,19 +98,16 @@ frmInsertAnchor::frmInsertAnchor(QWidget* parent)
     connect(Command4, &QPushButton::clicked, this, &frmInsertAnchor::chooseFile);
     connect(cmdHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
 
-    strReturn = kAnchorCancel;
     Text1->clear();
 }
 
 void frmInsertAnchor::choose()
 {
-    strReturn = Text1->text();
     accept();
 }
 
 void frmInsertAnchor::cancel()
 {
-    strReturn = kAnchorCancel;
     reject();
 }
 
@@ -152,24 +148,23 @@ bool frmInsertAnchor::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void showInsertAnchor(QWidget* owner)
+std::optional<QString> showInsertAnchor(QWidget* owner)
 {
     if (!owner)
         owner = shellMainWindow();
     frmInsertAnchor dialog(owner);
     // A scripted answer may only give the result: OK takes the typed name.
-    if (DialogSeam::exec(&dialog) == QDialog::Accepted)
-        strReturn = dialog.Text1->text();
-    else
-        strReturn = kAnchorCancel;
+    if (DialogSeam::exec(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Text1->text();
 }
 
 void goInsertAnchor()
 {
-    showInsertAnchor();
-    if (strReturn == kAnchorCancel)
+    const std::optional<QString> typed = showInsertAnchor();
+    if (!typed)
         return;
-    QString name = strReturn;
+    QString name = *typed;
     // The name goes in as it is named, never with the "#" of a reference
     // to it.
     if (name.startsWith(QLatin1Char('#')))

@@ -2,6 +2,8 @@
 // The anchor dialog `frmInsertAnchor` and the command that inserts the
 // anchor tag it names.
 #include <QDialog>
+#include <QString>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -31,9 +33,9 @@ private:
     void chooseFile();
 };
 
-// Shows frmInsertAnchor modally over the owner; afterwards strReturn holds
-// the typed name or the cancel marker "$*&$%883".
-void showInsertAnchor(QWidget* owner = nullptr);
+// Shows frmInsertAnchor modally over the owner; answers the typed name,
+// nothing when it was cancelled.
+std::optional<QString> showInsertAnchor(QWidget* owner = nullptr);
 // Asks for an anchor name and inserts <a name="name"> (the "<a name=" part
 // in the tag case) at the caret or over the selection, marked changed. The
 // name is written without a leading "#".

@@ -243,7 +243,6 @@ frmDateAndTime::frmDateAndTime(QWidget* parent)
     connect(btnHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
     connect(List1, &QListWidget::itemDoubleClicked, this, &frmDateAndTime::choose);
 
-    strReturn = kDateTimeCancel;
     fill();
 
     // Room for every entry: a value longer than the tab stop puts its name
@@ -284,13 +283,11 @@ QString frmDateAndTime::selectedValue() const
 
 void frmDateAndTime::choose()
 {
-    strReturn = selectedValue();
     accept();
 }
 
 void frmDateAndTime::cancel()
 {
-    strReturn = kDateTimeCancel;
     reject();
 }
 
@@ -316,7 +313,7 @@ bool frmDateAndTime::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void showDateAndTime(QWidget* owner)
+std::optional<QString> showDateAndTime(QWidget* owner)
 {
     if (!owner) {
         if (Shell* shell = Shell::instance())
@@ -325,23 +322,22 @@ void showDateAndTime(QWidget* owner)
     frmDateAndTime dialog(owner);
     // A scripted answer may only give the result: OK takes the selected
     // entry, anything else counts as Cancel.
-    if (DialogSeam::exec(&dialog) == QDialog::Accepted)
-        strReturn = dialog.selectedValue();
-    else
-        strReturn = kDateTimeCancel;
+    if (DialogSeam::exec(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedValue();
 }
 
 void goDateAndTime()
 {
     if (openDocCount <= 0)
         return;
-    showDateAndTime();
-    if (strReturn == kDateTimeCancel)
+    const std::optional<QString> value = showDateAndTime();
+    if (!value)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!activeDocument())
         return;
-    insertDialogResult();
+    insertDialogResult(*value);
 }
 
 } // namespace tw

@@ -1,12 +1,13 @@
 #pragma once
 // The date-and-time dialog `frmDateAndTime`: the current date and time in
-// sixteen forms, one chosen and handed back through strReturn.
+// sixteen forms, one chosen and handed back.
 #include <QDateTime>
 #include <QDialog>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QListWidget;
 class QPushButton;
@@ -55,9 +56,9 @@ private:
     void cancel();
 };
 
-// Shows frmDateAndTime modally over the owner; afterwards strReturn holds
-// the chosen value or the cancel marker "{}{CANCEL{}{".
-void showDateAndTime(QWidget* owner = nullptr);
+// Shows frmDateAndTime modally over the owner; answers the chosen value,
+// nothing when it was cancelled.
+std::optional<QString> showDateAndTime(QWidget* owner = nullptr);
 // The insert-date-and-time command: with a document open, the dialog, and
 // unless it was cancelled its value goes in at the caret.
 void goDateAndTime();

@@ -7,38 +7,37 @@
 
 namespace tw {
 
-void insertDialogResult()
+void insertDialogResult(const QString& text)
 {
-    insertText(strReturn);
+    insertText(text);
     markChanged();
 }
 
-void replaceSelectionWithResult()
+void replaceSelectionWithResult(const QString& text)
 {
     DocumentWindow* w = activeDocument();
     if (!w)
         return;
-    insertText(strReturn);
+    const Selection replaced = insertText(text);
     markChanged();
 
-    // The record still holds the replaced selection; the new text starts
-    // where it started. Its end is found from the text as the document now
+    // The new text starts where the replaced selection started. Its end is found from the text as the document now
     // holds it, so a result of several lines is selected exactly, not to
     // the end of whatever line it ends on.
     SourceView* view = w->txtTextNew;
-    const QString inserted = TextCodec::convertLineEndings(strReturn, view->lineEnding());
+    const QString inserted = TextCodec::convertLineEndings(text, view->lineEnding());
     const QString lineBreak = TextCodec::lineEndingString(view->lineEnding());
     const qsizetype breaks = inserted.count(lineBreak);
     int endCol = 0;
-    int endLine = selStartLine;
+    int endLine = replaced.startLine;
     if (breaks == 0) {
-        endCol = int(selStartCol + inserted.size());
+        endCol = int(replaced.startColumn + inserted.size());
     } else {
-        endLine = int(selStartLine + breaks);
+        endLine = int(replaced.startLine + breaks);
         endCol = int(inserted.size() - (inserted.lastIndexOf(lineBreak) + lineBreak.size()));
     }
     view->moveCaret(endCol, endLine);
-    view->setSel(selStartCol, selStartLine, endCol, endLine);
+    view->setSel(replaced.startColumn, replaced.startLine, endCol, endLine);
 }
 
 } // namespace tw

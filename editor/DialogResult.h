@@ -1,25 +1,13 @@
 #pragma once
-// The value that the program's small modal dialogs hand back, and the two
-// ways it goes into the active document.
-// strReturn, the one program-wide result string: filled by the last modal
-// dialog that ran (a cancelled one leaves its own cancel marker) and by the
-// tag lookups.
-#include <QLatin1StringView>
+// The two ways a small modal dialog's result goes into the active document.
 #include <QString>
 
 namespace tw {
 
-inline QString strReturn;
-
-// Cancel markers of the date-and-time dialog (also the refused line sort)
-// and of the anchor dialog.
-inline constexpr QLatin1StringView kDateTimeCancel{"{}{CANCEL{}{"};
-inline constexpr QLatin1StringView kAnchorCancel{"$*&$%883"};
-
-// strReturn at the caret (or over the selection), then marked changed.
-void insertDialogResult();
-// strReturn over the selection (or at the caret), marked changed, and the
+// The text at the caret (or over the selection), then marked changed.
+void insertDialogResult(const QString& text);
+// The text over the selection (or at the caret), marked changed, and the
 // inserted text selected, caret at its end.
-void replaceSelectionWithResult();
+void replaceSelectionWithResult(const QString& text);
 
 } // namespace tw

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -293,25 +295,24 @@ void DocumentWindow::setSel(int startColumn, int startLine, int endColumn, int e
 
 void DocumentWindow::getseltag()
 {
-    getSelection();
-    const QString text = txtTextNew->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+    const Selection s = getSelection();
+    const QString text = txtTextNew->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
     if (text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>')))
         return; // a whole tag is selected already
 
-    const std::optional<TextPos> close = txtTextNew->find(QStringLiteral(">"), selEndCol, selEndLine, false);
+    const std::optional<TextPos> close = txtTextNew->find(QStringLiteral(">"), s.endColumn, s.endLine, false);
     if (!close)
         return;
     const TextPos tagEnd{close->column + 1, close->line};
-    const std::optional<TextPos> open = txtTextNew->find(QStringLiteral("<"), selEndCol, selEndLine, true);
+    const std::optional<TextPos> open = txtTextNew->find(QStringLiteral("<"), s.endColumn, s.endLine, true);
     if (!open)
         return;
     const TextPos tagStart = *open;
 
     // A ">" between the "<" and the caret means the caret is not inside a tag.
-    if (selEndCol == 0)
-        selEndCol = 1;
+    const int caretColumn = std::max(s.endColumn, 1);
     const std::optional<TextPos> before =
-        txtTextNew->find(QStringLiteral(">"), selEndCol - 1, selEndLine, true);
+        txtTextNew->find(QStringLiteral(">"), caretColumn - 1, s.endLine, true);
     if (before && (before->line > tagStart.line || (before->line == tagStart.line && before->column >= tagStart.column)))
         return;
 

@@ -22,26 +22,6 @@ namespace tw {
 
 namespace {
 
-struct Selection {
-    int startColumn = 0;
-    int startLine = 0;
-    int endColumn = 0;
-    int endLine = 0;
-    bool empty() const { return startColumn == endColumn && startLine == endLine; }
-};
-
-// The selection with its start before its end.
-Selection selectionOf(const SourceView* view)
-{
-    Selection s;
-    view->getSel(s.startColumn, s.startLine, s.endColumn, s.endLine);
-    if (s.startLine > s.endLine || (s.startLine == s.endLine && s.startColumn > s.endColumn)) {
-        std::swap(s.startColumn, s.endColumn);
-        std::swap(s.startLine, s.endLine);
-    }
-    return s;
-}
-
 // The document's change marker, when the view is the active document's.
 void markViewChanged(const SourceView* view)
 {
@@ -157,7 +137,7 @@ void FindReplaceDialog::prepare(Mode mode)
     QString text = m_lastSearched;
     bool severalLines = false;
     if (SourceView* view = targetView()) {
-        const Selection s = selectionOf(view);
+        const Selection s = view->selection();
         severalLines = s.startLine != s.endLine;
         if (!s.empty() && !severalLines)
             text = view->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
@@ -214,7 +194,7 @@ bool FindReplaceDialog::replace()
     // Only a selection that is itself a match is replaced; otherwise the
     // button finds the next match first, as Find Next does.
     bool replaced = false;
-    const Selection s = selectionOf(view);
+    const Selection s = view->selection();
     if (!s.empty()) {
         const QString selected = view->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
         const std::optional<TextPos> hit = view->find(text, s.startColumn, s.startLine, false, matchCase, wholeWord);
@@ -241,7 +221,7 @@ int FindReplaceDialog::replaceAll()
     {
         BusyScope busy;
         if (selectionOnlyCheck->isChecked()) {
-            const Selection s = selectionOf(view);
+            const Selection s = view->selection();
             count = view->replaceAll(text, replaceEdit->text(), s.startColumn, s.startLine, s.endColumn, s.endLine,
                                      matchCaseCheck->isChecked(), wholeWordCheck->isChecked());
         } else {

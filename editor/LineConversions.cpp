@@ -177,29 +177,28 @@ QString breakAfterTags(QStringView text, QStringView lineBreak, qsizetype* count
 
 // ---- Commands -------------------------------------------------------------
 
-void sortLines(const QString& text, bool ascending)
+std::optional<QString> sortLines(const QString& text, bool ascending)
 {
-    strReturn = kDateTimeCancel;
     if (text.isEmpty()) {
         tell(QStringLiteral("You have not selected any lines"));
-        return;
+        return std::nullopt;
     }
     const QString lineBreak = lineBreakOf(activeEditor());
     if (!text.contains(lineBreak)) {
         tell(QStringLiteral("You must select more than one line"));
-        return;
+        return std::nullopt;
     }
     BusyScope busy;
-    strReturn = sortedLines(text, ascending, lineBreak);
+    return sortedLines(text, ascending, lineBreak);
 }
 
 void sortSelection(bool ascending)
 {
-    sortLines(getSelText(), ascending);
-    if (strReturn == kDateTimeCancel)
+    const std::optional<QString> sorted = sortLines(getSelText(), ascending);
+    if (!sorted)
         return;
     BusyScope busy;
-    replaceSelectionWithResult();
+    replaceSelectionWithResult(*sorted);
 }
 
 void deleteLine()
@@ -227,9 +226,8 @@ void convertSlashes(bool wholeDocument)
         long from = 0;
         long to = long(view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         if (!wholeDocument) {
-            // The selection record covers the same range as the control's
-            // own selection, start before end; empty means nothing to do.
-            getSelection();
+            // The control's own selection, start before end; empty means
+            // nothing to do.
             from = long(view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
             to = long(view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
         }

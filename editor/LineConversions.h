@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 namespace tw {
 
@@ -27,10 +28,10 @@ QString breakAfterTags(QStringView text, QStringView lineBreak, qsizetype* count
 
 // ---- Commands on the active document ----
 
-// Sorts the given text (the selection) into strReturn, or leaves the cancel
-// marker there after telling the user that no or only one line was given.
-// The lines are cut at the active document's line break (LF without one).
-void sortLines(const QString& text, bool ascending);
+// The given text (the selection) sorted; nothing after telling the user
+// that no or only one line was given. The lines are cut at the active
+// document's line break (LF without one).
+std::optional<QString> sortLines(const QString& text, bool ascending);
 // The sort commands: the selection sorted and put back, still selected.
 void sortSelection(bool ascending);
 // Deletes the caret's line with its break; the last line loses only its

@@ -15,32 +15,31 @@ namespace {
 
 // Takes the selection as the window's search text when there is one, and
 // answers the text to search for ("" for none).
-QString searchText(DocumentWindow* w)
+QString searchText(DocumentWindow* w, const Selection& s)
 {
-    getSelection();
-    if (selStartCol != selEndCol || selStartLine != selEndLine)
-        w->lastselect = w->txtTextNew->copyRange(selStartCol, selStartLine, selEndCol, selEndLine);
+    if (!s.empty())
+        w->lastselect = w->txtTextNew->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
     return w->lastselect;
 }
 
 void selectHit(DocumentWindow* w, const TextPos& hit, const QString& text)
 {
-    selEndCol = hit.column;
-    selEndLine = hit.line;
     const int end = int(hit.column + text.size());
     w->setSel(hit.column, hit.line, end, hit.line);
     w->txtTextNew->moveCaret(end, hit.line);
     w->setSel(hit.column, hit.line, end, hit.line);
 }
 
-// The document to search and the text to look for in it. With nothing to
-// look for, the control repeats its own last search and null comes back.
-DocumentWindow* searchTarget(QString& text)
+// The document to search, its selection and the text to look for in it.
+// With nothing to look for, the control repeats its own last search and
+// null comes back.
+DocumentWindow* searchTarget(QString& text, Selection& selection)
 {
     DocumentWindow* w = activeDocument();
     if (!w)
         return nullptr;
-    text = searchText(w);
+    selection = w->txtTextNew->selection();
+    text = searchText(w, selection);
     if (text.isEmpty()) {
         w->txtTextNew->findNext();
         return nullptr;
@@ -82,14 +81,15 @@ void gotoMarker(int direction)
 void findNextSel()
 {
     QString text;
-    DocumentWindow* w = searchTarget(text);
+    Selection s;
+    DocumentWindow* w = searchTarget(text, s);
     if (!w)
         return;
     SourceView* view = w->txtTextNew;
     // One column on from the selection's start, so that the selection
     // itself is not found again.
-    const int column = std::min(selStartCol + 1, view->lineLength(selStartLine));
-    std::optional<TextPos> hit = view->find(text, column, selStartLine, false);
+    const int column = std::min(s.startColumn + 1, view->lineLength(s.startLine));
+    std::optional<TextPos> hit = view->find(text, column, s.startLine, false);
     if (!hit)
         hit = view->find(text, 0, 0, false);
     if (hit)
@@ -99,7 +99,8 @@ void findNextSel()
 void findPrevSel()
 {
     QString text;
-    DocumentWindow* w = searchTarget(text);
+    Selection s;
+    DocumentWindow* w = searchTarget(text, s);
     if (!w)
         return;
     SourceView* view = w->txtTextNew;
@@ -108,10 +109,10 @@ void findPrevSel()
     // line before. At the very start of the document only the search from
     // the end remains.
     std::optional<TextPos> hit;
-    if (selStartCol > 0)
-        hit = view->find(text, selStartCol - 1, selStartLine, true);
-    else if (selStartLine > 0)
-        hit = view->find(text, view->lineLength(selStartLine - 1), selStartLine - 1, true);
+    if (s.startColumn > 0)
+        hit = view->find(text, s.startColumn - 1, s.startLine, true);
+    else if (s.startLine > 0)
+        hit = view->find(text, view->lineLength(s.startLine - 1), s.startLine - 1, true);
     if (!hit) {
         const int last = view->numLines() - 1;
         hit = view->find(text, view->lineLength(last), last, true);

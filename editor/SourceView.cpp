@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -976,6 +977,17 @@ void SourceView::getSel(int& startColumn, int& startLine, int& endColumn, int& e
     startLine = a.line;
     endColumn = c.column;
     endLine = c.line;
+}
+
+Selection SourceView::selection() const
+{
+    Selection s;
+    getSel(s.startColumn, s.startLine, s.endColumn, s.endLine);
+    if (s.startLine > s.endLine || (s.startLine == s.endLine && s.startColumn > s.endColumn)) {
+        std::swap(s.startColumn, s.endColumn);
+        std::swap(s.startLine, s.endLine);
+    }
+    return s;
 }
 
 void SourceView::setSel(int startColumn, int startLine, int endColumn, int endLine)

@@ -16,6 +16,7 @@
 //
 // The inherited QsciScintilla members count lines and indexes their own way;
 // use the members of this class for every position.
+#include "editor/Selection.h"
 #include "platform/TextCodec.h"
 #include "shell/Globals.h"
 
@@ -187,6 +188,8 @@ public:
     // The selection as made: start is the anchor, end the caret; both the
     // caret when nothing is selected. Start may lie after end.
     void getSel(int& startColumn, int& startLine, int& endColumn, int& endLine) const;
+    // The same in order, start first.
+    Selection selection() const;
     // Selects from the start (anchor) to the end (caret); the same values
     // come back from getSel().
     void setSel(int startColumn, int startLine, int endColumn, int endLine);

@@ -1,7 +1,6 @@
 #include "editor/TagCommands.h"
 
 #include "editor/ActiveDocument.h"
-#include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"
@@ -168,8 +167,8 @@ bool selfClosing(const QString& text, qsizetype lt)
 // ---- the check-tag dialog --------------------------------------------------
 class CheckTagDialog : public QDialog {
 public:
-    explicit CheckTagDialog(QWidget* parent)
-        : QDialog(parent)
+    CheckTagDialog(const ParsedTag& tag, QWidget* parent)
+        : QDialog(parent), m_tag(tag)
     {
         const Globals& g = globals();
         setObjectName(QStringLiteral("frmCheckTag"));
@@ -219,8 +218,8 @@ public:
         connect(btnHelp, &QPushButton::clicked, this, [] { showHelpContext(kCheckTagHelpPage); });
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         connect(lstTags, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            findAttribInfo(item->text().section(QLatin1Char('\t'), 0, 0), tagNames.value(0));
-            lblAttDescription->setText(strReturn);
+            lblAttDescription->setText(
+                findAttribInfo(item->text().section(QLatin1Char('\t'), 0, 0), m_tag.name()).text);
         });
 
         load();
@@ -242,22 +241,23 @@ private:
 
     void load()
     {
-        const QString name = tagNames.value(0);
+        const QString name = m_tag.name();
         lblDispTag->setText(tagCase(name));
         int errors = 0;
-        const bool known = findTagInfo(name);
+        const TagLookup info = findTagInfo(name);
+        const bool known = info.found;
         QPalette p = lblDispTag->palette();
         p.setColor(QPalette::Window, known ? QColor(0, 255, 0) : QColor(255, 0, 0));
         lblDispTag->setPalette(p);
         cmdHelp->setEnabled(known);
         if (!known)
             ++errors;
-        lblDescription->setText(strReturn);
-        for (int i = 1; i < tagCount; ++i) {
-            const bool ok = findAttribInfo(tagNames.value(i), name);
+        lblDescription->setText(info.text);
+        for (qsizetype i = 1; i < m_tag.names.size(); ++i) {
+            const bool ok = findAttribInfo(m_tag.names.at(i), name).found;
             if (!ok)
                 ++errors;
-            lstTags->addItem(tagNames.value(i) + QLatin1Char('\t') + tagValues.value(i) + QLatin1Char('\t')
+            lstTags->addItem(m_tag.names.at(i) + QLatin1Char('\t') + m_tag.values.at(i) + QLatin1Char('\t')
                              + (ok ? QStringLiteral("OK") : QStringLiteral("??")));
         }
         const QString invite =
@@ -267,6 +267,7 @@ private:
                                                      + invite);
     }
 
+    const ParsedTag m_tag;
     QLabel* lblDispTag = nullptr;
     QPushButton* cmdHelp = nullptr;
     QLabel* lblDescription = nullptr;
@@ -308,17 +309,11 @@ void resetTagTable()
 }
 
 // ---- parser ---------------------------------------------------------------------
-void parseTag(const QString& tag, bool dropQuotes)
+ParsedTag parseTag(const QString& tag, bool dropQuotes)
 {
-    tagCount = 0;
+    ParsedTag parsed;
     QString token;
     bool outside = true;
-    auto resizeTo = [](QStringList& list, int size) {
-        while (list.size() > size)
-            list.removeLast();
-        while (list.size() < size)
-            list.append(QString());
-    };
     for (qsizetype i = 1; i < tag.size(); ++i) {
         QChar c = tag.at(i);
         bool dropped = false;
@@ -329,30 +324,23 @@ void parseTag(const QString& tag, bool dropQuotes)
         if (dropQuotes && c == QLatin1Char('"'))
             dropped = true;
         if (!dropped && outside && (c == QLatin1Char('>') || c == QLatin1Char(' '))) {
-            // The arrays reach the index tagCount.
-            resizeTo(tagNames, tagCount + 1);
-            resizeTo(tagValues, tagCount + 1);
             token = removeOuterSpaces(token);
-            const qsizetype eq = token.indexOf(QLatin1Char('='));
-            if (eq >= 0) {
-                tagNames[tagCount] = removeOuterSpaces(token.left(eq));
-                tagValues[tagCount] = removeOuterSpaces(token.mid(eq + 1));
-            } else {
-                tagNames[tagCount] = token;
-                tagValues[tagCount].clear();
+            if (!token.isEmpty()) {
+                const qsizetype eq = token.indexOf(QLatin1Char('='));
+                parsed.names.append(eq >= 0 ? removeOuterSpaces(token.left(eq)) : token);
+                parsed.values.append(eq >= 0 ? removeOuterSpaces(token.mid(eq + 1)) : QString());
             }
-            if (!token.isEmpty())
-                ++tagCount;
             token.clear();
         }
         if (!dropped)
             token.append(c);
     }
+    return parsed;
 }
 
-void parseTag(bool dropQuotes)
+ParsedTag parseTag(bool dropQuotes)
 {
-    parseTag(getSelText(), dropQuotes);
+    return parseTag(getSelText(), dropQuotes);
 }
 
 // ---- commands ------------------------------------------------------------------
@@ -376,8 +364,7 @@ void goEditTag()
 {
     if (!selectCurrentTag(true))
         return;
-    parseTag(true);
-    const QString name = tagNames.value(0);
+    const QString name = parseTag(true).name();
     if (name.startsWith(QLatin1Char('/'))) {
         DialogSeam::message(QStringLiteral("Can't edit closing tags!"));
         return;
@@ -412,8 +399,9 @@ void goMatchTag()
     SourceView* view = w->txtTextNew;
     const QString text = view->text();
     const LineMap map(text);
-    const qsizetype tStart = map.offset(selStartCol, selStartLine);
-    const qsizetype tEnd = map.offset(selEndCol, selEndLine);
+    const Selection s = getSelection();
+    const qsizetype tStart = map.offset(s.startColumn, s.startLine);
+    const qsizetype tEnd = map.offset(s.endColumn, s.endLine);
     const QString name = nameAt(text, tStart);
     const bool closing = name.startsWith(QLatin1Char('/'));
     const QString bare = closing ? name.mid(1) : name;
@@ -489,40 +477,34 @@ void goCheckTag()
 {
     if (!selectCurrentTag(true))
         return;
-    parseTag(true);
-    if (tagNames.value(0).startsWith(QLatin1Char('/'))) {
+    const ParsedTag tag = parseTag(true);
+    if (tag.name().startsWith(QLatin1Char('/'))) {
         DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, globals().productTitle);
         return;
     }
     Shell* shell = Shell::instance();
-    CheckTagDialog dialog(shell ? shell->mainWindow() : nullptr);
+    CheckTagDialog dialog(tag, shell ? shell->mainWindow() : nullptr);
     DialogSeam::exec(&dialog);
 }
 
-bool findTagInfo(const QString& tagName)
+TagLookup findTagInfo(const QString& tagName)
 {
-    if (const TagRecord* row = findTagInTable(tagName)) {
-        strReturn = row->description.value_or(QString());
-        return true;
-    }
-    strReturn = QStringLiteral("The current tag has not been found in the ") + globals().productTitle
-        + QStringLiteral(" database.");
-    return false;
+    if (const TagRecord* row = findTagInTable(tagName))
+        return {true, row->description.value_or(QString())};
+    return {false, QStringLiteral("The current tag has not been found in the ") + globals().productTitle
+                       + QStringLiteral(" database.")};
 }
 
-bool findAttribInfo(const QString& attribute, const QString& tagName)
+TagLookup findAttribInfo(const QString& attribute, const QString& tagName)
 {
     std::optional<AttributeRecord> row;
     if (TagDatabase* db = database(); db && db->isOpen())
         row = db->findAttribute(tagName, attribute);
-    if (!row) {
-        strReturn = QStringLiteral("Attribute not found in the ") + globals().productTitle
-            + QStringLiteral(" database.");
-        return false;
-    }
-    strReturn = row->description && !row->description->isEmpty() ? *row->description
-                                                                  : QStringLiteral("Description not available");
-    return true;
+    if (!row)
+        return {false, QStringLiteral("Attribute not found in the ") + globals().productTitle
+                           + QStringLiteral(" database.")};
+    return {true, row->description && !row->description->isEmpty() ? *row->description
+                                                                    : QStringLiteral("Description not available")};
 }
 
 void installTagCommands(CommandDispatcher& dispatcher)

@@ -15,20 +15,22 @@ namespace tw {
 
 class CommandDispatcher;
 
-// ---- Parser result, written only by parseTag ----------------------------
-// Element 0 of tagNames is the tag's name ("a", "/td"); tagValues holds the
-// text after each token's first "=" (or nothing). tagCount tokens are valid;
-// the lists may hold one more, empty, element.
-inline QStringList tagNames;
-inline QStringList tagValues;
-inline int tagCount = 0;
+// A tag split into its tokens, one entry each in both lists: names[0] is the
+// tag's name ("a", "/td"); values holds the text after each token's first
+// "=" (or nothing).
+struct ParsedTag {
+    QStringList names;
+    QStringList values;
+    // The tag's name; "" for a tag without tokens.
+    QString name() const { return names.value(0); }
+};
 
-// Splits a tag ("<" to ">"; the first character is never looked at) into
-// tagNames/tagValues/tagCount. Spaces outside double quotes separate tokens;
-// TAB, CR and LF are dropped; with dropQuotes the double quotes are dropped.
-void parseTag(const QString& tag, bool dropQuotes);
+// Splits a tag ("<" to ">"; the first character is never looked at). Spaces
+// outside double quotes separate tokens; TAB, CR and LF are dropped; with
+// dropQuotes the double quotes are dropped.
+ParsedTag parseTag(const QString& tag, bool dropQuotes);
 // The same on the active document's selected text.
-void parseTag(bool dropQuotes);
+ParsedTag parseTag(bool dropQuotes);
 
 // Makes the active document's selection one whole tag; true when it is one
 // afterwards. Otherwise, with report, "You are not within a Tag!".
@@ -44,12 +46,17 @@ void tagsToLower();
 // CHECKTAG: the check-tag dialog for the tag around the caret.
 void goCheckTag();
 
-// The tag's description in strReturn; false (and the not-found text) when
-// the tag table lacks it.
-bool findTagInfo(const QString& tagName);
-// The attribute's description for the tag in strReturn ("Description not
-// available" when it has none); false with the not-found text.
-bool findAttribInfo(const QString& attribute, const QString& tagName);
+// A lookup's answer: whether the tag table has the entry, and its
+// description or the text that says it is not there.
+struct TagLookup {
+    bool found = false;
+    QString text;
+};
+// The tag's description; the not-found text when the tag table lacks it.
+TagLookup findTagInfo(const QString& tagName);
+// The attribute's description for the tag ("Description not available"
+// when it has none); the not-found text when the tag lacks it.
+TagLookup findAttribInfo(const QString& attribute, const QString& tagName);
 
 // The toolbox's tag palette, once it exists: selects the tag "<NAME>" in its
 // list (true) or answers false when the list lacks it; switches to its Tags

@@ -650,10 +650,10 @@ void TagCompletion::finishTag(char16_t& ch)
         && Closingtag.compare(QLatin1Char('/') + finishedTagName, Qt::CaseInsensitive) == 0) {
         Closingtag = tagCase(Closingtag);
         ch = 0;
-        getSelection();
-        m_view->insertOverwrite(selStartCol, selStartLine, selEndCol, selEndLine,
+        const Selection s = getSelection();
+        m_view->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine,
                                 QStringLiteral("><") + Closingtag + QLatin1Char('>'));
-        m_view->moveCaret(selStartCol + 1, selStartLine);
+        m_view->moveCaret(s.startColumn + 1, s.startLine);
         m_view->setFocus();
         Closingtag.clear();
     }
@@ -693,11 +693,10 @@ void TagCompletion::editorClick()
 
 void TagCompletion::editorRightButton(int x, int y)
 {
-    getSelection();
+    const Selection s = getSelection();
     const TextPos at = m_view->caretFromPoint(QPoint(x, y));
-    const bool empty = selStartCol == selEndCol && selStartLine == selEndLine;
-    const bool inside = !empty && at.line >= selStartLine && at.line <= selEndLine
-        && !(at.line == selStartLine && at.column < selStartCol) && !(at.line == selEndLine && at.column > selEndCol);
+    const bool inside = !s.empty() && at.line >= s.startLine && at.line <= s.endLine
+        && !(at.line == s.startLine && at.column < s.startColumn) && !(at.line == s.endLine && at.column > s.endColumn);
     if (!inside)
         m_view->moveCaret(at.column, at.line);
     m_menu->popup(m_view->mapToGlobal(QPoint(x, y)));

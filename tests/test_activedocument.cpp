@@ -15,17 +15,7 @@
 
 using namespace tw;
 
-namespace {
-struct Range {
-    int startCol, startLine, endCol, endLine;
-    friend bool operator==(const Range&, const Range&) = default;
-};
-
-Range record()
-{
-    return {selStartCol, selStartLine, selEndCol, selEndLine};
-}
-} // namespace
+using Range = Selection;
 Q_DECLARE_METATYPE(Range)
 Q_DECLARE_METATYPE(LineEnding)
 
@@ -33,7 +23,8 @@ namespace QTest {
 template <>
 char* toString(const Range& r)
 {
-    return qstrdup(QString("(%1,%2)-(%3,%4)").arg(r.startCol).arg(r.startLine).arg(r.endCol).arg(r.endLine).toLatin1());
+    return qstrdup(
+        QString("(%1,%2)-(%3,%4)").arg(r.startColumn).arg(r.startLine).arg(r.endColumn).arg(r.endLine).toLatin1());
 }
 } // namespace QTest
 
@@ -60,7 +51,6 @@ private slots:
         repeatTagChanged = [this](const QString& open, const QString& close) { remembered.append({open, close}); };
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
-        selStartCol = selStartLine = selEndCol = selEndLine = 0;
     }
 
     void cleanup()
@@ -85,20 +75,17 @@ private slots:
         QFETCH(Range, made);
         QFETCH(Range, expected);
         DocumentWindow* w = newDoc(QStringLiteral("line zero\nline one\nline two\n"));
-        w->setSel(made.startCol, made.startLine, made.endCol, made.endLine);
-        getSelection();
-        QCOMPARE(record(), expected);
+        w->setSel(made.startColumn, made.startLine, made.endColumn, made.endLine);
+        QCOMPARE(getSelection(), expected);
         const QString text = getSelText();
-        QCOMPARE(record(), expected);
-        QCOMPARE(text, w->txtTextNew->copyRange(expected.startCol, expected.startLine, expected.endCol,
+        QCOMPARE(getSelection(), expected);
+        QCOMPARE(text, w->txtTextNew->copyRange(expected.startColumn, expected.startLine, expected.endColumn,
                                                 expected.endLine));
     }
 
     void withoutDocumentNothingHappens()
     {
-        selStartCol = 7;
-        getSelection();
-        QCOMPARE(selStartCol, 7);
+        QCOMPARE(getSelection(), Range{});
         QCOMPARE(getSelText(), QString());
         tw::insertText(QStringLiteral("x"));
         insertHTML(QStringLiteral("x"));
@@ -134,12 +121,10 @@ private slots:
         QFETCH(QString, inserted);
         QFETCH(QString, expected);
         DocumentWindow* w = newDoc(text, ending);
-        w->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
-        getSelection();
-        const Range before = record();
-        tw::insertText(inserted);
+        w->setSel(selection.startColumn, selection.startLine, selection.endColumn, selection.endLine);
+        const Range before = getSelection();
+        QCOMPARE(tw::insertText(inserted), before);
         QCOMPARE(w->txtTextNew->text(), expected);
-        QCOMPARE(record(), before);
         QCOMPARE(w->txtTextNew->tag(), QString("0")); // not marked changed
     }
 
@@ -201,16 +186,16 @@ private slots:
         QFETCH(Range, reselected);
         globals().capitalTags = capital;
         DocumentWindow* w = newDoc(text, ending);
-        w->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
+        w->setSel(selection.startColumn, selection.startLine, selection.endColumn, selection.endLine);
         const QString before = getSelText();
 
-        tw::wrapTag(open, close);
+        const std::optional<Range> wrapped = tw::wrapTag(open, close);
 
         QCOMPARE(w->txtTextNew->text(), expected);
-        QCOMPARE(record(), reselected);
-        QCOMPARE(w->txtTextNew->caret(), (TextPos{reselected.endCol, reselected.endLine}));
-        getSelection();
-        QCOMPARE(record(), reselected);
+        QVERIFY(wrapped);
+        QCOMPARE(*wrapped, reselected);
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{reselected.endColumn, reselected.endLine}));
+        QCOMPARE(getSelection(), reselected);
         if (!close.isEmpty())
             QCOMPARE(getSelText(), before);
         QCOMPARE(w->txtTextNew->tag(), QString("1"));

@@ -30,10 +30,6 @@ const QString kMissing = QStringLiteral("Error can not open `TWColour.DLL`");
 // Bytes that differ, so a swapped red and blue shows: red 0x56, green 0x34, blue 0x12.
 constexpr int kChosen = 0x123456;
 
-struct Selection {
-    int startCol, startLine, endCol, endLine;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Selection)
@@ -69,7 +65,7 @@ class TestColourCode : public QObject {
     {
         doc = newDocumentWindow();
         doc->txtTextNew->setTextClearingUndo(text);
-        doc->setSel(sel.startCol, sel.startLine, sel.endCol, sel.endLine);
+        doc->setSel(sel.startColumn, sel.startLine, sel.endColumn, sel.endLine);
         doc->dirty = false;
     }
     QString documentText() const { return doc->txtTextNew->text(); }

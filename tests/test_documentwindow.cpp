@@ -441,10 +441,11 @@ private slots:
 
         // A whole tag already selected stays as it is.
         if (!selected.isEmpty()) {
-            w->setSel(selEndCol, selEndLine, selStartCol, selStartLine);
+            const Selection s = getSelection();
+            w->setSel(s.endColumn, s.endLine, s.startColumn, s.startLine);
             w->getseltag();
             QCOMPARE(getSelText(), selected);
-            QCOMPARE(w->txtTextNew->caret(), (TextPos{selStartCol, selStartLine}));
+            QCOMPARE(w->txtTextNew->caret(), (TextPos{s.startColumn, s.startLine}));
         }
     }
 };

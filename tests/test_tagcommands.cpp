@@ -8,7 +8,6 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
-#include "editor/DialogResult.h"
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
@@ -84,29 +83,26 @@ private slots:
         QFETCH(bool, dropQuotes);
         QFETCH(QStringList, names);
         QFETCH(QStringList, values);
-        parseTag(tag, dropQuotes);
-        QCOMPARE(tagCount, names.size());
-        QCOMPARE(tagNames.mid(0, tagCount), names);
-        QCOMPARE(tagValues.mid(0, tagCount), values);
+        const ParsedTag parsed = parseTag(tag, dropQuotes);
+        QCOMPARE(parsed.names, names);
+        QCOMPARE(parsed.values, values);
     }
 
-    void parseTagLeavesAnEmptyElementAfterASpaceBeforeTheEnd()
+    void parseTagMakesNoTokenOfASpaceBeforeTheEnd()
     {
-        parseTag(QStringLiteral("<br >"), true);
-        QCOMPARE(tagCount, 1);
-        QCOMPARE(tagNames.size(), 2);
-        QCOMPARE(tagNames.at(1), QString());
+        const ParsedTag parsed = parseTag(QStringLiteral("<br >"), true);
+        QCOMPARE(parsed.names, QStringList{"br"});
+        QCOMPARE(parsed.values, QStringList{""});
     }
 
     void parseTagTakesLongTags()
     {
         // Far beyond 16-bit lengths, and an unterminated tag.
         const QString value(1 << 20, QLatin1Char('x'));
-        parseTag(QStringLiteral("<p title=\"") + value + QStringLiteral("\" id=k>"), true);
-        QCOMPARE(tagCount, 3);
-        QCOMPARE(tagValues.at(1).size(), value.size());
-        parseTag(QStringLiteral("<p id=k"), true);
-        QCOMPARE(tagCount, 1);
+        const ParsedTag parsed = parseTag(QStringLiteral("<p title=\"") + value + QStringLiteral("\" id=k>"), true);
+        QCOMPARE(parsed.names.size(), 3);
+        QCOMPARE(parsed.values.at(1).size(), value.size());
+        QCOMPARE(parseTag(QStringLiteral("<p id=k"), true).names.size(), 1);
     }
 
     void matchTag_data()
@@ -264,8 +260,9 @@ private slots:
                 // A click on a line describes its attribute.
                 if (list->count() > 0) {
                     emit list->itemClicked(list->item(0));
-                    findAttribInfo(list->item(0)->text().section('\t', 0, 0), tagNames.value(0));
-                    QCOMPARE(d->findChild<QLabel*>("lblAttDescription")->text(), strReturn);
+                    const TagLookup info =
+                        findAttribInfo(list->item(0)->text().section('\t', 0, 0), parseTag(true).name());
+                    QCOMPARE(d->findChild<QLabel*>("lblAttDescription")->text(), info.text);
                 }
                 // The tag's own help page.
                 if (known) {
@@ -283,13 +280,16 @@ private slots:
 
     void attributeInfo()
     {
-        QVERIFY(findAttribInfo(QStringLiteral("BORDER"), QStringLiteral("Table")));
-        QVERIFY(!strReturn.isEmpty());
-        QVERIFY(!findAttribInfo(QStringLiteral("bogus"), QStringLiteral("table")));
-        QCOMPARE(strReturn, "Attribute not found in the " + globals().productTitle + " database.");
-        QVERIFY(!findAttribInfo(QStringLiteral("x'\"%"), QStringLiteral("t'\"[")));
-        QVERIFY(findTagInfo(QStringLiteral("TD")));
-        QCOMPARE(strReturn, QStringLiteral("Table data cell"));
+        const TagLookup border = findAttribInfo(QStringLiteral("BORDER"), QStringLiteral("Table"));
+        QVERIFY(border.found);
+        QVERIFY(!border.text.isEmpty());
+        const TagLookup bogus = findAttribInfo(QStringLiteral("bogus"), QStringLiteral("table"));
+        QVERIFY(!bogus.found);
+        QCOMPARE(bogus.text, "Attribute not found in the " + globals().productTitle + " database.");
+        QVERIFY(!findAttribInfo(QStringLiteral("x'\"%"), QStringLiteral("t'\"[")).found);
+        const TagLookup td = findTagInfo(QStringLiteral("TD"));
+        QVERIFY(td.found);
+        QCOMPARE(td.text, QStringLiteral("Table data cell"));
     }
 
     void tagCommandsOutsideATag_data()
@@ -325,7 +325,7 @@ private slots:
         editTagInPalette = nullptr;
         QCOMPARE(handed, QStringLiteral("<td>"));
         QVERIFY(globals().editTagMode);
-        QCOMPARE(tagCount, 2);
+        QCOMPARE(parseTag(true).names.size(), 2);
         QVERIFY(messages().isEmpty());
     }
 

@@ -5,9 +5,9 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
+#include "editor/ActiveDocument.h"
 #include "editor/AnchorDialog.h"
 #include "editor/DateTimeDialog.h"
-#include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/LineConversions.h"
 #include "editor/SourceView.h"
@@ -111,7 +111,6 @@ private slots:
         DialogSeam::startScript();
         DialogSeam::clearEvents();
         globals().capitalTags = false;
-        strReturn.clear();
     }
 
     void cleanup()
@@ -207,7 +206,7 @@ private slots:
         QCOMPARE(DialogSeam::events().first().title, QString("Tarnwick 2002"));
         QCOMPARE(w->txtTextNew->text(), text);
         QCOMPARE(w->txtTextNew->tag(), QString("0"));
-        QCOMPARE(strReturn, QString(kDateTimeCancel));
+        QVERIFY(!sortLines(getSelText(), false));
     }
 
     // ---- Deleting a line --------------------------------------------------------
@@ -573,7 +572,7 @@ private slots:
         frmDateAndTime dialog;
         QCOMPARE(dialog.objectName(), QString("frmDateAndTime"));
         QCOMPARE(dialog.windowTitle(), QString("Date and Time"));
-        QCOMPARE(strReturn, QString(kDateTimeCancel));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.List1->objectName(), QString("List1"));
         QCOMPARE(dialog.List1->toolTip(), QString("Choose date or/and time format"));
         QCOMPARE(dialog.btnHelp->text(), QString("&Help"));
@@ -649,18 +648,20 @@ private slots:
     {
         QFETCH(bool, clickCancel);
         DocumentWindow* w = newDoc("x");
-        answer<frmDateAndTime>([clickCancel](frmDateAndTime* d) {
+        const auto cancel = [clickCancel](frmDateAndTime* d) {
             d->List1->setCurrentRow(3);
             if (clickCancel)
                 d->cmdCancel->click();
             else
                 d->close();
             return d->result();
-        });
+        };
+        answer<frmDateAndTime>(cancel);
         run("TOOLBAR|MNUTIMEDATE");
         QCOMPARE(w->txtTextNew->text(), QString("x"));
         QCOMPARE(w->txtTextNew->tag(), QString("0"));
-        QCOMPARE(strReturn, QString(kDateTimeCancel));
+        answer<frmDateAndTime>(cancel);
+        QVERIFY(!showDateAndTime());
     }
 
     void dateTimeWithoutDocumentShowsNothing()
@@ -709,7 +710,7 @@ private slots:
         frmInsertAnchor dialog;
         QCOMPARE(dialog.objectName(), QString("frmInsertAnchor"));
         QCOMPARE(dialog.windowTitle(), QString("Insert An Anchor"));
-        QCOMPARE(strReturn, QString(kAnchorCancel));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.Label1->text(),
                  QString("Please enter an name for your your new anchor.  Make sure it's a unique anchor name or you "
                          "may have problems jumping to it."));
@@ -746,14 +747,16 @@ private slots:
             return d->result();
         });
         run("HYPERTEXTANCHOR");
-        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+        const auto closeByTitleBar = [](frmInsertAnchor* d) {
             d->Text1->setText("gone");
             d->close();
             return d->result();
-        });
+        };
+        answer<frmInsertAnchor>(closeByTitleBar);
         run("HYPERTEXTANCHOR");
         QCOMPARE(w->txtTextNew->text(), QString("<a name=\"end\">"));
-        QCOMPARE(strReturn, QString(kAnchorCancel));
+        answer<frmInsertAnchor>(closeByTitleBar);
+        QVERIFY(!showInsertAnchor());
     }
 
     // "..." fills the name with a chosen file's name, without its folder.

@@ -88,10 +88,11 @@ private slots:
         editor()->moveCaret(3, 1);
         shell->runmacro("SELECTALL");
         QCOMPARE(getSelText(), QString("line one\r\nline two\r\n\r\nlast"));
-        QCOMPARE(selStartCol, 0);
-        QCOMPARE(selStartLine, 0);
-        QCOMPARE(selEndLine, 3);
-        QCOMPARE(selEndCol, 4);
+        const Selection s = getSelection();
+        QCOMPARE(s.startColumn, 0);
+        QCOMPARE(s.startLine, 0);
+        QCOMPARE(s.endLine, 3);
+        QCOMPARE(s.endColumn, 4);
     }
 
     void print_data()

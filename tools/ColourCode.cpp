@@ -45,9 +45,9 @@ struct StartColour {
 };
 
 // The selected text and its corners as the picker's start colour.
-StartColour startColourOf(const QString& selected)
+StartColour startColourOf(const QString& selected, const Selection& s)
 {
-    if (selected.startsWith(QLatin1Char('#')) && selStartLine == selEndLine && selEndCol == selStartCol + 7)
+    if (selected.startsWith(QLatin1Char('#')) && s.startLine == s.endLine && s.endColumn == s.startColumn + 7)
         return {fromComponents(selected, 1), CodeMode::Hash};
     if (selected.size() == 6)
         return {fromComponents(selected, 0), CodeMode::Bare};
@@ -89,8 +89,7 @@ std::function<void(const UserColours&)>& userColourSwatches()
 
 void goColourCode()
 {
-    // getSelText fills the selection corners too.
-    const StartColour start = startColourOf(getSelText());
+    const StartColour start = startColourOf(getSelText(), getSelection());
 
     const ComponentPtr picker = client::create(QStringLiteral("TWColour.clsPicker"));
     if (!picker) {
