@@ -17,6 +17,12 @@
 namespace tw {
 
 namespace {
+RepeatTagFollower& repeatTagFollower()
+{
+    static RepeatTagFollower follower;
+    return follower;
+}
+
 bool showsSource(const DocumentWindow* w)
 {
     return w->doc->currentIndex() == 0;
@@ -188,7 +194,7 @@ void markChanged()
 void refocusEditor()
 {
     try {
-        if (openDocCount <= 0)
+        if (openDocCount() <= 0)
             return;
         DocumentWindow* w = activeDocument();
         if (!w || !showsSource(w))
@@ -214,8 +220,13 @@ void setRepeatTag(const QString& open, const QString& close)
         if (auto* label = main->findChild<QLabel*>(QStringLiteral("lblCloseTag")))
             label->setText(close);
     }
-    if (repeatTagChanged)
-        repeatTagChanged(open, close);
+    if (const RepeatTagFollower& follower = repeatTagFollower())
+        follower(open, close);
+}
+
+void setRepeatTagFollower(RepeatTagFollower follower)
+{
+    repeatTagFollower() = std::move(follower);
 }
 
 } // namespace tw

@@ -50,9 +50,11 @@ void showStatus(const QString& message, StatusKind kind);
 
 // Remembers the last wrapped pair for the repeat command: the captions of
 // the main window's labels lblOpenTag and lblCloseTag when it has them, and
-// the hook below.
+// the follower below.
 void setRepeatTag(const QString& open, const QString& close);
-// Follows every remembered pair (the repeat tool's own text).
-inline std::function<void(const QString& open, const QString& close)> repeatTagChanged;
+// Follows every remembered pair (the repeat tool's own text); an empty
+// function follows none.
+using RepeatTagFollower = std::function<void(const QString& open, const QString& close)>;
+void setRepeatTagFollower(RepeatTagFollower follower);
 
 } // namespace tw

@@ -329,7 +329,7 @@ std::optional<QString> showDateAndTime(QWidget* owner)
 
 void goDateAndTime()
 {
-    if (openDocCount <= 0)
+    if (openDocCount() <= 0)
         return;
     const std::optional<QString> value = showDateAndTime();
     if (!value)

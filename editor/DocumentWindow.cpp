@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace tw {
 
@@ -47,7 +48,19 @@ void report(int number, const char* type, const char* module, const char* locati
     showFaultDialog();
 }
 
+// The loaded document windows, wherever they are shown.
+std::vector<const DocumentWindow*>& loadedWindows()
+{
+    static std::vector<const DocumentWindow*> windows;
+    return windows;
+}
+
 } // namespace
+
+int openDocCount()
+{
+    return int(loadedWindows().size());
+}
 
 DocumentHooks& documentHooks()
 {
@@ -57,7 +70,7 @@ DocumentHooks& documentHooks()
 
 void checkNoDocuments()
 {
-    if (openDocCount <= 0 && documentHooks().disableDocTools)
+    if (openDocCount() <= 0 && documentHooks().disableDocTools)
         documentHooks().disableDocTools();
 }
 
@@ -145,11 +158,19 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
 DocumentWindow::~DocumentWindow()
 {
     // Destroyed with the main window, without a close: no longer loaded.
-    if (m_counted) {
-        m_counted = false;
-        --openDocCount;
-        openDocCountLong = openDocCount;
-    }
+    setLoaded(false);
+}
+
+void DocumentWindow::setLoaded(bool loaded)
+{
+    if (loaded == m_loaded)
+        return;
+    m_loaded = loaded;
+    std::vector<const DocumentWindow*>& windows = loadedWindows();
+    if (loaded)
+        windows.push_back(this);
+    else
+        std::erase(windows, this);
 }
 
 MainWindow* DocumentWindow::host() const
@@ -175,9 +196,7 @@ void DocumentWindow::load()
         doc->setCurrentIndex(0);
         dirty = false;
 
-        ++openDocCount;
-        openDocCountLong = openDocCount;
-        m_counted = true;
+        setLoaded(true);
         checkNoDocuments();
 
         Form_Resize();
@@ -380,7 +399,7 @@ bool DocumentWindow::closeQuestion()
 
 void DocumentWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_counted) {
+    if (!m_loaded) {
         QMdiSubWindow::closeEvent(event);
         return;
     }
@@ -405,9 +424,7 @@ void DocumentWindow::unload()
     try {
         g.closingDocument = true;
         hide();
-        m_counted = false;
-        --openDocCount;
-        openDocCountLong = openDocCount;
+        setLoaded(false);
         checkNoDocuments();
         if (MainWindow* main = host())
             main->startResortdocs();
@@ -443,7 +460,7 @@ DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
         ~CreatingGuard() { globals().creatingDoc = false; }
     } creating;
 
-    if (openDocCount >= g.maxDocs) {
+    if (openDocCount() >= g.maxDocs) {
         DialogSeam::message(QStringLiteral("Sorry Currently Limited To %1 Documents Open").arg(g.maxDocs),
                             MsgButtons::Ok);
         return nullptr;

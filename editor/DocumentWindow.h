@@ -5,7 +5,6 @@
 // and asks to save when it is closed.
 #include <QMdiSubWindow>
 #include <QString>
-#include <cstdint>
 #include <functional>
 
 class QTabWidget;
@@ -17,11 +16,9 @@ class DrawClass;
 class MainWindow;
 class SourceView;
 
-// Number of loaded document windows: +1 when a window loads, -1 when it
-// unloads (or is destroyed without closing, with the main window).
-inline int openDocCount = 0;
-// The 32-bit copy the side bar reads, written at the same moments.
-inline std::int32_t openDocCountLong = 0;
+// The number of loaded document windows: a window counts from its load
+// until it unloads (or is destroyed without closing, with the main window).
+int openDocCount();
 
 // What the document window calls in other parts of the program. Unset
 // members do nothing (an unset saveDocument refuses to save).
@@ -106,7 +103,7 @@ public:
     // The box beside the tabs, shown while the preview tab is selected.
     QWidget* brwseropts() const { return m_brwseropts; }
     // False once the window has unloaded (it is deleted soon after).
-    bool isLoaded() const { return m_counted; }
+    bool isLoaded() const { return m_loaded; }
 
 signals:
     // Recording of a typed tag started (goStartRec).
@@ -126,13 +123,15 @@ private:
     void focusSource();
     void cancelClose();
     MainWindow* host() const;
+    // Joins or leaves the loaded windows that openDocCount() counts.
+    void setLoaded(bool loaded);
 
     QWidget* m_dccontain = nullptr;
     QWidget* m_picture1 = nullptr;
     QWidget* m_brwseropts = nullptr;
     // The line-number painter, owned by the editing control.
     DrawClass* m_painter = nullptr;
-    bool m_counted = false;
+    bool m_loaded = false;
 };
 
 // The loaded document windows of the main window, in the order they were

@@ -26,11 +26,24 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
 namespace {
 constexpr int kCheckTagHelpPage = 190;
+
+EditTagInPalette& editTagInPalette()
+{
+    static EditTagInPalette edit;
+    return edit;
+}
+
+std::function<void()>& tagCaseChanged()
+{
+    static std::function<void()> follower;
+    return follower;
+}
 
 TagDatabase* database()
 {
@@ -102,8 +115,8 @@ void setCaseOfAllTags(bool upper)
             return;
         g.capitalTags = upper;
         saveOptions();
-        if (tagCaseChanged)
-            tagCaseChanged();
+        if (const std::function<void()>& follower = tagCaseChanged())
+            follower();
     }
     view->moveCaret(0, 0);
 }
@@ -277,6 +290,16 @@ private:
 };
 } // namespace
 
+void setEditTagInPalette(EditTagInPalette edit)
+{
+    editTagInPalette() = std::move(edit);
+}
+
+void setTagCaseChanged(std::function<void()> follower)
+{
+    tagCaseChanged() = std::move(follower);
+}
+
 // ---- tag table ---------------------------------------------------------------
 const std::vector<TagRecord>& tagTable()
 {
@@ -380,7 +403,8 @@ void goEditTag()
     globals().editTagMode = true;
     const QString listText = QLatin1Char('<') + tagCase(name) + QLatin1Char('>');
     // Until the palette exists the tag table says whether the tag is known.
-    const bool known = editTagInPalette ? editTagInPalette(listText) : findTagInTable(name) != nullptr;
+    const EditTagInPalette& edit = editTagInPalette();
+    const bool known = edit ? edit(listText) : findTagInTable(name) != nullptr;
     if (!known)
         DialogSeam::message(QStringLiteral("Tag Not Known!"));
 }

@@ -60,11 +60,13 @@ TagLookup findAttribInfo(const QString& attribute, const QString& tagName);
 
 // The toolbox's tag palette, once it exists: selects the tag "<NAME>" in its
 // list (true) or answers false when the list lacks it; switches to its Tags
-// tab. Unset: the tag table decides whether the tag is known.
-inline std::function<bool(const QString& listText)> editTagInPalette;
+// tab. None set (an empty function): the tag table decides whether the tag
+// is known.
+using EditTagInPalette = std::function<bool(const QString& listText)>;
+void setEditTagInPalette(EditTagInPalette edit);
 // Started when the tag case changes for the future (the palette rebuilds
-// its rows in the new case).
-inline std::function<void()> tagCaseChanged;
+// its rows in the new case); an empty function follows nothing.
+void setTagCaseChanged(std::function<void()> follower);
 
 // The tag table read once from the shell's tag database, in name order
 // (names as stored). Empty without a database.

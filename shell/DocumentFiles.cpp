@@ -826,7 +826,7 @@ void installDocumentCommands(CommandDispatcher& dispatcher)
     dispatcher.setBody(Cmd::RecentFile, [](const QString& command) { openRecentFile(recentFileNumber(command)); });
 
     DocumentHooks& hooks = documentHooks();
-    hooks.saveDocument = [](DocumentWindow* window) { return saveDocument(window); };
+    hooks.saveDocument = [](DocumentWindow* window) { return saveDocument(window) == SaveResult::Saved; };
     hooks.updateSaveState = [] { updateSaveState(); };
 }
 

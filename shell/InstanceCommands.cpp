@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <utility>
 
 namespace tw {
 
@@ -65,6 +66,12 @@ void selectAll()
 
 namespace {
 
+PrintJobHook& printJobHook()
+{
+    static PrintJobHook hook;
+    return hook;
+}
+
 // Lays the text out on the printer's pages. False when the printer does not
 // start the job.
 bool paintPlainText(QPrinter& printer, const QString& text)
@@ -106,8 +113,8 @@ bool printText(const QString& text, int copies, const PrintTarget& target)
             // An empty or unknown name leaves Qt's printer without one.
             printer.setPrinterName(target.printerName);
         }
-        if (printJobHook)
-            printJobHook(printer, jobText);
+        if (const PrintJobHook& hook = printJobHook())
+            hook(printer, jobText);
         QString problem = printerProblem(printer);
         if (problem.isEmpty() && !paintPlainText(printer, jobText))
             problem = refusedJob(printer);
@@ -119,9 +126,14 @@ bool printText(const QString& text, int copies, const PrintTarget& target)
     return true;
 }
 
+void setPrintJobHook(PrintJobHook hook)
+{
+    printJobHook() = std::move(hook);
+}
+
 void printDocument(QObject* comDialog)
 {
-    if (openDocCount == 0) {
+    if (openDocCount() == 0) {
         DialogSeam::message(QStringLiteral("You have no open documents!"), MsgButtons::Ok);
         return;
     }

@@ -29,11 +29,13 @@ struct PrintTarget {
     QString fileName;
 };
 // Prints the text as plain text on the target, an empty line first, one
-// print job per copy. The hook, when set, sees each job's printer before
-// printing starts (tests send it to a PDF file) and the job's text. A job
-// the printer cannot take is reported and ends the printing; false then.
+// print job per copy. The print-job hook, when set, sees each job's printer
+// before printing starts (tests send it to a PDF file) and the job's text. A
+// job the printer cannot take is reported and ends the printing; false then.
 bool printText(const QString& text, int copies, const PrintTarget& target = {});
-inline std::function<void(QPrinter& printer, const QString& jobText)> printJobHook;
+// An empty function sets none.
+using PrintJobHook = std::function<void(QPrinter& printer, const QString& jobText)>;
+void setPrintJobHook(PrintJobHook hook);
 
 // Installs the bodies of undo, redo, select all, print, printer set-up,
 // about and tips.

@@ -58,26 +58,24 @@ int replaceQuestion(const QString& name)
 
 // Writes a titled document to its caption's path. An imported document
 // asks before it replaces an existing file: No asks for another name.
-bool saveTitled(DocumentWindow* window, bool showSaved)
+SaveResult saveTitled(DocumentWindow* window, bool showSaved)
 {
     const QString caption = window->caption();
     if (isImported(window) && QFileInfo(caption).exists()) {
         const int answer = replaceQuestion(fileTitle(caption));
         if (answer == MsgNo)
             return saveDocumentAs(window, caption);
-        if (answer != MsgYes) {
-            saveCancelled = true;
-            return false;
-        }
+        if (answer != MsgYes)
+            return SaveResult::Cancelled;
     }
     if (!saveFileFromDocument(window, caption, false, true, false))
-        return false;
+        return SaveResult::Failed;
     addRecentFile(caption);
     if (showSaved) {
         savedNotice() = {window, caption + QStringLiteral(" Saved!")};
         showStatus(savedNotice().text, StatusKind::Green);
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 void setPicture(MainWindow* main, SaveStatePicture picture)
@@ -88,38 +86,38 @@ void setPicture(MainWindow* main, SaveStatePicture picture)
 
 } // namespace
 
-bool saveDocument(DocumentWindow* window)
+SaveResult saveDocument(DocumentWindow* window)
 {
     if (!window)
         window = activeDocument();
     if (!window)
-        return false;
-    const bool saved = window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, true);
-    if (!saved)
+        return SaveResult::Failed;
+    const SaveResult saved =
+        window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, true);
+    if (saved != SaveResult::Saved)
         withdrawSavedNotice();
     emit documentFilesNotifier()->htmlFilesChanged();
     updateSaveState();
     return saved;
 }
 
-bool saveDocumentAs()
+SaveResult saveDocumentAs()
 {
     DocumentWindow* window = activeDocument();
-    return window && saveDocumentAs(window, window->caption());
+    return window ? saveDocumentAs(window, window->caption()) : SaveResult::Failed;
 }
 
-bool saveDocumentAs(DocumentWindow* window, const QString& caption)
+SaveResult saveDocumentAs(DocumentWindow* window, const QString& caption)
 {
     QPointer<DocumentWindow> guard(window);
     MainWindow* main = shellMainWindow();
     Shell* shell = Shell::instance();
     QObject* dialog = shell ? shell->comDialog() : nullptr;
     if (!window || !main)
-        return false;
+        return SaveResult::Failed;
     if (!dialog) {
         DialogSeam::message(client::cannotOpenMessage(comdlg::kFileName), MsgButtons::Ok);
-        saveCancelled = true;
-        return false;
+        return SaveResult::Cancelled;
     }
 
     Globals& g = globals();
@@ -138,10 +136,8 @@ bool saveDocumentAs(DocumentWindow* window, const QString& caption)
     for (;;) {
         const auto choice = comdlg::fileSave(dialog, QStringLiteral("Save Document As ?"), name, fileTypesFilter(),
                                              folder, qlonglong(main->winId()), kFileDialogFlags, g.filterIndex);
-        if (!choice) {
-            saveCancelled = true;
-            return false;
-        }
+        if (!choice)
+            return SaveResult::Cancelled;
         g.lastFolder = choice->fileFolder;
         g.filterIndex = choice->filterIndex;
         path = choice->filePath;
@@ -151,13 +147,11 @@ bool saveDocumentAs(DocumentWindow* window, const QString& caption)
         const int answer = replaceQuestion(choice->fileName);
         if (answer == MsgYes)
             break;
-        if (answer != MsgNo) {
-            saveCancelled = true;
-            return false;
-        }
+        if (answer != MsgNo)
+            return SaveResult::Cancelled;
     }
     if (!guard)
-        return false;
+        return SaveResult::Failed;
 
     // The window takes the new name only once the file is written.
     const bool saved = saveFileFromDocument(window, path, false, true, false);
@@ -166,10 +160,9 @@ bool saveDocumentAs(DocumentWindow* window, const QString& caption)
         addRecentFile(path);
         updateSaveState();
     }
-    saveCancelled = false;
     emit documentFilesNotifier()->htmlFilesChanged();
     main->startResortdocs();
-    return saved;
+    return saved ? SaveResult::Saved : SaveResult::Failed;
 }
 
 bool saveAllDocuments()
@@ -180,8 +173,9 @@ bool saveAllDocuments()
         if (!window || !window->isLoaded())
             continue;
         bringDocumentToFront(window);
-        const bool saved = window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, false);
-        all = all && saved;
+        const SaveResult saved =
+            window->isUntitled() ? saveDocumentAs(window, window->caption()) : saveTitled(window, false);
+        all = all && saved == SaveResult::Saved;
     }
     updateSaveState();
     return all;

@@ -8,10 +8,10 @@ namespace tw {
 
 class DocumentWindow;
 
-// Set when a Save As ends without writing because the user cancelled (the
-// file dialog, the replace question); cleared when a Save As reaches the
-// write.
-inline bool saveCancelled = false;
+// How a save ended. Cancelled: the user stopped it before the write (the
+// file dialog, the replace question) or the file dialog could not be shown;
+// Failed: anything else that left the file unwritten.
+enum class SaveResult { Saved, Cancelled, Failed };
 
 // The flags of the open and save dialogs: file and path must exist,
 // extension different, hide read-only.
@@ -19,15 +19,15 @@ inline constexpr int kFileDialogFlags = 7172;
 
 // Save: an untitled document asks for a name (saveDocumentAs); any other is
 // written to its caption's path, dirty or not, and the status bar shows the
-// caption and " Saved!". Null means the active document. True when written.
-bool saveDocument(DocumentWindow* window = nullptr);
+// caption and " Saved!". Null means the active document.
+SaveResult saveDocument(DocumentWindow* window = nullptr);
 
 // Save As: asks for a name (proposing the caption's folder and name, or
 // lastFolder and the untitled name) and asks before replacing an existing
 // file. The window takes the new path as caption and `filename` only when
-// the write succeeded. True when written.
-bool saveDocumentAs(DocumentWindow* window, const QString& caption);
-bool saveDocumentAs();
+// the write succeeded.
+SaveResult saveDocumentAs(DocumentWindow* window, const QString& caption);
+SaveResult saveDocumentAs();
 
 // Save All: every document in the order the windows were made, each
 // brought to the front; untitled ones ask for a name. True when all were

@@ -189,7 +189,7 @@ bool Shell::start(const QString& commandLine)
 void Shell::wireCommands()
 {
     MainWindow* window = m_mainWindow.get();
-    m_dispatcher->isDocumentOpen = [] { return openDocCount > 0; };
+    m_dispatcher->isDocumentOpen = [] { return openDocCount() > 0; };
     m_dispatcher->refocusEditor = [] { refocusEditor(); };
     commandNotAvailableStatus() = [window](const QString& text) { window->showStatus(text, StatusKind::Red); };
     m_dispatcher->setBody(Cmd::Exit, [window](const QString&) { window->close(); });

@@ -48,7 +48,7 @@ private slots:
     {
         documentHooks() = DocumentHooks{};
         remembered.clear();
-        repeatTagChanged = [this](const QString& open, const QString& close) { remembered.append({open, close}); };
+        setRepeatTagFollower([this](const QString& open, const QString& close) { remembered.append({open, close}); });
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
     }
@@ -56,7 +56,7 @@ private slots:
     void cleanup()
     {
         shell.reset();
-        repeatTagChanged = nullptr;
+        setRepeatTagFollower({});
     }
 
     void getSelectionOrdersTheRecord_data()

@@ -192,7 +192,6 @@ private slots:
         QVERIFY(shell->start(QString()));
         recentFiles() = RecentFileTable{};
         globals().lastFolder = site;
-        saveCancelled = false;
         DialogSeam::clearEvents();
     }
 
@@ -297,7 +296,7 @@ private slots:
         QVERIFY(w);
         w->txtTextNew->insert(0, 1, "new\n"); // inserted text takes the document's break
         QVERIFY(w->dirty);
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBFone\r\nnew\r\ntwo\r\n"));
     }
 
@@ -353,7 +352,7 @@ private slots:
         else
             QVERIFY(!openFileByPath(path));
 
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QCOMPARE(main()->docs, docsBefore);
         QCOMPARE(messageTexts(),
                  QStringList{QStringLiteral("The file '%1' could not be opened!\r\n\r\n%2").arg(path, reason)});
@@ -364,7 +363,7 @@ private slots:
     {
         QVERIFY(!openFileByPath(site + "none.htm"));
         QCOMPARE(messageTexts(), QStringList{"File `" + site + "none.htm` not found"});
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QCOMPARE(globals().lastFolder, site + "none.htm");
     }
 
@@ -383,7 +382,7 @@ private slots:
         QVERIFY(w->dirty);
         QVERIFY(w->txtTextNew->canUndo());
         QCOMPARE(w->filename, path);
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
     }
 
     void emptyPathOnlyFocuses()
@@ -423,7 +422,7 @@ private slots:
 
         openThrough(road, a, {answer});
 
-        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCount(), 2);
         QCOMPARE(activeDocument(), wa);
         const QList<SeamEvent> events = DialogSeam::events();
         const SeamEvent question = events.last();
@@ -457,7 +456,7 @@ private slots:
         QVERIFY(QFile::link(upper, site + "link.html"));
         DialogSeam::answerMessage(MsgNo);
         openFileByPath(site + "link.html");
-        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCount(), 2);
         QCOMPARE(activeDocument(), first);
         QCOMPARE(messageTexts().size(), 1);
     }
@@ -482,7 +481,7 @@ private slots:
         for (int i = 1; i < 100; ++i)
             QVERIFY(newDocumentWindow());
         main()->documents()->setActiveSubWindow(active);
-        QCOMPARE(openDocCount, 100);
+        QCOMPARE(openDocCount(), 100);
         const int docs = main()->docs;
         const QString path = write("new.htm", "the new file");
         if (road == Road::Recent)
@@ -493,7 +492,7 @@ private slots:
         openThrough(road, path);
 
         QCOMPARE(messageTexts(), QStringList{"Sorry Currently Limited To 100 Documents Open"});
-        QCOMPARE(openDocCount, 100);
+        QCOMPARE(openDocCount(), 100);
         QCOMPARE(main()->docs, docs);
         QCOMPARE(activeDocument(), active);
         QCOMPARE(active->txtTextNew->text(), QString("edited my text"));
@@ -571,7 +570,7 @@ private slots:
         DialogSeam::clearEvents();
         main()->showStatus(QString(), StatusKind::Plain);
 
-        QVERIFY(!saveDocument(w));
+        QVERIFY(saveDocument(w) != SaveResult::Saved);
 
         QCOMPARE(messageTexts(), QStringList{expected});
         QVERIFY(w->dirty);
@@ -588,7 +587,7 @@ private slots:
         DialogSeam::clearEvents();
         DialogSeam::answerMessage(MsgYes);
         QVERIFY(!w->close());
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QVERIFY(globals().closeCancelled);
     }
 
@@ -600,7 +599,7 @@ private slots:
         w->txtTextNew->insert(0, 0, QString::fromUtf8("€ 日本 "));
 
         DialogSeam::answerMessage(MsgNo);
-        QVERIFY(!saveDocument(w));
+        QVERIFY(saveDocument(w) != SaveResult::Saved);
         QCOMPARE(messageTexts(), QStringList{"The file '" + path +
                                              "' holds characters that Windows-1252 cannot store.\r\n\r\n"
                                              "Do you want to save it as UTF-8 instead?"});
@@ -610,13 +609,13 @@ private slots:
 
         DialogSeam::clearEvents();
         DialogSeam::answerMessage(MsgYes);
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QCOMPARE(readBytes(path), QString::fromUtf8("€ 日本 café\n").toUtf8());
         QCOMPARE(documentFormat(w), (DocumentFormat{TextEncoding::Utf8, false}));
         QVERIFY(!w->dirty);
         // From now on it is a UTF-8 document: no question.
         DialogSeam::clearEvents();
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QVERIFY(messageTexts().isEmpty());
     }
 
@@ -630,7 +629,7 @@ private slots:
         QCOMPARE(w->caption(), link);
         type(w, "new ");
 
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
         QCOMPARE(readBytes(target), QByteArray("new old"));
@@ -658,7 +657,7 @@ private slots:
         const QString path = write("page.htm", "<p>old</p>\n");
         DocumentWindow* w = openPath(path);
         type(w, "mine ");
-        QVERIFY(saveDocument(w)); // the check follows the file as last written
+        QCOMPARE(saveDocument(w), SaveResult::Saved); // the check follows the file as last written
         QVERIFY(messageTexts().isEmpty());
         type(w, "more ");
 
@@ -689,7 +688,7 @@ private slots:
         main()->showStatus(QString(), StatusKind::Plain);
 
         DialogSeam::answerMessage(MsgNo);
-        QVERIFY(!saveDocument(w));
+        QVERIFY(saveDocument(w) != SaveResult::Saved);
         QCOMPARE(messageTexts(), QStringList{question});
         QCOMPARE(DialogSeam::events().first().buttons, MsgButtons::YesNo);
         QCOMPARE(readBytes(path), theirs);
@@ -704,12 +703,12 @@ private slots:
 
         DialogSeam::clearEvents();
         DialogSeam::answerMessage(MsgYes);
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QCOMPARE(messageTexts(), QStringList{question});
         QCOMPARE(readBytes(path), QByteArray("more mine <p>old</p>\n"));
         QVERIFY(!w->dirty);
         DialogSeam::clearEvents();
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QVERIFY(messageTexts().isEmpty());
     }
 
@@ -740,7 +739,7 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(site + "sub").constData(), 0555), 0);
         DialogSeam::clearEvents();
 
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
 
         QVERIFY(messageTexts().isEmpty());
         QCOMPARE(readBytes(path), QByteArray("new <p>old</p>\n"));
@@ -773,7 +772,7 @@ private slots:
         });
         DialogSeam::clearEvents();
 
-        QVERIFY(!saveDocument(w));
+        QVERIFY(saveDocument(w) != SaveResult::Saved);
 
         const QStringList texts = messageTexts();
         QCOMPARE(texts.size(), 1);
@@ -794,7 +793,7 @@ private slots:
         type(w, "<p>hello</p>");
         const QString path = site + "hello.htm";
         confirmSave(path);
-        shell->runmacro("SAVE");
+        QCOMPARE(saveDocument(), SaveResult::Saved);
 
         QCOMPARE(dialogNames(), QStringList{"showSaveDialog"});
         QCOMPARE(dialogFolder, site);
@@ -805,7 +804,6 @@ private slots:
         QCOMPARE(w->filename, path);
         QVERIFY(!w->dirty);
         QCOMPARE(recentFiles()[0].filePath, path);
-        QVERIFY(!saveCancelled);
         QVERIFY(!main()->statusText().contains("Saved!")); // Save As says nothing
         QCOMPARE(globals().lastFolder, site);
     }
@@ -821,24 +819,20 @@ private slots:
         DialogSeam::answerMessage(MsgNo);
         confirmSave(path);
         DialogSeam::answerMessage(MsgCancel);
-        QVERIFY(!saveDocumentAs(w, w->caption()));
+        QCOMPARE(saveDocumentAs(w, w->caption()), SaveResult::Cancelled);
         QCOMPARE(dialogNames(), (QStringList{"showSaveDialog", "showSaveDialog"}));
         QCOMPARE(messageTexts(), QStringList(2, "Do you want to replace the existing `taken.htm`?"));
         QCOMPARE(DialogSeam::events().last().buttons, MsgButtons::YesNoCancel);
-        QVERIFY(saveCancelled);
         QCOMPARE(readBytes(path), QByteArray("keep me"));
         QCOMPARE(w->caption(), QString("Untitled1.htm"));
 
-        // A cancelled dialog sets the flag too; Yes replaces.
+        // A cancelled dialog is a cancel too; Yes replaces.
         cancelDialog();
-        saveCancelled = false;
-        QVERIFY(!saveDocumentAs(w, w->caption()));
-        QVERIFY(saveCancelled);
+        QCOMPARE(saveDocumentAs(w, w->caption()), SaveResult::Cancelled);
         confirmSave(path);
         DialogSeam::answerMessage(MsgYes);
-        QVERIFY(saveDocumentAs(w, w->caption()));
+        QCOMPARE(saveDocumentAs(w, w->caption()), SaveResult::Saved);
         QCOMPARE(readBytes(path), QByteArray("mine"));
-        QVERIFY(!saveCancelled);
     }
 
     void saveAsToReadOnlyFolderKeepsTheName_data()
@@ -858,17 +852,16 @@ private slots:
         const QString locked = site + "locked";
         QVERIFY(QDir().mkpath(locked));
         QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-        saveCancelled = true;
         DialogSeam::clearEvents();
 
         confirmSave(locked + "/b.htm");
-        shell->runmacro("SAVEAS");
+        // The write was reached: it failed, nobody cancelled.
+        QCOMPARE(saveDocumentAs(), SaveResult::Failed);
 
         QCOMPARE(messageTexts(), QStringList{"The folder '" + locked + "' is Read Only!"});
         QCOMPARE(w->caption(), caption);
         QCOMPARE(w->filename, filename);
         QVERIFY(w->dirty);
-        QVERIFY(!saveCancelled); // the write was reached
         QVERIFY(!QFileInfo::exists(locked + "/b.htm"));
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -882,18 +875,17 @@ private slots:
         w->txtTextNew->setTextClearingUndo("<html>imported</html>");
 
         DialogSeam::answerMessage(MsgCancel);
-        QVERIFY(!saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Cancelled);
         QCOMPARE(messageTexts(), QStringList{"Do you want to replace the existing `letter.htm`?"});
         QCOMPARE(readBytes(path), QByteArray("an older page"));
-        QVERIFY(saveCancelled);
 
         DialogSeam::answerMessage(MsgYes);
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QCOMPARE(readBytes(path), QByteArray("<html>imported</html>"));
         // Once written it is the document's own file.
         QVERIFY(!isImported(w));
         DialogSeam::clearEvents();
-        QVERIFY(saveDocument(w));
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
         QVERIFY(messageTexts().isEmpty());
     }
 
@@ -943,24 +935,24 @@ private slots:
         shell->runmacro("CLOSEALL");
 
         QCOMPARE(messageTexts().size(), 2);
-        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCount(), 2);
         QVERIFY(second && second->isLoaded());
         QVERIFY(third && third->isLoaded());
 
         // Without a question to stop it, every window goes.
         second->dirty = false;
         shell->runmacro("CLOSEALL");
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
     }
 
     void newBlankAndCloseCommands()
     {
         shell->runmacro("NEWBLANK");
         shell->runmacro("DOCUMENT|NEWBLANK");
-        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCount(), 2);
         QCOMPARE(activeDocument()->caption(), QString("Untitled2.htm"));
         shell->runmacro("CLOSE");
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), QString("Untitled1.htm"));
     }
 
@@ -970,7 +962,7 @@ private slots:
         cancelDialog();
         shell->runmacro("TOOLBAR|MNUOPEN");
         QCOMPARE(dialogNames(), QStringList{"showOpenDialog"});
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QCOMPARE(refresh.count(), 1);
 
         // Confirmed: the dialog started in lastFolder, which becomes its
@@ -1023,7 +1015,7 @@ private slots:
         shell.reset();
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(path));
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
         QCOMPARE(activeDocument()->txtTextNew->text(), QString("<p>start</p>"));
         QCOMPARE(recentFiles()[0].filePath, path);

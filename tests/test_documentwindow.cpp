@@ -59,7 +59,7 @@ private slots:
     void cleanup()
     {
         shell.reset();
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
     }
 
@@ -97,15 +97,14 @@ private slots:
         QCOMPARE(titled->Tag, QString("2"));
         QVERIFY(!titled->isUntitled());
         QCOMPARE(activeDocument(), titled);
-        QCOMPARE(openDocCount, 2);
-        QCOMPARE(openDocCountLong, 2);
+        QCOMPARE(openDocCount(), 2);
         QCOMPARE(enabled, 2);
 
         // A clean window closes without a question; its number is not reused.
         int disabled = 0;
         documentHooks().disableDocTools = [&] { ++disabled; };
         QVERIFY(first->close());
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QCOMPARE(disabled, 0);
         QVERIFY(DialogSeam::events().isEmpty());
         DocumentWindow* third = newDoc();
@@ -115,7 +114,7 @@ private slots:
         // The last window to go leaves the tools for no document.
         titled->close();
         third->close();
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QCOMPARE(disabled, 1);
         QVERIFY(documentWindows().isEmpty());
     }
@@ -132,7 +131,7 @@ private slots:
         QCOMPARE(DialogSeam::events().size(), 1);
         QCOMPARE(DialogSeam::events().last().text, QString("Sorry Currently Limited To 2 Documents Open"));
         QCOMPARE(DialogSeam::events().last().buttons, MsgButtons::Ok);
-        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCount(), 2);
         QCOMPARE(main()->docs, 2);
         QVERIFY(!globals().creatingDoc);
         QVERIFY(!Busy::isBusy());
@@ -258,7 +257,7 @@ private slots:
             QCOMPARE(events.first().buttons, MsgButtons::YesNoCancel);
         }
         QCOMPARE(saves, answer == MsgYes && save != SaveHook::Unset ? 1 : 0);
-        QCOMPARE(openDocCount, closes ? 0 : 1);
+        QCOMPARE(openDocCount(), closes ? 0 : 1);
         QCOMPARE(globals().closeCancelled, !closes);
         QCOMPARE(globals().shuttingDown, closes); // only a refusal clears it
         QVERIFY(!globals().closingDocument);
@@ -296,7 +295,7 @@ private slots:
         DialogSeam::answerMessage(MsgNo);
         DialogSeam::answerMessage(MsgNo);
         shell->runmacro(QStringLiteral("EXIT"));
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QVERIFY(!main()->isVisible());
     }
 
@@ -365,7 +364,7 @@ private slots:
         // Cancel at the first question keeps the program and both edits.
         QCOMPARE(leave(MsgCancel), QStringList{"Do you want to save changes to Untitled1.htm"});
         QVERIFY(main()->isVisible());
-        QCOMPARE(openDocCount, 2);
+        QCOMPARE(openDocCount(), 2);
         QVERIFY(windows[0]->dirty && windows[1]->dirty);
 
         // A further Escape, then No to both: each is asked, then the program ends.
@@ -373,7 +372,7 @@ private slots:
         QCOMPARE(leave(MsgNo), (QStringList{"Do you want to save changes to Untitled1.htm",
                                             "Do you want to save changes to Untitled2.htm"}));
         QVERIFY(!main()->isVisible());
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
     }
 
     void previewTabShowsRefreshBox()

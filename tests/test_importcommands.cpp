@@ -88,9 +88,9 @@ class TestImportCommands : public QObject {
     DocumentWindow* import(const char* command, const QString& path)
     {
         pick(path);
-        const int before = openDocCount;
+        const int before = openDocCount();
         shell->runmacro(command);
-        return openDocCount > before ? activeDocument() : nullptr;
+        return openDocCount() > before ? activeDocument() : nullptr;
     }
 
     void startShell()
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(r.Location, QString("importRTF"));
         QCOMPARE(r.Notes, QString("Please Check TARN Install!"));
         QCOMPARE(DialogSeam::events().last().text, QString("frmError"));
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         shell.reset();
     }
 
@@ -249,7 +249,7 @@ private slots:
     {
         DialogSeam::answerDialog([](QDialog*) { return int(QDialog::Rejected); });
         shell->runmacro("TXT");
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QVERIFY(messageTexts().isEmpty());
     }
 
@@ -275,7 +275,7 @@ private slots:
         import(qPrintable(command), path);
 
         QCOMPARE(messageTexts(), QStringList{"Sorry Currently Limited To 100 Documents Open"});
-        QCOMPARE(openDocCount, 100);
+        QCOMPARE(openDocCount(), 100);
         QCOMPARE(activeDocument(), active);
         QCOMPARE(active->caption(), site + "mine.htm");
         QCOMPARE(active->txtTextNew->text(), QString("edited my text"));

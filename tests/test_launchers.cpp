@@ -316,7 +316,7 @@ private slots:
     void newDocumentBuilderAtTheLimitStops()
     {
         useDoubles();
-        globals().maxDocs = openDocCount;
+        globals().maxDocs = openDocCount();
         script(3, "<html></html>");
         goHomeBuilder();
         globals().maxDocs = 100;

@@ -131,7 +131,7 @@ private slots:
                 w->dirty = false;
             exitShell();
         }
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
     }
 
     // ---- layout files ----
@@ -705,7 +705,7 @@ private slots:
         const QString savedA = a->caption() + " Saved!";
 
         bringDocumentToFront(a);
-        QVERIFY(saveDocument(a));
+        QCOMPARE(saveDocument(a), SaveResult::Saved);
         QCOMPARE(main()->statusText(), savedA);
         // Another document shown: the message is not about it.
         bringDocumentToFront(b);
@@ -715,18 +715,18 @@ private slots:
         QVERIFY(!main()->statusText().contains("Saved!"));
 
         // Saved, then changed, then the save declined: nothing says saved.
-        QVERIFY(saveDocument(a));
+        QCOMPARE(saveDocument(a), SaveResult::Saved);
         QCOMPARE(main()->statusText(), savedA);
         a->txtTextNew->insert(0, 0, QString::fromUtf8("日本 "));
         QVERIFY(!main()->statusText().contains("Saved!"));
         DialogSeam::answerMessage(MsgNo); // "save it as UTF-8 instead?"
-        QVERIFY(!saveDocument(a));
+        QVERIFY(saveDocument(a) != SaveResult::Saved);
         QVERIFY(!main()->statusText().contains("Saved!"));
         QCOMPARE(child<QLabel>("imgstatus")->toolTip(), QString(kNeedsSavingTip));
 
         // A newer message of someone else is left alone.
         bringDocumentToFront(b);
-        QVERIFY(saveDocument(b));
+        QCOMPARE(saveDocument(b), SaveResult::Saved);
         main()->showStatus("other", StatusKind::Plain);
         bringDocumentToFront(a);
         QCOMPARE(main()->statusText(), QString("other"));

@@ -169,7 +169,7 @@ private slots:
         const DocumentTemplate& entry = documentTemplates().at(std::max(row, 0));
         QCOMPARE(description, entry.description);
         QCOMPARE(preview.count('|'), row >= 0 ? 1 : 0);
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         DocumentWindow* w = activeDocument();
         QVERIFY(w && w->isUntitled());
         QCOMPARE(w->txtTextNew->text(), text);
@@ -259,7 +259,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         QCOMPARE(shownName, QString("frmNewDoc"));
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QVERIFY(messageTexts().isEmpty());
     }
 
@@ -298,7 +298,7 @@ private slots:
             d->findChild<QListWidget*>("lstRecent")->clearSelection();
             return click(d, "cmdOK");
         });
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
         QVERIFY(messageTexts().isEmpty());
     }
 
@@ -318,7 +318,7 @@ private slots:
             {MsgNo});
         QCOMPARE(messageTexts(), QStringList{"Document `" + path +
                                              "` is already open.\r\n\r\nDo you want to re-load this file and lose changes ?"});
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QCOMPARE(w->txtTextNew->text(), QString("edited on disk"));
     }
 
@@ -329,7 +329,7 @@ private slots:
         // Whatever the builder then shows is turned down (no answer left).
         runNew([&](QDialog* d) { return click(d, "cmdHomePageBuilder"); });
         QVERIFY(shell->dispatcher()->history().contains("HOMEPAGEBUILDER"));
-        QCOMPARE(openDocCount, 0);
+        QCOMPARE(openDocCount(), 0);
     }
 
     // ---- the open-document limit ------------------------------------------------------------
@@ -351,7 +351,7 @@ private slots:
         });
 
         QCOMPARE(messageTexts(), QStringList{"Sorry Currently Limited To 100 Documents Open"});
-        QCOMPARE(openDocCount, 100);
+        QCOMPARE(openDocCount(), 100);
         QCOMPARE(activeDocument(), active);
         QCOMPARE(active->txtTextNew->text(), QString("edited my text"));
         QVERIFY(active->txtTextNew->canUndo());

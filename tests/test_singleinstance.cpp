@@ -443,7 +443,7 @@ private slots:
         Shell shell;
         QVERIFY(shell.start(QString()));
         QTRY_VERIFY(pendingHandOvers().isEmpty());
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
 
         // And while start-up flags itself as running.
@@ -451,10 +451,10 @@ private slots:
         globals().startingUp = true;
         receiveHandOver(second);
         QTest::qWait(300);
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         globals().startingUp = false;
         resumeHandOvers();
-        QTRY_COMPARE(openDocCount, 2);
+        QTRY_COMPARE(openDocCount(), 2);
         QCOMPARE(activeDocument()->caption(), second);
     }
 
@@ -468,7 +468,7 @@ private slots:
         // A relative path resolves against the second start's folder.
         receiveHandOver(joinArguments({"+UNLIMITEDDOCS", "sub dir/late, one.htm"}, env.root()));
         QTRY_COMPARE(globals().maxDocs, 9999);
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
         QVERIFY(!shell.mainWindow()->isMinimized());
 
@@ -476,7 +476,7 @@ private slots:
         shell.mainWindow()->setWindowState(Qt::WindowMinimized);
         receiveHandOver(QString());
         QTRY_VERIFY(!shell.mainWindow()->isMinimized());
-        QCOMPARE(openDocCount, 1);
+        QCOMPARE(openDocCount(), 1);
     }
 
     void burstWhileAModalIsOpenWaitsForIt_data()
@@ -575,7 +575,7 @@ private slots:
         QVERIFY(finished.wait(15000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE(openDocCount, 1);
+        QTRY_COMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
     }
 };

@@ -318,11 +318,11 @@ private slots:
     {
         globals().editTagMode = false;
         QString handed;
-        editTagInPalette = [&](const QString& t) { handed = t; return true; };
+        setEditTagInPalette([&](const QString& t) { handed = t; return true; });
         DocumentWindow* w = newDoc(QStringLiteral("<TD width=4>"));
         w->txtTextNew->moveCaret(2, 0);
         run(QStringLiteral("EDITTAG"));
-        editTagInPalette = nullptr;
+        setEditTagInPalette({});
         QCOMPARE(handed, QStringLiteral("<td>"));
         QVERIFY(globals().editTagMode);
         QCOMPARE(parseTag(true).names.size(), 2);

@@ -46,18 +46,18 @@ private slots:
         static int run = 0;
         const QString folder = env.root() + QStringLiteral("print%1/").arg(++run);
         QDir().mkpath(folder);
-        printJobHook = [this, folder](QPrinter& printer, const QString& jobText) {
+        setPrintJobHook([this, folder](QPrinter& printer, const QString& jobText) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             const QString file = folder + QStringLiteral("job%1.pdf").arg(jobs.size() + 1);
             printer.setOutputFileName(file);
             jobs << jobText;
             pdfFiles << file;
-        };
+        });
     }
 
     void cleanup()
     {
-        printJobHook = nullptr;
+        setPrintJobHook({});
         shell.reset();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
     }
@@ -179,7 +179,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, message);
-        printJobHook = nullptr;
+        setPrintJobHook({});
         openDocument("<p>a</p>");
         const QString path = file.isEmpty() ? QString() : env.root() + file;
         DialogSeam::answerDialog([&](QDialog* d) {

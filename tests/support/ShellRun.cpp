@@ -20,7 +20,7 @@ QString freshFolder(const TestEnv& env, const QString& prefix)
 void endShellCleanly(std::unique_ptr<Shell>& shell)
 {
     shell.reset();
-    QCOMPARE(openDocCount, 0);
+    QCOMPARE(openDocCount(), 0);
     QCOMPARE(DialogSeam::pendingAnswers(), 0);
     QVERIFY(!Busy::isBusy());
 }
