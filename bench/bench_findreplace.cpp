@@ -82,7 +82,7 @@ void BM_ReplaceAll(benchmark::State& state)
         if (c.markers) {
             for (int line = 0; line < view->numLines(); line += 100) {
                 view->moveCaret(0, line);
-                view->executeCommand(tw::SourceView::ToggleMarker);
+                view->executeCommand(tw::SourceView::MarkerCommand::Toggle);
             }
         }
         view->moveCaret(0, 0);

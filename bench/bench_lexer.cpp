@@ -438,7 +438,7 @@ void BM_ControlOpen(benchmark::State& state, bool direct)
             tw::LexClass lexer;
             view.setLexer(&lexer);
             new tw::DrawClass(&view);
-            view.setMarginWidth(4);
+            view.setMarginWidth(tw::SourceView::MarginWidth::Numbers);
             view.setLineEnding(doc.lineEnding);
             if (asBytes)
                 view.setUtf8TextClearingUndo(bytes);
@@ -492,7 +492,7 @@ void BM_HugeLine(benchmark::State& state)
         tw::LexClass lexer;
         view.setLexer(&lexer);
         new tw::DrawClass(&view);
-        view.setMarginWidth(4);
+        view.setMarginWidth(tw::SourceView::MarginWidth::Numbers);
         view.setUtf8TextClearingUndo(line);
         ms[0] = timer.restart();
         view.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);

@@ -25,7 +25,7 @@ RepeatTagFollower& repeatTagFollower()
 
 bool showsSource(const DocumentWindow* w)
 {
-    return w->doc->currentIndex() == 0;
+    return w->doc->currentIndex() == DocumentWindow::SourceTab;
 }
 
 // Lets timers and paints run without taking user input into the middle of
@@ -102,8 +102,8 @@ void insertHTML(const QString& text)
     QPointer<DocumentWindow> w = activeDocument();
     if (!w)
         return;
-    if (w->doc->currentIndex() == 1) {
-        w->doc->setCurrentIndex(0);
+    if (w->doc->currentIndex() == DocumentWindow::PreviewTab) {
+        w->doc->setCurrentIndex(DocumentWindow::SourceTab);
         letPendingRun();
         if (!w || w != activeDocument())
             return;

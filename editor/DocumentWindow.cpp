@@ -136,7 +136,7 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
 
     connect(doc, &QTabWidget::currentChanged, this, &DocumentWindow::tabChanged);
     connect(doc, &QTabWidget::tabBarClicked, this, [this](int) {
-        if (doc->currentIndex() == 0)
+        if (doc->currentIndex() == SourceTab)
             focusSource();
     });
     connect(txtTextNew, &SourceView::caretMoved, this, &DocumentWindow::dispLineNo);
@@ -193,7 +193,7 @@ void DocumentWindow::load()
     try {
         const Globals& g = globals();
         txtTextNew->hide();
-        doc->setCurrentIndex(0);
+        doc->setCurrentIndex(SourceTab);
         dirty = false;
 
         setLoaded(true);
@@ -213,11 +213,12 @@ void DocumentWindow::load()
 
         // Room for the line numbers only while they are switched on; a
         // width set to anything else stays.
-        const int width = txtTextNew->marginWidth();
-        if (g.options.showLineNumbers && width == 1)
-            txtTextNew->setMarginWidth(4);
-        else if (!g.options.showLineNumbers && width == 4)
-            txtTextNew->setMarginWidth(1);
+        using MarginWidth = SourceView::MarginWidth;
+        const MarginWidth width = txtTextNew->marginWidth();
+        if (g.options.showLineNumbers && width == MarginWidth::Gap)
+            txtTextNew->setMarginWidth(MarginWidth::Numbers);
+        else if (!g.options.showLineNumbers && width == MarginWidth::Numbers)
+            txtTextNew->setMarginWidth(MarginWidth::Gap);
 
         txtTextNew->show();
     } catch (...) {
@@ -244,7 +245,7 @@ void DocumentWindow::followActivation()
 
 void DocumentWindow::focusDocument()
 {
-    if (doc->currentIndex() == 0 && txtTextNew->isVisible())
+    if (doc->currentIndex() == SourceTab && txtTextNew->isVisible())
         txtTextNew->setFocus();
     else
         setFocus();
@@ -255,11 +256,11 @@ void DocumentWindow::activate()
     globals().closingDocument = false;
     if (documentHooks().updateSaveState)
         documentHooks().updateSaveState();
-    if (doc->currentIndex() == 0)
+    if (doc->currentIndex() == SourceTab)
         focusSource();
     if (MainWindow* main = host())
         main->startResortdocs();
-    if (doc->currentIndex() == 0)
+    if (doc->currentIndex() == SourceTab)
         focusSource();
     dispLineNo(txtTextNew->caretX(), txtTextNew->caretY());
 }
@@ -290,7 +291,7 @@ void DocumentWindow::tabChanged(int index)
 {
     // The preview itself (its copy on disk and the browser) hangs on this
     // tab; without it the preview page stays blank.
-    m_brwseropts->setVisible(index == 1);
+    m_brwseropts->setVisible(index == PreviewTab);
 }
 
 void DocumentWindow::Form_Resize()
@@ -354,7 +355,7 @@ void DocumentWindow::cancelClose()
     g.shuttingDown = false;
     g.closeCancelled = true;
     g.closingDocument = false;
-    if (doc->currentIndex() == 0)
+    if (doc->currentIndex() == SourceTab)
         focusSource();
 }
 

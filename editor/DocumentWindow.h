@@ -50,7 +50,8 @@ public:
 
     // ---- members other parts of the program use ----
     SourceView* txtTextNew = nullptr;
-    // Tab 0 "&Edit" (source), tab 1 "&Preview"; currentIndex is CurrTab.
+    // The tabs "&Edit" (source) and "&Preview"; currentIndex is CurrTab.
+    enum Tab : int { SourceTab = 0, PreviewTab = 1 };
     QTabWidget* doc = nullptr;
     // The path last loaded from or saved to (the untitled name until then).
     QString filename;

@@ -45,7 +45,7 @@ QString DrawClass::numberText(int lineIndex)
 
 void DrawClass::refresh()
 {
-    const bool shown = globals().options.showLineNumbers && m_view->marginWidth() > 1;
+    const bool shown = globals().options.showLineNumbers && m_view->marginWidth() > SourceView::MarginWidth::Gap;
     int pixels;
     if (shown) {
         // At least three digits, so the margin does not jump while a short
@@ -57,7 +57,7 @@ void DrawClass::refresh()
         m_view->SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, 0UL, long(QsciScintillaBase::SC_MARGIN_NUMBER));
     } else {
         m_digits = 0;
-        pixels = std::max(0, m_view->marginWidth()) * 4;
+        pixels = std::max(0, int(m_view->marginWidth())) * 4;
         // The page's own background, not the desktop's button colour.
         m_view->SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, 0UL, long(QsciScintillaBase::SC_MARGIN_COLOUR));
         m_view->SendScintilla(QsciScintillaBase::SCI_SETMARGINMASKN, 0UL, 0L);

@@ -54,7 +54,7 @@ void toggleMarker()
     SourceView* view = activeEditor();
     if (!view)
         return;
-    view->executeCommand(SourceView::ToggleMarker);
+    view->executeCommand(SourceView::MarkerCommand::Toggle);
     view->setFocus();
 }
 
@@ -64,17 +64,18 @@ void clearMarkers()
     if (!view)
         return;
     if (view->numBookmarks() != 0)
-        view->executeCommand(SourceView::ClearMarkers);
+        view->executeCommand(SourceView::MarkerCommand::Clear);
     view->setFocus();
 }
 
-void gotoMarker(int direction)
+void gotoMarker(MarkerDirection direction)
 {
     SourceView* view = activeEditor();
     if (!view)
         return;
     if (view->numBookmarks() != 0)
-        view->executeCommand(direction == 0 ? SourceView::NextMarker : SourceView::PreviousMarker);
+        view->executeCommand(direction == MarkerDirection::Next ? SourceView::MarkerCommand::Next
+                                                                : SourceView::MarkerCommand::Previous);
     view->setFocus();
 }
 

@@ -8,9 +8,10 @@ namespace tw {
 void toggleMarker();
 // Removes every marker of the document.
 void clearMarkers();
-// Moves the caret to the next (direction 0) or previous (any other) marked
-// line, wrapping round; nothing without markers.
-void gotoMarker(int direction);
+// Moves the caret to the next or previous marked line, wrapping round;
+// nothing without markers.
+enum class MarkerDirection { Next, Previous };
+void gotoMarker(MarkerDirection direction);
 // Selects the next occurrence of the selection (which becomes the window's
 // lastselect) or, with nothing selected, of lastselect; wraps to the start
 // of the document. Letter case is ignored.

@@ -1024,15 +1024,15 @@ void SourceView::pickListShown()
 
 // ---- Commands, colours, margin -------------------------------------------------
 
-void SourceView::executeCommand(int command)
+void SourceView::executeCommand(MarkerCommand command)
 {
     const int line = caretY();
     const long mask = 1 << kMarker;
     switch (command) {
-    case ClearMarkers:
+    case MarkerCommand::Clear:
         SendScintilla(SCI_MARKERDELETEALL, UL(kMarker));
         break;
-    case NextMarker: {
+    case MarkerCommand::Next: {
         long next = SendScintilla(SCI_MARKERNEXT, UL(line + 1), mask);
         if (next < 0)
             next = SendScintilla(SCI_MARKERNEXT, 0UL, mask);
@@ -1040,7 +1040,7 @@ void SourceView::executeCommand(int command)
             moveCaret(0, int(next));
         break;
     }
-    case PreviousMarker: {
+    case MarkerCommand::Previous: {
         long prev = line > 0 ? SendScintilla(SCI_MARKERPREVIOUS, UL(line - 1), mask) : -1;
         if (prev < 0)
             prev = SendScintilla(SCI_MARKERPREVIOUS, UL(numLines() - 1), mask);
@@ -1048,7 +1048,7 @@ void SourceView::executeCommand(int command)
             moveCaret(0, int(prev));
         break;
     }
-    case ToggleMarker:
+    case MarkerCommand::Toggle:
         if (SendScintilla(SCI_MARKERGET, UL(line)) & mask)
             SendScintilla(SCI_MARKERDELETE, UL(line), long(kMarker));
         else
@@ -1092,7 +1092,7 @@ void SourceView::setBookmarkColor(Colour colour)
     setMarkerBackgroundColor(LexClass::colourOf(colour), kMarker);
 }
 
-void SourceView::setMarginWidth(int width)
+void SourceView::setMarginWidth(MarginWidth width)
 {
     m_marginWidth = width;
     applyMargin();
@@ -1107,7 +1107,7 @@ void SourceView::applyMargin()
     }
     SendScintilla(SCI_SETMARGINTYPEN, 0UL, long(SC_MARGIN_COLOUR));
     SendScintilla(SCI_SETMARGINMASKN, 0UL, 0L);
-    QsciScintilla::setMarginWidth(0, std::max(0, m_marginWidth) * 4);
+    QsciScintilla::setMarginWidth(0, std::max(0, int(m_marginWidth)) * 4);
 }
 
 void SourceView::setEditorFont(const QFont& font)

@@ -48,13 +48,18 @@ class SourceView : public QsciScintilla {
     Q_OBJECT
 
 public:
-    // The marker commands of executeCommand().
-    enum Command {
-        ClearMarkers = 1,
-        NextMarker = 4,
-        PreviousMarker = 5,
-        ToggleMarker = 6,
+    // The marker commands of executeCommand(); the numbers are the
+    // control's own.
+    enum class MarkerCommand {
+        Clear = 1,
+        Next = 4,     // the next marked line, round to the first
+        Previous = 5, // the previous marked line, round to the last
+        Toggle = 6,   // the marker of the caret line
     };
+    // The left margin's width: None, a narrow Gap, room for the line
+    // Numbers (the margin grows with the line count). Any other value,
+    // MarginWidth(n), is n units of 4 pixels; numbers show from 2 units on.
+    enum class MarginWidth : int { None = 0, Gap = 1, Numbers = 4 };
 
     explicit SourceView(QWidget* parent = nullptr);
     ~SourceView() override;
@@ -205,9 +210,8 @@ public:
     void pickListShown();
 
     // ---- Commands, colours, margin -------------------------------------
-    // 1 clear markers, 4 next marker, 5 previous marker, 6 toggle the marker
-    // of the caret line; other values do nothing.
-    void executeCommand(int command);
+    // A value outside the enumeration does nothing.
+    void executeCommand(MarkerCommand command);
     // Colour of a token kind of the lexer (1 text, 2 tag, 3 server script,
     // 6 "<!" construct, 7 value), 0x00BBGGRR. Kept for a lexer attached
     // later too.
@@ -216,12 +220,10 @@ public:
     // Background of the lines that carry a marker, 0x00BBGGRR.
     Colour bookmarkColor() const { return m_bookmarkColour; }
     void setBookmarkColor(Colour colour);
-    // The left margin: 4 makes room for the line numbers (the margin grows
-    // with the line count), 1 is a narrow gap, 0 none; each unit of another
-    // value is 4 pixels. Numbers show only while globals().options
-    // .showLineNumbers is on and the width is at least 2.
-    int marginWidth() const { return m_marginWidth; }
-    void setMarginWidth(int width);
+    // The left margin. Numbers show only while globals().options
+    // .showLineNumbers is on and the width is at least 2 units.
+    MarginWidth marginWidth() const { return m_marginWidth; }
+    void setMarginWidth(MarginWidth width);
     // The font of the text and of the line numbers.
     QFont editorFont() const { return m_font; }
     void setEditorFont(const QFont& font);
@@ -264,7 +266,7 @@ signals:
     // The event without arguments: completion should end (the text
     // scrolled, so a pop-up placed at the caret no longer is).
     void completionCancelled();
-    void marginWidthChanged(int width);
+    void marginWidthChanged(tw::SourceView::MarginWidth width);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -318,7 +320,7 @@ private:
     DrawClass* m_painter = nullptr;
     LineEnding m_lineEnding = LineEnding::Lf;
     int m_undoGrouping = 0;
-    int m_marginWidth = 1;
+    MarginWidth m_marginWidth = MarginWidth::Gap;
     Colour m_bookmarkColour = 0xFFFF00;
     Colour m_colours[8] = {};
     unsigned m_coloursSet = 0;

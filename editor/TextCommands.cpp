@@ -20,8 +20,8 @@ void installTextCommands(CommandDispatcher& dispatcher)
     };
     set(Cmd::ToggleMarker, toggleMarker);
     set(Cmd::ClearMarkers, clearMarkers);
-    set(Cmd::NextMarker, [] { gotoMarker(0); });
-    set(Cmd::PreviousMarker, [] { gotoMarker(1); });
+    set(Cmd::NextMarker, [] { gotoMarker(MarkerDirection::Next); });
+    set(Cmd::PreviousMarker, [] { gotoMarker(MarkerDirection::Previous); });
     set(Cmd::FindNext, findNextSel);
     set(Cmd::FindPrevious, findPrevSel);
     set(Cmd::GotoLine, goGotoLine);

@@ -275,7 +275,7 @@ void MainWindow::load()
 
     g.options.showSideBarAtStartup =
         Settings::toBool(Settings::get(app(), keys::secOptions, keys::showSideBarAtStartup), false);
-    toggleSideBar(false, g.options.showSideBarAtStartup);
+    toggleSideBar(g.options.showSideBarAtStartup ? BarMode::Show : BarMode::Hide);
     m_picture2->setVisible(Settings::toBool(Settings::get(app(), keys::secSettings, keys::showOpenFileBar), true));
 
     goSetForms();
@@ -426,19 +426,19 @@ void MainWindow::documentTabClicked(int index)
     }
 }
 
-void MainWindow::toggleDocsBar(DocsBarMode mode)
+void MainWindow::toggleDocsBar(BarMode mode)
 {
-    const bool show = mode == DocsBarMode::Toggle ? !m_picture2->isVisibleTo(this) : mode == DocsBarMode::Show;
+    const bool show = mode == BarMode::Toggle ? !m_picture2->isVisibleTo(this) : mode == BarMode::Show;
     m_bars->setToolChecked(QStringLiteral("MNUTOGGLEDOCSOPENBAR"), show);
     m_picture2->setVisible(show);
     m_bars->recalcLayout();
     Settings::set(app(), keys::secSettings, keys::showOpenFileBar, Settings::fromBool(m_picture2->isVisibleTo(this)));
 }
 
-void MainWindow::toggleSideBar(bool toggle, bool show)
+void MainWindow::toggleSideBar(BarMode mode)
 {
     const QString sideBar = QStringLiteral("SideBar");
-    const bool on = toggle ? !m_bars->bandVisible(sideBar) : show;
+    const bool on = mode == BarMode::Toggle ? !m_bars->bandVisible(sideBar) : mode == BarMode::Show;
     m_bars->setBandVisible(sideBar, on);
     m_bars->setToolChecked(QStringLiteral("drpfullSideBar"), m_bars->bandVisible(sideBar));
     m_bars->recalcLayout();

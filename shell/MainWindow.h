@@ -78,12 +78,12 @@ public:
     // check mark while any document is dirty.
     void resortdocs_Timer();
     QTabBar* documentselector() const { return m_documentselector; }
-    // Shows, hides or toggles the strip's bar and stores "ShowOpenFileBar".
-    enum class DocsBarMode { Toggle, Hide, Show };
-    void toggleDocsBar(DocsBarMode mode);
-    // The toggle flag set: hide a shown side bar, show a hidden one;
-    // otherwise shown when show is set.
-    void toggleSideBar(bool toggle, bool show);
+    // What a bar's command does: shows a hidden bar and hides a shown one
+    // (Toggle), or hides or shows it whatever it was.
+    enum class BarMode { Toggle, Hide, Show };
+    // The strip's bar; stores "ShowOpenFileBar".
+    void toggleDocsBar(BarMode mode);
+    void toggleSideBar(BarMode mode);
 
     // ---- command bar ----
     QWidget* commandBar() const;

@@ -93,9 +93,9 @@ BrowserView* ensureBrowser(DocumentWindow* window)
 void tabChanged(DocumentWindow* window, int index)
 {
     try {
-        if (index == 0)
+        if (index == DocumentWindow::SourceTab)
             deletePreviewCopy(window);
-        else if (index == 1)
+        else if (index == DocumentWindow::PreviewTab)
             showDocumentPreview(window);
     } catch (const std::exception& e) {
         reportFault({.Number = 440,
@@ -219,7 +219,7 @@ bool showDocumentPreview(DocumentWindow* window)
     }
     if (written != CopyWrite::Written) {
         DialogSeam::message(QStringLiteral("Could not save Preview!"), MsgButtons::Ok);
-        window->doc->setCurrentIndex(0);
+        window->doc->setCurrentIndex(DocumentWindow::SourceTab);
         return false;
     }
 

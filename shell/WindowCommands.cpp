@@ -48,7 +48,8 @@ void installWindowCommands(CommandDispatcher& dispatcher)
 
     dispatcher.setBody(Cmd::DropColour,
                        on([](MainWindow&, const QString& command) { insertDropColour(colourDropNumber(command)); }));
-    dispatcher.setBody(Cmd::SideBar, on([](MainWindow& w, const QString&) { w.toggleSideBar(true, false); }));
+    dispatcher.setBody(Cmd::SideBar,
+                       on([](MainWindow& w, const QString&) { w.toggleSideBar(MainWindow::BarMode::Toggle); }));
     dispatcher.setBody(Cmd::ToolboxOff, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), false); }));
     dispatcher.setBody(Cmd::ToolboxOn, on([](MainWindow& w, const QString&) { showToolbox(*w.bars(), true); }));
     dispatcher.setBody(Cmd::Toolbox, on([](MainWindow& w, const QString&) {
@@ -72,13 +73,13 @@ void installWindowCommands(CommandDispatcher& dispatcher)
     }));
     dispatcher.setBody(Cmd::CustomizeToolbar, on([](MainWindow& w, const QString&) { w.bars()->customize(0); }));
     dispatcher.setBody(Cmd::ToggleDocsBar, on([](MainWindow& w, const QString&) {
-        w.toggleDocsBar(MainWindow::DocsBarMode::Toggle);
+        w.toggleDocsBar(MainWindow::BarMode::Toggle);
     }));
     dispatcher.setBody(Cmd::DocsBarOn, on([](MainWindow& w, const QString&) {
-        w.toggleDocsBar(MainWindow::DocsBarMode::Show);
+        w.toggleDocsBar(MainWindow::BarMode::Show);
     }));
     dispatcher.setBody(Cmd::DocsBarOff, on([](MainWindow& w, const QString&) {
-        w.toggleDocsBar(MainWindow::DocsBarMode::Hide);
+        w.toggleDocsBar(MainWindow::BarMode::Hide);
     }));
     dispatcher.setBody(Cmd::CommandBar, on([](MainWindow& w, const QString&) {
         w.setCommandBarVisible(!w.commandBar()->isVisibleTo(&w));

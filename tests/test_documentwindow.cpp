@@ -407,7 +407,7 @@ private slots:
         QFETCH(bool, showLineNumbers);
         QFETCH(int, width);
         globals().options.showLineNumbers = showLineNumbers;
-        QCOMPARE(newDoc()->txtTextNew->marginWidth(), width);
+        QCOMPARE(int(newDoc()->txtTextNew->marginWidth()), width);
     }
 
     void getseltag_data()

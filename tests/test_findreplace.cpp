@@ -42,7 +42,7 @@ void markLines(SourceView& view, const QList<int>& lines)
 {
     for (int line : lines) {
         view.moveCaret(0, line);
-        view.executeCommand(SourceView::ToggleMarker);
+        view.executeCommand(SourceView::MarkerCommand::Toggle);
     }
 }
 

@@ -371,28 +371,28 @@ void TestSourceView::markers()
     view.setTextClearingUndo(u"0\n1\n2\n3\n4"_s);
     QCOMPARE(view.numBookmarks(), 0);
     view.moveCaret(0, 1);
-    view.executeCommand(SourceView::ToggleMarker);
+    view.executeCommand(SourceView::MarkerCommand::Toggle);
     view.moveCaret(0, 3);
-    view.executeCommand(SourceView::ToggleMarker);
+    view.executeCommand(SourceView::MarkerCommand::Toggle);
     QCOMPARE(view.numBookmarks(), 2);
 
     view.moveCaret(0, 0);
-    view.executeCommand(SourceView::NextMarker);
+    view.executeCommand(SourceView::MarkerCommand::Next);
     QCOMPARE(view.caretY(), 1);
-    view.executeCommand(SourceView::NextMarker);
+    view.executeCommand(SourceView::MarkerCommand::Next);
     QCOMPARE(view.caretY(), 3);
-    view.executeCommand(SourceView::NextMarker); // round to the first
+    view.executeCommand(SourceView::MarkerCommand::Next); // round to the first
     QCOMPARE(view.caretY(), 1);
-    view.executeCommand(SourceView::PreviousMarker); // round to the last
+    view.executeCommand(SourceView::MarkerCommand::Previous); // round to the last
     QCOMPARE(view.caretY(), 3);
-    view.executeCommand(SourceView::PreviousMarker);
+    view.executeCommand(SourceView::MarkerCommand::Previous);
     QCOMPARE(view.caretY(), 1);
 
-    view.executeCommand(SourceView::ToggleMarker); // off again
+    view.executeCommand(SourceView::MarkerCommand::Toggle); // off again
     QCOMPARE(view.numBookmarks(), 1);
-    view.executeCommand(2); // not a marker command
+    view.executeCommand(SourceView::MarkerCommand(2)); // not a marker command
     QCOMPARE(view.numBookmarks(), 1);
-    view.executeCommand(SourceView::ClearMarkers);
+    view.executeCommand(SourceView::MarkerCommand::Clear);
     QCOMPARE(view.numBookmarks(), 0);
 
     view.setBookmarkColor(0x00FF00);
@@ -589,7 +589,7 @@ void TestSourceView::lineNumberMargin()
     tw::globals().options.showLineNumbers = true;
     SourceView view;
     auto* painter = new tw::DrawClass(&view);
-    view.setMarginWidth(4);
+    view.setMarginWidth(SourceView::MarginWidth::Numbers);
     QVERIFY(painter->numbersShown());
     const int narrow = painter->marginPixels();
     QVERIFY(narrow > 8);
@@ -607,13 +607,13 @@ void TestSourceView::lineNumberMargin()
     QCOMPARE(painter->marginPixels(), narrow);
 
     // Width 1 is the narrow gap without numbers; numbers also need the option.
-    view.setMarginWidth(1);
+    view.setMarginWidth(SourceView::MarginWidth::Gap);
     QVERIFY(!painter->numbersShown());
     QCOMPARE(view.marginWidth(0), 4);
     tw::globals().options.showLineNumbers = false;
-    view.setMarginWidth(4);
+    view.setMarginWidth(SourceView::MarginWidth::Numbers);
     QVERIFY(!painter->numbersShown());
-    QCOMPARE(view.marginWidth(), 4);
+    QCOMPARE(view.marginWidth(), SourceView::MarginWidth::Numbers);
     tw::globals().options.showLineNumbers = true;
 }
 

@@ -127,7 +127,7 @@ private slots:
     {
         globals().options.showLineNumbers = true;
         DocumentWindow* w = newDocumentWindow();
-        w->txtTextNew->setMarginWidth(4);
+        w->txtTextNew->setMarginWidth(SourceView::MarginWidth::Numbers);
         w->txtTextNew->setTextClearingUndo(QStringLiteral("8\n8\n8\n"));
         w->dirty = false;
         w->showMaximized();
