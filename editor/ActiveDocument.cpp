@@ -186,7 +186,7 @@ void markChanged()
     DocumentWindow* w = activeDocument();
     if (!w)
         return;
-    w->txtTextNew->setTag(QStringLiteral("1"));
+    w->txtTextNew->setTag(true);
     if (documentHooks().updateSaveState)
         documentHooks().updateSaveState();
 }

@@ -40,7 +40,7 @@ void insertHTML(const QString& text);
 // texts or for "<>" and "</>", nor without a document: no selection comes
 // back then; otherwise the new one.
 std::optional<Selection> wrapTag(const QString& open, const QString& close);
-// The editor's change marker := "1", then the save state is brought in line.
+// Sets the editor's change marker, then the save state is brought in line.
 void markChanged();
 // The focus back to the active document's editor when it shows its source;
 // never fails.

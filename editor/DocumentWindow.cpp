@@ -143,8 +143,8 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
     connect(txtTextNew, &QsciScintilla::textChanged, this, &DocumentWindow::textChanged);
     connect(txtTextNew, &SourceView::mouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         // Any button stops tag and attribute recording.
-        record = QStringLiteral("0");
-        record2 = QStringLiteral("0");
+        record = false;
+        record2 = false;
     });
     connect(txtTextNew, &SourceView::mouseUp, this,
             [](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -343,7 +343,7 @@ void DocumentWindow::getseltag()
 void DocumentWindow::goStartRec()
 {
     if (globals().options.autoSuggest)
-        record = QStringLiteral("1");
+        record = true;
     FHTMLTAG.clear();
     FHTMLATT.clear();
     emit recordingStarted();

@@ -65,9 +65,9 @@ public:
     int doubleclicks = 0;
     // The document number as decimal digits.
     QString Tag;
-    // The completion engine's recording switches ("0"/"1") and mirrors.
-    QString record = QStringLiteral("0");
-    QString record2 = QStringLiteral("0");
+    // The completion engine's recording switches and mirrors.
+    bool record = false;
+    bool record2 = false;
     QString FHTMLTAG;
     QString FHTMLATT;
 

@@ -230,10 +230,10 @@ public:
     using QsciScintilla::marginWidth;
     using QsciScintilla::setMarginWidth;
 
-    // The change marker ("1" after typing and markChanged(), "0" once loaded
-    // or saved): set by its callers, only kept here.
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) { m_tag = tag; }
+    // The change marker (set after typing and markChanged(), cleared once
+    // loaded or saved): set by its callers, only kept here.
+    bool tag() const { return m_tag; }
+    void setTag(bool changed) { m_tag = changed; }
 
     // cut(), copy(), paste() (inherited) are the clipboard operations;
     // pasted text gets the document's line ending.
@@ -325,7 +325,7 @@ private:
     Colour m_colours[8] = {};
     unsigned m_coloursSet = 0;
     QFont m_font;
-    QString m_tag = QStringLiteral("0");
+    bool m_tag = false;
     QString m_lastFind;
     bool m_lastFindMatchCase = false;
     bool m_lastFindWholeWord = false;

@@ -34,8 +34,6 @@ constexpr int kTipHeight = 225;
 constexpr int kCaretGap = 300;
 constexpr int kPickRows = 8;
 
-const QString kZero = QStringLiteral("0");
-const QString kOne = QStringLiteral("1");
 
 QString iconKey(const std::optional<QString>& typeValue)
 {
@@ -174,9 +172,9 @@ bool TagCompletion::pickListShown() const
 }
 
 // ---- change handlers ---------------------------------------------------------
-void TagCompletion::setRecord(const QString& value)
+void TagCompletion::setRecord(bool on)
 {
-    m_window->record = value;
+    m_window->record = on;
     syncRecord();
 }
 
@@ -190,7 +188,7 @@ void TagCompletion::syncRecord()
 
 void TagCompletion::onRecordChanged()
 {
-    m_window->record2 = kZero;
+    m_window->record2 = false;
     setCode(QString());
     Maybeehtml.clear();
     Maybeedesc.clear();
@@ -454,20 +452,20 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
     const bool listShown = !list->isHidden();
     switch (key) {
     case Qt::Key_Backspace:
-        if (m_window->record == kOne) {
+        if (m_window->record) {
             QString m = m_window->FHTMLTAG;
             if (m.endsWith(QLatin1Char(' '))) {
                 hidePickList();
-                m_window->record2 = kZero;
+                m_window->record2 = false;
             }
             m.chop(1);
             setMirror(m);
             if (m.isEmpty())
-                setRecord(kZero);
+                setRecord(false);
         }
-        if (m_window->record2 == kOne) {
+        if (m_window->record2) {
             if (m_window->FHTMLATT.isEmpty())
-                m_window->record2 = kZero;
+                m_window->record2 = false;
             else
                 setAttPrefix(m_window->FHTMLATT.chopped(1));
         }
@@ -484,8 +482,8 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
     case Qt::Key_Escape:
         // Escape only ends completion: it must not touch the shut-down's
         // cancel flag, which would let the next exit skip every save question.
-        m_window->record2 = kZero;
-        setRecord(kZero);
+        m_window->record2 = false;
+        setRecord(false);
         acceptPending = false;
         hidePickList();
         *swallow = true;
@@ -511,15 +509,15 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
             stepPickList(1);
             *swallow = true;
         } else {
-            setRecord(kZero);
-            m_window->record2 = kZero;
+            setRecord(false);
+            m_window->record2 = false;
         }
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Delete:
-        setRecord(kZero);
-        m_window->record2 = kZero;
+        setRecord(false);
+        m_window->record2 = false;
         hidePickList();
         break;
     default:
@@ -546,9 +544,9 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
         ch = 0;
         break;
     case u' ':
-        if (m_window->record == kOne) {
+        if (m_window->record) {
             setAttPrefix(QString());
-            m_window->record2 = kOne;
+            m_window->record2 = true;
         }
         break;
     case u'<':
@@ -560,9 +558,9 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
     default:
         break;
     }
-    if (ch != 0 && ch != 8 && m_window->record == kOne) {
+    if (ch != 0 && ch != 8 && m_window->record) {
         setMirror(m_window->FHTMLTAG + QChar(ch));
-        if (m_window->record2 == kOne && ch != u' ')
+        if (m_window->record2 && ch != u' ')
             setAttPrefix(m_window->FHTMLATT + QChar(ch));
     }
     return ch;
@@ -579,10 +577,10 @@ void TagCompletion::acceptSuggestion()
         m_view->insertOverwrite(from, line, column, line, typed);
         m_view->moveCaret(from + int(typed.size()), line);
         setMirror(typed);
-        m_window->record2 = kOne;
+        m_window->record2 = true;
     } else {
         m_view->insertOverwrite(from, line, column, line, QLatin1Char('<') + Maybeehtml + QLatin1Char('>'));
-        setRecord(kZero);
+        setRecord(false);
         m_window->FHTMLTAG.clear();
         Maybeehtml.clear();
         Closingtag.clear();
@@ -605,14 +603,14 @@ void TagCompletion::acceptAttribute()
     setMirror(m_window->FHTMLTAG.chopped(std::min<qsizetype>(prefixLength, m_window->FHTMLTAG.size())) + inserted);
     setAttPrefix(QString());
     hidePickList();
-    m_window->record2 = kZero;
+    m_window->record2 = false;
 }
 
 void TagCompletion::finishTag(char16_t& ch)
 {
     const Globals& g = globals();
-    setRecord(kZero);
-    m_window->record2 = kZero;
+    setRecord(false);
+    m_window->record2 = false;
     QString m = m_window->FHTMLTAG + QLatin1Char('>');
     setMirror(m);
     if (m.endsWith(QStringLiteral(" >"))) {
@@ -669,8 +667,8 @@ void TagCompletion::editorKeyUp()
 
 void TagCompletion::editorCancelCompletion()
 {
-    setRecord(kZero);
-    m_window->record2 = kZero;
+    setRecord(false);
+    m_window->record2 = false;
     hidePickList();
 }
 

@@ -74,7 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setRecord(const QString& value);
+    void setRecord(bool on);
     void syncRecord();
     void onRecordChanged();
     void setMirror(const QString& value);
@@ -94,7 +94,7 @@ private:
 
     DocumentWindow* m_window;
     SourceView* m_view;
-    QString m_seenRecord = QStringLiteral("0");
+    bool m_seenRecord = false;
     QFrame* m_tip = nullptr;
     QLabel* m_tipLabel = nullptr;
     QFrame* m_picklist = nullptr;

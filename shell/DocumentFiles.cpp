@@ -375,7 +375,7 @@ bool putIntoDocument(DocumentWindow* window, const QString& path, FileText&& fil
     file = FileText{};
     editor->setLineEnding(lineEnding);
     editor->setReadOnly(false);
-    editor->setTag(QStringLiteral("0"));
+    editor->setTag(false);
     setDocumentFormat(window, format);
     setImported(window, false);
     window->dirty = false;
@@ -624,7 +624,7 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
         recordFileStamp(window, path, written.stamp);
     }
     if (clearDirty) {
-        window->txtTextNew->setTag(QStringLiteral("0"));
+        window->txtTextNew->setTag(false);
         window->dirty = false;
         setDocumentFormat(window, format);
         setImported(window, false);

@@ -39,7 +39,7 @@ class TestActiveDocument : public QObject {
         DocumentWindow* w = newDocumentWindow();
         w->txtTextNew->setLineEnding(ending);
         w->txtTextNew->setTextClearingUndo(text);
-        w->txtTextNew->setTag(QStringLiteral("0"));
+        w->txtTextNew->setTag(false);
         return w;
     }
 
@@ -125,7 +125,7 @@ private slots:
         const Range before = getSelection();
         QCOMPARE(tw::insertText(inserted), before);
         QCOMPARE(w->txtTextNew->text(), expected);
-        QCOMPARE(w->txtTextNew->tag(), QString("0")); // not marked changed
+        QCOMPARE(w->txtTextNew->tag(), false); // not marked changed
     }
 
     void insertHTMLRemovesFirstPlaceholderFromPreview()
@@ -138,7 +138,7 @@ private slots:
         insertHTML(QStringLiteral("<tr><td><!|!></td></tr><!|!>"));
         QCOMPARE(w->doc->currentIndex(), 0);
         QCOMPARE(w->txtTextNew->text(), QString("<table><tr><td></td></tr><!|!></table>"));
-        QCOMPARE(w->txtTextNew->tag(), QString("1"));
+        QCOMPARE(w->txtTextNew->tag(), true);
         QVERIFY(saveStates >= 1);
     }
 
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(getSelection(), reselected);
         if (!close.isEmpty())
             QCOMPARE(getSelText(), before);
-        QCOMPARE(w->txtTextNew->tag(), QString("1"));
+        QCOMPARE(w->txtTextNew->tag(), true);
         // Remembered as the caller gave it, before the case change.
         QCOMPARE(remembered, (QList<QPair<QString, QString>>{{open, close}}));
     }
@@ -219,7 +219,7 @@ private slots:
         w->setSel(0, 0, 4, 0);
         tw::wrapTag(open, close);
         QCOMPARE(w->txtTextNew->text(), QString("word"));
-        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(w->txtTextNew->tag(), false);
         QVERIFY(remembered.isEmpty());
     }
 

@@ -125,7 +125,7 @@ private slots:
         key(Qt::Key_Return);
         QCOMPARE(text(), QStringLiteral("<table cellspacing="));
         QVERIFY(!c->pickListShown());
-        QCOMPARE(w->record2, QStringLiteral("0"));
+        QCOMPARE(w->record2, false);
         QCOMPARE(w->FHTMLTAG, QStringLiteral("<table cellspacing="));
     }
 
@@ -136,12 +136,12 @@ private slots:
         QCOMPARE(c->THTMLCODE, QStringLiteral("td"));
         key(Qt::Key_Backspace);
         QVERIFY(!c->pickListShown());
-        QCOMPARE(w->record, QStringLiteral("1"));
+        QCOMPARE(w->record, true);
         type(QStringLiteral(" "));
         QVERIFY(c->pickListShown());
         key(Qt::Key_Escape);
         QVERIFY(!c->pickListShown());
-        QCOMPARE(w->record, QStringLiteral("0"));
+        QCOMPARE(w->record, false);
         QCOMPARE(text(), QStringLiteral("<td "));
     }
 
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(text(), expected);
         QCOMPARE(w->txtTextNew->caret(), (TextPos{caretColumn, 0}));
         QCOMPARE(status(), message.trimmed());
-        QCOMPARE(w->record, QStringLiteral("0"));
+        QCOMPARE(w->record, false);
     }
 
     void pendingClosingTagIsOffered()
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(c->tipShown());
         key(Qt::Key_Tab);
         QCOMPARE(text(), QStringLiteral("<table>x</table>"));
-        QCOMPARE(w->record, QStringLiteral("0"));
+        QCOMPARE(w->record, false);
         QVERIFY(c->Closingtag.isEmpty());
     }
 
@@ -215,7 +215,7 @@ private slots:
         shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(QStringLiteral("<ta"));
         QVERIFY(!c->tipShown());
-        QCOMPARE(w->record, QStringLiteral("0"));
+        QCOMPARE(w->record, false);
         type(QStringLiteral(">"));
         QCOMPARE(status(), QString());
     }

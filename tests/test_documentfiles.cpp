@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(w->filename, path);
         QVERIFY(!w->dirty);
         QVERIFY(!w->txtTextNew->canUndo());
-        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(w->txtTextNew->tag(), false);
         QCOMPARE(documentFormat(w), (DocumentFormat{encoding, bom}));
         QCOMPARE(w->txtTextNew->lineEnding(), ending);
         if (!text.isEmpty())

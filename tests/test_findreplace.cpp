@@ -493,7 +493,7 @@ private slots:
         d->replaceEdit->setText(u"Bar"_s);
         QCOMPARE(d->replaceAll(), 2);
         QCOMPARE(w->txtTextNew->text(), u"Bar foo\nBar"_s);
-        QCOMPARE(w->txtTextNew->tag(), u"1"_s);
+        QCOMPARE(w->txtTextNew->tag(), true);
     }
 
     // The dialog driven through its widgets: typing, the buttons, and

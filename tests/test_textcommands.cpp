@@ -61,7 +61,7 @@ class TestTextCommands : public QObject {
         DocumentWindow* w = newDocumentWindow();
         w->txtTextNew->setLineEnding(ending);
         w->txtTextNew->setTextClearingUndo(text);
-        w->txtTextNew->setTag(QStringLiteral("0"));
+        w->txtTextNew->setTag(false);
         return w;
     }
 
@@ -170,7 +170,7 @@ private slots:
 
         QCOMPARE(view->text(), expected);
         QCOMPARE(selectionOf(view), selected);
-        QCOMPARE(view->tag(), QString("1"));
+        QCOMPARE(view->tag(), true);
         QVERIFY(messages().isEmpty());
         undo();
         QCOMPARE(view->text(), text);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(messages(), QStringList{message});
         QCOMPARE(DialogSeam::events().first().title, QString("Tarnwick 2002"));
         QCOMPARE(w->txtTextNew->text(), text);
-        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(w->txtTextNew->tag(), false);
         QVERIFY(!sortLines(getSelText(), false));
     }
 
@@ -615,7 +615,7 @@ private slots:
         run("TIMEDATE");
 
         QCOMPARE(w->txtTextNew->text(), "a" + inserted);
-        QCOMPARE(w->txtTextNew->tag(), QString("1"));
+        QCOMPARE(w->txtTextNew->tag(), true);
     }
 
     void dateTimeKeys()
@@ -659,7 +659,7 @@ private slots:
         answer<frmDateAndTime>(cancel);
         run("TOOLBAR|MNUTIMEDATE");
         QCOMPARE(w->txtTextNew->text(), QString("x"));
-        QCOMPARE(w->txtTextNew->tag(), QString("0"));
+        QCOMPARE(w->txtTextNew->tag(), false);
         answer<frmDateAndTime>(cancel);
         QVERIFY(!showDateAndTime());
     }
@@ -702,7 +702,7 @@ private slots:
         run("HYPERTEXTANCHOR");
 
         QCOMPARE(w->txtTextNew->text(), inserted);
-        QCOMPARE(w->txtTextNew->tag(), QString("1"));
+        QCOMPARE(w->txtTextNew->tag(), true);
     }
 
     void anchorDialogControls()
