@@ -106,26 +106,23 @@ std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget*
     return qint32(chosen.value.toLongLong());
 }
 
-std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
-                                     QWidget* parent)
+std::optional<comdlg::FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
+                                             QWidget* parent)
 {
     auto dialogs = client::create(comdlg::kProgId);
     if (!dialogs) {
         say(QStringLiteral("Can't Open 'TWcomdlg.dll'"), parent);
         return std::nullopt;
     }
-    QObject* d = dialogs.get();
     // The owner is the builder's window (0 while it has none: the component then
     // takes the window in front). Flags 7172: the file and path must exist, no read-only box.
     const qlonglong owner = parent ? qlonglong(parent->window()->internalWinId()) : 0;
-    const CallResult opened = comdlg::builderFileOpen(d, title, filter, folder, owner, 7172);
-    if (!called(opened, parent) || !opened.value.toBool())
+    const comdlg::BuilderFileChoice chosen = comdlg::builderFileOpen(dialogs.get(), title, filter, folder, owner, 7172);
+    if (chosen.failed) {
+        say(chosen.failed->description, parent);
         return std::nullopt;
-    const CallResult path = comdlg::chosenPath(d);
-    const CallResult fold = comdlg::chosenFolder(d);
-    if (!called(path, parent) || !called(fold, parent))
-        return std::nullopt;
-    return FileChoice{path.value.toString(), fold.value.toString()};
+    }
+    return chosen.choice;
 }
 
 std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
