@@ -9,7 +9,7 @@
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
 #include "platform/Components.h"
-#include "shell/ImportClient.h"
+#include "components/common/ImportClient.h"
 
 using namespace tw;
 

@@ -1,26 +1,32 @@
 #include "components/common/BuilderClient.h"
 
+#include "components/common/SharedMembersClient.h"
+
 namespace tw::builderclient {
 
 namespace {
 using client::Member;
-const Member kSetAppPath{"setAppPath", 1};
-const Member kSetAllText{"setAllText", 1};
+namespace shared = client::shared;
 const Member kSetSelectedText{"setSelectedText", 1};
 const Member kOpenBuilder{"openBuilder", 0};
-const Member kOpenPicker{"openPicker", 0};
-const Member kGetReturnType{"getReturnType", 0};
-const Member kGetReturnText{"getReturnText", 0};
+
+// The members every builder and the manager take their inputs and hand back
+// their result by, around the opening member.
+std::vector<Member> textContract(const Member& opening)
+{
+    return {shared::appPathMember(), shared::allTextMember(), kSetSelectedText, opening,
+            shared::returnTypeMember(), shared::returnTextMember()};
+}
 } // namespace
 
 CallResult setAppPath(QObject* builder, const QString& appPath)
 {
-    return client::call(builder, kSetAppPath, {appPath});
+    return shared::setAppPath(builder, appPath);
 }
 
 CallResult setAllText(QObject* builder, const QString& text)
 {
-    return client::call(builder, kSetAllText, {text});
+    return shared::setAllText(builder, text);
 }
 
 CallResult setSelectedText(QObject* builder, const QString& text)
@@ -35,38 +41,27 @@ CallResult openBuilder(QObject* builder)
 
 CallResult openPicker(QObject* picker)
 {
-    return client::call(picker, kOpenPicker);
+    return shared::openPicker(picker);
 }
 
 CallResult returnType(QObject* builder)
 {
-    return client::call(builder, kGetReturnType);
+    return shared::returnType(builder);
 }
 
 CallResult returnText(QObject* builder)
 {
-    return client::call(builder, kGetReturnText);
-}
-
-client::Member allTextMember()
-{
-    return kSetAllText;
-}
-
-std::vector<client::Member> resultMembers()
-{
-    return {kGetReturnType, kGetReturnText};
+    return shared::returnText(builder);
 }
 
 client::Contract contract(const QString& progId)
 {
-    return {progId, {kSetAppPath, kSetAllText, kSetSelectedText, kOpenBuilder, kGetReturnType, kGetReturnText}};
+    return {progId, textContract(kOpenBuilder)};
 }
 
 client::Contract urlManagerContract()
 {
-    return {kUrlManagerProgId,
-            {kSetAppPath, kSetAllText, kSetSelectedText, kOpenPicker, kGetReturnType, kGetReturnText}};
+    return {kUrlManagerProgId, textContract(shared::openPickerMember())};
 }
 
 } // namespace tw::builderclient
