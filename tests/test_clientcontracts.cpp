@@ -5,6 +5,7 @@
 #include "tests/support/TestEnv.h"
 
 #include "components/common/BuilderClient.h"
+#include "components/common/ColourPickerClient.h"
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
@@ -59,12 +60,15 @@ private slots:
         QTest::newRow("help") << help::builderContract();
         QTest::newRow("preview") << preview::contract();
         QTest::newRow("builder") << builderclient::contract("TWRecBuilder.clsBuilder");
+        // No colour picker library yet: its double stands for it.
+        QTest::newRow("colour picker") << colourpicker::contract();
     }
     void testDoubles()
     {
         QFETCH(client::Contract, contract);
         test::ComponentFolder folder;
-        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").addDouble("TWRecBuilder").use();
+        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").addDouble("TWRecBuilder");
+        folder.addDouble("TWColour").use();
         QCOMPARE(unresolved(contract), QStringList());
     }
 

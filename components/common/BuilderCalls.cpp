@@ -2,6 +2,7 @@
 
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderClient.h"
+#include "components/common/ColourPickerClient.h"
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
@@ -27,11 +28,9 @@ bool called(const CallResult& result, QWidget* parent)
     return result.ok;
 }
 
-// The result code of a component whose result the caller acts on; nothing
-// when the call itself failed.
-std::optional<int> returnType(QObject* object, QWidget* parent)
+// The result code a component answered; nothing when the call itself failed.
+std::optional<int> resultCode(const CallResult& r, QWidget* parent)
 {
-    const CallResult r = builderclient::returnType(object);
     if (!called(r, parent))
         return std::nullopt;
     return r.value.toInt();
@@ -39,7 +38,7 @@ std::optional<int> returnType(QObject* object, QWidget* parent)
 
 std::optional<QString> insertResult(QObject* builder, const QString& unknownMessage, QWidget* parent)
 {
-    const auto code = returnType(builder, parent);
+    const auto code = resultCode(builderclient::returnType(builder), parent);
     if (!code || *code == ReturnNothing)
         return std::nullopt;
     if (*code != ReturnInsert) {
@@ -83,24 +82,23 @@ void showPreview(const QString& html, const QString& folder, QWidget* parent)
 
 std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent)
 {
-    auto picker = client::create(QStringLiteral("TWColour.clsPicker"));
+    auto picker = client::create(colourpicker::kProgId);
     if (!picker) {
-        say(client::cannotOpenMessage(QStringLiteral("TWColour.DLL")), parent);
+        say(client::cannotOpenMessage(colourpicker::kFileName), parent);
         return std::nullopt;
     }
     QObject* p = picker.get();
-    if (!called(builderclient::setAppPath(p, appPath), parent)
-        || !called(Components::call(p, QStringLiteral("setMyColour"), {colour}), parent)
-        || !called(builderclient::openPicker(p), parent))
+    if (!called(colourpicker::setAppPath(p, appPath), parent)
+        || !called(colourpicker::setStartColour(p, colour), parent) || !called(colourpicker::open(p), parent))
         return std::nullopt;
-    const auto code = returnType(p, parent);
+    const auto code = resultCode(colourpicker::returnType(p), parent);
     if (!code || *code == ReturnNothing)
         return std::nullopt;
     if (*code != ReturnDocument) {
         say(kUnknownBuilderReturn, parent);
         return std::nullopt;
     }
-    const CallResult chosen = Components::call(p, QStringLiteral("getReturnColour"));
+    const CallResult chosen = colourpicker::chosenColour(p);
     if (!called(chosen, parent))
         return std::nullopt;
     return qint32(chosen.value.toLongLong());
