@@ -6,7 +6,6 @@
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
-#include "platform/Components.h"
 #include "platform/DialogSeam.h"
 
 #include <QWidget>
@@ -142,14 +141,14 @@ std::optional<QString> runBuilder(const QString& progId, const QString& fileName
 
 std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent)
 {
-    auto chooser = client::create(QStringLiteral("TWANCHOR.clsChooser"));
+    auto chooser = client::create(builderclient::kAnchorChooserProgId);
     if (!chooser) {
-        say(client::cannotOpenMessage(QStringLiteral("TWANCHOR.DLL")), parent);
+        say(client::cannotOpenMessage(builderclient::kAnchorChooserFileName), parent);
         return std::nullopt;
     }
     QObject* c = chooser.get();
     if (!called(builderclient::setAppPath(c, appPath), parent)
-        || !called(Components::call(c, QStringLiteral("openAnchor"), {allText}), parent))
+        || !called(builderclient::openAnchor(c, allText), parent))
         return std::nullopt;
     return insertResult(c, kUnknownAnchorReturn, parent);
 }
