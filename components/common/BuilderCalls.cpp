@@ -114,7 +114,7 @@ std::optional<comdlg::FileChoice> chooseFile(const QString& title, const QString
     // The owner is the builder's window (0 while it has none: the component then
     // takes the window in front). Flags 7172: the file and path must exist, no read-only box.
     const qlonglong owner = parent ? qlonglong(parent->window()->internalWinId()) : 0;
-    const comdlg::BuilderFileChoice chosen = comdlg::builderFileOpen(dialogs.get(), title, filter, folder, owner, 7172);
+    const comdlg::FileDialogResult chosen = comdlg::builderFileOpen(dialogs.get(), title, filter, folder, owner, 7172);
     if (chosen.failed) {
         say(chosen.failed->description, parent);
         return std::nullopt;

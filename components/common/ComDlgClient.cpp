@@ -26,9 +26,9 @@ enum class Detail { PathAndFolder, Full };
 // What a file dialog left, read member by member once the user confirmed. A
 // member that fails leaves its field empty; the first failure is kept, as is
 // a failure of the dialog itself.
-BuilderFileChoice confirmed(QObject* dialog, const CallResult& shown, Detail detail)
+FileDialogResult confirmed(QObject* dialog, const CallResult& shown, Detail detail)
 {
-    BuilderFileChoice result;
+    FileDialogResult result;
     if (!shown.ok) {
         result.failed = shown;
         return result;
@@ -70,7 +70,7 @@ std::optional<FileChoice> fileSave(QObject* dialog, const QString& title, const 
         .choice;
 }
 
-BuilderFileChoice builderFileOpen(QObject* dialog, const QString& title, const QString& filter,
+FileDialogResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter,
                                   const QString& folder, qlonglong owner, int flags)
 {
     return confirmed(dialog, client::call(dialog, kBuilderFileOpen, {title, filter, folder, owner, flags}),

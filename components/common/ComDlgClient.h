@@ -28,13 +28,14 @@ std::optional<FileChoice> fileOpen(QObject* dialog, const QString& title, const 
 std::optional<FileChoice> fileSave(QObject* dialog, const QString& title, const QString& name, const QString& filter,
                                    const QString& folder, qlonglong owner, int flags, int filterIndex);
 
-// The open dialog as builders use it (no filter index): the choice, nothing
-// on Cancel, and the first member call that failed, so that it can be reported.
-struct BuilderFileChoice {
+// What a file dialog left: the choice (nothing on Cancel or when the dialog
+// call failed) and the first member call that failed, so that it can be reported.
+struct FileDialogResult {
     std::optional<FileChoice> choice;
     std::optional<CallResult> failed;
 };
-BuilderFileChoice builderFileOpen(QObject* dialog, const QString& title, const QString& filter,
+// The open dialog as builders use it (no filter index).
+FileDialogResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter,
                                   const QString& folder, qlonglong owner, int flags);
 
 // The print dialog and what it leaves.
