@@ -1,9 +1,10 @@
 // The rich-text import component converting generated documents of growing
-// size, through the late-bound call the main program makes: a letter-like
+// size, through the client the main program calls it by: a letter-like
 // document (paragraphs, bold, italic, colours, sizes, alignment, escapes),
 // and two hostile shapes (deep brace nesting; a crowd of formats repeated in
 // front of every run of text). The time per byte must stay flat as the size
 // grows: the reported complexity should be linear.
+#include "components/common/ImportClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
 
@@ -47,15 +48,14 @@ QString formatCrowd(qsizetype size)
 void convert(benchmark::State& state, QString (*make)(qsizetype))
 {
     const QString input = make(state.range(0));
-    auto import = tw::Components::create(QStringLiteral("TWImport.clsImport"));
-    if (!import) {
+    auto converter = tw::Components::create(tw::import::kProgId);
+    if (!converter) {
         state.SkipWithError("TWImport.clsImport cannot be created");
         return;
     }
-    tw::Components::call(import.get(), QStringLiteral("setMyCase"), {false});
     for (auto _ : state) {
-        tw::Components::call(import.get(), QStringLiteral("setReturnText"), {input});
-        benchmark::DoNotOptimize(tw::Components::call(import.get(), QStringLiteral("goConvertRTF")).ok);
+        tw::import::setSource(converter.get(), input, false);
+        benchmark::DoNotOptimize(tw::import::convertRtf(converter.get()));
     }
     state.SetBytesProcessed(state.iterations() * input.size());
     state.SetComplexityN(state.range(0));

@@ -2,13 +2,13 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
-#include "platform/Components.h"
 #include "platform/DesktopApps.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
+#include "shell/CustomTabClient.h"
 #include "shell/DocumentFiles.h"
 #include "shell/EditVerb.h"
 #include "shell/Globals.h"
@@ -72,8 +72,7 @@ void modifyCustom(const QString& command)
         return;
     const auto* groups = custom->findChild<QComboBox*>(QStringLiteral("comCustCat"));
     const int index = groups ? groups->currentIndex() : 0;
-    // A tab without the member (not built yet) is left as it is.
-    Components::call(custom, QStringLiteral("CustomRefresh"), {index});
+    customtab::refresh(custom, index);
 }
 
 } // namespace

@@ -54,23 +54,12 @@ struct Launcher {
 // A member call that failed ends the launcher; the component goes with it.
 struct CallFailed {};
 
-void call(QObject* component, const char* member, const QVariantList& args = {})
-{
-    if (!Components::call(component, QString::fromLatin1(member), args).ok)
-        throw CallFailed{};
-}
-
 // The result of a call that must have gone through.
 QVariant require(const CallResult& r)
 {
     if (!r.ok)
         throw CallFailed{};
     return r.value;
-}
-
-QVariant value(QObject* component, const char* member)
-{
-    return require(Components::call(component, QString::fromLatin1(member)));
 }
 
 QString returnText(QObject* component)
@@ -88,7 +77,7 @@ QString documentText()
 void takePictureFolder(QObject* component)
 {
     Globals& g = globals();
-    g.picFolder = value(component, "getPICFolder").toString();
+    g.picFolder = require(builderclient::pictureFolder(component)).toString();
     SideBarHooks& bar = sideBarHooks();
     if (bar.setPictureFolder)
         bar.setPictureFolder(g.picFolder);
@@ -150,15 +139,15 @@ void launch(const Launcher& l)
     try {
         require(builderclient::setAppPath(c, g.appPath));
         if (l.extras == Extras::Link) {
-            call(c, "setcurfilepath", {g.lastFolder});
-            call(c, "setmyFILETYPES", {fileTypesFilter()});
+            require(builderclient::setCurrentFolder(c, g.lastFolder));
+            require(builderclient::setFileTypes(c, fileTypesFilter()));
         }
         require(builderclient::setAllText(c, l.handsDocument ? documentText() : QString()));
         if (l.extras == Extras::Image)
-            call(c, "setstrREGENTRY", {g.strREGENTRY});
+            require(builderclient::setSettingsEntry(c, g.strREGENTRY));
         require(builderclient::setSelectedText(c, l.handsDocument ? getSelText() : QString()));
         if (l.extras == Extras::Image)
-            call(c, "setPICFolder", {g.picFolder});
+            require(builderclient::setPictureFolder(c, g.picFolder));
         require(l.open(c));
         if (l.extras == Extras::Image)
             takePictureFolder(c);

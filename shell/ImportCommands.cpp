@@ -8,7 +8,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
 #include "shell/ComponentCreation.h"
-#include "shell/ImportClient.h"
+#include "components/common/ImportClient.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/Globals.h"

@@ -7,6 +7,7 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
+#include "components/common/BuilderClient.h"
 #include "components/common/BuilderColour.h"
 #include "components/common/BuilderReturnType.h"
 #include "platform/Busy.h"
@@ -44,12 +45,20 @@ QVariant call(QObject* object, const char* member, const QVariantList& args = {}
     return r.value;
 }
 
+// The value of a contract call; a failed call is logged, as the test reads on.
+QVariant checked(const CallResult& r)
+{
+    if (!r.ok)
+        qWarning("%s", qPrintable(r.description));
+    return r.value;
+}
+
 // Opens the builder's dialog; `act` works it and answers what the seam hands back
 // (QDialog::Rejected stands for the title-bar close box).
 void open(QObject* builder, std::function<int(QDialog*)> act)
 {
     DialogSeam::answerDialog(std::move(act));
-    call(builder, "openBuilder");
+    checked(builderclient::openBuilder(builder));
 }
 
 void click(QDialog* dialog, const char* button)
@@ -113,7 +122,7 @@ private slots:
         bool opened = false;
         open(builder.get(), [&](QDialog*) { opened = true; return int(QDialog::Rejected); });
         QVERIFY(opened);
-        QCOMPARE(call(builder.get(), "getReturnType").toInt(), 0);
+        QCOMPARE(checked(builderclient::returnType(builder.get())).toInt(), 0);
         QCOMPARE(call(builder.get(), "GetReturnText").toString(), QString(""));
         QCOMPARE(Components::call(builder.get(), "openAnchor", {"x"}).errorNumber, int(ErrNoMember));
     }
@@ -123,9 +132,9 @@ private slots:
         auto folder = baseFolder();
         {
             auto first = make(kPlain);
-            call(first.get(), "setAppPath", {kAppPath});
-            call(first.get(), "setAllText", {"the document"});
-            call(first.get(), "setSelectedText", {"the selection"});
+            checked(builderclient::setAppPath(first.get(), kAppPath));
+            checked(builderclient::setAllText(first.get(), "the document"));
+            checked(builderclient::setSelectedText(first.get(), "the selection"));
         }
         auto second = make(kPlain);
         QString inputs;
@@ -141,12 +150,12 @@ private slots:
         // Results outlive the object and are read without opening again.
         second.reset();
         auto third = make(kPlain);
-        QCOMPARE(call(third.get(), "getReturnType").toInt(), int(ReturnInsert));
-        QCOMPARE(call(third.get(), "getReturnText").toString(), QString("the document"));
+        QCOMPARE(checked(builderclient::returnType(third.get())).toInt(), int(ReturnInsert));
+        QCOMPARE(checked(builderclient::returnText(third.get())).toString(), QString("the document"));
         // Setting an input clears no result.
-        call(third.get(), "setAllText", {"other"});
-        QCOMPARE(call(third.get(), "getReturnType").toInt(), int(ReturnInsert));
-        QCOMPARE(call(third.get(), "getReturnText").toString(), QString("the document"));
+        checked(builderclient::setAllText(third.get(), "other"));
+        QCOMPARE(checked(builderclient::returnType(third.get())).toInt(), int(ReturnInsert));
+        QCOMPARE(checked(builderclient::returnText(third.get())).toString(), QString("the document"));
     }
 
     void eachLibraryKeepsItsOwnState()
@@ -154,19 +163,19 @@ private slots:
         auto folder = baseFolder();
         auto plain = make(kPlain);
         auto table = make(kTable);
-        call(plain.get(), "setAppPath", {"/plain/"});
-        call(plain.get(), "setAllText", {"plain text"});
-        call(plain.get(), "setSelectedText", {"plain selection"});
+        checked(builderclient::setAppPath(plain.get(), "/plain/"));
+        checked(builderclient::setAllText(plain.get(), "plain text"));
+        checked(builderclient::setSelectedText(plain.get(), "plain selection"));
         open(plain.get(), [](QDialog* d) { click(d, "Command1"); return int(QDialog::Accepted); });
 
-        call(table.get(), "setAppPath", {"/table/"});
-        call(table.get(), "setAllText", {"table text"});
-        call(table.get(), "setSelectedText", {"table selection"});
+        checked(builderclient::setAppPath(table.get(), "/table/"));
+        checked(builderclient::setAllText(table.get(), "table text"));
+        checked(builderclient::setSelectedText(table.get(), "table selection"));
         open(table.get(), [](QDialog* d) { click(d, "cmdQuick"); return int(QDialog::Accepted); });
-        QCOMPARE(call(table.get(), "getReturnText").toString(),
+        QCOMPARE(checked(builderclient::returnText(table.get())).toString(),
                  QString("<table>\r\n<tr><td><!|!></td></tr>\r\n</table>"));
 
-        QCOMPARE(call(plain.get(), "getReturnText").toString(), QString("plain text"));
+        QCOMPARE(checked(builderclient::returnText(plain.get())).toString(), QString("plain text"));
         QString inputs;
         open(plain.get(), [&](QDialog* d) {
             inputs = d->findChild<QLabel*>("lblInputs")->text();
@@ -174,9 +183,9 @@ private slots:
         });
         QCOMPARE(inputs, QString("/plain/|plain selection"));
         // The close box after a producing use: nothing, and the old text stays.
-        QCOMPARE(call(plain.get(), "getReturnType").toInt(), int(ReturnNothing));
-        QCOMPARE(call(plain.get(), "getReturnText").toString(), QString("plain text"));
-        QCOMPARE(call(table.get(), "getReturnType").toInt(), int(ReturnInsert));
+        QCOMPARE(checked(builderclient::returnType(plain.get())).toInt(), int(ReturnNothing));
+        QCOMPARE(checked(builderclient::returnText(plain.get())).toString(), QString("plain text"));
+        QCOMPARE(checked(builderclient::returnType(table.get())).toInt(), int(ReturnInsert));
     }
 
     void escapeDoesNothingAndNoButtonTakesEnter_data()
@@ -190,7 +199,7 @@ private slots:
         QFETCH(QString, progId);
         auto folder = baseFolder();
         auto builder = make(progId);
-        call(builder.get(), "setAppPath", {kAppPath});
+        checked(builderclient::setAppPath(builder.get(), kAppPath));
         int finished = -1;
         QStringList defaults;
         open(builder.get(), [&](QDialog* d) {
@@ -210,7 +219,7 @@ private slots:
         QCOMPARE(defaults, QStringList());
         QCOMPARE(finished, 0);
         QCOMPARE(messages(), QStringList());
-        QCOMPARE(call(builder.get(), "getReturnType").toInt(), int(ReturnNothing));
+        QCOMPARE(checked(builderclient::returnType(builder.get())).toInt(), int(ReturnNothing));
     }
 
     void confirmingCancelAsksOnlyAfterAnEdit_data()
@@ -229,7 +238,7 @@ private slots:
         QFETCH(bool, closes);
         auto folder = baseFolder();
         auto builder = make(kPlain);
-        call(builder.get(), "setAllText", {"start"});
+        checked(builderclient::setAllText(builder.get(), "start"));
         // A producing use first, so that Cancel's ReturnNothing shows.
         open(builder.get(), [](QDialog* d) { click(d, "Command1"); return int(QDialog::Accepted); });
         int finished = -1;
@@ -254,8 +263,8 @@ private slots:
                    && e.buttons == MsgButtons::YesNo;
         });
         QCOMPARE(asked, edit);
-        QCOMPARE(call(builder.get(), "getReturnType").toInt(), int(ReturnNothing));
-        QCOMPARE(call(builder.get(), "getReturnText").toString(), QString("start"));
+        QCOMPARE(checked(builderclient::returnType(builder.get())).toInt(), int(ReturnNothing));
+        QCOMPARE(checked(builderclient::returnText(builder.get())).toString(), QString("start"));
     }
 
     void multiLineTextKeepsLineEndings_data()
@@ -281,7 +290,7 @@ private slots:
         QFETCH(QString, expected);
         auto folder = baseFolder();
         auto builder = make(kPlain);
-        call(builder.get(), "setAllText", {given});
+        checked(builderclient::setAllText(builder.get(), given));
         open(builder.get(), [&](QDialog* d) {
             QPlainTextEdit* box = textBox(d);
             box->moveCursor(QTextCursor::End);
@@ -294,7 +303,7 @@ private slots:
             click(d, "Command1");
             return int(QDialog::Accepted);
         });
-        QCOMPARE(call(builder.get(), "getReturnText").toString(), expected);
+        QCOMPARE(checked(builderclient::returnText(builder.get())).toString(), expected);
     }
 
     void helpButton_data()
@@ -320,7 +329,7 @@ private slots:
         auto recorder = make("TWRecBuilder.clsBuilder");
         call(recorder.get(), "resetRecording");
         auto builder = make(progId);
-        call(builder.get(), "setAppPath", {kAppPath});
+        checked(builderclient::setAppPath(builder.get(), kAppPath));
         int finished = -1;
         bool busy = true;
         open(builder.get(), [&](QDialog* d) {
@@ -411,9 +420,9 @@ private slots:
             call(nested.get(), "scriptReturn", {code, "http://example.org/"});
         }
         auto builder = make(kPlain);
-        call(builder.get(), "setAppPath", {kAppPath});
-        call(builder.get(), "setAllText", {"doc"});
-        call(builder.get(), "setSelectedText", {"sel"});
+        checked(builderclient::setAppPath(builder.get(), kAppPath));
+        checked(builderclient::setAllText(builder.get(), "doc"));
+        checked(builderclient::setSelectedText(builder.get(), "sel"));
         QString boxAfter;
         bool busy = true;
         open(builder.get(), [&](QDialog* d) {
@@ -463,8 +472,8 @@ private slots:
         call(recorder.get(), "resetRecording");
         call(recorder.get(), "scriptFileChoice", {chosen});
         auto builder = make(kPlain);
-        call(builder.get(), "setAppPath", {kAppPath});
-        call(builder.get(), "setAllText", {"doc"});
+        checked(builderclient::setAppPath(builder.get(), kAppPath));
+        checked(builderclient::setAllText(builder.get(), "doc"));
         QString boxAfter;
         open(builder.get(), [&](QDialog* d) {
             click(d, "cmdFile");

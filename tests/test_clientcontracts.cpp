@@ -5,11 +5,12 @@
 #include "tests/support/TestEnv.h"
 
 #include "components/common/BuilderClient.h"
+#include "components/common/ColourPickerClient.h"
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
+#include "components/common/ImportClient.h"
 #include "components/common/PreviewClient.h"
 #include "platform/Components.h"
-#include "shell/ImportClient.h"
 
 using namespace tw;
 
@@ -59,12 +60,18 @@ private slots:
         QTest::newRow("help") << help::builderContract();
         QTest::newRow("preview") << preview::contract();
         QTest::newRow("builder") << builderclient::contract("TWRecBuilder.clsBuilder");
+        QTest::newRow("link builder") << builderclient::linkContract("TWBLINK.clsBuilder");
+        QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
+        QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
+        // No colour picker library yet: its double stands for it.
+        QTest::newRow("colour picker") << colourpicker::contract();
     }
     void testDoubles()
     {
         QFETCH(client::Contract, contract);
         test::ComponentFolder folder;
-        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").addDouble("TWRecBuilder").use();
+        folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").addDouble("TWRecBuilder");
+        folder.addDouble("TWBLINK").addDouble("TWBIMAGE").addDouble("TWANCHOR").addDouble("TWColour").use();
         QCOMPARE(unresolved(contract), QStringList());
     }
 

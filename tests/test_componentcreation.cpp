@@ -4,7 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
-#include "components/common/ComponentClient.h"
+#include "components/common/ComDlgClient.h"
 #include "shell/ComponentCreation.h"
 
 using namespace tw;
@@ -61,9 +61,10 @@ private slots:
         QVERIFY(comDialog);
         QVERIFY(!Busy::isBusy());
         QCOMPARE(commonDialogVersionMessage(comDialog.get()), QString());
-        QCOMPARE(Components::value(comDialog.get(), "dllMajor").toInt(), 1);
-        QCOMPARE(Components::value(comDialog.get(), "dllMinor").toInt(), 5);
-        QCOMPARE(Components::value(comDialog.get(), "dllRevision").toInt(), 21);
+        const comdlg::Version v = comdlg::version(comDialog.get());
+        QCOMPARE(v.major.toInt(), 1);
+        QCOMPARE(v.minor.toInt(), 5);
+        QCOMPARE(v.revision.toInt(), 21);
         QCOMPARE(Components::value(comDialog.get(), "dllVBVersion").toString(), QString("6.0"));
         // No dllAlive on the main class, and the library's own version class answers nothing.
         QCOMPARE(Components::call(comDialog.get(), "dllAlive").errorNumber, int(ErrNoMember));

@@ -3,6 +3,7 @@
 // not-found panel, the toolbar, and the Index and Search tabs.
 #include "tests/support/TestEnv.h"
 
+#include "components/common/HelpClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
@@ -35,10 +36,16 @@ QString programHelp(const QString& page)
 std::unique_ptr<QObject> newHelp()
 {
     QString error;
-    auto help = Components::create(QStringLiteral("TWhelp.clsHelp"), &error);
-    if (!help)
+    auto viewer = Components::create(help::kProgId, &error);
+    if (!viewer)
         qWarning("%s", qPrintable(error));
-    return help;
+    return viewer;
+}
+
+// Whether the help window is open, as the object answers; false when the call fails.
+bool helpIsOpen(QObject* viewer)
+{
+    return help::isOpen(viewer).value_or(false);
 }
 
 QList<QDialog*> helpWindows()
@@ -139,8 +146,8 @@ private slots:
 
     void cleanup()
     {
-        if (auto help = newHelp())
-            Components::call(help.get(), "close_help");
+        if (auto viewer = newHelp())
+            help::close(viewer.get());
         flushDeletes();
         QVERIFY(helpWindows().isEmpty());
         Settings::removeSection(keys::appHelp, keys::secHelpSettings);
@@ -157,7 +164,7 @@ private slots:
         }
         QCOMPARE(webEngineViews(), 0);
         QVERIFY(helpWindows().isEmpty());
-        QCOMPARE(Components::value(objects.front().get(), "isOpen").toBool(), false);
+        QCOMPARE(helpIsOpen(objects.front().get()), false);
     }
 
     void versionClass()
@@ -193,8 +200,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, writtenBack);
         QFETCH(QString, displayed);
-        auto help = newHelp();
-        const CallResult r = Components::call(help.get(), "openHTMLHelp", {page, true});
+        auto viewer = newHelp();
+        const CallResult r = help::open(viewer.get(), page, true);
         QVERIFY2(r.ok, qPrintable(r.description));
         QCOMPARE(r.args.value(0).toString(), writtenBack);
         QDialog* window = helpWindow();
@@ -206,15 +213,15 @@ private slots:
         QCOMPARE(child<QLabel>(window, "lblHelpTitle")->text(), QString("Help Page Not Found!"));
         // focus writes back the same way.
         QString again = page;
-        const CallResult f = Components::call(help.get(), "focus", {again});
+        const CallResult f = help::focus(viewer.get(), again);
         QVERIFY(f.ok);
         QCOMPARE(f.args.value(0).toString(), writtenBack);
     }
 
     void missingPageLeavesOnlySideBarHomeAndClose()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {env.root() + "nowhere/help/999", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), env.root() + "nowhere/help/999", true).ok);
         QDialog* window = helpWindow();
         QVERIFY(window);
         const QStringList on = {"SideBarHide", "mnuHome", "Exit"};
@@ -247,8 +254,8 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(QString, home);
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {page, true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), page, true).ok);
         QDialog* window = helpWindow();
         QVERIFY(window);
         tool(window, "mnuHome")->trigger();
@@ -259,7 +266,7 @@ private slots:
     {
         auto first = newHelp();
         const QString page115 = programHelp("115.htm");
-        QVERIFY(Components::call(first.get(), "openHTMLHelp", {page115, true}).ok);
+        QVERIFY(help::open(first.get(), page115, true).ok);
         QDialog* window = helpWindow();
         QVERIFY(window);
         QCOMPARE(child<QLabel>(window, "lblHelpTitle")->toolTip(), page115);
@@ -267,36 +274,36 @@ private slots:
         // A second object finds the window open on the first object's page;
         // asking it to open another page modeless only brings it forward.
         auto second = newHelp();
-        QCOMPARE(Components::value(second.get(), "isOpen").toBool(), true);
-        QVERIFY(Components::call(second.get(), "openHTMLHelp", {programHelp("125"), true}).ok);
+        QCOMPARE(helpIsOpen(second.get()), true);
+        QVERIFY(help::open(second.get(), programHelp("125"), true).ok);
         QCOMPARE(helpWindows().size(), 1);
         QCOMPARE(helpWindow(), window);
         QCOMPARE(child<QLabel>(window, "lblHelpTitle")->toolTip(), page115);
 
         // focus shows the page in that same window.
-        QVERIFY(Components::call(second.get(), "focus", {programHelp("125")}).ok);
+        QVERIFY(help::focus(second.get(), programHelp("125")).ok);
         QCOMPARE(helpWindow(), window);
         QCOMPARE(child<QLabel>(window, "lblHelpTitle")->toolTip(), programHelp("125.htm"));
         QCOMPARE(browser(window)->property("requestedUrl").toUrl(), QUrl::fromLocalFile(programHelp("125.htm")));
 
         // Closed through one object, closed for all; new objects see it closed.
-        QVERIFY(Components::call(first.get(), "close_help").ok);
-        QCOMPARE(Components::value(second.get(), "isOpen").toBool(), false);
+        QVERIFY(help::close(first.get()).ok);
+        QCOMPARE(helpIsOpen(second.get()), false);
         auto third = newHelp();
-        QCOMPARE(Components::value(third.get(), "isOpen").toBool(), false);
+        QCOMPARE(helpIsOpen(third.get()), false);
         // Closing again does nothing.
-        QVERIFY(Components::call(third.get(), "close_help").ok);
+        QVERIFY(help::close(third.get()).ok);
     }
 
     void focusWithNoWindowOpensOneModeless()
     {
-        auto help = newHelp();
-        const CallResult r = Components::call(help.get(), "focus", {programHelp("130")});
+        auto viewer = newHelp();
+        const CallResult r = help::focus(viewer.get(), programHelp("130"));
         QVERIFY(r.ok);
         QDialog* window = helpWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        QCOMPARE(Components::value(help.get(), "isOpen").toBool(), true);
+        QCOMPARE(helpIsOpen(viewer.get()), true);
     }
 
     void modalRequestReturnsWhenTheWindowCloses_data()
@@ -308,49 +315,49 @@ private slots:
     void modalRequestReturnsWhenTheWindowCloses()
     {
         QFETCH(QVariantList, args);
-        auto help = newHelp();
+        auto viewer = newHelp();
         QString modalWindow;
         bool openInside = false;
         DialogSeam::answerDialog([&](QDialog* dialog) {
             // Inside the modal run the window is loaded and open to everyone.
             modalWindow = dialog->objectName();
             auto other = newHelp();
-            openInside = Components::value(other.get(), "isOpen").toBool();
+            openInside = helpIsOpen(other.get());
             tool(dialog, "Exit")->trigger();
             return int(QDialog::Rejected);
         });
-        const CallResult r = Components::call(help.get(), "openHTMLHelp", args);
+        const CallResult r = Components::call(viewer.get(), "openHTMLHelp", args);
         QVERIFY(r.ok);
         QCOMPARE(modalWindow, QString("frmHelp"));
         QVERIFY(openInside);
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        QCOMPARE(Components::value(help.get(), "isOpen").toBool(), false);
+        QCOMPARE(helpIsOpen(viewer.get()), false);
         flushDeletes();
         QVERIFY(helpWindows().isEmpty());
     }
 
     void modalRequestOverAModelessWindowFailsTheCall()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {programHelp("115"), true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), programHelp("115"), true).ok);
         DialogSeam::clearEvents();
-        const CallResult r = Components::call(help.get(), "openHTMLHelp", {programHelp("125")});
+        const CallResult r = help::open(viewer.get(), programHelp("125"));
         QVERIFY(!r.ok);
         QCOMPARE(r.errorNumber, 400);
         QVERIFY(!r.description.isEmpty());
         // The failure goes back to the caller only: no message, no dialog.
         QVERIFY(DialogSeam::events().isEmpty());
         // The window stays open beside the caller, on its page.
-        QCOMPARE(Components::value(help.get(), "isOpen").toBool(), true);
+        QCOMPARE(helpIsOpen(viewer.get()), true);
         QCOMPARE(child<QLabel>(helpWindow(), "lblHelpTitle")->toolTip(), programHelp("115.htm"));
     }
 
     void openHelpShowsOnlyTheNumber()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHelp", {4711}).ok);
+        auto viewer = newHelp();
+        QVERIFY(Components::call(viewer.get(), "openHelp", {4711}).ok);
         QCOMPARE(messageCount("4711"), 1);
-        QCOMPARE(Components::value(help.get(), "isOpen").toBool(), false);
+        QCOMPARE(helpIsOpen(viewer.get()), false);
     }
 
     void placementInTwips_data()
@@ -380,8 +387,8 @@ private slots:
             if (!stored.at(i).isEmpty())
                 Settings::set(keys::appHelp, keys::secHelpSettings, names[i], stored.at(i));
 
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {env.root() + "p/help/1", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), env.root() + "p/help/1", true).ok);
         QDialog* window = helpWindow();
         QVERIFY(window);
         const QRect g = window->geometry();
@@ -393,7 +400,7 @@ private slots:
             QVERIFY(qAbs(g.center().x() - screen.center().x()) <= 1);
             QVERIFY(qAbs(g.center().y() - screen.center().y()) <= 1);
         }
-        QVERIFY(Components::call(help.get(), "close_help").ok);
+        QVERIFY(help::close(viewer.get()).ok);
         for (int i = 0; i < 5; ++i)
             if (!after.at(i).isEmpty())
                 QCOMPARE(settingsValue(names[i]), after.at(i));
@@ -401,15 +408,15 @@ private slots:
 
     void resizedWindowStoresItsNewSizeAndKeepsTheMinimum()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {env.root() + "p/help/1", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), env.root() + "p/help/1", true).ok);
         QDialog* window = helpWindow();
         window->resize(700, 500);
         QCOMPARE(window->size(), QSize(700, 500));
         window->resize(100, 100);
         QCOMPARE(window->size(), QSize(400, 333));
         window->setGeometry(QRect(QPoint(30, 40), window->size()));
-        QVERIFY(Components::call(help.get(), "close_help").ok);
+        QVERIFY(help::close(viewer.get()).ok);
         QCOMPARE(settingsValue(keys::mainWidth), QString("6000"));
         QCOMPARE(settingsValue(keys::mainHeight), QString("5000"));
         QCOMPARE(settingsValue(keys::mainLeft), QString("450"));
@@ -421,11 +428,11 @@ private slots:
         Settings::set(keys::appHelp, keys::secHelpSettings, keys::mainWidth, QStringLiteral("7500"));
         Settings::set(keys::appHelp, keys::secHelpSettings, keys::mainHeight, QStringLiteral("6000"));
         Settings::set(keys::appHelp, keys::secHelpSettings, keys::windowPosition, QStringLiteral("2"));
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {env.root() + "p/help/1", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), env.root() + "p/help/1", true).ok);
         QDialog* window = helpWindow();
         QVERIFY(window->windowState() & Qt::WindowMaximized);
-        QVERIFY(Components::call(help.get(), "close_help").ok);
+        QVERIFY(help::close(viewer.get()).ok);
         QCOMPARE(settingsValue(keys::windowPosition), QString("2"));
         QCOMPARE(settingsValue(keys::mainWidth), QString("7500"));
         QCOMPARE(settingsValue(keys::mainHeight), QString("6000"));
@@ -443,8 +450,8 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(bool, sideBar);
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {page, true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), page, true).ok);
         QDialog* window = helpWindow();
         QAction* toggle = tool(window, "SideBarHide");
         QCOMPARE(child<QWidget>(window, "picSideBar")->isVisibleTo(window), sideBar);
@@ -478,8 +485,8 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QStringList, titles);
         QFETCH(QString, count);
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {indexFolder + "a.htm", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), indexFolder + "a.htm", true).ok);
         QDialog* window = helpWindow();
         auto* results = child<QListWidget>(window, "lstResults");
         // The window's load lists every page with a title.
@@ -520,8 +527,8 @@ private slots:
         QFETCH(QString, word);
         QFETCH(QStringList, found);
         QFETCH(QString, count);
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {indexFolder + "helpsearch", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), indexFolder + "helpsearch", true).ok);
         QDialog* window = helpWindow();
         auto* results = child<QListWidget>(window, "lstSearch");
         QVERIFY(items(results).isEmpty());
@@ -536,8 +543,8 @@ private slots:
 
     void chosenResultIsShown()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {indexFolder + "missing", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), indexFolder + "missing", true).ok);
         QDialog* window = helpWindow();
         auto* results = child<QListWidget>(window, "lstResults");
         auto* display = child<QPushButton>(window, "cmdDisplay");
@@ -556,18 +563,18 @@ private slots:
 
     void escapeDoesNotCloseTheWindow()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {env.root() + "p/help/1", true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), env.root() + "p/help/1", true).ok);
         QTest::keyClick(helpWindow(), Qt::Key_Escape);
-        QCOMPARE(Components::value(help.get(), "isOpen").toBool(), true);
+        QCOMPARE(helpIsOpen(viewer.get()), true);
     }
 
     // ---- With the web engine rendering (offscreen) -----------------------
 
     void pageRendersAndHistoryFollowsTheView()
     {
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {programHelp("115"), true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), programHelp("115"), true).ok);
         QDialog* window = helpWindow();
         auto* title = child<QLabel>(window, "lblHelpTitle");
         QTRY_COMPARE_WITH_TIMEOUT(title->text(), QString("Fault Report"), RenderTimeout);
@@ -620,8 +627,8 @@ private slots:
 
     QDialog* windowShowingDefault()
     {
-        auto help = newHelp();
-        if (!Components::call(help.get(), "openHTMLHelp", {programHelp("default"), true}).ok)
+        auto viewer = newHelp();
+        if (!help::open(viewer.get(), programHelp("default"), true).ok)
             return nullptr;
         QDialog* window = helpWindow();
         if (!window || !QTest::qWaitFor([&] { return child<QLabel>(window, "lblHelpTitle")->text() == "Tarnwick Help"; },
@@ -708,8 +715,8 @@ private slots:
                                    "140", "155", "160", "165", "170", "180", "185", "190", "195", "200", "210",
                                    "215", "220", "225", "230", "260", "265", "270", "275", "280", "285", "290",
                                    "295", "300", "305", "310", "315", "320"};
-        auto help = newHelp();
-        QVERIFY(Components::call(help.get(), "openHTMLHelp", {programHelp("default"), true}).ok);
+        auto viewer = newHelp();
+        QVERIFY(help::open(viewer.get(), programHelp("default"), true).ok);
         QDialog* window = helpWindow();
         auto* results = child<QListWidget>(window, "lstResults");
         QVERIFY(results->count() >= pages.size()); // the tag pages are listed too

@@ -4,6 +4,7 @@
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/TestEnv.h"
 
+#include "components/common/HelpClient.h"
 #include "editor/DocumentWindow.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
@@ -53,7 +54,7 @@ QString requestedPage(QWidget* window)
 
 bool helpIsOpen(QObject* viewer)
 {
-    return Components::value(viewer, QStringLiteral("isOpen")).toBool();
+    return help::isOpen(viewer).value_or(false);
 }
 
 enum class PreviewSetup { Real, Missing, FailingCall };
@@ -86,7 +87,7 @@ private slots:
     void cleanup()
     {
         if (shell && shell->helpViewer())
-            Components::call(shell->helpViewer(), QStringLiteral("close_help"));
+            help::close(shell->helpViewer());
         shell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(helpWindows().isEmpty());

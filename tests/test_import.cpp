@@ -6,6 +6,7 @@
 // font state between conversions, so freshLibrary must stay the first test.
 #include "tests/support/TestEnv.h"
 
+#include "components/common/ImportClient.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
@@ -16,12 +17,10 @@ using namespace tw;
 
 namespace {
 
-const QString kProgId = QStringLiteral("TWImport.clsImport");
-
 std::unique_ptr<QObject> newImport()
 {
     QString error;
-    auto object = Components::create(kProgId, &error);
+    auto object = Components::create(import::kProgId, &error);
     if (!object)
         qWarning("%s", qPrintable(error));
     return object;
@@ -35,13 +34,13 @@ struct Conversion {
 
 Conversion convert(const QString& rtf, bool upperCase = false)
 {
-    auto import = newImport();
-    Components::call(import.get(), QStringLiteral("setReturnText"), {rtf});
-    Components::call(import.get(), QStringLiteral("setMyCase"), {upperCase});
+    auto converter = newImport();
+    import::setSource(converter.get(), rtf, upperCase);
     Conversion c;
-    c.call = Components::call(import.get(), QStringLiteral("goConvertRTF"));
-    c.text = Components::value(import.get(), QStringLiteral("getReturnText")).toString();
-    c.type = Components::value(import.get(), QStringLiteral("getReturnType")).toInt();
+    // The call's own result, error number and text included.
+    c.call = Components::call(converter.get(), QStringLiteral("goConvertRTF"));
+    c.text = import::resultText(converter.get());
+    c.type = import::resultType(converter.get());
     return c;
 }
 
@@ -81,10 +80,10 @@ private slots:
 
     void freshLibrary()
     {
-        auto import = newImport();
-        QVERIFY(import);
-        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), QString(""));
-        QCOMPARE(Components::value(import.get(), "getReturnType").toInt(), 0);
+        auto converter = newImport();
+        QVERIFY(converter);
+        QCOMPARE(import::resultText(converter.get()), QString(""));
+        QCOMPARE(import::resultType(converter.get()), 0);
 
         // No input since the library loaded has held a colour table.
         const QString input = QStringLiteral(R"(\cf1 x)");
@@ -124,10 +123,10 @@ private slots:
         r = Components::call(b.get(), "setreturntype", {7});
         QVERIFY(r.ok);
         QCOMPARE(r.args.value(0).toInt(), 7);
-        QCOMPARE(Components::value(a.get(), "getReturnType").toInt(), 7);
+        QCOMPARE(import::resultType(a.get()), 7);
         a.reset();
         // Releasing an object clears nothing.
-        QCOMPARE(Components::value(newImport().get(), "getReturnType").toInt(), 7);
+        QCOMPARE(import::resultType(newImport().get()), 7);
 
         // The case flag set through one object rules the conversion of the other.
         resetFormatting();
@@ -137,21 +136,20 @@ private slots:
         r = Components::call(c.get(), "goConvertRTF");
         QVERIFY(r.ok);
         QVERIFY(!r.value.isValid());
-        QCOMPARE(Components::value(b.get(), "getReturnText").toString(), QString("<B>x</B>"));
-        QCOMPARE(Components::value(c.get(), "getReturnType").toInt(), 3);
+        QCOMPARE(import::resultText(b.get()), QString("<B>x</B>"));
+        QCOMPARE(import::resultType(c.get()), 3);
     }
 
     void secondConversionConvertsTheFragmentAgain()
     {
         resetFormatting();
-        auto import = newImport();
-        Components::call(import.get(), "setMyCase", {false});
-        Components::call(import.get(), "setReturnText", {QStringLiteral(R"(\b x & y)")});
-        QVERIFY(Components::call(import.get(), "goConvertRTF").ok);
-        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), QString("<b>x &amp; y</b>"));
+        auto converter = newImport();
+        import::setSource(converter.get(), QStringLiteral(R"(\b x & y)"), false);
+        QVERIFY(import::convertRtf(converter.get()));
+        QCOMPARE(import::resultText(converter.get()), QString("<b>x &amp; y</b>"));
         // Now plain text: its markup is escaped like any imported text.
-        QVERIFY(Components::call(import.get(), "goConvertRTF").ok);
-        QCOMPARE(Components::value(import.get(), "getReturnText").toString(),
+        QVERIFY(import::convertRtf(converter.get()));
+        QCOMPARE(import::resultText(converter.get()),
                  QString("&lt;b&gt;x &amp;amp; y&lt;/b&gt;"));
     }
 
@@ -279,11 +277,11 @@ private slots:
         QFETCH(QVariant, flag);
         QFETCH(QString, expected);
         resetFormatting();
-        auto import = newImport();
-        Components::call(import.get(), "setReturnText", {QStringLiteral(R"(\b x\b0\par\ul y)")});
-        QVERIFY(Components::call(import.get(), "setMyCase", {flag}).ok);
-        QVERIFY(Components::call(import.get(), "goConvertRTF").ok);
-        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), expected);
+        auto converter = newImport();
+        Components::call(converter.get(), "setReturnText", {QStringLiteral(R"(\b x\b0\par\ul y)")});
+        QVERIFY(Components::call(converter.get(), "setMyCase", {flag}).ok);
+        QVERIFY(import::convertRtf(converter.get()));
+        QCOMPARE(import::resultText(converter.get()), expected);
     }
 
     // The colour table lives in the library: each step builds on the last.
@@ -333,15 +331,15 @@ private slots:
         QFETCH(QString, input);
         QFETCH(int, error);
         resetFormatting();
-        auto import = newImport();
-        Components::call(import.get(), "setReturnType", {42});
-        Components::call(import.get(), "setReturnText", {input});
-        const CallResult r = Components::call(import.get(), "goConvertRTF");
+        auto converter = newImport();
+        Components::call(converter.get(), "setReturnType", {42});
+        Components::call(converter.get(), "setReturnText", {input});
+        const CallResult r = Components::call(converter.get(), "goConvertRTF");
         QVERIFY(!r.ok);
         QCOMPARE(r.errorNumber, error);
         QVERIFY(!r.description.isEmpty());
-        QCOMPARE(Components::value(import.get(), "getReturnText").toString(), input);
-        QCOMPARE(Components::value(import.get(), "getReturnType").toInt(), 42);
+        QCOMPARE(import::resultText(converter.get()), input);
+        QCOMPARE(import::resultType(converter.get()), 42);
         resetFormatting();
         // The 32-bit limits themselves still convert.
         QCOMPARE(fragment(QStringLiteral(R"(\fs2147483647 a\fs-2147483648 b)")),

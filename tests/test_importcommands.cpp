@@ -6,6 +6,7 @@
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 
+#include "components/common/ImportClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -48,11 +49,10 @@ QByteArray readBytes(const QString& path)
 // The fragment the component makes of the text, as the import hands it over.
 QString componentFragment(const QString& rtf, bool upper)
 {
-    auto import = Components::create("TWImport.clsImport");
-    Components::call(import.get(), "setReturnText", {TextCodec::convertLineEndings(rtf, LineEnding::CrLf)});
-    Components::call(import.get(), "setMyCase", {upper});
-    Components::call(import.get(), "goConvertRTF");
-    return Components::value(import.get(), "getReturnText").toString();
+    auto converter = Components::create(import::kProgId);
+    import::setSource(converter.get(), TextCodec::convertLineEndings(rtf, LineEnding::CrLf), upper);
+    import::convertRtf(converter.get());
+    return import::resultText(converter.get());
 }
 
 } // namespace

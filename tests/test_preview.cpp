@@ -3,6 +3,7 @@
 // button's page found in a folder whose name holds "#" and a blank.
 #include "tests/support/TestEnv.h"
 
+#include "components/common/PreviewClient.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 
@@ -24,10 +25,10 @@ const int RenderTimeout = 30000;
 std::unique_ptr<QObject> newPreview()
 {
     QString error;
-    auto preview = Components::create(QStringLiteral("TWprevw.clsPreview"), &error);
-    if (!preview)
+    auto window = Components::create(preview::kProgId, &error);
+    if (!window)
         qWarning("%s", qPrintable(error));
-    return preview;
+    return window;
 }
 
 template <typename T>
@@ -52,7 +53,7 @@ struct Seen {
 
 // Opens the preview through the component and reads the live window; `also`
 // runs inside the modal window before it is answered.
-Seen runPreview(QObject* preview, const QString& folder, bool waitForRendering,
+Seen runPreview(QObject* object, const QString& folder, bool waitForRendering,
                 const std::function<void(QDialog*)>& also = {})
 {
     Seen seen;
@@ -89,7 +90,7 @@ Seen runPreview(QObject* preview, const QString& folder, bool waitForRendering,
         child<QPushButton>(dialog, "btnClose")->click();
         return int(QDialog::Rejected);
     });
-    const CallResult r = Components::call(preview, "openPreview", {folder});
+    const CallResult r = preview::open(object, folder);
     if (!r.ok)
         qWarning("openPreview failed: %s", qPrintable(r.description));
     return seen;
@@ -134,9 +135,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, title);
-        auto preview = newPreview();
-        QVERIFY(Components::call(preview.get(), "setAllText", {text}).ok);
-        const Seen seen = runPreview(preview.get(), env.root(), true);
+        auto window = newPreview();
+        QVERIFY(preview::setText(window.get(), text).ok);
+        const Seen seen = runPreview(window.get(), env.root(), true);
         QCOMPARE(seen.window, QString("frmPreview"));
         QCOMPARE(seen.source, text);
         QVERIFY(seen.readOnly);
@@ -153,7 +154,7 @@ private slots:
     void textIsKeptForEveryObject()
     {
         auto first = newPreview();
-        QVERIFY(Components::call(first.get(), "setAllText", {"<b>kept</b>"}).ok);
+        QVERIFY(preview::setText(first.get(), "<b>kept</b>").ok);
         first.reset();
         auto second = newPreview();
         QCOMPARE(runPreview(second.get(), env.root(), false).source, QString("<b>kept</b>"));
@@ -177,9 +178,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, styles);
-        auto preview = newPreview();
-        QVERIFY(Components::call(preview.get(), "setAllText", {text}).ok);
-        QCOMPARE(runPreview(preview.get(), env.root(), false).styles, styles);
+        auto window = newPreview();
+        QVERIFY(preview::setText(window.get(), text).ok);
+        QCOMPARE(runPreview(window.get(), env.root(), false).styles, styles);
     }
 
     void helpButtonFindsPage180InTheFolder_data()
@@ -199,14 +200,14 @@ private slots:
         QFETCH(QString, page);
         env.writeFile("my #1 site/help/180.htm",
                       "<html>\r\n<head>\r\n<title>Previewer help</title>\r\n</head>\r\n<body>\r\n</body>\r\n</html>\r\n");
-        auto preview = newPreview();
-        QVERIFY(Components::call(preview.get(), "setAllText", {"<p>x</p>"}).ok);
+        auto window = newPreview();
+        QVERIFY(preview::setText(window.get(), "<p>x</p>").ok);
 
         QString helpWindow;
         QString shownTitle;
         QUrl shownUrl;
         QString missing;
-        runPreview(preview.get(), folder, false, [&](QDialog* dialog) {
+        runPreview(window.get(), folder, false, [&](QDialog* dialog) {
             // The help comes up modal over the preview.
             DialogSeam::answerDialog([&](QDialog* help) {
                 helpWindow = help->objectName();

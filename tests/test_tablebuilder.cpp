@@ -5,6 +5,7 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
+#include "components/common/BuilderClient.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
@@ -127,17 +128,17 @@ class TestTableBuilder : public QObject {
         builder = Components::create("TWBTable.clsBuilder");
         if (!builder)
             qFatal("TWBTable.clsBuilder cannot be created");
-        Components::call(builder.get(), "setAppPath", {kAppPath});
-        Components::call(builder.get(), "setAllText", {"<p>document</p>"});
-        Components::call(builder.get(), "setSelectedText", {""});
+        builderclient::setAppPath(builder.get(), kAppPath);
+        builderclient::setAllText(builder.get(), "<p>document</p>");
+        builderclient::setSelectedText(builder.get(), "");
         DialogSeam::answerDialog([&act](QDialog* d) {
             Table t(d);
             return act(t);
         });
-        Components::call(builder.get(), "openBuilder");
-        return Components::value(builder.get(), "getReturnType").toInt();
+        builderclient::openBuilder(builder.get());
+        return builderclient::returnType(builder.get()).value.toInt();
     }
-    QString returnText() { return Components::value(builder.get(), "getReturnText").toString(); }
+    QString returnText() { return builderclient::returnText(builder.get()).value.toString(); }
 
     // Which of the components the table builder calls are present.
     void useComponents(bool picker, bool help, bool preview)
@@ -647,7 +648,7 @@ private slots:
             expected << QString(line).replace("%1", folder->path()).replace("%2", table);
         auto r = recorder();
         QCOMPARE(Components::value(r.get(), "callLog").toStringList(), expected);
-        QCOMPARE(Components::value(builder.get(), "getReturnType").toInt(), 0);
+        QCOMPARE(builderclient::returnType(builder.get()).value.toInt(), 0);
     }
 };
 

@@ -1,8 +1,7 @@
 #include "tools/ColourCode.h"
 
 #include "components/common/BuilderCalls.h"
-#include "components/common/BuilderClient.h"
-#include "components/common/ComponentClient.h"
+#include "components/common/ColourPickerClient.h"
 #include "components/common/BuilderReturnType.h"
 #include "editor/ActiveDocument.h"
 #include "platform/Components.h"
@@ -62,11 +61,6 @@ bool called(const CallResult& r, QVariant* result = nullptr)
     return r.ok;
 }
 
-bool called(QObject* picker, const char* member, const QVariantList& args = {}, QVariant* result = nullptr)
-{
-    return called(Components::call(picker, QString::fromLatin1(member), args), result);
-}
-
 } // namespace
 
 UserColours loadUserColours()
@@ -91,14 +85,14 @@ void goColourCode()
 {
     const StartColour start = startColourOf(getSelText(), getSelection());
 
-    const ComponentPtr picker = client::create(QStringLiteral("TWColour.clsPicker"));
+    const ComponentPtr picker = client::create(colourpicker::kProgId);
     if (!picker) {
-        DialogSeam::message(client::cannotOpenMessage(QStringLiteral("TWColour.DLL")), MsgButtons::Ok);
+        DialogSeam::message(client::cannotOpenMessage(colourpicker::kFileName), MsgButtons::Ok);
         return;
     }
     QObject* p = picker.get();
-    if (!called(builderclient::setAppPath(p, globals().appPath)) || !called(p, "setMyColour", {qint32(start.colour)})
-        || !called(builderclient::openPicker(p)))
+    if (!called(colourpicker::setAppPath(p, globals().appPath))
+        || !called(colourpicker::setStartColour(p, qint32(start.colour))) || !called(colourpicker::open(p)))
         return;
 
     // The picker may have changed the user colours, whatever its result.
@@ -106,14 +100,14 @@ void goColourCode()
         swatches(loadUserColours());
 
     QVariant code;
-    if (!called(builderclient::returnType(p), &code))
+    if (!called(colourpicker::returnType(p), &code))
         return;
     switch (code.toInt()) {
     case ReturnNothing:
         return;
     case ReturnDocument: {
         QVariant chosen;
-        if (!called(p, "getReturnColour", {}, &chosen))
+        if (!called(colourpicker::chosenColour(p), &chosen))
             return;
         QString text = htmlColourCode(Colour(chosen.toLongLong()));
         if (start.mode == CodeMode::Bare)

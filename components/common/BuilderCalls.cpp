@@ -2,10 +2,10 @@
 
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderClient.h"
+#include "components/common/ColourPickerClient.h"
 #include "components/common/ComDlgClient.h"
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
-#include "platform/Components.h"
 #include "platform/DialogSeam.h"
 
 #include <QWidget>
@@ -27,11 +27,9 @@ bool called(const CallResult& result, QWidget* parent)
     return result.ok;
 }
 
-// The result code of a component whose result the caller acts on; nothing
-// when the call itself failed.
-std::optional<int> returnType(QObject* object, QWidget* parent)
+// The result code a component answered; nothing when the call itself failed.
+std::optional<int> resultCode(const CallResult& r, QWidget* parent)
 {
-    const CallResult r = builderclient::returnType(object);
     if (!called(r, parent))
         return std::nullopt;
     return r.value.toInt();
@@ -39,7 +37,7 @@ std::optional<int> returnType(QObject* object, QWidget* parent)
 
 std::optional<QString> insertResult(QObject* builder, const QString& unknownMessage, QWidget* parent)
 {
-    const auto code = returnType(builder, parent);
+    const auto code = resultCode(builderclient::returnType(builder), parent);
     if (!code || *code == ReturnNothing)
         return std::nullopt;
     if (*code != ReturnInsert) {
@@ -83,49 +81,45 @@ void showPreview(const QString& html, const QString& folder, QWidget* parent)
 
 std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent)
 {
-    auto picker = client::create(QStringLiteral("TWColour.clsPicker"));
+    auto picker = client::create(colourpicker::kProgId);
     if (!picker) {
-        say(client::cannotOpenMessage(QStringLiteral("TWColour.DLL")), parent);
+        say(client::cannotOpenMessage(colourpicker::kFileName), parent);
         return std::nullopt;
     }
     QObject* p = picker.get();
-    if (!called(builderclient::setAppPath(p, appPath), parent)
-        || !called(Components::call(p, QStringLiteral("setMyColour"), {colour}), parent)
-        || !called(builderclient::openPicker(p), parent))
+    if (!called(colourpicker::setAppPath(p, appPath), parent)
+        || !called(colourpicker::setStartColour(p, colour), parent) || !called(colourpicker::open(p), parent))
         return std::nullopt;
-    const auto code = returnType(p, parent);
+    const auto code = resultCode(colourpicker::returnType(p), parent);
     if (!code || *code == ReturnNothing)
         return std::nullopt;
     if (*code != ReturnDocument) {
         say(kUnknownBuilderReturn, parent);
         return std::nullopt;
     }
-    const CallResult chosen = Components::call(p, QStringLiteral("getReturnColour"));
+    const CallResult chosen = colourpicker::chosenColour(p);
     if (!called(chosen, parent))
         return std::nullopt;
     return qint32(chosen.value.toLongLong());
 }
 
-std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
-                                     QWidget* parent)
+std::optional<comdlg::FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
+                                             QWidget* parent)
 {
     auto dialogs = client::create(comdlg::kProgId);
     if (!dialogs) {
         say(QStringLiteral("Can't Open 'TWcomdlg.dll'"), parent);
         return std::nullopt;
     }
-    QObject* d = dialogs.get();
     // The owner is the builder's window (0 while it has none: the component then
     // takes the window in front). Flags 7172: the file and path must exist, no read-only box.
     const qlonglong owner = parent ? qlonglong(parent->window()->internalWinId()) : 0;
-    const CallResult opened = comdlg::builderFileOpen(d, title, filter, folder, owner, 7172);
-    if (!called(opened, parent) || !opened.value.toBool())
+    const comdlg::FileDialogResult chosen = comdlg::builderFileOpen(dialogs.get(), title, filter, folder, owner, 7172);
+    if (chosen.failed) {
+        say(chosen.failed->description, parent);
         return std::nullopt;
-    const CallResult path = comdlg::chosenPath(d);
-    const CallResult fold = comdlg::chosenFolder(d);
-    if (!called(path, parent) || !called(fold, parent))
-        return std::nullopt;
-    return FileChoice{path.value.toString(), fold.value.toString()};
+    }
+    return chosen.choice;
 }
 
 std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
@@ -147,14 +141,14 @@ std::optional<QString> runBuilder(const QString& progId, const QString& fileName
 
 std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent)
 {
-    auto chooser = client::create(QStringLiteral("TWANCHOR.clsChooser"));
+    auto chooser = client::create(builderclient::kAnchorChooserProgId);
     if (!chooser) {
-        say(client::cannotOpenMessage(QStringLiteral("TWANCHOR.DLL")), parent);
+        say(client::cannotOpenMessage(builderclient::kAnchorChooserFileName), parent);
         return std::nullopt;
     }
     QObject* c = chooser.get();
     if (!called(builderclient::setAppPath(c, appPath), parent)
-        || !called(Components::call(c, QStringLiteral("openAnchor"), {allText}), parent))
+        || !called(builderclient::openAnchor(c, allText), parent))
         return std::nullopt;
     return insertResult(c, kUnknownAnchorReturn, parent);
 }

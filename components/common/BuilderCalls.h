@@ -4,6 +4,8 @@
 // Each object is created by its ProgID, called by member name and released
 // when the helper returns. A component that cannot be created is reported in
 // a message box naming its file, and the click does nothing else.
+#include "components/common/ComDlgClient.h"
+
 #include <QString>
 #include <QObject>
 #include <optional>
@@ -28,12 +30,9 @@ void showPreview(const QString& html, const QString& folder, QWidget* parent);
 // The chosen colour, or nothing when the user cancelled or the picker failed.
 std::optional<qint32> pickColour(const QString& appPath, qint32 colour, QWidget* parent);
 
-// The open-file dialog of "TWcomdlg.clsComDlg"; nothing on Cancel.
-struct FileChoice {
-    QString filePath;   // folder and name of the chosen file
-    QString fileFolder; // its folder, ending in "/"
-};
-std::optional<FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
+// The open-file dialog of "TWcomdlg.clsComDlg": the chosen file's path and
+// its folder (ending in "/"); nothing on Cancel.
+std::optional<comdlg::FileChoice> chooseFile(const QString& title, const QString& filter, const QString& folder,
                                      QWidget* parent);
 
 // Another builder driven through the contract: setAppPath, setAllText,

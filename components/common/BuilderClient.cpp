@@ -1,26 +1,38 @@
 #include "components/common/BuilderClient.h"
 
+#include "components/common/SharedMembersClient.h"
+
 namespace tw::builderclient {
 
 namespace {
 using client::Member;
-const Member kSetAppPath{"setAppPath", 1};
-const Member kSetAllText{"setAllText", 1};
+namespace shared = client::shared;
 const Member kSetSelectedText{"setSelectedText", 1};
 const Member kOpenBuilder{"openBuilder", 0};
-const Member kOpenPicker{"openPicker", 0};
-const Member kGetReturnType{"getReturnType", 0};
-const Member kGetReturnText{"getReturnText", 0};
+const Member kOpenAnchor{"openAnchor", 1};
+const Member kSetCurFilePath{"setcurfilepath", 1};
+const Member kSetMyFileTypes{"setmyFILETYPES", 1};
+const Member kSetStrRegEntry{"setstrREGENTRY", 1};
+const Member kSetPicFolder{"setPICFolder", 1};
+const Member kGetPicFolder{"getPICFolder", 0};
+
+// The members every builder, the chooser and the manager take their inputs
+// and hand back their result by, around the opening member.
+std::vector<Member> textContract(const Member& opening)
+{
+    return {shared::appPathMember(), shared::allTextMember(), kSetSelectedText, opening,
+            shared::returnTypeMember(), shared::returnTextMember()};
+}
 } // namespace
 
 CallResult setAppPath(QObject* builder, const QString& appPath)
 {
-    return client::call(builder, kSetAppPath, {appPath});
+    return shared::setAppPath(builder, appPath);
 }
 
 CallResult setAllText(QObject* builder, const QString& text)
 {
-    return client::call(builder, kSetAllText, {text});
+    return shared::setAllText(builder, text);
 }
 
 CallResult setSelectedText(QObject* builder, const QString& text)
@@ -35,38 +47,78 @@ CallResult openBuilder(QObject* builder)
 
 CallResult openPicker(QObject* picker)
 {
-    return client::call(picker, kOpenPicker);
+    return shared::openPicker(picker);
+}
+
+CallResult openAnchor(QObject* chooser, const QString& allText)
+{
+    return client::call(chooser, kOpenAnchor, {allText});
 }
 
 CallResult returnType(QObject* builder)
 {
-    return client::call(builder, kGetReturnType);
+    return shared::returnType(builder);
 }
 
 CallResult returnText(QObject* builder)
 {
-    return client::call(builder, kGetReturnText);
+    return shared::returnText(builder);
 }
 
-client::Member allTextMember()
+CallResult setCurrentFolder(QObject* builder, const QString& folder)
 {
-    return kSetAllText;
+    return client::call(builder, kSetCurFilePath, {folder});
 }
 
-std::vector<client::Member> resultMembers()
+CallResult setFileTypes(QObject* builder, const QString& fileTypes)
 {
-    return {kGetReturnType, kGetReturnText};
+    return client::call(builder, kSetMyFileTypes, {fileTypes});
+}
+
+CallResult setSettingsEntry(QObject* builder, const QString& entry)
+{
+    return client::call(builder, kSetStrRegEntry, {entry});
+}
+
+CallResult setPictureFolder(QObject* builder, const QString& folder)
+{
+    return client::call(builder, kSetPicFolder, {folder});
+}
+
+CallResult pictureFolder(QObject* builder)
+{
+    return client::call(builder, kGetPicFolder);
 }
 
 client::Contract contract(const QString& progId)
 {
-    return {progId, {kSetAppPath, kSetAllText, kSetSelectedText, kOpenBuilder, kGetReturnType, kGetReturnText}};
+    return {progId, textContract(kOpenBuilder)};
+}
+
+client::Contract linkContract(const QString& progId)
+{
+    client::Contract c = contract(progId);
+    c.members.insert(c.members.end(), {kSetCurFilePath, kSetMyFileTypes});
+    return c;
+}
+
+client::Contract imageContract(const QString& progId)
+{
+    client::Contract c = contract(progId);
+    c.members.insert(c.members.end(), {kSetStrRegEntry, kSetPicFolder, kGetPicFolder});
+    return c;
+}
+
+client::Contract anchorChooserContract()
+{
+    // The chooser is handed no selection.
+    return {kAnchorChooserProgId,
+            {shared::appPathMember(), kOpenAnchor, shared::returnTypeMember(), shared::returnTextMember()}};
 }
 
 client::Contract urlManagerContract()
 {
-    return {kUrlManagerProgId,
-            {kSetAppPath, kSetAllText, kSetSelectedText, kOpenPicker, kGetReturnType, kGetReturnText}};
+    return {kUrlManagerProgId, textContract(shared::openPickerMember())};
 }
 
 } // namespace tw::builderclient

@@ -21,47 +21,60 @@ const Member kDllMajor{"dllMajor", 0};
 const Member kDllMinor{"dllMinor", 0};
 const Member kDllRevision{"dllRevision", 0};
 
-// What a confirmed file dialog leaves behind.
-std::optional<FileChoice> confirmed(QObject* dialog, const CallResult& shown)
+enum class Detail { PathAndFolder, Full };
+
+// What a file dialog left, read member by member once the user confirmed. A
+// member that fails leaves its field empty; the first failure is kept, as is
+// a failure of the dialog itself.
+FileDialogResult confirmed(QObject* dialog, const CallResult& shown, Detail detail)
 {
-    if (!shown.ok || !shown.value.toBool())
-        return std::nullopt;
+    FileDialogResult result;
+    if (!shown.ok) {
+        result.failed = shown;
+        return result;
+    }
+    if (!shown.value.toBool())
+        return result;
+    const auto read = [&](const Member& member) {
+        const CallResult r = client::call(dialog, member);
+        if (!r.ok && !result.failed)
+            result.failed = r;
+        return r.ok ? r.value : QVariant();
+    };
     FileChoice choice;
-    choice.fileFolder = client::value(dialog, kFileFolder).toString();
-    choice.filterIndex = client::value(dialog, kLastFilter).toString().toInt();
-    choice.filePath = client::value(dialog, kFilePath).toString();
-    choice.fileName = client::value(dialog, kChosenName).toString();
-    return choice;
+    choice.filePath = read(kFilePath).toString();
+    choice.fileFolder = read(kFileFolder).toString();
+    if (detail == Detail::Full) {
+        choice.fileName = read(kChosenName).toString();
+        choice.filterIndex = read(kLastFilter).toString().toInt();
+    }
+    result.choice = choice;
+    return result;
 }
 } // namespace
 
 std::optional<FileChoice> fileOpen(QObject* dialog, const QString& title, const QString& filter,
                                    const QString& folder, qlonglong owner, int flags, int filterIndex)
 {
-    return confirmed(dialog, client::call(dialog, kFileOpen, {title, filter, folder, owner, flags, filterIndex}));
+    return confirmed(dialog, client::call(dialog, kFileOpen, {title, filter, folder, owner, flags, filterIndex}),
+                     Detail::Full)
+        .choice;
 }
 
 std::optional<FileChoice> fileSave(QObject* dialog, const QString& title, const QString& name, const QString& filter,
                                    const QString& folder, qlonglong owner, int flags, int filterIndex)
 {
     return confirmed(dialog,
-                     client::call(dialog, kFileSave, {title, name, filter, folder, owner, flags, filterIndex}));
+                     client::call(dialog, kFileSave, {title, name, filter, folder, owner, flags, filterIndex}),
+                     Detail::Full)
+        .choice;
 }
 
-CallResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter, const QString& folder,
-                           qlonglong owner, int flags)
+FileDialogResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter,
+                                  const QString& folder, qlonglong owner, int flags)
 {
-    return client::call(dialog, kBuilderFileOpen, {title, filter, folder, owner, flags});
-}
-
-CallResult chosenPath(QObject* dialog)
-{
-    return client::call(dialog, kFilePath);
-}
-
-CallResult chosenFolder(QObject* dialog)
-{
-    return client::call(dialog, kFileFolder);
+    return confirmed(dialog, client::call(dialog, kBuilderFileOpen, {title, filter, folder, owner, flags}),
+                     Detail::PathAndFolder);
 }
 
 std::optional<PrintChoice> displayPrint(QObject* dialog, qlonglong owner, int flags)

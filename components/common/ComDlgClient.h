@@ -11,7 +11,8 @@ namespace tw::comdlg {
 inline const QString kProgId = QStringLiteral("TWcomdlg.clsComDlg");
 inline const QString kFileName = QStringLiteral("TWcomdlg.DLL");
 
-// What the file dialogs leave after the user confirmed.
+// What a file dialog leaves after the user confirmed. The builders' open
+// dialog reads the path and folder alone.
 struct FileChoice {
     QString filePath;   // folder and name of the chosen file
     QString fileFolder; // its folder
@@ -19,20 +20,23 @@ struct FileChoice {
     int filterIndex = 0;
 };
 
-// The open dialog; nothing on Cancel or when the call failed.
+// The open dialog; nothing on Cancel or when the call failed. A member that
+// cannot be read leaves its field empty.
 std::optional<FileChoice> fileOpen(QObject* dialog, const QString& title, const QString& filter,
                                    const QString& folder, qlonglong owner, int flags, int filterIndex);
-// The save dialog, offering `name`; nothing on Cancel or when the call failed.
+// The save dialog, offering `name`; as fileOpen.
 std::optional<FileChoice> fileSave(QObject* dialog, const QString& title, const QString& name, const QString& filter,
                                    const QString& folder, qlonglong owner, int flags, int filterIndex);
 
-// The open dialog as builders use it (no filter index), with each step's
-// result so a failed member can be reported: the dialog's own answer, then
-// the chosen path and folder.
-CallResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter, const QString& folder,
-                           qlonglong owner, int flags);
-CallResult chosenPath(QObject* dialog);
-CallResult chosenFolder(QObject* dialog);
+// What a file dialog left: the choice (nothing on Cancel or when the dialog
+// call failed) and the first member call that failed, so that it can be reported.
+struct FileDialogResult {
+    std::optional<FileChoice> choice;
+    std::optional<CallResult> failed;
+};
+// The open dialog as builders use it (no filter index).
+FileDialogResult builderFileOpen(QObject* dialog, const QString& title, const QString& filter,
+                                  const QString& folder, qlonglong owner, int flags);
 
 // The print dialog and what it leaves.
 struct PrintChoice {

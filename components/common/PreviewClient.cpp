@@ -1,6 +1,6 @@
 #include "components/common/PreviewClient.h"
 
-#include "components/common/BuilderClient.h"
+#include "components/common/SharedMembersClient.h"
 
 namespace tw::preview {
 
@@ -11,8 +11,7 @@ const Member kOpenPreview{"openPreview", 1};
 
 CallResult setText(QObject* preview, const QString& html)
 {
-    // The text goes in as on the builder contract.
-    return builderclient::setAllText(preview, html);
+    return client::shared::setAllText(preview, html);
 }
 
 CallResult open(QObject* preview, const QString& folder)
@@ -22,7 +21,7 @@ CallResult open(QObject* preview, const QString& folder)
 
 client::Contract contract()
 {
-    return {kProgId, {builderclient::allTextMember(), kOpenPreview}};
+    return {kProgId, {client::shared::allTextMember(), kOpenPreview}};
 }
 
 } // namespace tw::preview

@@ -1,6 +1,6 @@
-#include "shell/ImportClient.h"
+#include "components/common/ImportClient.h"
 
-#include "components/common/BuilderClient.h"
+#include "components/common/SharedMembersClient.h"
 
 namespace tw::import {
 
@@ -24,23 +24,21 @@ bool convertRtf(QObject* import)
 
 int resultType(QObject* import)
 {
-    // The result members are those of the builder contract.
-    const CallResult r = builderclient::returnType(import);
+    const CallResult r = client::shared::returnType(import);
     return r.ok ? r.value.toInt() : 0;
 }
 
 QString resultText(QObject* import)
 {
-    const CallResult r = builderclient::returnText(import);
+    const CallResult r = client::shared::returnText(import);
     return r.ok ? r.value.toString() : QString();
 }
 
 client::Contract contract()
 {
-    client::Contract c{kProgId, {kSetReturnText, kSetMyCase, kGoConvertRtf}};
-    for (const Member& m : builderclient::resultMembers())
-        c.members.push_back(m);
-    return c;
+    return {kProgId,
+            {kSetReturnText, kSetMyCase, kGoConvertRtf, client::shared::returnTypeMember(),
+             client::shared::returnTextMember()}};
 }
 
 } // namespace tw::import
