@@ -3,9 +3,9 @@
 #include "shell/Globals.h"
 #include "shell/PathUtils.h"
 #include "shell/TagCase.h"
+#include "platform/FileLink.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 namespace tw {
 
@@ -49,7 +49,7 @@ QString pathToLink(QString& path)
         slashPath(link);
     // A blank, "#", "%" or a non-ASCII letter in a file name would otherwise
     // break the link or change what it points at.
-    link = QString::fromLatin1(QUrl::toPercentEncoding(link, QByteArrayLiteral("/")));
+    link = fileLinkFromPath(link);
     if (o.addFile)
         link.prepend(tagCase(QStringLiteral("file://")));
     path = link;
