@@ -3,10 +3,10 @@
 // "<!" constructs, with a small state word carried from the end of one line
 // to the next so that every line can be scanned on its own.
 //
-// The core (namespace tw::lex, editor/LexCore.h) is a set of plain functions
+// The core (namespace tw::lex, model/LexCore.h) is a set of plain functions
 // over characters; LexClass applies it to the bytes of a QScintilla document.
-#include "editor/LexCore.h"
-#include "shell/Globals.h"
+#include "model/LexCore.h"
+#include "model/Colour.h"
 
 #include <Qsci/qscilexercustom.h>
 #include <QByteArrayView>

@@ -6,7 +6,7 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -184,7 +184,7 @@ private slots:
         QFETCH(bool, capital);
         QFETCH(QString, expected);
         QFETCH(Range, reselected);
-        globals().capitalTags = capital;
+        optionsStore().setCapitalTags(capital);
         DocumentWindow* w = newDoc(text, ending);
         w->setSel(selection.startColumn, selection.startLine, selection.endColumn, selection.endLine);
         const QString before = getSelText();

@@ -14,7 +14,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/Startup.h"
 #include "tools/ColourCode.h"
 #include "tools/ColourHelpers.h"
@@ -75,7 +75,7 @@ private slots:
     {
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
-        Settings::removeSection(globals().strREGENTRY, keys::secColors);
+        Settings::removeSection(programFacts().strREGENTRY, keys::secColors);
         reloads.clear();
         userColourSwatches() = [this](const UserColours& colours) { reloads.append(colours); };
         DialogSeam::clearEvents();
@@ -174,7 +174,7 @@ private slots:
         if (code == 3)
             members << "getReturnColour";
         QCOMPARE(calls(), members);
-        QCOMPARE(argument("setAppPath"), globals().appPath);
+        QCOMPARE(argument("setAppPath"), programFacts().appPath);
         QCOMPARE(argument("setMyColour").toInt(), start);
         QCOMPARE(documentText(), expected);
         QCOMPARE(doc->dirty, code == 3);
@@ -188,7 +188,7 @@ private slots:
     {
         usePicker();
         scriptPicker(0, 0);
-        const QString app = globals().strREGENTRY;
+        const QString app = programFacts().strREGENTRY;
         Settings::set(app, keys::secColors, "0", 255LL);
         Settings::set(app, keys::secColors, "3", QString("not a colour"));
         Settings::set(app, keys::secColors, "9", 0x123456LL);

@@ -8,10 +8,10 @@
 #include "editor/TagCommands.h"
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -54,11 +54,12 @@ private slots:
         DialogSeam::startScript();
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
-        Options& o = globals().options;
+        Options o = optionsStore().options();
         o.autoSuggest = true;
         o.autoCheckTags = true;
         o.autoCloseTags = false;
-        globals().capitalTags = false;
+        optionsStore().setOptions(o);
+        optionsStore().setCapitalTags(false);
         w = newDocumentWindow();
         c = tagCompletion(w);
         QVERIFY(c);
@@ -83,7 +84,7 @@ private slots:
 
         // Upper case while the tag case is.
         key(Qt::Key_Escape);
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         type(QStringLiteral(" <ta"));
         QCOMPARE(c->Maybeehtml, first->tagName.toUpper());
     }
@@ -179,9 +180,9 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, caretColumn);
         QFETCH(QString, message);
-        globals().options.autoCloseTags = autoClose;
-        globals().options.autoCheckTags = autoCheck;
-        globals().capitalTags = capital;
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = autoClose; });
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCheckTags = autoCheck; });
+        optionsStore().setCapitalTags(capital);
         shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(typed);
         QCOMPARE(text(), expected);
@@ -211,7 +212,7 @@ private slots:
 
     void withoutAutoSuggestNothingIsRecorded()
     {
-        globals().options.autoSuggest = false;
+        tw::optionsStore().update([&](tw::Options& o) { o.autoSuggest = false; });
         shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(QStringLiteral("<ta"));
         QVERIFY(!c->tipShown());

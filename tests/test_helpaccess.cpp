@@ -9,7 +9,7 @@
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"

@@ -16,7 +16,9 @@
 #include "platform/TextCodec.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/ImportCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -97,8 +99,8 @@ class TestImportCommands : public QObject {
     {
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
-        globals().capitalTags = false;
-        globals().htmlFolder = site;
+        optionsStore().setCapitalTags(false);
+        workFolders().htmlFolder = site;
         DialogSeam::clearEvents();
     }
 
@@ -111,7 +113,7 @@ private slots:
 
     void cleanup()
     {
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
         test::endShellCleanly(shell);
     }
 
@@ -131,7 +133,7 @@ private slots:
     {
         QFETCH(QByteArray, rtf);
         QFETCH(bool, capitalTags);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         const QString path = write("letter.rtf", rtf);
 
         DocumentWindow* w = import("IMPORT|RTF", path);
@@ -229,7 +231,7 @@ private slots:
         QFETCH(QByteArray, source);
         QFETCH(bool, capitalTags);
         QFETCH(QString, text);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         const QString path = write("notes.txt", source);
 
         DocumentWindow* w = import("IMPORT|TEXT", path);
@@ -266,7 +268,7 @@ private slots:
         QVERIFY(openFileByPath(write("mine.htm", "my text")));
         DocumentWindow* active = activeDocument();
         active->txtTextNew->insert(0, 0, "edited ");
-        for (int i = 1; i < globals().maxDocs; ++i)
+        for (int i = 1; i < programFacts().maxDocs; ++i)
             QVERIFY(newDocumentWindow());
         main()->documents()->setActiveSubWindow(active);
         const QString path = write(command == "TEXT" ? "in.txt" : "in.rtf", "{\\rtf1 text\\par}");

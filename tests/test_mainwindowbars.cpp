@@ -13,7 +13,7 @@
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusLine.h"
 #include "shell/SaveDocument.h"
@@ -268,16 +268,16 @@ private slots:
         QFETCH(bool, withDocument);
         QAction* action = bars()->tool(tool)->action();
         QCOMPARE(action->isEnabled(), withoutDocument);
-        QVERIFY(!globals().docToolsEnabled);
+        QVERIFY(!main()->docToolsEnabled());
 
         DocumentWindow* w = newDoc();
         QVERIFY(w);
         QCOMPARE(action->isEnabled(), withDocument);
-        QVERIFY(globals().docToolsEnabled);
+        QVERIFY(main()->docToolsEnabled());
 
         w->close();
         QCOMPARE(action->isEnabled(), withoutDocument);
-        QVERIFY(!globals().docToolsEnabled);
+        QVERIFY(!main()->docToolsEnabled());
     }
 
     void theFirstDocumentHidesToolsForGoodAndTheLastOneClosedResetsTheBars()
@@ -314,7 +314,7 @@ private slots:
     {
         bars()->tool("drpfullSideBar")->action()->trigger();
         QCOMPARE(lastRun(), QString("TOOLBAR|drpfullSideBar"));
-        QCOMPARE(globals().lastCommand, QString("TOOLBAR|drpfullSideBar"));
+        QCOMPARE(main()->lastCommand(), QString("TOOLBAR|drpfullSideBar"));
         QVERIFY(bars()->bandVisible("SideBar"));
         QVERIFY(bars()->toolChecked("drpfullSideBar"));
 
@@ -430,9 +430,9 @@ private slots:
         bars()->setBandVisible(band, true);
         bars()->setToolChecked(tool, true);
         QTRY_VERIFY(bars()->band(band)->dockWidget()->isVisible());
-        globals().startingUp = startingUp;
+        Shell::instance()->setStartingUp(startingUp);
         bars()->band(band)->dockWidget()->close();
-        globals().startingUp = false;
+        Shell::instance()->setStartingUp(false);
         QVERIFY(!bars()->bandVisible(band));
         QCOMPARE(bars()->toolChecked(tool), startingUp);
     }

@@ -5,7 +5,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
 
 #include <QClipboard>
@@ -31,7 +31,7 @@ private slots:
     {
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
     }
     void cleanup() { shell.reset(); }
 
@@ -56,7 +56,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, capitals);
         QFETCH(QString, result);
-        globals().capitalTags = capitals;
+        optionsStore().setCapitalTags(capitals);
         DocumentWindow* w = docWith("a word b", 2, 6);
         shell->runmacro(command);
         QCOMPARE(w->txtTextNew->text(), result);

@@ -11,7 +11,8 @@
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
 #include "shell/RecentFiles.h"
@@ -109,7 +110,7 @@ private slots:
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
         recentFiles() = RecentFileTable{};
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
         DialogSeam::clearEvents();
         shownName.clear();
     }
@@ -150,7 +151,7 @@ private slots:
         QFETCH(bool, capitalTags);
         QFETCH(QString, text);
         QFETCH(int, caretLine);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         QString description;
         QString preview;
         runNew([&](QDialog* d) {
@@ -339,7 +340,7 @@ private slots:
         QVERIFY(openFileByPath(write("mine.htm", "my text")));
         DocumentWindow* active = activeDocument();
         active->txtTextNew->insert(0, 0, "edited ");
-        for (int i = 1; i < globals().maxDocs; ++i)
+        for (int i = 1; i < programFacts().maxDocs; ++i)
             QVERIFY(newDocumentWindow());
         main()->documents()->setActiveSubWindow(active);
         DialogSeam::clearEvents();

@@ -11,7 +11,8 @@
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -48,7 +49,7 @@ private slots:
         shell = std::make_unique<Shell>();
         QVERIFY(shell->start(QString()));
         DialogSeam::clearEvents();
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
     }
 
     void cleanup()
@@ -192,12 +193,12 @@ private slots:
         const QString original = "<p Align=\"Left\">Text</P>\n<Br>";
         DocumentWindow* w = newDoc(original);
         w->txtTextNew->moveCaret(3, 1);
-        globals().capitalTags = capitalBefore;
+        optionsStore().setCapitalTags(capitalBefore);
         DialogSeam::answerMessage(answer);
         run(command);
         QCOMPARE(w->txtTextNew->text(), expected);
         QCOMPARE(messages(), asked);
-        QCOMPARE(globals().capitalTags, capitalAfter);
+        QCOMPARE(optionsStore().capitalTags(), capitalAfter);
         QCOMPARE(w->txtTextNew->caret() == (TextPos{0, 0}), caretAtStart);
         w->txtTextNew->undo();
         QCOMPARE(w->txtTextNew->text(), original);
@@ -209,7 +210,7 @@ private slots:
         w->txtTextNew->moveCaret(6, 0);
         run(QStringLiteral("CHECKTAG"));
         QCOMPARE(messages(), QStringList{"Closing tag"});
-        QCOMPARE(DialogSeam::events().first().title, globals().productTitle);
+        QCOMPARE(DialogSeam::events().first().title, programFacts().productTitle);
     }
 
     void checkTagDialog_data()
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(!border.text.isEmpty());
         const TagLookup bogus = findAttribInfo(QStringLiteral("bogus"), QStringLiteral("table"));
         QVERIFY(!bogus.found);
-        QCOMPARE(bogus.text, "Attribute not found in the " + globals().productTitle + " database.");
+        QCOMPARE(bogus.text, "Attribute not found in the " + programFacts().productTitle + " database.");
         QVERIFY(!findAttribInfo(QStringLiteral("x'\"%"), QStringLiteral("t'\"[")).found);
         const TagLookup td = findTagInfo(QStringLiteral("TD"));
         QVERIFY(td.found);
@@ -316,7 +317,7 @@ private slots:
 
     void editTagOfAKnownTagSetsEditMode()
     {
-        globals().editTagMode = false;
+        setEditTagMode(false);
         QString handed;
         setEditTagInPalette([&](const QString& t) { handed = t; return true; });
         DocumentWindow* w = newDoc(QStringLiteral("<TD width=4>"));
@@ -324,7 +325,7 @@ private slots:
         run(QStringLiteral("EDITTAG"));
         setEditTagInPalette({});
         QCOMPARE(handed, QStringLiteral("<td>"));
-        QVERIFY(globals().editTagMode);
+        QVERIFY(editTagMode());
         QCOMPARE(parseTag(true).names.size(), 2);
         QVERIFY(messages().isEmpty());
     }

@@ -2,6 +2,7 @@
 // deleting lines, slash, tag and line-break conversions, markers, find next
 // and previous, go to line, and the date-and-time and anchor dialogs.
 #include "tests/support/EditorChecks.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
@@ -15,7 +16,8 @@
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
 
 #include <QFileDialog>
@@ -110,7 +112,7 @@ private slots:
         DialogSeam::stopScript();
         DialogSeam::startScript();
         DialogSeam::clearEvents();
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
     }
 
     void cleanup()
@@ -587,10 +589,10 @@ private slots:
                      dateTimeValue(names[i], kChristmasAfternoon) + QLatin1Char('\t') + names[i]);
         QCOMPARE(dialog.List1->item(13)->text(), QString("14:05\tHH:MM"));
 
-        globals().helpIdMode = true;
+        test::setFact(&ProgramFacts::helpIdMode, true);
         frmDateAndTime numbered;
         QCOMPARE(numbered.btnHelp->text(), QString("&Help 210"));
-        globals().helpIdMode = false;
+        test::setFact(&ProgramFacts::helpIdMode, false);
     }
 
     void dateTimeInsertsTheChosenValue_data()
@@ -690,7 +692,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, capitalTags);
         QFETCH(QString, inserted);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         DocumentWindow* w = newDoc("[sel]");
         w->txtTextNew->setSel(0, 0, 5, 0);
         answer<frmInsertAnchor>([typed](frmInsertAnchor* d) {

@@ -12,7 +12,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultDialog.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -174,8 +174,7 @@ private slots:
 
     void completionTipAndPickListShowTheirTexts()
     {
-        Options& o = globals().options;
-        o.autoSuggest = true;
+        optionsStore().update([](Options& o) { o.autoSuggest = true; });
         DocumentWindow* w = documentWith(QString());
         TagCompletion* c = tagCompletion(w);
         w->txtTextNew->setFocus();

@@ -5,9 +5,8 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
 #include "shell/MainWindow.h"
-#include "shell/Options.h"
+#include "model/Options.h"
 
 #include <QToolBar>
 
@@ -125,7 +124,7 @@ private slots:
 
     void lineNumberMarginTakesThePageColours()
     {
-        globals().options.showLineNumbers = true;
+        tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = true; });
         DocumentWindow* w = newDocumentWindow();
         w->txtTextNew->setMarginWidth(SourceView::MarginWidth::Numbers);
         w->txtTextNew->setTextClearingUndo(QStringLiteral("8\n8\n8\n"));

@@ -7,7 +7,7 @@
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/InstanceCommands.h"
 #include "shell/Startup.h"
 
