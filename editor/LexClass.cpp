@@ -132,8 +132,9 @@ struct StateSink {
 
 } // namespace
 
-LexClass::LexClass(QObject* parent) : QsciLexerCustom(parent)
+LexClass::LexClass(QObject* parent) : QsciLexerCustom(parent), m_options(optionsStore().options())
 {
+    connect(&optionsStore(), &OptionsStore::changed, this, [this] { m_options = optionsStore().options(); });
     setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
@@ -165,7 +166,7 @@ QColor LexClass::colourOf(Colour colour)
 
 QColor LexClass::defaultColor(int style) const
 {
-    const Options& o = optionsStore().options();
+    const Options& o = m_options;
     switch (style) {
     case lex::Tag: return colourOf(o.colourTag);
     case lex::ServerScript: return colourOf(o.colourCode);

@@ -6,7 +6,7 @@
 // The core (namespace tw::lex, model/LexCore.h) is a set of plain functions
 // over characters; LexClass applies it to the bytes of a QScintilla document.
 #include "model/LexCore.h"
-#include "model/Colour.h"
+#include "model/Options.h"
 
 #include <Qsci/qscilexercustom.h>
 #include <QByteArrayView>
@@ -74,6 +74,8 @@ private:
     qint64 m_validEnd = 0;
     qint64 m_dirtyEnd = 0;
     qint64 m_linesScanned = 0;
+    // The default colours come from the options as they last changed.
+    Options m_options;
 };
 
 } // namespace tw
