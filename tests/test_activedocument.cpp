@@ -1,6 +1,7 @@
 // The active-document operations on a real document window: the selection
 // record, inserting, the placeholder of insertHTML and wrapping in tags.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -31,7 +32,7 @@ char* toString(const Range& r)
 class TestActiveDocument : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QList<QPair<QString, QString>> remembered;
 
     DocumentWindow* newDoc(const QString& text, LineEnding ending = LineEnding::Lf)
@@ -49,13 +50,12 @@ private slots:
         documentHooks() = DocumentHooks{};
         remembered.clear();
         setRepeatTagFollower([this](const QString& open, const QString& close) { remembered.append({open, close}); });
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
     }
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         setRepeatTagFollower({});
     }
 

@@ -5,6 +5,7 @@
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -37,7 +38,7 @@ Q_DECLARE_METATYPE(Selection)
 class TestColourCode : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     std::unique_ptr<test::ComponentFolder> folder;
     DocumentWindow* doc = nullptr;
     QList<UserColours> reloads;
@@ -73,8 +74,7 @@ class TestColourCode : public QObject {
 private slots:
     void init()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         Settings::removeSection(programFacts().strREGENTRY, keys::secColors);
         reloads.clear();
         userColourSwatches() = [this](const UserColours& colours) { reloads.append(colours); };
@@ -86,7 +86,7 @@ private slots:
     {
         userColourSwatches() = nullptr;
         folder.reset();
-        shell.reset();
+        shell.end();
     }
 
     void hexToByteCases_data()

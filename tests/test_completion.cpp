@@ -2,6 +2,7 @@
 // pick list, the tag check and the automatic closing tag, and typed text
 // that no lookup may choke on.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -23,7 +24,7 @@ using namespace tw;
 class TestCompletion : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     DocumentWindow* w = nullptr;
     TagCompletion* c = nullptr;
 
@@ -51,9 +52,7 @@ class TestCompletion : public QObject {
 private slots:
     void init()
     {
-        DialogSeam::startScript();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start(test::ShellFixture::Script::On));
         Options o = optionsStore().options();
         o.autoSuggest = true;
         o.autoCheckTags = true;
@@ -68,8 +67,7 @@ private slots:
 
     void cleanup()
     {
-        shell.reset();
-        DialogSeam::stopScript();
+        shell.end();
     }
 
     void typedPrefixSuggestsATag()

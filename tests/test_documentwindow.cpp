@@ -2,6 +2,7 @@
 // position in the status bar, the dirty state, the close question and the
 // open-document limit.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/ProgramState.h"
 
 #include "editor/ActiveDocument.h"
@@ -34,7 +35,7 @@ Q_DECLARE_METATYPE(SaveHook)
 class TestDocumentWindow : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     MainWindow* main() const { return shell->mainWindow(); }
     QString lineno() const { return main()->lineno()->text(); }
@@ -53,15 +54,12 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
-        DialogSeam::clearEvents();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        DialogSeam::clearEvents();
+        QVERIFY(shell.start());
     }
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         QCOMPARE(openDocCount(), 0);
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
     }

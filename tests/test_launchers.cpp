@@ -6,6 +6,7 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -96,7 +97,7 @@ const QString kDocument = QStringLiteral("<p>one</p>\n<p>two</p>\n");
 class TestLaunchers : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     std::unique_ptr<test::ComponentFolder> folder;
     DocumentWindow* doc = nullptr;
     QString recordingLibrary = QStringLiteral("TWBTable");
@@ -143,9 +144,7 @@ private slots:
         documentHooks() = DocumentHooks{};
         sideBarHooks() = SideBarHooks{};
         optionsDialog() = nullptr;
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        optionsStore().setCapitalTags(false);
+        QVERIFY(shell.start());
         doc = openDocument();
         DialogSeam::clearEvents();
         FaultReport() = FaultReportRecord();
@@ -155,8 +154,7 @@ private slots:
     void cleanup()
     {
         folder.reset();
-        shell.reset();
-        optionsStore().setCapitalTags(false);
+        shell.end();
     }
 
     // ---- members and their order ----------------------------------------
@@ -646,11 +644,10 @@ private slots:
 
     void desktopEntryWrittenOnceAfterAnUpgrade()
     {
-        shell.reset();
+        shell.end();
         QFile::remove(editVerbFile());
         Settings::set("TARN2002", keys::secProgInfo, keys::version, QString("Version 4.0.0"));
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QFile entry(editVerbFile());
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(entry.readAll());
@@ -664,21 +661,19 @@ private slots:
         QVERIFY(QFileInfo(programFacts().appPath + "tarnwick.svg").isFile());
 
         // The next start finds its own version: nothing is written.
-        shell.reset();
+        shell.end();
         QVERIFY(QFile::remove(editVerbFile()));
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QVERIFY(!QFile::exists(editVerbFile()));
         doc = openDocument();
     }
 
     void desktopEntryFirstStartWritesNothing()
     {
-        shell.reset();
+        shell.end();
         QFile::remove(editVerbFile());
         Settings::remove("TARN2002", keys::secProgInfo, keys::version);
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QVERIFY(!QFile::exists(editVerbFile()));
         doc = openDocument();
     }

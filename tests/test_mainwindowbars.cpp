@@ -3,6 +3,7 @@
 // that follows the open documents, the open-documents strip, the status bar
 // with its clock and save state, and the command bar with its history.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -64,7 +65,7 @@ void openBand(CommandBarControl* bars, const QString& name)
 class TestMainWindowBars : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     MainWindow* main() const { return shell->mainWindow(); }
     CommandBarControl* bars() const { return main()->bars(); }
@@ -81,8 +82,7 @@ class TestMainWindowBars : public QObject {
 
     void startShell()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main()));
         DialogSeam::clearEvents();
@@ -91,7 +91,7 @@ class TestMainWindowBars : public QObject {
     void exitShell()
     {
         shell->runmacro("EXIT");
-        shell.reset();
+        shell.end();
     }
 
     DocumentWindow* newDoc(const QString& caption = QString(), const QString& text = QString())

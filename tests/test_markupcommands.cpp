@@ -1,6 +1,7 @@
 // The markup commands wrap the selection through the dispatcher; the repeat
 // command reuses the last pair; the clipboard commands reach the editor.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -15,7 +16,7 @@ using namespace tw;
 class TestMarkupCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* docWith(const QString& text, int startCol, int endCol)
     {
@@ -29,11 +30,9 @@ class TestMarkupCommands : public QObject {
 private slots:
     void init()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        optionsStore().setCapitalTags(false);
+        QVERIFY(shell.start());
     }
-    void cleanup() { shell.reset(); }
+    void cleanup() { shell.end(); }
 
     void markupCommandsWrapTheSelection_data()
     {

@@ -3,6 +3,7 @@
 // undo step, the check-tag dialog, the context menu and the click pair.
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -31,7 +32,7 @@ using tw::test::messages;
 class TestTagCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* newDoc(const QString& text)
     {
@@ -44,18 +45,12 @@ class TestTagCommands : public QObject {
 private slots:
     void init()
     {
-        DialogSeam::startScript();
-        DialogSeam::clearEvents();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        DialogSeam::clearEvents();
-        optionsStore().setCapitalTags(false);
+        QVERIFY(shell.start(test::ShellFixture::Script::On));
     }
 
     void cleanup()
     {
-        shell.reset();
-        DialogSeam::stopScript();
+        shell.end();
     }
 
     void parseTagSplitsTokens_data()

@@ -5,6 +5,7 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/AnchorDialog.h"
@@ -56,7 +57,7 @@ char* toString(const TextPos& p)
 class TestTextCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* newDoc(const QString& text, LineEnding ending = LineEnding::Lf)
     {
@@ -106,8 +107,7 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         installTextCommands(*shell->dispatcher());
         DialogSeam::stopScript();
         DialogSeam::startScript();
@@ -117,7 +117,7 @@ private slots:
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         dateTimeClock() = nullptr;
         QLocale::setDefault(QLocale::c());
     }

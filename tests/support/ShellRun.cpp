@@ -25,6 +25,34 @@ void endShellCleanly(std::unique_ptr<Shell>& shell)
     QVERIFY(!Busy::isBusy());
 }
 
+bool ShellFixture::start(Script script)
+{
+    end();
+    if (script == Script::On) {
+        DialogSeam::startScript();
+        m_scripted = true;
+    }
+    DialogSeam::clearEvents();
+    m_shell = std::make_unique<Shell>();
+    const bool started = m_shell->start(QString());
+    DialogSeam::clearEvents();
+    return started;
+}
+
+void ShellFixture::end()
+{
+    m_shell.reset();
+    if (m_scripted) {
+        DialogSeam::stopScript();
+        m_scripted = false;
+    }
+}
+
+MainWindow* ShellFixture::main() const
+{
+    return m_shell ? m_shell->mainWindow() : nullptr;
+}
+
 std::unique_ptr<Shell> startShownShell()
 {
     DialogSeam::startScript();
