@@ -52,7 +52,7 @@ class TestCompletion : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(shell.start(test::ShellFixture::Script::On));
+        QVERIFY(shell.start({.scripted = true}));
         Options o = optionsStore().options();
         o.autoSuggest = true;
         o.autoCheckTags = true;

@@ -107,7 +107,7 @@ Q_DECLARE_METATYPE(LineEnding)
 class TestDocumentFiles : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QString site; // a fresh folder for each test, ending in "/"
 
     MainWindow* main() const { return shell->mainWindow(); }
@@ -190,17 +190,15 @@ private slots:
         documentHooks() = DocumentHooks{};
         recentFiles() = RecentFileTable{};
         site = test::freshFolder(env);
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         recentFiles() = RecentFileTable{};
         workFolders().lastFolder = site;
-        DialogSeam::clearEvents();
     }
 
     void cleanup()
     {
         setDocumentWriteStep({});
-        test::endShellCleanly(shell);
+        shell.endCleanly();
     }
 
     // ---- byte round trips ----------------------------------------------------
@@ -1014,9 +1012,7 @@ private slots:
     void startFileOpensAtStartUp()
     {
         const QString path = write("start.htm", "<p>start</p>");
-        shell.reset();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(path));
+        QVERIFY(shell.start({.commandLine = path}));
         QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
         QCOMPARE(activeDocument()->txtTextNew->text(), QString("<p>start</p>"));

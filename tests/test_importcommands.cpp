@@ -62,7 +62,7 @@ QString componentFragment(const QString& rtf, bool upper)
 class TestImportCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QString site;
 
     MainWindow* main() const { return shell->mainWindow(); }
@@ -97,11 +97,8 @@ class TestImportCommands : public QObject {
 
     void startShell()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        optionsStore().setCapitalTags(false);
+        QVERIFY(shell.start());
         workFolders().htmlFolder = site;
-        DialogSeam::clearEvents();
     }
 
 private slots:
@@ -113,8 +110,7 @@ private slots:
 
     void cleanup()
     {
-        optionsStore().setCapitalTags(false);
-        test::endShellCleanly(shell);
+        shell.endCleanly();
     }
 
     // ---- rich text ---------------------------------------------------------------------
@@ -190,7 +186,7 @@ private slots:
 
     void withoutComponentFaultReportAndNothingMade()
     {
-        shell.reset();
+        shell.end();
         test::ComponentFolder folder;
         folder.add("TWcomdlg").use();
         startShell();
@@ -207,7 +203,7 @@ private slots:
         QCOMPARE(r.Notes, QString("Please Check TARN Install!"));
         QCOMPARE(DialogSeam::events().last().text, QString("frmError"));
         QCOMPARE(openDocCount(), 0);
-        shell.reset();
+        shell.end();
     }
 
     // ---- plain text ----------------------------------------------------------------------

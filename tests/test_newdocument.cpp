@@ -64,7 +64,7 @@ QString html32Lower()
 class TestNewDocument : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QString site;
 
     MainWindow* main() const { return shell->mainWindow(); }
@@ -107,17 +107,14 @@ private slots:
     void init()
     {
         site = test::freshFolder(env);
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         recentFiles() = RecentFileTable{};
-        optionsStore().setCapitalTags(false);
-        DialogSeam::clearEvents();
         shownName.clear();
     }
 
     void cleanup()
     {
-        test::endShellCleanly(shell);
+        shell.endCleanly();
     }
 
     // ---- templates ---------------------------------------------------------------

@@ -45,7 +45,7 @@ class TestTagCommands : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(shell.start(test::ShellFixture::Script::On));
+        QVERIFY(shell.start({.scripted = true}));
     }
 
     void cleanup()

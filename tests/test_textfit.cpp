@@ -28,7 +28,7 @@ using namespace tw;
 class TestTextFit : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QFont normalFont;
 
     void useFont(const QString& size)
@@ -54,13 +54,13 @@ private slots:
     {
         QFETCH_GLOBAL(QString, font);
         useFont(font);
-        shell = test::startShownShell();
-        QVERIFY(shell && shell->mainWindow()->isVisible());
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        QVERIFY(shell->mainWindow()->isVisible());
     }
 
     void cleanup()
     {
-        test::endShownShell(shell);
+        shell.endCleanly();
         QApplication::setFont(normalFont);
     }
 

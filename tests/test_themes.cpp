@@ -73,7 +73,7 @@ double readableShare(const QImage& picture, QColor background)
 class TestThemes : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QPalette original;
 
 private slots:
@@ -83,13 +83,13 @@ private slots:
     {
         QFETCH_GLOBAL(bool, dark);
         QApplication::setPalette(dark ? darkPalette() : original);
-        shell = test::startShownShell();
-        QVERIFY(shell && shell->mainWindow()->isVisible());
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        QVERIFY(shell->mainWindow()->isVisible());
     }
 
     void cleanup()
     {
-        test::endShownShell(shell);
+        shell.endCleanly();
         QApplication::setPalette(original);
     }
 

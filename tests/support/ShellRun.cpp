@@ -17,24 +17,18 @@ QString freshFolder(const TestEnv& env, const QString& prefix)
     return folder;
 }
 
-void endShellCleanly(std::unique_ptr<Shell>& shell)
-{
-    shell.reset();
-    QCOMPARE(openDocCount(), 0);
-    QCOMPARE(DialogSeam::pendingAnswers(), 0);
-    QVERIFY(!Busy::isBusy());
-}
-
-bool ShellFixture::start(Script script)
+bool ShellFixture::start(const ShellStart& how)
 {
     end();
-    if (script == Script::On) {
+    if (how.scripted) {
         DialogSeam::startScript();
         m_scripted = true;
     }
     DialogSeam::clearEvents();
     m_shell = std::make_unique<Shell>();
-    const bool started = m_shell->start(QString());
+    const bool started = m_shell->start(how.commandLine);
+    if (started && how.shown)
+        m_shell->mainWindow()->show();
     DialogSeam::clearEvents();
     return started;
 }
@@ -48,26 +42,19 @@ void ShellFixture::end()
     }
 }
 
+void ShellFixture::endCleanly()
+{
+    m_shell.reset();
+    const int unused = DialogSeam::pendingAnswers();
+    end();
+    QCOMPARE(openDocCount(), 0);
+    QCOMPARE(unused, 0);
+    QVERIFY(!Busy::isBusy());
+}
+
 MainWindow* ShellFixture::main() const
 {
     return m_shell ? m_shell->mainWindow() : nullptr;
-}
-
-std::unique_ptr<Shell> startShownShell()
-{
-    DialogSeam::startScript();
-    auto shell = std::make_unique<Shell>();
-    if (!shell->start(QString()))
-        QTest::qFail("the program did not start", __FILE__, __LINE__);
-    else
-        shell->mainWindow()->show();
-    return shell;
-}
-
-void endShownShell(std::unique_ptr<Shell>& shell)
-{
-    endShellCleanly(shell);
-    DialogSeam::stopScript();
 }
 
 } // namespace tw::test
