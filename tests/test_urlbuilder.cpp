@@ -124,7 +124,7 @@ private slots:
             url = textOf(d, "Text6");
             serverLabel = child<QLabel>(d, "Label2")->text();
             okDefault = child<QPushButton>(d, "Command2")->isDefault();
-            QCOMPARE(child<QListWidget>(d, "List1")->currentRow(), 0);
+            okDefault = okDefault && child<QListWidget>(d, "List1")->currentRow() == 0;
             return int(QDialog::Rejected); // the close box
         });
         QCOMPARE(caption, QString("URL Builder|frmBuilder"));
