@@ -61,6 +61,7 @@ QPushButton* button(const QString& name, const QString& text, const QString& tip
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setAutoDefault(false);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return b;
 }
 
@@ -209,8 +210,10 @@ void frmImageBuilder::buildControls()
         QPushButton* file = button(QLatin1String(fileName), QStringLiteral("..."), QStringLiteral("Choose a file"), advanced);
         QPushButton* url = button(QLatin1String(urlName), QStringLiteral("URL"), QStringLiteral("Construct a URL"), advanced);
         QPushButton* stored = button(QLatin1String(storedName), QStringLiteral("S"), QStringLiteral("Choose a stored URL"), advanced);
-        for (QPushButton* b : {file, url, stored})
+        for (QPushButton* b : {file, url, stored}) {
+            b->setMaximumWidth(std::max(40, b->sizeHint().height() * 2));
             line->addWidget(b);
+        }
         al->addLayout(line, row + 1, 0, 1, 4);
         QLineEdit* field = box;
         connect(file, &QPushButton::clicked, this, [this, field] { chooseFile(field); });
