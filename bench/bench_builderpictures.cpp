@@ -6,6 +6,7 @@
 //   peak resident memory above the open dialog's own;
 // - the anchor chooser opening on a 50 MB page with 100 000 anchors (scan
 //   and the shown list), beside a plain search for the same tag.
+#include "bench/support/ResidentMemory.h"
 #include "bench/support/ShellBench.h"
 #include "components/common/BuilderClient.h"
 #include "components/common/PictureFile.h"
@@ -19,27 +20,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
-long statusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::stol(line.substr(n + 1));
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using tw::bench::resetPeak;
+using tw::bench::statusKb;
 
 // A photo-sized picture (8660 x 5774, 50 MP) of smooth shapes, saved once per format.
 const QString& pictureFile(const char* format)

@@ -2,6 +2,7 @@
 // dialog seam, the tag it makes, the picture it shows from good and bad
 // files, its picture folder and settings, and the components it calls.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/DialogControls.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
@@ -28,24 +29,17 @@
 #include <QtEndian>
 
 using namespace tw;
+using tw::test::control;
 using tw::test::messages;
+using tw::test::press;
+using tw::test::textOf;
+using tw::test::type;
 
 namespace {
 const QString kAppPath = QStringLiteral("/opt/tarnwick/");
 const QString kQuick = QStringLiteral("<IMG SRC=\"\" ALT=\"_IMAGE_\">");
 
-template <typename T = QWidget>
-T* child(QDialog* d, const char* name)
-{
-    auto* w = d->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-void press(QDialog* d, const char* name) { child<QPushButton>(d, name)->click(); }
-void type(QDialog* d, const char* box, const QString& text) { child<QLineEdit>(d, box)->setText(text); }
-QString textOf(QDialog* d, const char* box) { return child<QLineEdit>(d, box)->text(); }
-QImage shown(QDialog* d) { return child(d, "Image3")->property("picture").value<QImage>(); }
+QImage shown(QDialog* d) { return control(d, "Image3")->property("picture").value<QImage>(); }
 
 QByteArray encoded(const QColor& colour, const char* format, QSize size = QSize(20, 10))
 {
@@ -183,16 +177,16 @@ private slots:
                                      "cmdHelp", "Command10", "Command2", "Command3", "Command1"})
                 if (!d->findChild<QWidget*>(name))
                     missing << name;
-            auto* tabsWidget = child<QTabWidget>(d, "vsIndexTab1");
+            auto* tabsWidget = control<QTabWidget>(d, "vsIndexTab1");
             for (int i = 0; i < tabsWidget->count(); ++i)
                 tabs << tabsWidget->tabText(i);
             tab = tabsWidget->currentIndex();
-            border = child<QComboBox>(d, "Combo1")->currentText();
-            align = child<QComboBox>(d, "Combo2")->currentText();
-            image = child<QRadioButton>(d, "Option1")->isChecked();
-            figure = child<QRadioButton>(d, "Option2")->isChecked();
-            map = child<QCheckBox>(d, "Check1")->isChecked();
-            toDocDefault = child<QPushButton>(d, "Command3")->isDefault();
+            border = control<QComboBox>(d, "Combo1")->currentText();
+            align = control<QComboBox>(d, "Combo2")->currentText();
+            image = control<QRadioButton>(d, "Option1")->isChecked();
+            figure = control<QRadioButton>(d, "Option2")->isChecked();
+            map = control<QCheckBox>(d, "Check1")->isChecked();
+            toDocDefault = control<QPushButton>(d, "Command3")->isDefault();
             resizable = d->minimumSize() != d->maximumSize();
             resizable = resizable && shown(d).isNull();
             press(d, "Command3");
@@ -245,18 +239,18 @@ private slots:
                 const QString value = e.section('=', 1);
                 const QByteArray n = name.toLatin1();
                 if (name == "Option2")
-                    child<QRadioButton>(d, "Option2")->click();
+                    control<QRadioButton>(d, "Option2")->click();
                 else if (name == "Check1")
-                    child<QCheckBox>(d, "Check1")->click();
+                    control<QCheckBox>(d, "Check1")->click();
                 else if (name == "Combo1")
-                    child<QComboBox>(d, "Combo1")->setEditText(value);
+                    control<QComboBox>(d, "Combo1")->setEditText(value);
                 else if (name.startsWith("Combo"))
-                    child<QComboBox>(d, n.constData())->setCurrentIndex(value.toInt());
+                    control<QComboBox>(d, n.constData())->setCurrentIndex(value.toInt());
                 else
                     type(d, n.constData(), value);
             }
             press(d, "Command3");
-            border = child<QComboBox>(d, "Combo1")->currentText();
+            border = control<QComboBox>(d, "Combo1")->currentText();
             return int(QDialog::Accepted);
         });
         QCOMPARE(r.code, 2);
@@ -270,11 +264,11 @@ private slots:
         const auto fillAll = [](QDialog* d) {
             for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"})
                 type(d, box, "x");
-            child<QRadioButton>(d, "Option2")->click();
+            control<QRadioButton>(d, "Option2")->click();
         };
         Result r = open([&](QDialog* d) {
             fillAll(d);
-            child<QComboBox>(d, "Combo1")->setEditText("0");
+            control<QComboBox>(d, "Combo1")->setEditText("0");
             press(d, "Command10");
             press(d, "Command10"); // twice: the same tag, the box showing "None"
             press(d, "Command2");
@@ -319,11 +313,11 @@ private slots:
             if (edit.startsWith("Text"))
                 type(d, name.constData(), "5");
             else if (edit == "Combo1")
-                child<QComboBox>(d, "Combo1")->setEditText("7");
+                control<QComboBox>(d, "Combo1")->setEditText("7");
             else if (edit.startsWith("Combo"))
-                child<QComboBox>(d, name.constData())->setCurrentIndex(1);
+                control<QComboBox>(d, name.constData())->setCurrentIndex(1);
             else if (!edit.isEmpty())
-                child<QAbstractButton>(d, name.constData())->click();
+                control<QAbstractButton>(d, name.constData())->click();
             if (asks) {
                 DialogSeam::answerMessage(MsgNo);
                 press(d, "Command1");
@@ -568,7 +562,7 @@ private slots:
             type(d, box, "keep");
             press(d, button.toLatin1().constData());
             after = textOf(d, box);
-            focused = d->focusWidget() == child(d, box);
+            focused = d->focusWidget() == control(d, box);
             return int(QDialog::Rejected);
         });
         QCOMPARE(after, field);
@@ -631,14 +625,14 @@ private slots:
     {
         open([&](QDialog* d) {
             type(d, "Text3", "alt");
-            child<QComboBox>(d, "Combo1")->setEditText("5");
+            control<QComboBox>(d, "Combo1")->setEditText("5");
             press(d, "Command3");
             return int(QDialog::Accepted);
         });
         QString alt, border;
         const Result r = open([&](QDialog* d) {
             alt = textOf(d, "Text3");
-            border = child<QComboBox>(d, "Combo1")->currentText();
+            border = control<QComboBox>(d, "Combo1")->currentText();
             return int(QDialog::Rejected);
         });
         QCOMPARE(alt + "|" + border, QString("|2"));

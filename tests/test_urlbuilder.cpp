@@ -3,6 +3,7 @@
 // URL composed from the fields, the anchors found in a text, and the
 // components they call.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/DialogControls.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
@@ -18,28 +19,19 @@
 #include <QPushButton>
 
 using namespace tw;
+using tw::test::control;
 using tw::test::messages;
+using tw::test::press;
+using tw::test::textOf;
+using tw::test::type;
 
 namespace {
 const QString kAppPath = QStringLiteral("/opt/tarnwick/");
 
-template <typename T = QWidget>
-T* child(QDialog* d, const char* name)
-{
-    auto* w = d->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void press(QDialog* d, const char* name) { child<QPushButton>(d, name)->click(); }
-void type(QDialog* d, const char* box, const QString& text) { child<QLineEdit>(d, box)->setText(text); }
-QString textOf(QDialog* d, const char* box) { return child<QLineEdit>(d, box)->text(); }
-
 QStringList listed(QDialog* d)
 {
     QStringList items;
-    auto* list = child<QListWidget>(d, "List1");
+    auto* list = control<QListWidget>(d, "List1");
     for (int i = 0; i < list->count(); ++i)
         items << list->item(i)->text();
     return items;
@@ -117,14 +109,14 @@ private slots:
             schemes = listed(d);
             for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Label2", "Label3", "Label4",
                                      "Label5", "Label6", "Label8", "Command3"})
-                if (!child(d, name)->isVisibleTo(d))
+                if (!control(d, name)->isVisibleTo(d))
                     hidden << name;
             for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
                 texts << textOf(d, name);
             url = textOf(d, "Text6");
-            serverLabel = child<QLabel>(d, "Label2")->text();
-            okDefault = child<QPushButton>(d, "Command2")->isDefault();
-            okDefault = okDefault && child<QListWidget>(d, "List1")->currentRow() == 0;
+            serverLabel = control<QLabel>(d, "Label2")->text();
+            okDefault = control<QPushButton>(d, "Command2")->isDefault();
+            okDefault = okDefault && control<QListWidget>(d, "List1")->currentRow() == 0;
             return int(QDialog::Rejected); // the close box
         });
         QCOMPARE(caption, QString("URL Builder|frmBuilder"));
@@ -172,7 +164,7 @@ private slots:
         QFETCH(QString, folderAfter);
         QString shown, folderShown;
         const Result r = openUrlBuilder([&](QDialog* d) {
-            child<QListWidget>(d, "List1")->setCurrentRow(scheme);
+            control<QListWidget>(d, "List1")->setCurrentRow(scheme);
             const char* boxes[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
             for (int i = 0; i < 5; ++i)
                 if (!fields.at(i).isEmpty())
@@ -193,23 +185,23 @@ private slots:
         QStringList afterMail, afterHttp;
         QString mailLabel, groupLabel, mailUrl;
         openUrlBuilder([&](QDialog* d) {
-            auto* list = child<QListWidget>(d, "List1");
+            auto* list = control<QListWidget>(d, "List1");
             list->setCurrentRow(1);
             const char* boxes[] = {"Text1", "Text2", "Text3", "Text4", "Text5"};
             for (const char* b : boxes)
                 type(d, b, QString::fromLatin1(b));
             list->setCurrentRow(9);
-            mailLabel = child<QLabel>(d, "Label2")->text();
+            mailLabel = control<QLabel>(d, "Label2")->text();
             mailUrl = textOf(d, "Text6");
             for (const char* b : boxes)
-                afterMail << textOf(d, b) + (child(d, b)->isVisibleTo(d) ? "+" : "-");
-            afterMail << (child(d, "Command3")->isVisibleTo(d) ? "Local+" : "Local-");
+                afterMail << textOf(d, b) + (control(d, b)->isVisibleTo(d) ? "+" : "-");
+            afterMail << (control(d, "Command3")->isVisibleTo(d) ? "Local+" : "Local-");
             list->setCurrentRow(10);
-            groupLabel = child<QLabel>(d, "Label2")->text();
+            groupLabel = control<QLabel>(d, "Label2")->text();
             list->setCurrentRow(1);
             for (const char* b : boxes)
-                afterHttp << textOf(d, b) + (child(d, b)->isVisibleTo(d) ? "+" : "-");
-            afterHttp << (child(d, "Command3")->isVisibleTo(d) ? "Local+" : "Local-");
+                afterHttp << textOf(d, b) + (control(d, b)->isVisibleTo(d) ? "+" : "-");
+            afterHttp << (control(d, "Command3")->isVisibleTo(d) ? "Local+" : "Local-");
             return int(QDialog::Rejected);
         });
         QCOMPARE(mailLabel, QString("E-Mail :"));
@@ -255,7 +247,7 @@ private slots:
                 type(d, "Text4", "a.htm");
                 DialogSeam::answerDialog([&](QDialog* chooser) {
                     offered = listed(chooser);
-                    child<QListWidget>(chooser, "List1")->setCurrentRow(1);
+                    control<QListWidget>(chooser, "List1")->setCurrentRow(1);
                     press(chooser, "Command1");
                     return int(QDialog::Accepted);
                 });
@@ -374,12 +366,12 @@ private slots:
         bool labelShown = false, listShown = true, okAtOpening = true, okAfterTyping = false;
         const Result r = openChooser("<p>no anchors</p>", [&](QDialog* d) {
             caption = d->windowTitle() + "|" + d->objectName();
-            title = child<QLabel>(d, "lblBuilderTitle")->text();
-            labelShown = child(d, "lblNoAnchors")->isVisibleTo(d);
-            listShown = child(d, "List1")->isVisibleTo(d);
-            okAtOpening = child(d, "Command1")->isEnabled();
+            title = control<QLabel>(d, "lblBuilderTitle")->text();
+            labelShown = control(d, "lblNoAnchors")->isVisibleTo(d);
+            listShown = control(d, "List1")->isVisibleTo(d);
+            okAtOpening = control(d, "Command1")->isEnabled();
             type(d, "txtAnchor", "z");
-            okAfterTyping = child(d, "Command1")->isEnabled();
+            okAfterTyping = control(d, "Command1")->isEnabled();
             press(d, "Command1");
             return int(QDialog::Accepted);
         });
@@ -417,7 +409,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         const Result r = openChooser(text, [&](QDialog* d) {
-            auto* list = child<QListWidget>(d, "List1");
+            auto* list = control<QListWidget>(d, "List1");
             const QString arg = action.section(' ', 1);
             if (action.startsWith("click")) {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -444,9 +436,9 @@ private slots:
     {
         bool okEnabled = true;
         openChooser("<a name=x><a name=\"\">", [&](QDialog* d) {
-            child<QListWidget>(d, "List1")->setCurrentRow(0);
-            child<QListWidget>(d, "List1")->setCurrentRow(1);
-            okEnabled = child(d, "Command1")->isEnabled();
+            control<QListWidget>(d, "List1")->setCurrentRow(0);
+            control<QListWidget>(d, "List1")->setCurrentRow(1);
+            okEnabled = control(d, "Command1")->isEnabled();
             return int(QDialog::Rejected);
         });
         QVERIFY(!okEnabled);
