@@ -105,8 +105,8 @@ void BuilderDialog::setDesignSize(int widthTwips, int heightTwips)
 void BuilderDialog::setResizable(bool resizable)
 {
     m_resizable = resizable;
+    // The border sizes it; a grip in the corner would cover the button row.
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, !resizable);
-    setSizeGripEnabled(resizable);
 }
 
 namespace {
