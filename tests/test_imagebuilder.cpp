@@ -475,6 +475,22 @@ private slots:
         QVERIFY(red);
         QCOMPARE(r.picFolder, pics);
         QVERIFY(!Busy::isBusy());
+
+        // A dialog component whose call fails: its error said, the field and folder kept.
+        useComponents({"TWcomdlg"});
+        DialogSeam::clearEvents();
+        Components::call(recorder().get(), "scriptFileChoice", {"/elsewhere/x.png"});
+        Components::call(recorder().get(), "scriptRaise", {"fileopen", 5});
+        r = open([&](QDialog* d) {
+            type(d, "Text2", "keep");
+            press(d, "Command7");
+            field = textOf(d, "Text2");
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(messages(), QStringList{"fileopen failed as scripted"});
+        QCOMPARE(field, QString("keep"));
+        QCOMPARE(r.picFolder, pics);
+        QVERIFY(!Busy::isBusy());
     }
 
     void pictureFolderIsSavedOnlyUnderAPlainName_data()

@@ -36,6 +36,10 @@ QImage readForDisplay(const QString& path, const QSize& size)
     QImageReader reader(&file);
     prepare(reader);
     const QSize full = reader.size();
+    // Decoding reads every pixel even when it scales as it goes: a picture too
+    // big to hold whole is refused before a slow read of a small file's claims.
+    if (full.isValid() && qint64(full.width()) * full.height() * 4 > qint64(kAllocationLimitMiB) * 1024 * 1024)
+        return {};
     // Formats that decode at a smaller size (JPEG) do so; the rest decode whole within the limit.
     if (full.isValid() && size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)
         && (full.width() > size.width() || full.height() > size.height()))
