@@ -166,6 +166,8 @@ void childShowPages()
         check(waitLoaded(helpLoaded), "help page shows");
         QTRY_VERIFY_WITH_TIMEOUT(!help->property("title").toString().isEmpty(), RenderTimeout);
         check(!help->property("title").toString().isEmpty(), "help page's title");
+        // Its page goes before the engine's profile does, at exit.
+        help->window()->close();
     }
     check(previewComponentRenders(kPage), "preview component renders");
     if (qgetenv("QT_XCB_GL_INTEGRATION") == "none")
@@ -315,9 +317,24 @@ class TestBrowserEngine : public QObject {
     Q_OBJECT
 
 private slots:
+    void emptyStartMapsNoEngineNorGlDriver_data()
+    {
+        QTest::addColumn<bool>("underX");
+        QTest::newRow("offscreen") << false;
+        QTest::newRow("X server with GL") << true;
+    }
     void emptyStartMapsNoEngineNorGlDriver()
     {
-        expectChildPasses("emptyStart");
+        QFETCH(bool, underX);
+        QProcessEnvironment env;
+        Xserver x;
+        if (underX) {
+            if (!x.start())
+                QSKIP("Xvfb is not available");
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), x.display);
+        }
+        expectChildPasses("emptyStart", env);
     }
 
     void pagesShowWithEveryLoggingCategoryOn()
