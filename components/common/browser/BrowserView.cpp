@@ -57,6 +57,8 @@ BrowserEnginePage* BrowserView::createPage()
     m_page = api->createPage(this, this);
     if (!wasBusy)
         Busy::clear();
+    if (!m_page)
+        return nullptr;
     m_pageWidget = m_page->widget();
     m_layout->addWidget(m_pageWidget);
     setFocusProxy(m_pageWidget);
