@@ -337,22 +337,29 @@ private slots:
         expectChildPasses("emptyStart", env);
     }
 
-    void pagesShowWithEveryLoggingCategoryOn()
+    void pagesShow_data()
     {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*=true"));
-        expectChildPasses("showPages", env);
+        QTest::addColumn<bool>("underX");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("offscreen, every logging category on") << false << "QT_LOGGING_RULES" << "*=true";
+        QTest::newRow("X server, every logging category on") << true << "QT_LOGGING_RULES" << "*=true";
+        QTest::newRow("X server without GL integration") << true << "QT_XCB_GL_INTEGRATION" << "none";
     }
-
-    void pagesShowWithoutGlIntegration()
+    void pagesShow()
     {
-        Xserver x;
-        if (!x.start())
-            QSKIP("Xvfb is not available");
+        QFETCH(bool, underX);
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
         QProcessEnvironment env;
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), x.display);
-        env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+        env.insert(variable, value);
+        Xserver x;
+        if (underX) {
+            if (!x.start())
+                QSKIP("Xvfb is not available");
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), x.display);
+        }
         expectChildPasses("showPages", env);
     }
 
