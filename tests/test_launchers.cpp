@@ -492,7 +492,7 @@ private slots:
     {
         folder = std::make_unique<test::ComponentFolder>();
         folder->add("TWBURL").add("TWANCHOR").use();
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         DialogSeam::answerDialog([](QDialog* d) {
             d->findChild<QListWidget*>("List1")->setCurrentRow(1);
             const std::pair<const char*, const char*> fields[] = {
@@ -516,7 +516,7 @@ private slots:
         auto dialogs = Components::create("TWcomdlg.clsComDlg");
         Components::call(dialogs.get(), "resetRecording");
         Components::call(dialogs.get(), "scriptFileChoice", {"/tmp/pics/a b.png"});
-        globals().picFolder = "/pictures/";
+        workFolders().picFolder = "/pictures/";
         DialogSeam::answerDialog([](QDialog* d) {
             d->findChild<QPushButton*>("Command5")->click();
             d->findChild<QPushButton*>("Command3")->click();
@@ -525,7 +525,7 @@ private slots:
         shell->dispatcher()->runmacro("IMAGEBUILDER");
         QCOMPARE(doc->txtTextNew->text(), QString("<p><img src=\"/tmp/pics/a%20b.png\"></p>\n<p>two</p>\n"));
         QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::picFolder), QString("/tmp/pics/"));
-        QCOMPARE(globals().picFolder, QString("/tmp/pics/"));
+        QCOMPARE(workFolders().picFolder, QString("/tmp/pics/"));
         QVERIFY(messages().isEmpty());
         QVERIFY(!Busy::isBusy());
     }
