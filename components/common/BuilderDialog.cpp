@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -187,6 +188,13 @@ int BuilderDialog::run()
         setParent(QApplication::activeWindow(), windowFlags());
     adjustSize();
     setFixedSize(m_designSize.isValid() ? m_designSize.expandedTo(minimumSizeHint()) : sizeHint());
+    if (m_centredOnScreen) {
+        if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), frameGeometry().size());
+            frame.moveCenter(screen->geometry().center());
+            move(frame.topLeft());
+        }
+    }
     return DialogSeam::exec(this);
 }
 

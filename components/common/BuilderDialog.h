@@ -29,6 +29,8 @@ public:
     void setBuilderIcon(const QIcon& icon);
     // The designed outer size of the form, in twips (15 per pixel).
     void setDesignSize(int widthTwips, int heightTwips);
+    // Centred on the screen rather than on the window it was opened from.
+    void setCentredOnScreen(bool onScreen) { m_centredOnScreen = onScreen; }
 
     // The builder lays out its own fields in here.
     QWidget* body() const { return m_body; }
@@ -69,6 +71,7 @@ private:
     QSize m_designSize;
     int m_helpPage = 0;
     bool m_changed = false;
+    bool m_centredOnScreen = false;
 };
 
 } // namespace tw

@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -77,26 +76,6 @@ QLineEdit* lockedBox(const QString& name, QWidget* parent)
     return box;
 }
 } // namespace
-
-ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent)
-{
-    setFrameShape(QFrame::Box);
-    setFixedSize(40, 20);
-}
-
-void ColourSwatch::setFillColor(int colour)
-{
-    m_colour = colour;
-    update();
-}
-
-void ColourSwatch::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.fillRect(contentsRect(), colour::displayColour(m_colour));
-    painter.end();
-    QFrame::paintEvent(event);
-}
 
 frmBuilder::frmBuilder() : BuilderDialog(QStringLiteral("frmBuilder"), QStringLiteral("Table Builder"), 265)
 {
