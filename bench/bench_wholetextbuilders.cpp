@@ -17,10 +17,12 @@
 
 namespace {
 
-// A page of about `size` characters: a head with a title, then many lines of markup (CR LF).
-QString page(qsizetype size)
+// A page of about `size` characters: a head with a title (or only a body,
+// so that every tag is looked at), then many lines of markup (CR LF).
+QString page(qsizetype size, bool withTitle = true)
 {
-    QString out = QStringLiteral("<html>\r\n<head>\r\n<title lang=\"en\">Old title</title>\r\n</head>\r\n<body>\r\n");
+    QString out = withTitle ? QStringLiteral("<html>\r\n<head>\r\n<title lang=\"en\">Old title</title>\r\n</head>\r\n<body>\r\n")
+                            : QStringLiteral("<body>\r\n");
     const QString lines[] = {
         QStringLiteral("<p class=\"text\">Some text with <b>bold</b> and <a href=\"x.htm\">a link</a>.</p>\r\n"),
         QStringLiteral("<table><tr><td>cell</td><td>caf\u00e9 &amp; cr\u00e8me</td></tr></table>\r\n"),
@@ -55,9 +57,9 @@ QString use(QObject* builder, const QString& input, const std::function<void(QDi
     return tw::builderclient::returnText(builder).value.toString();
 }
 
-void titleBuilder(benchmark::State& state)
+void titleBuilder(benchmark::State& state, bool withTitle)
 {
-    const QString input = page(state.range(0));
+    const QString input = page(state.range(0), withTitle);
     auto builder = tw::Components::create(QStringLiteral("TWBDoc.clsBuilder"));
     if (!builder) {
         state.SkipWithError("TWBDoc.clsBuilder cannot be created");
@@ -70,8 +72,8 @@ void titleBuilder(benchmark::State& state)
     };
     for (auto _ : state) {
         const QString back = use(builder.get(), input, press);
-        if (back.size() != input.size())
-            state.SkipWithError("the title was not replaced");
+        if (back.size() != input.size() + (withTitle ? 0 : 45))
+            state.SkipWithError("the title was not put in");
     }
     state.SetBytesProcessed(state.iterations() * input.size());
 }
@@ -97,7 +99,8 @@ void styleBuilder(benchmark::State& state)
 } // namespace
 
 BENCHMARK(plainCopy)->Arg(10 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(titleBuilder)->Arg(10 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(titleBuilder, titled, true)->Arg(10 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(titleBuilder, untitled, false)->Arg(10 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(styleBuilder)->Arg(10 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

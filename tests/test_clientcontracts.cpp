@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("import") << import::contract();
         QTest::newRow("stored-URL manager") << builderclient::urlManagerContract();
         QTest::newRow("table builder") << builderclient::contract("TWBTable.clsBuilder");
+        for (const char* library : {"TWMarquee", "TWBHR", "TWBDoc", "TWSound", "TWStyle"})
+            QTest::newRow(library) << builderclient::contract(QString::fromLatin1(library) + ".clsBuilder");
     }
     void realLibraries()
     {
