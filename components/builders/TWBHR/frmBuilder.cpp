@@ -60,6 +60,7 @@ void frmBuilder::buildControls()
         auto* edit = new QLineEdit(frame);
         edit->setObjectName(name);
         edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setMinimumWidth(64);
         return edit;
     };
 
@@ -68,6 +69,7 @@ void frmBuilder::buildControls()
     comAlign->setEditable(true);
     comAlign->setInsertPolicy(QComboBox::NoInsert);
     comAlign->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    comAlign->setMinimumWidth(96);
     label(QStringLiteral("Label1_2"), QStringLiteral("Align :"), 0)->setBuddy(comAlign);
     grid->addWidget(comAlign, 1, 0);
 

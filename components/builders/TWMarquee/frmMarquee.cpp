@@ -59,11 +59,14 @@ QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets)
     return line;
 }
 
+// The designed field colours, with dark text whatever the desktop's palette.
 void tint(QWidget* field, const QColor& colour)
 {
     QPalette p = field->palette();
     p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
     p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
     field->setPalette(p);
 }
 } // namespace
@@ -121,6 +124,8 @@ void frmMarquee::buildControls()
     f2->addWidget(row(frame2, {Option5, Option6}), 1, 1);
     Text2 = box(QStringLiteral("Text2"), frame2);
     Text3 = box(QStringLiteral("Text3"), frame2);
+    Text2->setFixedWidth(72);
+    Text3->setFixedWidth(72);
     f2->addWidget(new QLabel(QStringLiteral("Scroll Step :"), frame2), 2, 0);
     f2->addWidget(row(frame2, {Text2, new QLabel(QStringLiteral("Pixels"))}), 2, 1);
     f2->addWidget(new QLabel(QStringLiteral("Delay for :"), frame2), 2, 2);

@@ -64,6 +64,7 @@ void frmSound::buildControls()
     choose->setObjectName(QStringLiteral("Command5"));
     choose->setToolTip(QStringLiteral("Choose a file"));
     choose->setAutoDefault(false);
+    choose->setFixedWidth(32);
     connect(choose, &QPushButton::clicked, this, &frmSound::chooseFile);
     grid->addWidget(fileLabel, 0, 0);
     grid->addWidget(Text1, 0, 1);
@@ -74,6 +75,7 @@ void frmSound::buildControls()
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setToolTip(QStringLiteral("Loop"));
+    Combo1->setMinimumWidth(110);
     tint(Combo1, Qt::green);
     auto* loopLabel = new QLabel(QStringLiteral("Loop :"), body());
     loopLabel->setBuddy(Combo1);
