@@ -100,8 +100,10 @@ private slots:
     void titleDialogHasOneWorkingTab()
     {
         QString caption, tabs;
-        bool okDefault = false, quickHidden = false;
+        bool okDefault = false, quickHidden = false, busy = true;
+        Busy::set(); // as a caller may leave it: the dialog opens with the normal pointer
         const int code = title.open("", "", [&](QDialog* d) {
+            busy = Busy::isBusy();
             caption = d->windowTitle() + "|" + d->objectName() + "|" + child<QLabel>(d, "lblBuilderTitle")->text();
             auto* tab = child<QTabWidget>(d, "vsIndexTab1");
             for (int i = 0; i < tab->count(); ++i)
@@ -117,6 +119,7 @@ private slots:
         QCOMPARE(tabs, QString("Title+;Colour Scheme And Background-;Meta-;0"));
         QVERIFY(okDefault);
         QVERIFY(quickHidden);
+        QVERIFY(!busy);
         QCOMPARE(code, 0);
         QVERIFY(messages().isEmpty()); // Cancel asks nothing
     }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 using namespace tw;
@@ -118,7 +119,9 @@ private slots:
         QString caption, header, text, loop, behaviour;
         QStringList items1, items2;
         bool defaults = false;
+        QPoint offCentre;
         const int code = marquee.open("<p>doc</p>", "Hello \"<&>\" \u00e9", [&](QDialog* d) {
+            offCentre = d->geometry().center() - QGuiApplication::primaryScreen()->geometry().center();
             caption = d->windowTitle() + "|" + d->objectName();
             header = child<QLabel>(d, "Label20")->text() + "|" + child<QLabel>(d, "lblBuilderTitle")->text();
             text = child<QLineEdit>(d, "Text1")->text();
@@ -147,6 +150,7 @@ private slots:
         QCOMPARE(items2, (QStringList{"Unlimited", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
         QCOMPARE(behaviour + loop, QString());
         QVERIFY(defaults);
+        QVERIFY2(offCentre.manhattanLength() <= 2, "centred on the screen");
         QCOMPARE(code, 0);
     }
 

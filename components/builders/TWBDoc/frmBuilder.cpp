@@ -3,6 +3,7 @@
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
+#include "platform/Busy.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -26,6 +27,7 @@ frmBuilder::frmBuilder() : BuilderDialog(QStringLiteral("frmBuilder"), QStringLi
     buildControls();
     g_previewText.clear();
     goSet();
+    Busy::clear();
 }
 
 void frmBuilder::buildControls()
