@@ -161,6 +161,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("at once") << "Hello" << QStringList{} << "<MARQUEE direction=left>Hello</MARQUEE>";
         QTest::newRow("empty selection") << "" << QStringList{} << "<MARQUEE direction=left></MARQUEE>";
+        QTest::newRow("selection over lines") << "a\r\n\tb\nc" << QStringList{}
+                                              << "<MARQUEE direction=left>a\r\n\tb\nc</MARQUEE>";
         QTest::newRow("every field")
             << "Hello"
             << QStringList{"Option3", "Combo1#2", "Combo2#3", "Option6", "Text2=6", "Text3=85", "Text4=20", "Text5=50",

@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
+        QTest::newRow("marquee builder") << "TOOLBAR|WIZMARQUEEBUILDER" << "frmMarquee";
+        QTest::newRow("rule builder") << "TOOLBAR|WIZHORIZONTALRULEBUILDER" << "frmBuilder";
+        QTest::newRow("sound builder") << "TOOLBAR|WIZSOUNDBUILDER" << "frmSound";
+        QTest::newRow("document builder") << "TOOLBAR|WIZDOCUMENTBUILDER" << "frmBuilder";
+        QTest::newRow("style builder") << "TOOLBAR|WIZSTYLEBUILDER" << "frmStyle";
     }
     void modalDialogsShowTheirTexts()
     {
