@@ -60,7 +60,8 @@ QString MultiLineEdit::text() const
 void MultiLineEdit::keyPressEvent(QKeyEvent* event)
 {
     // Shift+Enter would insert a line separator, which is no line break of the text.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ShiftModifier) && !isReadOnly()) {
         textCursor().insertBlock();
         ensureCursorVisible();
         event->accept();
