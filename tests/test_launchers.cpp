@@ -487,7 +487,7 @@ private slots:
         QTest::newRow("title") << "TWBDoc" << "BUILDER|DOC" << QStringList{"txtTitle=New", "cmdOK"}
                                << "\n<head>\n<title>New</title>\n</head>\n<p>one</p>\n<p>two</p>\n";
         QTest::newRow("style") << "TWStyle" << "BUILDER|STYLE" << QStringList{"txtALL+", "cmdToDoc"}
-                               << "<p>one</p>\n<p>two</p>\n<P>y</P>";
+                               << "<p>one</p>\n<p>two</p>\n<P>y</P>\nz"; // LF kept, case as typed
     }
     void elementBuildersEndToEnd()
     {
@@ -504,6 +504,8 @@ private slots:
                         auto* box = d->findChild<QPlainTextEdit*>(step.chopped(1));
                         box->moveCursor(QTextCursor::End);
                         QTest::keyClicks(box, "<P>y</P>");
+                        QTest::keyClick(box, Qt::Key_Return);
+                        QTest::keyClicks(box, "z");
                     } else if (step.contains('=')) {
                         d->findChild<QLineEdit*>(step.section('=', 0, 0))->setText(step.section('=', 1));
                     } else {
