@@ -12,6 +12,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tw {
@@ -31,6 +32,8 @@ public:
     void setDesignSize(int widthTwips, int heightTwips);
     // Centred on the screen rather than on the window it was opened from.
     void setCentredOnScreen(bool onScreen) { m_centredOnScreen = onScreen; }
+    // A sizeable border (still no minimise or maximise box), opening at the design size.
+    void setResizable(bool resizable);
 
     // The builder lays out its own fields in here.
     QWidget* body() const { return m_body; }
@@ -50,6 +53,8 @@ public:
     void setChanged(bool changed) { m_changed = changed; }
     // Any edit of the field (text boxes, combo text, check and option boxes) sets `changed`.
     void trackChanges(QWidget* field);
+    // The box selects its whole text whenever it receives the focus.
+    static void selectAllOnFocus(QLineEdit* box);
 
     // A closing button's work: the result code (and text) go to the library, the dialog closes.
     void finish(int returnType);
@@ -72,6 +77,7 @@ private:
     int m_helpPage = 0;
     bool m_changed = false;
     bool m_centredOnScreen = false;
+    bool m_resizable = false;
 };
 
 } // namespace tw
