@@ -49,6 +49,8 @@ private slots:
         QTest::newRow("URL builder") << builderclient::contract("TWBURL.clsBuilder");
         QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
+        for (const char* library : {"TWMarquee", "TWBHR", "TWBDoc", "TWSound", "TWStyle"})
+            QTest::newRow(library) << builderclient::contract(QString::fromLatin1(library) + ".clsBuilder");
     }
     void realLibraries()
     {

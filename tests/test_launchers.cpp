@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace tw;
@@ -465,6 +466,77 @@ private slots:
         QCOMPARE(FaultReport().Number, 100004);
         QCOMPARE(doc->txtTextNew->text(), kDocument);
         QVERIFY(!Busy::isBusy());
+    }
+
+    // ---- the real element builders ----------------------------------------
+
+    // Each launcher with its real library: the dialog worked as a user would,
+    // the result in the document, and Cancel leaving it alone.
+    void elementBuildersEndToEnd_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("command");
+        // "name=text" sets a line box, "name+" types a line at the end of a text box, "name" presses a button
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("marquee") << "TWMarquee" << "BUILDER|MARQUEE" << QStringList{"Command1"}
+                                 << "<p><marquee direction=left>one</marquee></p>\n<p>two</p>\n"; // in the tag case
+        QTest::newRow("rule") << "TWBHR" << "HRBUILDER" << QStringList{"Text1=2", "cmdOK"}
+                              << "<p><hr size=2></p>\n<p>two</p>\n";
+        QTest::newRow("rule quick") << "TWBHR" << "HRBUILDER" << QStringList{"cmdQuick"} << "<p><hr></p>\n<p>two</p>\n";
+        QTest::newRow("sound") << "TWSound" << "BUILDER|SOUND" << QStringList{"Text1=a b.wav", "Command1"}
+                               << "<p><bgsound src=\"a b.wav\" loop=\"\"></p>\n<p>two</p>\n";
+        QTest::newRow("title") << "TWBDoc" << "BUILDER|DOC" << QStringList{"txtTitle=New", "cmdOK"}
+                               << "\n<head>\n<title>New</title>\n</head>\n<p>one</p>\n<p>two</p>\n";
+        QTest::newRow("style") << "TWStyle" << "BUILDER|STYLE" << QStringList{"txtALL+", "cmdToDoc"}
+                               << "<p>one</p>\n<p>two</p>\n<P>y</P>\nz"; // LF kept, case as typed
+    }
+    void elementBuildersEndToEnd()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, command);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add(library).use();
+        auto work = [](const QStringList& todo) {
+            return [todo](QDialog* d) {
+                for (const QString& step : todo) {
+                    if (step.endsWith('+')) {
+                        auto* box = d->findChild<QPlainTextEdit*>(step.chopped(1));
+                        box->moveCursor(QTextCursor::End);
+                        QTest::keyClicks(box, "<P>y</P>");
+                        QTest::keyClick(box, Qt::Key_Return);
+                        QTest::keyClicks(box, "z");
+                    } else if (step.contains('=')) {
+                        d->findChild<QLineEdit*>(step.section('=', 0, 0))->setText(step.section('=', 1));
+                    } else {
+                        d->findChild<QPushButton*>(step)->click();
+                    }
+                }
+                return int(QDialog::Accepted);
+            };
+        };
+        // Cancel first: nothing changes.
+        DialogSeam::answerDialog([](QDialog* d) {
+            for (const char* name : {"cmdCancel", "Command2", "cmdClose"})
+                if (auto* b = d->findChild<QPushButton*>(name))
+                    b->click();
+            return int(QDialog::Rejected);
+        });
+        shell->dispatcher()->runmacro(command);
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        QVERIFY(!doc->dirty);
+
+        DialogSeam::answerDialog(work(steps));
+        shell->dispatcher()->runmacro(command);
+        QCOMPARE(doc->txtTextNew->text(), expected);
+        QVERIFY(doc->dirty);
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+        // One undo step takes it all back.
+        doc->txtTextNew->undo();
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
     }
 
     // ---- image builder's picture folder ---------------------------------

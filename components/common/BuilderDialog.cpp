@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -218,6 +219,13 @@ int BuilderDialog::run()
         resize(size);
     else
         setFixedSize(size);
+    if (m_centredOnScreen) {
+        if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), frameGeometry().size());
+            frame.moveCenter(screen->geometry().center());
+            move(frame.topLeft());
+        }
+    }
     return DialogSeam::exec(this);
 }
 
