@@ -204,11 +204,12 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &SourceView::onUpdateUi);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SourceView::onModified);
-    // Style and line-state changes are many while lexing and nobody here
-    // needs to hear of them.
-    SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER
-                                          | SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO
-                                          | SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO | SC_STARTACTION));
+    // Only the notices before a change: QScintilla answers each notice
+    // after one by counting the characters from the start of the document
+    // to the change (for its accessibility event, listener or not). Style
+    // and line-state changes are many while lexing and nobody here needs
+    // to hear of them.
+    SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     SendScintilla(SCI_SETLAYOUTCACHE, UL(SC_CACHE_PAGE));
     SendScintilla(SCI_USEPOPUP, UL(SC_POPUP_NEVER));
     SendScintilla(SCI_SETPASTECONVERTENDINGS, UL(1));
@@ -255,6 +256,7 @@ void SourceView::removeDesignedShortcuts()
 
 long SourceView::bytePos(int column, int line) const
 {
+    settleChange();
     const int lineCount = int(SendScintilla(SCI_GETLINECOUNT));
     line = std::clamp(line, 0, lineCount - 1);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
@@ -278,6 +280,7 @@ long SourceView::bytePos(int column, int line) const
 
 TextPos SourceView::posToColumn(long pos) const
 {
+    settleChange();
     const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(pos));
     const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, UL(line));
@@ -295,29 +298,59 @@ TextPos SourceView::posToColumn(long pos) const
     return {int(l.counts[size_t(k)] + utf16Count(p + from, n - from)), int(line)};
 }
 
-void SourceView::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int,
-                            int)
+void SourceView::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
-    if (type & SC_MOD_INSERTTEXT)
-        m_columns->changed(position, length, true, linesAdded);
-    else if (type & SC_MOD_DELETETEXT)
-        m_columns->changed(position, length, false, linesAdded);
-    else
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length <= 0)
         return;
+    // The change before this one is done by now.
+    settleChange();
+    m_pending.reset();
+    PendingChange c;
+    c.position = position;
+    c.length = length;
+    c.inserted = (type & SC_MOD_BEFOREINSERT) != 0;
+    c.line = SendScintilla(SCI_LINEFROMPOSITION, UL(position));
+    c.lineCount = SendScintilla(SCI_GETLINECOUNT);
+    c.documentLength = SendScintilla(SCI_GETLENGTH);
+    m_pending = c;
+    if (!m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_settleQueued = false;
+                settleChange();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void SourceView::settleChange() const
+{
+    if (!m_pending)
+        return;
+    const PendingChange c = *m_pending;
+    // Not made yet (asked from inside the change).
+    if (SendScintilla(SCI_GETLENGTH) != c.documentLength + (c.inserted ? c.length : -c.length))
+        return;
+    m_pending.reset();
+    const long linesAdded = SendScintilla(SCI_GETLINECOUNT) - c.lineCount;
+    m_columns->changed(c.position, c.length, c.inserted, int(linesAdded));
     // The line where the change starts keeps its slot; lines that a change
     // adds come in after it with nothing set, lines it removes take theirs
     // away.
-    if (linesAdded == 0)
-        return;
-    const size_t first = size_t(SendScintilla(SCI_LINEFROMPOSITION, UL(position))) + 1;
-    if (first >= m_lineSlots.size())
-        return;
-    if (linesAdded > 0) {
-        m_lineSlots.insert(m_lineSlots.begin() + qsizetype(first), size_t(linesAdded), LineSlot{});
-    } else {
-        const size_t last = std::min(m_lineSlots.size(), first + size_t(-linesAdded));
-        m_lineSlots.erase(m_lineSlots.begin() + qsizetype(first), m_lineSlots.begin() + qsizetype(last));
+    auto& lineSlots = const_cast<std::vector<LineSlot>&>(m_lineSlots);
+    const size_t first = size_t(c.line) + 1;
+    if (linesAdded > 0 && first < lineSlots.size()) {
+        lineSlots.insert(lineSlots.begin() + qsizetype(first), size_t(linesAdded), LineSlot{});
+    } else if (linesAdded < 0 && first < lineSlots.size()) {
+        const size_t last = std::min(lineSlots.size(), first + size_t(-linesAdded));
+        lineSlots.erase(lineSlots.begin() + qsizetype(first), lineSlots.begin() + qsizetype(last));
     }
+    auto* self = const_cast<SourceView*>(this);
+    emit self->textChanged();
+    if (linesAdded != 0)
+        emit self->linesChanged();
 }
 
 // Also called right after every operation here that can move the caret, so
@@ -325,6 +358,7 @@ void SourceView::onModified(int position, int type, const char*, int length, int
 void SourceView::onUpdateUi(int updated)
 {
     Q_UNUSED(updated);
+    settleChange();
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     if (pos != m_lastCaretPos) {
         m_lastCaretPos = pos;
@@ -390,6 +424,7 @@ void SourceView::endUtf8Load()
     SendScintilla(SCI_SETMODEVENTMASK, UL(m_loadEventMask));
     *m_columns = ColumnIndex{};
     m_lineSlots = {};
+    m_pending.reset();
     if (LexClass* l = lexClass())
         l->documentReplaced();
     applyMargin();
@@ -426,6 +461,7 @@ void SourceView::replaceBytes(long start, long end, const QByteArray& bytes)
     SendScintilla(SCI_SETTARGETRANGE, UL(start), end);
     SendScintilla(SCI_REPLACETARGET, UL(bytes.size()), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
+    settleChange();
 }
 
 namespace {
@@ -922,11 +958,13 @@ void SourceView::endUndoStep()
 
 int SourceView::lineData(int line) const
 {
+    settleChange();
     return line >= 0 && size_t(line) < m_lineSlots.size() ? m_lineSlots[size_t(line)].word : 0;
 }
 
 void SourceView::setLineData(int line, int value)
 {
+    settleChange();
     if (line < 0 || line >= numLines())
         return;
     if (size_t(line) >= m_lineSlots.size()) {
@@ -950,6 +988,30 @@ bool SourceView::canUndo() const
 bool SourceView::canRedo() const
 {
     return SendScintilla(SCI_CANREDO) != 0;
+}
+
+void SourceView::undo()
+{
+    QsciScintilla::undo();
+    settleChange();
+}
+
+void SourceView::redo()
+{
+    QsciScintilla::redo();
+    settleChange();
+}
+
+void SourceView::cut()
+{
+    QsciScintilla::cut();
+    settleChange();
+}
+
+void SourceView::paste()
+{
+    QsciScintilla::paste();
+    settleChange();
 }
 
 // ---- Caret and selection ----------------------------------------------------
@@ -1282,6 +1344,7 @@ void SourceView::dropEvent(QDropEvent* event)
                       event->modifiers());
     asSeen.setDropAction(event->dropAction());
     QsciScintilla::dropEvent(&asSeen);
+    settleChange();
     settleDrop(event, asSeen);
     m_dragText.reset();
     m_dragTextOf = nullptr;
