@@ -104,6 +104,8 @@ const std::array kDesignedShortcuts = {
 };
 
 constexpr int kMarker = 0;
+// Bytes of room left in the text and style buffers after a load.
+constexpr qint64 kRoomToType = 1 << 20;
 
 // QScintilla's accessibility interface reports every caret move as a
 // character offset from the start of the document, counted a character at
@@ -404,9 +406,11 @@ void SourceView::beginUtf8Load(qint64 expectedBytes)
     // the new text before it is painted (a line of megabytes takes seconds).
     SendScintilla(SCI_CLEARALL);
     // Room for the whole text at once: the pieces then go in without the
-    // text and style buffers growing (and being copied) on the way.
+    // text and style buffers growing (and being copied) on the way. The
+    // room to spare is for typing: a full buffer is copied whole, with a
+    // fresh block of a sixth more, at the first key.
     if (expectedBytes > 0)
-        SendScintilla(SCI_ALLOCATE, UL(expectedBytes + 1));
+        SendScintilla(SCI_ALLOCATE, UL(expectedBytes + 1 + kRoomToType));
 }
 
 void SourceView::appendUtf8(QByteArrayView utf8)
