@@ -3,8 +3,9 @@
 // down, press, up: completion, dirty state, caret report), then the window
 // is painted. CPU time of the whole keystroke, per place in the page: the
 // start, the middle and the end of a 50 MiB page (TW_BENCH_PAGE names a page
-// file; else one is generated), and the middle of one 20 MiB line. The key
-// is undone outside the timing.
+// file; else one is generated), and the middle of one 20 MiB line
+// (TW_BENCH_LINE_KIB sets another length). The key is undone outside the
+// timing.
 //
 // Under callgrind, count only the keystrokes:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*typeOneKey*' \
@@ -72,7 +73,10 @@ tw::DocumentWindow* openPage(const QString& key)
     } else {
         QByteArray line;
         unsigned r = 1;
-        while (line.size() < (20 << 20)) {
+        const qsizetype bytes = qEnvironmentVariableIntValue("TW_BENCH_LINE_KIB") > 0
+            ? qsizetype(qEnvironmentVariableIntValue("TW_BENCH_LINE_KIB")) << 10
+            : qsizetype(20) << 20;
+        while (line.size() < bytes) {
             r = r * 1103515245u + 12345u;
             line += "<td class=\"x\">caf\xc3\xa9 " + QByteArray::number(r) + "</td>";
         }

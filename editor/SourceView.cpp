@@ -104,6 +104,8 @@ const std::array kDesignedShortcuts = {
 };
 
 constexpr int kMarker = 0;
+// Lines from this length on get typed characters the one-layout way.
+constexpr long kLongLine = 16 * 1024;
 // Bytes of room left in the text and style buffers after a load.
 constexpr qint64 kRoomToType = 1 << 20;
 
@@ -1231,8 +1233,44 @@ void SourceView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (typeOnLongLine(event)) {
+        event->accept();
+        onUpdateUi(0);
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
     onUpdateUi(0);
+}
+
+// The control lays out a line whole (every character measured through Qt)
+// to place the caret after a typed character, while the character still
+// has no colour; the colour it then gets at the next paint has it lay the
+// line out again. On a line of megabytes each layout takes seconds. Here the
+// character goes in without the caret, the line is coloured, and only then
+// does the caret move: one layout, which the paint reuses.
+bool SourceView::typeOnLongLine(const QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.isEmpty() || !lexClass() || isReadOnly()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    for (QChar c : typed)
+        if (!c.isPrint() && !c.isSurrogate())
+            return false;
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY) || SendScintilla(SCI_GETOVERTYPE))
+        return false;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(pos));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, UL(line));
+    if (lineEnd - lineStart < kLongLine)
+        return false;
+    const QByteArray bytes = typed.toUtf8();
+    SendScintilla(SCI_INSERTTEXT, UL(pos), bytes.constData());
+    settleChange();
+    SendScintilla(SCI_COLOURISE, UL(lineStart), lineEnd + long(bytes.size()));
+    SendScintilla(SCI_GOTOPOS, UL(pos + bytes.size()));
+    return true;
 }
 
 void SourceView::paintEvent(QPaintEvent* event)

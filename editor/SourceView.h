@@ -321,6 +321,9 @@ private:
         long documentLength = 0;
     };
     void settleChange() const;
+    // A character typed on a long line: put in, coloured, then the caret
+    // moved, so the control lays the line out once (see the .cpp).
+    bool typeOnLongLine(const QKeyEvent* event);
     void applyMargin();
     void applyMarginColours();
     void removeDesignedShortcuts();
