@@ -2,6 +2,7 @@
 // the same buffer (the floor); and a 50 MiB file put into the editing
 // control, lexed to its end and painted with line numbers, beside the raw
 // read of the file.
+#include "bench/support/ResidentMemory.h"
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
@@ -357,22 +358,8 @@ BENCHMARK(BM_LexerTokens)->Unit(benchmark::kMillisecond);
 
 // ---- The control --------------------------------------------------------
 
-long statusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::stol(line.substr(n + 1));
-    return 0;
-}
-
-// Peak resident memory is reset, so that each run sees its own peak.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using tw::bench::resetPeak;
+using tw::bench::statusKb;
 
 const QString& pageFile()
 {

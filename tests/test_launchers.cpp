@@ -9,6 +9,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
+#include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
@@ -482,6 +483,71 @@ private slots:
         QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::picFolder), QString("/new pics/"));
         QCOMPARE(bar, (QStringList{"list /new pics/", "tip /new pics/", "refresh"}));
         QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    // ---- the real URL and image builders, end to end --------------------
+
+    void urlBuilderCommandInsertsTheComposedUrl()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBURL").add("TWANCHOR").use();
+        globals().capitalTags = true;
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QListWidget*>("List1")->setCurrentRow(1);
+            const std::pair<const char*, const char*> fields[] = {
+                {"Text1", "example.org"}, {"Text2", "8080"}, {"Text3", "docs"}, {"Text4", "a.htm"}, {"Text5", "top"}};
+            for (const auto& [box, text] : fields)
+                d->findChild<QLineEdit*>(box)->setText(text);
+            d->findChild<QPushButton*>("Command2")->click();
+            return int(QDialog::Accepted);
+        });
+        shell->dispatcher()->runmacro("TOOLBAR|WIZURL");
+        QCOMPARE(dialogs(), QStringList{"frmBuilder"});
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>http://example.org:8080/docs/a.htm#top</p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void imageBuilderCommandInsertsTheChosenPicture()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBIMAGE").addDouble("TWcomdlg").use();
+        auto dialogs = Components::create("TWcomdlg.clsComDlg");
+        Components::call(dialogs.get(), "resetRecording");
+        Components::call(dialogs.get(), "scriptFileChoice", {"/tmp/pics/a b.png"});
+        globals().picFolder = "/pictures/";
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QPushButton*>("Command5")->click();
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        shell->dispatcher()->runmacro("IMAGEBUILDER");
+        QCOMPARE(doc->txtTextNew->text(), QString("<p><img src=\"/tmp/pics/a%20b.png\"></p>\n<p>two</p>\n"));
+        QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::picFolder), QString("/tmp/pics/"));
+        QCOMPARE(globals().picFolder, QString("/tmp/pics/"));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void urlManagerSaysWhenItsListCannotBeSaved()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        // A folder where the list's file would go: the write fails.
+        const QString store = AppPaths::userDataPath() + "urls.txt";
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store + "/held"));
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("txtURL")->setText("kept.htm");
+            d->findChild<QPushButton*>("cmdAdd")->click();
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QDir(store).removeRecursively();
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().startsWith("The stored URLs could not be saved to " + store + ": "));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>kept.htm</p>\n<p>two</p>\n"));
     }
 
     // ---- URL manager -----------------------------------------------------

@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
+        QTest::newRow("url builder") << "TOOLBAR|WIZURL" << "frmBuilder";
+        QTest::newRow("image builder") << "IMAGEBUILDER" << "frmImageBuilder";
     }
     void modalDialogsShowTheirTexts()
     {
