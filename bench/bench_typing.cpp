@@ -4,8 +4,9 @@
 // is painted. CPU time of the whole keystroke, per place in the page: the
 // start, the middle and the end of a 50 MiB page (TW_BENCH_PAGE names a page
 // file; else one is generated), and the middle of one 20 MiB line
-// (TW_BENCH_LINE_KIB sets another length). The key is undone outside the
-// timing.
+// (TW_BENCH_LINE_KIB sets another length, TW_BENCH_LINE_PLACE=end types at
+// its end). The key is undone outside the timing. TW_BENCH_PLATFORM=xcb runs
+// on the display named by DISPLAY.
 //
 // Under callgrind, count only the keystrokes:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*typeOneKey*' \
@@ -17,7 +18,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,6 +85,7 @@ tw::DocumentWindow* openPage(const QString& key)
     tw::openFileByPath(path);
     tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
     if (w) {
+        QApplication::setActiveWindow(w->window());
         w->txtTextNew->setFocus();
         settle(w->txtTextNew);
     }
@@ -102,9 +103,6 @@ void typeAt(benchmark::State& state, const QString& key, Place place)
         return;
     }
     tw::SourceView* view = w->txtTextNew;
-    if (qEnvironmentVariableIsSet("TW_BENCH_SAY_A11Y"))
-        fprintf(stderr, "a11y active %d iface %s\n", int(QAccessible::isActive()),
-                QAccessible::queryAccessibleInterface(view) ? typeid(*QAccessible::queryAccessibleInterface(view)).name() : "none");
     const int last = view->numLines() - 1;
     for (auto _ : state) {
         switch (place) {
@@ -149,7 +147,7 @@ BENCHMARK(BM_TypePage)->ArgName("start0_middle1_end2")->DenseRange(0, 2)->UseMan
 void BM_TypeLongLine(benchmark::State& state)
 {
     mainWindowShown();
-    typeAt(state, QStringLiteral("line"), Middle);
+    typeAt(state, QStringLiteral("line"), qEnvironmentVariable("TW_BENCH_LINE_PLACE") == QLatin1String("end") ? End : Middle);
 }
 BENCHMARK(BM_TypeLongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -308,6 +308,12 @@ void SourceView::onModified(int position, int type, const char*, int length, int
         return;
     // The change before this one is done by now.
     settleChange();
+    // Set now, the mask counts for the notice after this change already.
+    if (QAccessible::isActive() != m_noticesAfter) {
+        m_noticesAfter = QAccessible::isActive();
+        const long after = m_noticesAfter ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0;
+        SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | after));
+    }
     m_pending.reset();
     PendingChange c;
     c.position = position;
@@ -351,6 +357,8 @@ void SourceView::settleChange() const
         const size_t last = std::min(lineSlots.size(), first + size_t(-linesAdded));
         lineSlots.erase(lineSlots.begin() + qsizetype(first), lineSlots.begin() + qsizetype(last));
     }
+    if (m_noticesAfter)
+        return;
     auto* self = const_cast<SourceView*>(this);
     emit self->textChanged();
     if (linesAdded != 0)

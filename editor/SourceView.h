@@ -355,6 +355,10 @@ private:
     long m_lastCaretPos = -1;
     mutable std::optional<PendingChange> m_pending;
     mutable bool m_settleQueued = false;
+    // While an assistive technology listens, the control's notices after a
+    // change come too: QScintilla tells the listener of each change then
+    // (and emits textChanged() and linesChanged() itself).
+    bool m_noticesAfter = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     friend class DrawClass;
     friend class LexClass;
