@@ -104,6 +104,8 @@ const std::array kDesignedShortcuts = {
 };
 
 constexpr int kMarker = 0;
+// Documents of up to so many lines keep the layout of every line.
+constexpr long kFewLines = 100;
 // Lines from this length on get typed characters the one-layout way.
 constexpr long kLongLine = 16 * 1024;
 // Bytes of room left in the text and style buffers after a load.
@@ -214,7 +216,8 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     // and line-state changes are many while lexing and nobody here needs
     // to hear of them.
     SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
-    SendScintilla(SCI_SETLAYOUTCACHE, UL(SC_CACHE_PAGE));
+    applyLayoutCache();
+    connect(this, &QsciScintilla::linesChanged, this, &SourceView::applyLayoutCache);
     SendScintilla(SCI_USEPOPUP, UL(SC_POPUP_NEVER));
     SendScintilla(SCI_SETPASTECONVERTENDINGS, UL(1));
     setEolMode(EolUnix);
@@ -254,6 +257,19 @@ void SourceView::removeDesignedShortcuts()
         if (keys.contains(cmd->alternateKey()))
             cmd->setAlternateKey(0);
     }
+}
+
+// The control keeps the layouts of a screenful of lines and empties that
+// store whenever the screen grows by a line (a window maximised or made
+// taller): every line shown is laid out again, a line of megabytes for
+// seconds. A document of few lines (a minified page) keeps the layout of
+// every line it has shown instead: about ten bytes a character of those
+// lines, what a screenful of them costs anyway.
+void SourceView::applyLayoutCache()
+{
+    const long level = SendScintilla(SCI_GETLINECOUNT) <= kFewLines ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE;
+    if (SendScintilla(SCI_GETLAYOUTCACHE) != level)
+        SendScintilla(SCI_SETLAYOUTCACHE, UL(level));
 }
 
 // ---- Positions --------------------------------------------------------------

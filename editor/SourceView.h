@@ -324,6 +324,7 @@ private:
     // A character typed on a long line: put in, coloured, then the caret
     // moved, so the control lays the line out once (see the .cpp).
     bool typeOnLongLine(const QKeyEvent* event);
+    void applyLayoutCache();
     void applyMargin();
     void applyMarginColours();
     void removeDesignedShortcuts();
