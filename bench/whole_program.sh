@@ -12,6 +12,7 @@
 #
 #   bench/whole_program.sh [BUILD_DIR] [ROUNDS]      (default: ./build, 5 rounds)
 #
+# SCENARIOS (default "empty 10M 50M line") runs some of them only.
 # Needs geany, featherpad, xvfb, xdotool, x11-utils (imagemagick for SHOTS=DIR screenshots). TIMEOUT (s, default 180) ends a phase that does
 # not finish; an editor that timed out on a scenario is not run on it again (its figure stays "-").
 # Build first: cmake --build BUILD --target tarnwick tw_program_files
@@ -85,7 +86,7 @@ out=$work/results.txt
 echo "# $(date -u '+%F %T') UTC, $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg), $rounds rounds" | tee -a "$out"
 declare -A skip
 for ((r = 1; r <= rounds; r++)); do
-    for sc in empty 10M 50M line; do
+    for sc in ${SCENARIOS:-empty 10M 50M line}; do
         for ed in "${editors[@]}"; do
             if [[ -n ${skip[$ed,$sc]:-} ]]; then
                 echo "round$r $sc $ed skipped (timed out before)" | tee -a "$out"
