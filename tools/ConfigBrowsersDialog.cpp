@@ -1,5 +1,6 @@
 #include "tools/ConfigBrowsersDialog.h"
 
+#include "platform/BrowserEngine.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace tw {
 
@@ -59,14 +59,10 @@ bool askSaveBeforePreview()
 
 QString browserEngineVersion()
 {
-    const QString engine = QString::fromLatin1(qWebEngineVersion());
-    if (engine.isEmpty())
-        return QStringLiteral("?");
-    const QString chromium = QString::fromLatin1(qWebEngineChromiumVersion());
-    QString text = QStringLiteral("Qt WebEngine ") + engine;
-    if (!chromium.isEmpty())
-        text += QStringLiteral(" (Chromium %1)").arg(chromium);
-    return text;
+    // Asking loads the engine's library, as showing a page would.
+    const BrowserEngineApi* engine = BrowserEngine::api();
+    const QString text = engine ? engine->engineVersion() : QString();
+    return text.isEmpty() ? QStringLiteral("?") : text;
 }
 
 frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
