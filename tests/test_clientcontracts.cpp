@@ -49,6 +49,8 @@ private slots:
         QTest::newRow("URL builder") << builderclient::contract("TWBURL.clsBuilder");
         QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
+        QTest::newRow("link builder") << builderclient::linkContract("TWBLINK.clsBuilder");
+        QTest::newRow("form builder") << builderclient::contract("TWBForm.clsBuilder");
     }
     void realLibraries()
     {

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
         QTest::newRow("url builder") << "TOOLBAR|WIZURL" << "frmBuilder";
         QTest::newRow("image builder") << "IMAGEBUILDER" << "frmImageBuilder";
+        QTest::newRow("link builder") << "BUILDER|LINK" << "frmLinkBuilder";
+        QTest::newRow("form builder") << "FORM" << "Formwiz";
     }
     void modalDialogsShowTheirTexts()
     {
