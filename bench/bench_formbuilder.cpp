@@ -1,6 +1,6 @@
 // The form builder through its component, as the program runs it:
 // - 1,000 elements added one by one, then "&To Doc": the whole use, and the
-//   mean time of the Adds around the 10th and around the 1,000th;
+//   median time of the Adds around the 10th and around the 1,000th;
 // - the whole form assembled from 1,000 added elements;
 // - the HTML of a Dropdown List of 32766 options.
 #include "components/common/BuilderClient.h"
@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,12 +44,10 @@ void addElements(QDialog* d, int count, std::vector<qint64>* times = nullptr)
     }
 }
 
-double meanMicros(const std::vector<qint64>& times, size_t from, size_t to)
+double medianMicros(std::vector<qint64> times)
 {
-    double sum = 0;
-    for (size_t i = from; i < to; ++i)
-        sum += double(times[i]);
-    return sum / double(to - from) / 1000.0;
+    std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
+    return double(times[times.size() / 2]) / 1000.0;
 }
 
 void BM_ThousandAddsThenToDoc(benchmark::State& state)
@@ -56,7 +55,9 @@ void BM_ThousandAddsThenToDoc(benchmark::State& state)
     auto builder = formBuilder(state);
     if (!builder)
         return;
-    double around10 = 0, around1000 = 0;
+    // The Adds around the 10th and around the 1,000th of every run: their
+    // medians, as single Adds of a few microseconds drown in the noise of a busy machine.
+    std::vector<qint64> around10, around1000;
     int length = 0;
     for (auto _ : state) {
         std::vector<qint64> times;
@@ -68,16 +69,17 @@ void BM_ThousandAddsThenToDoc(benchmark::State& state)
         });
         tw::builderclient::openBuilder(builder.get());
         length = int(tw::builderclient::returnText(builder.get()).value.toString().size());
-        // Means of the ten Adds around each, against the noise of single ones.
-        around10 = meanMicros(times, 5, 15);
-        around1000 = meanMicros(times, 990, 1000);
+        around10.insert(around10.end(), times.begin() + 5, times.begin() + 15);
+        around1000.insert(around1000.end(), times.begin() + 990, times.end());
     }
-    state.counters["add10_us"] = around10;
-    state.counters["add1000_us"] = around1000;
-    state.counters["ratio"] = around1000 / around10;
+    const double add10 = medianMicros(around10);
+    const double add1000 = medianMicros(around1000);
+    state.counters["add10_us"] = add10;
+    state.counters["add1000_us"] = add1000;
+    state.counters["ratio"] = add1000 / add10;
     state.counters["form_chars"] = length;
 }
-BENCHMARK(BM_ThousandAddsThenToDoc)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThousandAddsThenToDoc)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_AssembleThousandRows(benchmark::State& state)
 {
