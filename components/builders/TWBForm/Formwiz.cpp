@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -413,6 +414,11 @@ void Formwiz::buildContentsPage(QWidget* page)
     for (const char* h : kHeaders)
         headers << QLatin1String(h);
     Grid1->setHorizontalHeaderLabels(headers);
+    // The designed widths, or the header's own where this font needs more.
+    const QFontMetrics header(Grid1->horizontalHeader()->font());
+    for (int c = 0; c < ColumnCount; ++c)
+        m_columnWidths[c] = std::max(kWidthTwips[c] / kTwipsPerPixel,
+                                     header.horizontalAdvance(headers.at(c)) + 3 * header.averageCharWidth());
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setWordWrap(false);
@@ -569,7 +575,7 @@ void Formwiz::addElement()
     for (int c = 0; c < ColumnCount; ++c)
         Grid1->setItem(row, c, new QTableWidgetItem(texts[c]));
     for (int c = 0; c < ColumnCount; ++c)
-        Grid1->setColumnWidth(c, kWidthTwips[c] / kTwipsPerPixel);
+        Grid1->setColumnWidth(c, m_columnWidths[c]);
     Grid1->show();
     Grid1->raise();
     vsIndexTab1->setCurrentIndex(2);

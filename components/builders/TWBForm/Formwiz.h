@@ -70,4 +70,5 @@ private:
 
     QListWidget* List1 = nullptr;
     QTableWidget* Grid1 = nullptr;
+    int m_columnWidths[11] = {};
 };
