@@ -271,6 +271,8 @@ private slots:
         QTest::newRow("anchor odd code") << "Command7" << "TWANCHOR" << 1 << "x" << "keep" << QStringList{unknownAnchor};
         QTest::newRow("anchor missing") << "Command7" << "" << 0 << "" << "keep"
                                         << QStringList{"Error can not open `TWANCHOR.DLL`"};
+        QTest::newRow("file dialog missing") << "Command2" << "" << 0 << "" << "keep"
+                                             << QStringList{"Can't Open 'TWcomdlg.dll'"};
     }
     void destinationFromNestedComponents()
     {
@@ -431,9 +433,10 @@ private slots:
         useComponents({});
         open([&](QDialog* d) {
             press(d, "Command4");
+            press(d, "cmdHelp");
             return int(QDialog::Rejected);
         });
-        QCOMPARE(messages(), QStringList{"Error can not open `TWprevw.DLL`"});
+        QCOMPARE(messages(), (QStringList{"Error can not open `TWprevw.DLL`", "Error can not open `TWhelp.DLL`"}));
         QVERIFY(!Busy::isBusy());
     }
 };
