@@ -535,7 +535,7 @@ private slots:
     {
         folder = std::make_unique<test::ComponentFolder>();
         folder->add("TWBLINK").use();
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
         QString linkText;
         DialogSeam::answerDialog([&linkText](QDialog* d) {
             linkText = d->findChild<QPlainTextEdit*>("Text2")->toPlainText();
