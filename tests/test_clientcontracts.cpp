@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
         for (const char* library : {"TWMarquee", "TWBHR", "TWBDoc", "TWSound", "TWStyle"})
             QTest::newRow(library) << builderclient::contract(QString::fromLatin1(library) + ".clsBuilder");
+        QTest::newRow("link builder") << builderclient::linkContract("TWBLINK.clsBuilder");
+        QTest::newRow("form builder") << builderclient::contract("TWBForm.clsBuilder");
     }
     void realLibraries()
     {

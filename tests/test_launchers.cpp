@@ -602,6 +602,46 @@ private slots:
         QVERIFY(!Busy::isBusy());
     }
 
+    void linkBuilderCommandLinksTheSelection()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBLINK").use();
+        optionsStore().setCapitalTags(false);
+        QString linkText;
+        DialogSeam::answerDialog([&linkText](QDialog* d) {
+            linkText = d->findChild<QPlainTextEdit*>("Text2")->toPlainText();
+            d->findChild<QLineEdit*>("Text1")->setText("index.htm");
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        BuilderLink();
+        QCOMPARE(dialogs(), QStringList{"frmLinkBuilder"});
+        QCOMPARE(linkText, QString("one"));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p><a href=\"index.htm\">one</a></p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void formBuilderCommandPutsTheFormAtTheCaretWithTheDocumentsLineEnds()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBForm").use();
+        doc->txtTextNew->moveCaret(0, 2);
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("txtFormName")->setText("f");
+            d->findChild<QLineEdit*>("Text1")->setText("a");
+            d->findChild<QPushButton*>("Command17")->click();
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        goFormBuilder();
+        QCOMPARE(dialogs(), QStringList{"Formwiz"});
+        QCOMPARE(doc->txtTextNew->text(),
+                 kDocument + "<form name=\"f\" method=post>\n<input name=\"a\" type=\"TEXT\">\n</form>\n");
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
     void urlManagerSaysWhenItsListCannotBeSaved()
     {
         folder = std::make_unique<test::ComponentFolder>();

@@ -92,6 +92,8 @@ private slots:
         QTest::newRow("sound builder") << "TOOLBAR|WIZSOUNDBUILDER" << "frmSound";
         QTest::newRow("document builder") << "TOOLBAR|WIZDOCUMENTBUILDER" << "frmBuilder";
         QTest::newRow("style builder") << "TOOLBAR|WIZSTYLEBUILDER" << "frmStyle";
+        QTest::newRow("link builder") << "BUILDER|LINK" << "frmLinkBuilder";
+        QTest::newRow("form builder") << "FORM" << "Formwiz";
     }
     void modalDialogsShowTheirTexts()
     {
