@@ -49,6 +49,8 @@ private slots:
         QTest::newRow("URL builder") << builderclient::contract("TWBURL.clsBuilder");
         QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
+        QTest::newRow("frame builder") << builderclient::contract("TWBFrame.clsBuilder");
+        QTest::newRow("home page wizard") << builderclient::contract("TWBHome.clsBuilder");
     }
     void realLibraries()
     {

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
         QTest::newRow("url builder") << "TOOLBAR|WIZURL" << "frmBuilder";
         QTest::newRow("image builder") << "IMAGEBUILDER" << "frmImageBuilder";
+        QTest::newRow("frame builder") << "BUILDER|FRAME" << "Frame";
+        QTest::newRow("home page wizard") << "HOMEPAGEBUILDER" << "Homewiz";
     }
     void modalDialogsShowTheirTexts()
     {
