@@ -172,13 +172,16 @@ private slots:
         QDir().mkpath(templatePath("folder.tpl"));
         QString caption, titles, labels;
         QStringList names, enabled;
-        int stage = 0;
+        int stage = 0, readable = 0;
         open([&](QDialog* d) {
             caption = d->windowTitle() + "|" + d->objectName();
             titles = control<QLabel>(d, "lblHeader")->text() + "|" + control<QLabel>(d, "lblBuilderTitle")->text();
             stage = stageOf(d);
             names = listed(d);
             labels = header(d);
+            // Odd names are read as well as listed.
+            for (const QString& name : {QString("a b#é.tpl"), QString("A.TPL")})
+                readable += chooseTemplate(d, name) && control<QPushButton>(d, "Command26")->isEnabled() ? 1 : 0;
             for (const char* b : {"Command15_4", "Command27", "Command18", "Command26", "Command16_4", "Command16_3",
                                   "Command16_2", "Command16_1", "Command16_0", "Command17", "Command13", "Command1"})
                 if (control<QPushButton>(d, b)->isEnabled())
@@ -190,7 +193,9 @@ private slots:
         QCOMPARE(stage, 1);
         QCOMPARE(names, (QStringList{"a b#é.tpl", "A.TPL", "b.tpl"}));
         QCOMPARE(labels, QString("||"));
-        QCOMPARE(enabled, (QStringList{"Command15_4", "Command27", "Command13", "Command1"}));
+        QCOMPARE(enabled, (QStringList{"Command15_4", "Command27", "Command26", "Command13", "Command1"}));
+        QCOMPARE(readable, 2);
+        QVERIFY(messages().isEmpty());
     }
 
     void missingTemplateFolderListsNothing()

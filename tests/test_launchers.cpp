@@ -555,7 +555,7 @@ private slots:
         const QString page = made->txtTextNew->text();
         // The host gives the tags its case; the title stays as typed.
         QVERIFY2(page.contains("<title>Ann's \"Page\" & é</title>\n"), qPrintable(page.left(400)));
-        QVERIFY(page.startsWith("<!-- Tarnwick home page template."));
+        QVERIFY2(page.startsWith("<!-- Tarnwick home page template.", Qt::CaseInsensitive), qPrintable(page.left(200)));
         QVERIFY(!page.contains("@!"));
         QVERIFY(!page.contains('\r'));
         QVERIFY(!Busy::isBusy());

@@ -128,7 +128,7 @@ void frmFrame::buildControls()
         row.url->setEditable(true);
         row.url->setFont(bold);
         row.url->setToolTip(QStringLiteral("Destination URL for frame %1").arg(n + 1));
-        row.url->setMinimumContentsLength(16);
+        row.url->setMinimumContentsLength(12);
         row.url->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         // The row's colour under dark palettes too: the text stays black on it.
         QPalette p = row.url->palette();
@@ -143,6 +143,7 @@ void frmFrame::buildControls()
         row.label->setBuddy(row.url);
         row.name = new QLineEdit(urls);
         row.name->setObjectName(QStringLiteral("txtName_%1").arg(n));
+        row.name->setMinimumWidth(row.name->fontMetrics().horizontalAdvance(QStringLiteral("Frame55")) + 12);
         row.name->setMaximumWidth(110);
         tw::BuilderDialog::selectAllOnFocus(row.name);
         row.scrolling = new QComboBox(urls);
@@ -161,6 +162,13 @@ void frmFrame::buildControls()
         grid->addWidget(row.scrolling, n + 1, 3);
         grid->addWidget(row.urlButton, n + 1, 4);
         grid->addWidget(row.fileButton, n + 1, 5);
+        // Hidden rows keep their place, so showing them never squeezes the others.
+        for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.url, row.name, row.scrolling, row.urlButton,
+                                                          row.fileButton}) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+        }
         connect(row.urlButton, &QPushButton::clicked, this, [this, n] { buildUrl(n); });
         connect(row.fileButton, &QPushButton::clicked, this, [this, n] { chooseFile(n); });
         // Only the URL boxes count as changes.
