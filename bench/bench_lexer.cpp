@@ -7,7 +7,7 @@
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
 #include "platform/TextCodec.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -397,7 +397,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ControlOpen(benchmark::State& state, bool direct)
 {
     const QString& path = pageFile();
-    tw::globals().options.showLineNumbers = true;
+    tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = true; });
     double peak = 0;
     qint64 ms[5] = {};
     for (auto _ : state) {

@@ -4,7 +4,9 @@
 #include "editor/ActiveDocument.h"
 #include "platform/DialogSeam.h"
 #include "shell/FileTypes.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -64,7 +66,7 @@ frmInsertAnchor::frmInsertAnchor(QWidget* parent)
     // rest of the dialog works as ever.
     Command4->setEnabled(commonDialog() != nullptr);
 
-    cmdHelp = new QPushButton(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    cmdHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
                                                    : QStringLiteral("&Help"),
                               this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -119,7 +121,7 @@ void frmInsertAnchor::chooseFile()
     QWidget* owner = shellMainWindow();
     const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
     const auto choice =
-        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypesFilter(), globals().lastFolder, handle,
+        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypesFilter(), workFolders().lastFolder, handle,
                          kOpenFlags, 1);
     if (!choice)
         return;
@@ -170,7 +172,7 @@ void goInsertAnchor()
     if (name.startsWith(QLatin1Char('#')))
         name.remove(0, 1);
     const QString open = QStringLiteral("<a name=\"");
-    insertText((globals().capitalTags ? open.toUpper() : open.toLower()) + name + QStringLiteral("\">"));
+    insertText((optionsStore().capitalTags() ? open.toUpper() : open.toLower()) + name + QStringLiteral("\">"));
     markChanged();
 }
 

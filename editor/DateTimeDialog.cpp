@@ -4,7 +4,7 @@
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -214,7 +214,7 @@ frmDateAndTime::frmDateAndTime(QWidget* parent)
     List1->setItemDelegate(new TabStopDelegate(List1));
     List1->installEventFilter(this);
 
-    btnHelp = new QPushButton(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
                                                    : QStringLiteral("&Help"),
                               this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));

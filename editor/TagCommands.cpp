@@ -7,12 +7,12 @@
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
-#include "shell/Options.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 #include "shell/commandbars/CommandBarControl.h"
 
 #include <QColor>
@@ -33,16 +33,16 @@ namespace tw {
 namespace {
 constexpr int kCheckTagHelpPage = 190;
 
+bool& editTagModeFlag()
+{
+    static bool on = false;
+    return on;
+}
+
 EditTagInPalette& editTagInPalette()
 {
     static EditTagInPalette edit;
     return edit;
-}
-
-std::function<void()>& tagCaseChanged()
-{
-    static std::function<void()> follower;
-    return follower;
 }
 
 TagDatabase* database()
@@ -104,8 +104,7 @@ void setCaseOfAllTags(bool upper)
         return;
     SourceView* view = w->txtTextNew;
     view->setTextAsOneStep(withTagCase(view->text(), upper));
-    Globals& g = globals();
-    if (g.capitalTags != upper) {
+    if (optionsStore().capitalTags() != upper) {
         const int answer = upper
             ? DialogSeam::message(QStringLiteral("Use Uppercase HTML from now on ?"), MsgButtons::YesNo,
                                   MsgIcon::Question, QStringLiteral("Uppercase in future"))
@@ -113,10 +112,8 @@ void setCaseOfAllTags(bool upper)
                                   MsgIcon::Question, QStringLiteral("Lowercase in future"));
         if (answer != MsgYes)
             return;
-        g.capitalTags = upper;
-        saveOptions();
-        if (const std::function<void()>& follower = tagCaseChanged())
-            follower();
+        optionsStore().setCapitalTags(upper);
+        optionsStore().save();
     }
     view->moveCaret(0, 0);
 }
@@ -183,7 +180,6 @@ public:
     CheckTagDialog(const ParsedTag& tag, QWidget* parent)
         : QDialog(parent), m_tag(tag)
     {
-        const Globals& g = globals();
         setObjectName(QStringLiteral("frmCheckTag"));
         setWindowTitle(QStringLiteral("Check Tag"));
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -212,7 +208,7 @@ public:
         layout->addWidget(lblAttDescription);
 
         auto* bottom = new QHBoxLayout;
-        btnHelp = new QPushButton(g.helpIdMode ? QStringLiteral("&Help %1").arg(kCheckTagHelpPage)
+        btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kCheckTagHelpPage)
                                                : QStringLiteral("&Help"),
                                   this);
         btnHelp->setObjectName(QStringLiteral("btnHelp"));
@@ -290,15 +286,21 @@ private:
 };
 } // namespace
 
+bool editTagMode()
+{
+    return editTagModeFlag();
+}
+
+void setEditTagMode(bool on)
+{
+    editTagModeFlag() = on;
+}
+
 void setEditTagInPalette(EditTagInPalette edit)
 {
     editTagInPalette() = std::move(edit);
 }
 
-void setTagCaseChanged(std::function<void()> follower)
-{
-    tagCaseChanged() = std::move(follower);
-}
 
 // ---- tag table ---------------------------------------------------------------
 const std::vector<TagRecord>& tagTable()
@@ -400,7 +402,7 @@ void goEditTag()
             bars->recalcLayout();
         }
     }
-    globals().editTagMode = true;
+    editTagModeFlag() = true;
     const QString listText = QLatin1Char('<') + tagCase(name) + QLatin1Char('>');
     // Until the palette exists the tag table says whether the tag is known.
     const EditTagInPalette& edit = editTagInPalette();
@@ -503,7 +505,7 @@ void goCheckTag()
         return;
     const ParsedTag tag = parseTag(true);
     if (tag.name().startsWith(QLatin1Char('/'))) {
-        DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, globals().productTitle);
+        DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, programFacts().productTitle);
         return;
     }
     Shell* shell = Shell::instance();
@@ -515,7 +517,7 @@ TagLookup findTagInfo(const QString& tagName)
 {
     if (const TagRecord* row = findTagInTable(tagName))
         return {true, row->description.value_or(QString())};
-    return {false, QStringLiteral("The current tag has not been found in the ") + globals().productTitle
+    return {false, QStringLiteral("The current tag has not been found in the ") + programFacts().productTitle
                        + QStringLiteral(" database.")};
 }
 
@@ -525,7 +527,7 @@ TagLookup findAttribInfo(const QString& attribute, const QString& tagName)
     if (TagDatabase* db = database(); db && db->isOpen())
         row = db->findAttribute(tagName, attribute);
     if (!row)
-        return {false, QStringLiteral("Attribute not found in the ") + globals().productTitle
+        return {false, QStringLiteral("Attribute not found in the ") + programFacts().productTitle
                            + QStringLiteral(" database.")};
     return {true, row->description && !row->description->isEmpty() ? *row->description
                                                                     : QStringLiteral("Description not available")};

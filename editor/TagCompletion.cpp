@@ -5,9 +5,9 @@
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -608,7 +608,6 @@ void TagCompletion::acceptAttribute()
 
 void TagCompletion::finishTag(char16_t& ch)
 {
-    const Globals& g = globals();
     setRecord(false);
     m_window->record2 = false;
     QString m = m_window->FHTMLTAG + QLatin1Char('>');
@@ -626,7 +625,7 @@ void TagCompletion::finishTag(char16_t& ch)
         name.chop(1);
     finishedTagName = tagCase(name);
 
-    if (g.options.autoSuggest && g.options.autoCheckTags && !m.startsWith(QStringLiteral("<%"))
+    if (optionsStore().options().autoSuggest && optionsStore().options().autoCheckTags && !m.startsWith(QStringLiteral("<%"))
         && !m.startsWith(QStringLiteral("<!"))) {
         if (!finishedTagName.isEmpty() && !finishedTagName.startsWith(QLatin1Char('>'))) {
             const TagRecord* row = findTagInTable(finishedTagName);
@@ -644,7 +643,7 @@ void TagCompletion::finishTag(char16_t& ch)
         }
     }
 
-    if (!Closingtag.isEmpty() && g.options.autoCloseTags
+    if (!Closingtag.isEmpty() && optionsStore().options().autoCloseTags
         && Closingtag.compare(QLatin1Char('/') + finishedTagName, Qt::CaseInsensitive) == 0) {
         Closingtag = tagCase(Closingtag);
         ch = 0;

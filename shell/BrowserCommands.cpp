@@ -11,7 +11,7 @@
 #include "shell/CustomTabClient.h"
 #include "shell/DocumentFiles.h"
 #include "shell/EditVerb.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/MainWindow.h"
 #include "shell/PathUtils.h"
 #include "shell/PreviewTab.h"
@@ -125,7 +125,7 @@ QStringList ownDesktopIds()
 QStringList ownPrograms()
 {
     QStringList programs{QCoreApplication::applicationFilePath()};
-    const QString appPath = globals().appPath;
+    const QString appPath = programFacts().appPath;
     if (!appPath.isEmpty())
         programs.append(appPath + QStringLiteral("tarnwick"));
     return programs;

@@ -7,7 +7,7 @@
 #include "platform/Components.h"
 #include "shell/ComponentCreation.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/PathUtils.h"
 #include "shell/Startup.h"
 
@@ -29,7 +29,7 @@ QObject* viewer()
 
 QString programFolder()
 {
-    const QString app = globals().appPath;
+    const QString app = programFacts().appPath;
     return addslash(app.isEmpty() ? AppPaths::appPath() : app);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/HelpAccess.h"
 
 #include <QCheckBox>
@@ -94,7 +94,7 @@ frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    cmdHelp = button(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
+    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
                      QStringLiteral("cmdHelp"), this);
     cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
