@@ -53,6 +53,8 @@ private slots:
             QTest::newRow(library) << builderclient::contract(QString::fromLatin1(library) + ".clsBuilder");
         QTest::newRow("link builder") << builderclient::linkContract("TWBLINK.clsBuilder");
         QTest::newRow("form builder") << builderclient::contract("TWBForm.clsBuilder");
+        QTest::newRow("frame builder") << builderclient::contract("TWBFrame.clsBuilder");
+        QTest::newRow("home page wizard") << builderclient::contract("TWBHome.clsBuilder");
     }
     void realLibraries()
     {

@@ -642,6 +642,60 @@ private slots:
         QVERIFY(!Busy::isBusy());
     }
 
+    // ---- the real frame and home-page builders, nothing open ----------------
+
+    void homePageWizardCommandOpensThePageAsANewDocument()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBHome").use();
+        delete doc;
+        doc = nullptr;
+        DialogSeam::answerDialog([](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("File1");
+            list->setCurrentItem(list->findItems("personal.tpl", Qt::MatchExactly).value(0));
+            d->findChild<QPushButton*>("Command26")->click();
+            d->findChild<QLineEdit*>("Text2")->setText("Ann's \"Page\" & é");
+            for (const char* next : {"Command2", "Command3", "Command4", "Command7", "Command13"})
+                d->findChild<QPushButton*>(next)->click();
+            return d->result();
+        });
+        shell->dispatcher()->runmacro("HOMEPAGEBUILDER");
+        QCOMPARE(dialogs(), QStringList{"Homewiz"});
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(documentWindows().size(), 1);
+        DocumentWindow* made = documentWindows().first();
+        QVERIFY(made->isUntitled());
+        const QString page = made->txtTextNew->text();
+        // The host gives the tags its case; the title stays as typed.
+        QVERIFY2(page.contains("<title>Ann's \"Page\" & é</title>\n"), qPrintable(page.left(400)));
+        QVERIFY2(page.startsWith("<!-- Tarnwick home page template.", Qt::CaseInsensitive), qPrintable(page.left(200)));
+        QVERIFY(!page.contains("@!"));
+        QVERIFY(!page.contains('\r'));
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void frameBuilderCommandOpensTheFrameSetAsANewDocument()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBFrame").use();
+        delete doc;
+        doc = nullptr;
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("Text1")->setText("Frames");
+            d->findChild<QPushButton*>("Command1")->click();
+            return d->result();
+        });
+        shell->dispatcher()->runmacro("BUILDER|FRAME");
+        QCOMPARE(dialogs(), QStringList{"Frame"});
+        QCOMPARE(documentWindows().size(), 1);
+        DocumentWindow* made = documentWindows().first();
+        QVERIFY(made->isUntitled());
+        const QString page = made->txtTextNew->text().toLower();
+        QVERIFY(page.startsWith("<html>\n<head>\n<title>frames</title>\n"));
+        QVERIFY(page.contains("<frame name=\"frame2\" scrolling=\"\" src=\"\">\n<frame name=\"frame1\""));
+        QVERIFY(page.endsWith("</html>"));
+    }
+
     void urlManagerSaysWhenItsListCannotBeSaved()
     {
         folder = std::make_unique<test::ComponentFolder>();

@@ -94,6 +94,8 @@ private slots:
         QTest::newRow("style builder") << "TOOLBAR|WIZSTYLEBUILDER" << "frmStyle";
         QTest::newRow("link builder") << "BUILDER|LINK" << "frmLinkBuilder";
         QTest::newRow("form builder") << "FORM" << "Formwiz";
+        QTest::newRow("frame builder") << "BUILDER|FRAME" << "Frame";
+        QTest::newRow("home page wizard") << "HOMEPAGEBUILDER" << "Homewiz";
     }
     void modalDialogsShowTheirTexts()
     {

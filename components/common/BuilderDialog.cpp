@@ -167,14 +167,17 @@ QPushButton* BuilderDialog::addConfirmingCancelButton(const QString& objectName,
                                                       const QString& text)
 {
     QPushButton* button = addRightButton(objectName, text);
-    connect(button, &QPushButton::clicked, this, [this, prompt] {
-        if (m_changed
-            && DialogSeam::message(prompt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Are you sure ?"), this)
-                   != MsgYes)
-            return;
-        finish(ReturnNothing);
-    });
+    connect(button, &QPushButton::clicked, this, [this, prompt] { cancelAfterAsking(prompt); });
     return button;
+}
+
+void BuilderDialog::cancelAfterAsking(const QString& prompt)
+{
+    if (m_changed
+        && DialogSeam::message(prompt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Are you sure ?"), this)
+               != MsgYes)
+        return;
+    finish(ReturnNothing);
 }
 
 void BuilderDialog::trackChanges(QWidget* field)

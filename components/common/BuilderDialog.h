@@ -47,6 +47,8 @@ public:
     // As Cancel, but after an edit it asks `prompt` (Yes/No, "Are you sure ?") first.
     QPushButton* addConfirmingCancelButton(const QString& objectName, const QString& prompt,
                                            const QString& text = QStringLiteral("&Cancel"));
+    // The confirming Cancel's work, for Cancel buttons placed elsewhere (a wizard's stages).
+    void cancelAfterAsking(const QString& prompt);
 
     int helpPage() const { return m_helpPage; }
     bool changed() const { return m_changed; }
