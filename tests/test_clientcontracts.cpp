@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("help") << help::contract();
         QTest::newRow("preview") << preview::contract();
         QTest::newRow("import") << import::contract();
+        QTest::newRow("colour picker") << colourpicker::contract();
         QTest::newRow("stored-URL manager") << builderclient::urlManagerContract();
         QTest::newRow("table builder") << builderclient::contract("TWBTable.clsBuilder");
         QTest::newRow("URL builder") << builderclient::contract("TWBURL.clsBuilder");
@@ -72,7 +73,6 @@ private slots:
         QTest::newRow("link builder") << builderclient::linkContract("TWBLINK.clsBuilder");
         QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
-        // No colour picker library yet: its double stands for it.
         QTest::newRow("colour picker") << colourpicker::contract();
         QTest::newRow("stored-URL manager") << builderclient::urlManagerContract();
     }

@@ -2,6 +2,7 @@
 // selection becomes the start colour, what each result code does to the
 // document, the reload of the user swatches, and a missing picker. Also the
 // hex-pair helper the selection is read with.
+#include "components/common/BuilderColour.h"
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
@@ -107,7 +108,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         QFETCH(QString, after);
-        QCOMPARE(hexToByte(text), value);
+        QCOMPARE(colour::hexToByte(text), value);
         QCOMPARE(text, after);
     }
 

@@ -85,6 +85,7 @@ private slots:
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
+        QTest::newRow("colour picker") << "TOOLBAR|MNUCOLOURCODE" << "frmColourPicker";
         QTest::newRow("url builder") << "TOOLBAR|WIZURL" << "frmBuilder";
         QTest::newRow("image builder") << "IMAGEBUILDER" << "frmImageBuilder";
         QTest::newRow("marquee builder") << "TOOLBAR|WIZMARQUEEBUILDER" << "frmMarquee";

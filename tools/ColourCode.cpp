@@ -1,6 +1,7 @@
 #include "tools/ColourCode.h"
 
 #include "components/common/BuilderCalls.h"
+#include "components/common/BuilderColour.h"
 #include "components/common/ColourPickerClient.h"
 #include "components/common/BuilderReturnType.h"
 #include "editor/ActiveDocument.h"
@@ -23,7 +24,7 @@ constexpr Colour kWhite = 0xFFFFFF;
 int component(const QString& text, qsizetype at)
 {
     QString pair = text.mid(at, 2);
-    return hexToByte(pair);
+    return colour::hexToByte(pair);
 }
 
 Colour fromComponents(const QString& text, qsizetype first)

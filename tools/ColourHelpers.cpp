@@ -34,18 +34,6 @@ QString htmlColourCode(Colour colour)
     return QLatin1Char('#') + colour::toHex(rgb.red) + colour::toHex(rgb.green) + colour::toHex(rgb.blue);
 }
 
-int hexToByte(QString& text)
-{
-    static const QString digits = QStringLiteral("0123456789ABCDEF");
-    text = text.toUpper();
-    const auto digit = [&text](qsizetype at) { return at < text.size() ? digits.indexOf(text.at(at)) : 0; };
-    const qsizetype high = digit(0);
-    const qsizetype low = digit(1);
-    if (high < 0 || low < 0)
-        return 0;
-    return int(16 * high + low);
-}
-
 void insertDropColour(int n)
 {
     if (n < 0 || n >= kColourDropCount)

@@ -18,11 +18,6 @@ void initColourDrop();
 // "#" and six upper-case hex digits, red first, of a 0x00BBGGRR colour.
 QString htmlColourCode(Colour colour);
 
-// The value of the first two hex digits of `text`, which is upper-cased in
-// place. A missing digit counts as 0 ("F" gives 240, "" gives 0); a pair
-// holding anything else gives 0. Characters after the second are ignored.
-int hexToByte(QString& text);
-
 // Inserts palette colour n into the active document through insertHTML;
 // a number outside the palette does nothing.
 void insertDropColour(int n);

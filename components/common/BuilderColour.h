@@ -27,6 +27,21 @@ inline QString toHex(int value)
     return digits;
 }
 
+// The value of the first two hex digits of `text`, which is upper-cased in
+// place. A missing digit counts as 0 ("F" gives 240, "" gives 0); a pair
+// holding anything else gives 0. Characters after the second are ignored.
+inline int hexToByte(QString& text)
+{
+    static const QString digits = QStringLiteral("0123456789ABCDEF");
+    text = text.toUpper();
+    const auto digit = [&text](qsizetype at) { return at < text.size() ? digits.indexOf(text.at(at)) : 0; };
+    const qsizetype high = digit(0);
+    const qsizetype low = digit(1);
+    if (high < 0 || low < 0)
+        return 0;
+    return int(16 * high + low);
+}
+
 // Splits a colour Long through its hex digits: padded with "0"s to six, the first
 // pair is blue, then green, then red; a value with more digits is read from its first
 // six (so the system colour 0x80000005 reads as blue 128, green 0, red 0).

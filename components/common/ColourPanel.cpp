@@ -1,0 +1,710 @@
+#include "components/common/ColourPanel.h"
+
+#include "components/common/BuilderColour.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace tw {
+
+namespace {
+
+constexpr int kTwips = 15;
+
+// Index = 5 x row + column; written RRGGBB.
+constexpr std::array<quint32, 35> kBasic = {
+    0x800080, 0x000040, 0x8080FF, 0xFFC0FF, 0xFF00FF, 0x0000FF, 0x000080, 0x0000C0, 0x0000DD,
+    0x00FFFF, 0x00FF00, 0x008000, 0x00C000, 0x008080, 0x80FF80, 0xFFFF00, 0x808000, 0xC0C000,
+    0xFFC080, 0xFFFF80, 0xC04000, 0x400000, 0xFF8000, 0x804040, 0xFFE0C0, 0xFF0000, 0x800000,
+    0xC00000, 0xFFC0C0, 0xFF8080, 0x000000, 0x404040, 0x808080, 0xC0C0C0, 0xFFFFFF};
+
+struct DefaultColour {
+    const char* name;
+    quint32 rgb;
+    bool whiteText;
+};
+constexpr std::array<DefaultColour, 5> kDefaults = {{{"Text Colour", 0x0A0A0A, true},
+                                                     {"Back Colour", 0xDCDCDC, false},
+                                                     {"New Link", 0x0000EE, true},
+                                                     {"Visited Link", 0x551A8B, true},
+                                                     {"Active Link", 0xEE0000, true}}};
+
+qint32 fromRgbCode(quint32 rgb)
+{
+    return qint32(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+bool isSixHex(const QString& code)
+{
+    static const QRegularExpression six(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    return six.match(code).hasMatch();
+}
+
+QString indexed(const char* name, int i)
+{
+    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(i);
+}
+
+void setTextColour(QLabel* label, bool black)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, black ? Qt::black : Qt::white);
+    label->setPalette(p);
+}
+
+// A caption that reports clicks, double-clicks and hovering like a swatch.
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+    std::function<void()> onHover;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+            onClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override
+    {
+        if (onDoubleClick)
+            onDoubleClick();
+    }
+    void mouseMoveEvent(QMouseEvent*) override
+    {
+        if (onHover)
+            onHover();
+    }
+};
+
+ClickLabel* clickLabel(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new ClickLabel(text, parent);
+    label->setObjectName(name);
+    label->setMouseTracking(true);
+    return label;
+}
+
+// The palette picture: web-colour hexagons as a colour wheel, white in the
+// middle, red at the top, green to the right, blue at the bottom, purple to
+// the left, three greys in each lower corner.
+QImage drawPalette()
+{
+    constexpr int width = 200;
+    constexpr int height = 142;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, width, height / 2, Qt::black);
+    painter.fillRect(0, height / 2, width, height - height / 2, Qt::white);
+    painter.setPen(Qt::NoPen);
+
+    constexpr double radius = 8.0;
+    const double dx = std::sqrt(3.0) * radius;
+    const double dy = 1.5 * radius;
+    const double cx = width / 2.0;
+    const double cy = height / 2.0;
+    const double reach = cy - radius / 2;
+    auto web = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 5)) * 0x33; };
+    auto hexagon = [&](double x, double y) {
+        QPolygonF cell;
+        for (int k = 0; k < 6; ++k) {
+            const double a = M_PI / 180.0 * (60 * k - 30);
+            cell << QPointF(x + (radius - 0.5) * std::cos(a), y + (radius - 0.5) * std::sin(a));
+        }
+        return cell;
+    };
+    const int rows = int(height / dy) + 2;
+    const int cols = int(width / dx) + 2;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const double x = c * dx + ((r % 2) ? dx / 2 : 0.0) + 2;
+            const double y = r * dy + 3;
+            const double ex = (x - cx) / (cx - radius);
+            const double ey = (y - cy) / reach;
+            const double d = std::hypot(ex, ey);
+            QColor colour;
+            if (d <= 1.0) {
+                // Angle from the top, clockwise: red, green at the right, blue below, purple at the left.
+                double turn = std::atan2(ex, -ey) / (2 * M_PI);
+                if (turn < 0)
+                    turn += 1;
+                const double hue = turn < 0.25 ? turn / 0.25 * 120 : turn < 0.5 ? 120 + (turn - 0.25) / 0.25 * 120
+                                 : turn < 0.75 ? 240 + (turn - 0.5) / 0.25 * 60 : 300 + (turn - 0.75) / 0.25 * 60;
+                QColor pure = QColor::fromHsvF(float(std::fmod(hue, 360.0) / 360.0), 1.0f, 1.0f);
+                const double shade = ey < -0.4 && (hue < 60 || hue > 330) ? 0.6 : 1.0; // dark reds at the top
+                auto mix = [&](double comp) { return web((1 - d) + d * comp * shade); };
+                colour = QColor(mix(pure.redF()), mix(pure.greenF()), mix(pure.blueF()));
+            } else if (y > cy + reach * 0.5 && (x < 30 || x > width - 30)) {
+                const int shade = x < 30 ? (c + r) % 3 : 3 + (c + r) % 3;
+                colour = QColor(0x33 * (shade % 5), 0x33 * (shade % 5), 0x33 * (shade % 5));
+            } else {
+                continue;
+            }
+            painter.setBrush(colour);
+            painter.drawPolygon(hexagon(x, y));
+        }
+    }
+    return image;
+}
+
+// The palette picture's box: hovering and clicks sample the drawn image.
+class PaletteLabel : public QLabel {
+public:
+    std::function<void(qint32)> onClick;
+    std::function<void(qint32)> onHover;
+    std::function<void()> onDoubleClick;
+
+    explicit PaletteLabel(QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("picPallett"));
+        setPixmap(QPixmap::fromImage(ColourPanel::palette()));
+        setFixedSize(ColourPanel::palette().size());
+        setCursor(Qt::CrossCursor);
+        setMouseTracking(true);
+    }
+
+protected:
+    qint32 sample(const QPoint& at) const
+    {
+        const QImage& image = ColourPanel::palette();
+        const QPoint p(std::clamp(at.x(), 0, image.width() - 1), std::clamp(at.y(), 0, image.height() - 1));
+        return colour::fromQColor(QColor(image.pixel(p)));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+            onClick(sample(event->position().toPoint()));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (onHover)
+            onHover(sample(event->position().toPoint()));
+    }
+};
+
+} // namespace
+
+PanelSwatch::PanelSwatch(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void PanelSwatch::setColour(qint32 colour)
+{
+    m_colour = colour;
+    update();
+}
+
+void PanelSwatch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colour::displayColour(m_colour));
+    if (m_bordered) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PanelSwatch::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+        onClick();
+}
+
+void PanelSwatch::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (onDoubleClick)
+        onDoubleClick();
+}
+
+void PanelSwatch::mouseMoveEvent(QMouseEvent*)
+{
+    if (onHover)
+        onHover();
+}
+
+const QImage& ColourPanel::palette()
+{
+    static const QImage image = drawPalette();
+    return image;
+}
+
+double ColourPanel::leadingNumber(const QString& text)
+{
+    QString packed;
+    packed.reserve(std::min<qsizetype>(text.size(), 4096));
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            continue;
+        packed.append(c);
+    }
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(packed);
+    if (!m.hasMatch())
+        return 0;
+    QString digits = m.captured(0);
+    digits.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    if (!ok) // past the range of a double: the sign decides
+        return digits.startsWith(QLatin1Char('-')) ? -std::numeric_limits<double>::infinity()
+                                                   : std::numeric_limits<double>::infinity();
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(mode);
+    return rounded;
+}
+
+ColourPanel::ColourPanel(QWidget* parent) : QWidget(parent)
+{
+    build();
+}
+
+void ColourPanel::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+
+    // The tab strip.
+    vsIndexTab1 = new QTabWidget(this);
+    vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
+    vsIndexTab1->setMinimumSize(4785 / kTwips, 3750 / kTwips);
+    top->addWidget(vsIndexTab1);
+
+    auto* web = new QWidget;
+    web->setObjectName(QStringLiteral("Picture2"));
+    auto* webLayout = new QVBoxLayout(web);
+    auto* pictures = new QHBoxLayout;
+    webLayout->addLayout(pictures);
+    auto* basic = new QGridLayout;
+    basic->setSpacing(1);
+    for (int i = 0; i < 35; ++i) {
+        auto* s = new PanelSwatch(web);
+        s->setObjectName(indexed("Label6", i));
+        s->setColour(fromRgbCode(kBasic[size_t(i)]));
+        s->setFixedSize(270 / kTwips, 285 / kTwips);
+        s->setCursor(Qt::CrossCursor);
+        s->onClick = [this, s] { swatchRule(s->colour()); };
+        s->onDoubleClick = [this] { if (onChosen) onChosen(); };
+        s->onHover = [this, s] { hover(s->colour()); };
+        Label6[size_t(i)] = s;
+        basic->addWidget(s, i / 5, i % 5);
+    }
+    pictures->addLayout(basic);
+    auto* pal = new PaletteLabel(web);
+    pal->onClick = [this](qint32 c) { swatchRule(c); };
+    pal->onHover = [this](qint32 c) { hover(c); };
+    picPallett = pal;
+    pictures->addWidget(pal);
+    pictures->addStretch();
+    auto* bars = new QGridLayout;
+    webLayout->addLayout(bars);
+    const std::array<const char*, 3> barCaptions = {"Red :", "Green :", "Blue :"};
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(QString::fromLatin1(barCaptions[size_t(i)]), web);
+        caption->setObjectName(indexed("Label1", i));
+        auto* bar = new QScrollBar(Qt::Horizontal, web);
+        bar->setObjectName(indexed("HScroll1", i));
+        bar->setRange(0, 255);
+        bar->setSingleStep(1);
+        bar->setPageStep(5);
+        bar->setTracking(false);
+        auto* value = new QLabel(web);
+        value->setObjectName(indexed("Label7", i));
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+        HScroll1[size_t(i)] = bar;
+        Label7[size_t(i)] = value;
+        bars->addWidget(caption, i, 0);
+        bars->addWidget(bar, i, 1);
+        bars->addWidget(value, i, 2);
+    }
+    webLayout->addStretch();
+    vsIndexTab1->addTab(web, QStringLiteral("&Web"));
+
+    auto* constants = new QWidget;
+    constants->setObjectName(QStringLiteral("Picture4"));
+    auto* constLayout = new QHBoxLayout(constants);
+    ListView1 = new QTreeWidget(constants);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({QString(), QStringLiteral("Description"), QStringLiteral("CODE")});
+    ListView1->setColumnWidth(0, 400 / kTwips);
+    ListView1->setColumnWidth(1, 1500 / kTwips);
+    ListView1->setColumnWidth(2, 1000 / kTwips);
+    ListView1->setMinimumWidth(3255 / kTwips);
+    ListView1->setIconSize(QSize(14, 14));
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listRule(); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { if (onChosen) onChosen(); });
+    constLayout->addWidget(ListView1, 1);
+    auto* defaults = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Default Colours"), constants);
+    title->setObjectName(QStringLiteral("Label3"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    defaults->addWidget(title);
+    for (int i = 0; i < 5; ++i) {
+        const DefaultColour& d = kDefaults[size_t(i)];
+        auto* box = new PanelSwatch(constants);
+        box->setObjectName(indexed("Picture5", i));
+        box->setColour(fromRgbCode(d.rgb));
+        auto* boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(2, 1, 2, 1);
+        auto* hex = clickLabel(QLatin1Char('#') + colour::vbColourToHex(box->colour()), indexed("Label5", i), box);
+        hex->setAlignment(Qt::AlignCenter);
+        setTextColour(hex, !d.whiteText);
+        boxLayout->addWidget(hex);
+        auto* name = clickLabel(QString::fromLatin1(d.name), indexed("Label4", i), constants);
+        const auto pick = [this, box] { takeColourValue(box->colour()); };
+        const auto chosen = [this] { if (onChosen) onChosen(); };
+        const auto show = [this, box] { hover(box->colour()); };
+        box->onClick = hex->onClick = name->onClick = pick;
+        box->onDoubleClick = hex->onDoubleClick = name->onDoubleClick = chosen;
+        box->onHover = hex->onHover = show;
+        Picture5[size_t(i)] = box;
+        defaults->addWidget(box);
+        defaults->addWidget(name);
+    }
+    defaults->addStretch();
+    constLayout->addLayout(defaults);
+    vsIndexTab1->addTab(constants, QStringLiteral("&Constants"));
+
+    // The right column.
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("Picture3"));
+    auto* grid = new QGridLayout(right);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Colour Value"), right), row++, 0, 1, 4);
+    Text4 = new QLineEdit(right);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->installEventFilter(this);
+    grid->addWidget(Text4, row++, 0, 1, 4);
+    const std::array<const char*, 3> names = {"Red", "Green", "Blue"};
+    auto spin = [right](const QString& name) {
+        auto* bar = new QScrollBar(Qt::Vertical, right);
+        bar->setObjectName(name);
+        bar->setRange(0, 255);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setTracking(false);
+        bar->setFixedWidth(bar->sizeHint().width());
+        return bar;
+    };
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(QString::fromLatin1(names[size_t(i)]), right), row, 0);
+        auto* box = new QLineEdit(right);
+        box->setObjectName(indexed("Text3", i));
+        box->setMaxLength(3);
+        Text3[size_t(i)] = box;
+        VScroll2[size_t(i)] = spin(indexed("VScroll2", i));
+        VScroll2[size_t(i)]->setFixedHeight(box->sizeHint().height());
+        grid->addWidget(box, row, 1, 1, 2);
+        grid->addWidget(VScroll2[size_t(i)], row++, 3);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("HTML Colour (HEX)"), right), row++, 0, 1, 4);
+    auto* hexRow = new QHBoxLayout;
+    hexRow->setSpacing(1);
+    hexRow->addWidget(new QLabel(QStringLiteral("#"), right));
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QLineEdit(right);
+        box->setObjectName(indexed("Text2", i));
+        box->setMaxLength(2);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
+        box->installEventFilter(this);
+        Text2[size_t(i)] = box;
+        VScroll3[size_t(i)] = spin(indexed("VScroll3", i));
+        VScroll3[size_t(i)]->setFixedHeight(box->sizeHint().height());
+        hexRow->addWidget(box);
+        hexRow->addWidget(VScroll3[size_t(i)]);
+    }
+    grid->addLayout(hexRow, row++, 0, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Hover Colour"), right), row++, 0, 1, 4);
+    picCColHov = new PanelSwatch(right);
+    picCColHov->setObjectName(QStringLiteral("picCColHov"));
+    picCColHov->setBordered(true);
+    picCColHov->setMinimumHeight(24);
+    grid->addWidget(picCColHov, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    top->addWidget(right);
+
+    // The bottom strip.
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("Picture1"));
+    auto* strip = new QHBoxLayout(bottom);
+    strip->setContentsMargins(0, 0, 0, 0);
+    auto* custom = new QVBoxLayout;
+    auto* customTitle = new QLabel(QStringLiteral("Custom Colours"), bottom);
+    customTitle->setObjectName(QStringLiteral("Label10"));
+    custom->addWidget(customTitle);
+    auto* user = new QGridLayout;
+    user->setSpacing(2);
+    for (int i = 0; i < 10; ++i) {
+        auto* s = new PanelSwatch(bottom);
+        s->setObjectName(indexed("Label11", i));
+        s->setBordered(true);
+        s->setFixedSize(18, 18);
+        s->setCursor(Qt::CrossCursor);
+        s->onClick = [this, s] { swatchRule(s->colour()); };
+        s->onDoubleClick = [this] { if (onChosen) onChosen(); };
+        s->onHover = [this, s] { hover(s->colour()); };
+        Label11[size_t(i)] = s;
+        user->addWidget(s, i / 5, i % 5);
+    }
+    custom->addLayout(user);
+    Command2 = new QPushButton(QStringLiteral("<<< &Add to Custom"), bottom);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, [this] { addToCustom(); });
+    strip->addLayout(custom);
+    strip->addWidget(Command2, 0, Qt::AlignBottom);
+
+    pickcolour = new PanelSwatch(bottom);
+    pickcolour->setObjectName(QStringLiteral("pickcolour"));
+    pickcolour->setBordered(true);
+    pickcolour->setMinimumSize(1995 / kTwips, 975 / kTwips);
+    pickcolour->onClick = [this] { refreshColour(); };
+    pickcolour->onDoubleClick = [this] { if (onChosen) onChosen(); };
+    auto* previewLayout = new QVBoxLayout(pickcolour);
+    auto* code = clickLabel(QString(), QStringLiteral("Label18"), pickcolour);
+    code->setFont(bold);
+    auto* name = clickLabel(QString(), QStringLiteral("Label19"), pickcolour);
+    for (ClickLabel* caption : {code, name}) {
+        caption->setAlignment(Qt::AlignCenter);
+        caption->onDoubleClick = [this] { if (onChosen) onChosen(); };
+    }
+    Label18 = code;
+    Label19 = name;
+    previewLayout->addStretch();
+    previewLayout->addWidget(code);
+    previewLayout->addWidget(name);
+    previewLayout->addStretch();
+    strip->addWidget(pickcolour, 1);
+
+    oldcol = new PanelSwatch(bottom);
+    oldcol->setObjectName(QStringLiteral("oldcol"));
+    oldcol->setBordered(true);
+    oldcol->setMinimumSize(975 / kTwips, 975 / kTwips);
+    auto* oldLayout = new QVBoxLayout(oldcol);
+    auto* oldCaption = clickLabel(QStringLiteral("Old Colour"), QStringLiteral("Label2"), oldcol);
+    oldCaption->setAlignment(Qt::AlignCenter);
+    oldCaption->setWordWrap(true);
+    oldLayout->addWidget(oldCaption);
+    oldcol->onClick = oldCaption->onClick = [this] { takeColourValue(oldcol->colour()); };
+    oldcol->onDoubleClick = oldCaption->onDoubleClick = [this] { if (onChosen) onChosen(); };
+    strip->addWidget(oldcol);
+    outer->addWidget(bottom);
+
+    for (int i = 0; i < 3; ++i) {
+        VScroll2[size_t(i)]->setValue(255);
+        VScroll3[size_t(i)]->setValue(255);
+        HScroll1[size_t(i)]->setValue(255);
+        connect(VScroll2[size_t(i)], &QScrollBar::valueChanged, this, [this, i](int v) { onBarChanged(i, v); });
+        connect(VScroll3[size_t(i)], &QScrollBar::valueChanged, this,
+                [this, i](int v) { VScroll2[size_t(i)]->setValue(v); });
+        connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this,
+                [this, i](int v) { VScroll2[size_t(i)]->setValue(v); });
+        connect(Text3[size_t(i)], &QLineEdit::textChanged, this, [this, i] { decimalRule(i); });
+    }
+    setPreviewColour(0xFFFFFF);
+    oldcol->setColour(0xFFFFFF);
+}
+
+int ColourPanel::component(int i) const
+{
+    return VScroll2[size_t(i)]->value();
+}
+
+void ColourPanel::setComponents(int red, int green, int blue)
+{
+    VScroll2[0]->setValue(red);
+    VScroll2[1]->setValue(green);
+    VScroll2[2]->setValue(blue);
+}
+
+void ColourPanel::setPreviewColour(qint32 colour)
+{
+    m_preview = colour;
+    pickcolour->setColour(colour);
+}
+
+void ColourPanel::setOldColour(qint32 colour)
+{
+    oldcol->setColour(colour);
+}
+
+std::array<qint32, 10> ColourPanel::userColours() const
+{
+    std::array<qint32, 10> colours{};
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = Label11[i]->colour();
+    return colours;
+}
+
+void ColourPanel::setUserColours(const std::array<qint32, 10>& colours)
+{
+    for (size_t i = 0; i < colours.size(); ++i)
+        Label11[i]->setColour(colours[i]);
+}
+
+void ColourPanel::setNamedColours(const std::vector<NamedColour>& colours)
+{
+    ListView1->clear();
+    m_names.clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(colours.size()));
+    for (const NamedColour& c : colours) {
+        const bool valid = isSixHex(c.code);
+        QPixmap icon(14, 14);
+        icon.fill(Qt::black);
+        {
+            QPainter p(&icon);
+            p.fillRect(1, 1, 12, 12, Qt::white);
+            QString r = c.code.mid(0, 2), g = c.code.mid(2, 2), b = c.code.mid(4, 2);
+            p.fillRect(2, 2, 10, 10,
+                       valid ? QColor(colour::hexToByte(r), colour::hexToByte(g), colour::hexToByte(b))
+                             : QColor(Qt::black));
+        }
+        auto* item = new QTreeWidgetItem({QString(), c.name, QLatin1Char('#') + c.code});
+        item->setIcon(0, QIcon(icon));
+        rows.append(item);
+        if (valid && !m_names.contains(c.code.toUpper()))
+            m_names.insert(c.code.toUpper(), c.name);
+    }
+    ListView1->addTopLevelItems(rows);
+}
+
+void ColourPanel::onBarChanged(int i, int value)
+{
+    VScroll3[size_t(i)]->setValue(value);
+    HScroll1[size_t(i)]->setValue(value);
+    refreshColour();
+}
+
+void ColourPanel::refreshColour()
+{
+    const int red = component(0), green = component(1), blue = component(2);
+    for (int i = 0; i < 3; ++i)
+        Text2[size_t(i)]->setText(colour::toHex(component(i)));
+    for (int i = 0; i < 3; ++i)
+        Text3[size_t(i)]->setText(QString::number(component(i)));
+    for (int i = 0; i < 3; ++i)
+        Label7[size_t(i)]->setText(QString::number(component(i)));
+    setPreviewColour(red + 256 * green + 65536 * blue);
+    Text4->setText(QString::number(m_preview));
+    Label18->setText(QLatin1Char('#') + Text2[0]->text() + Text2[1]->text() + Text2[2]->text());
+    const bool black = red + green + blue > 400;
+    setTextColour(Label18, black);
+    setTextColour(Label19, black);
+    const auto found = m_names.constFind((Text2[0]->text() + Text2[1]->text() + Text2[2]->text()).toUpper());
+    if (found != m_names.cend()) {
+        Label19->setText(*found);
+        Label19->show();
+    } else {
+        Label19->hide();
+    }
+}
+
+void ColourPanel::decimalRule(int i)
+{
+    const double value = leadingNumber(Text3[size_t(i)]->text());
+    VScroll2[size_t(i)]->setValue(int(std::clamp(value, 0.0, 255.0)));
+}
+
+void ColourPanel::hexRule()
+{
+    for (int j = 0; j < 3; ++j) {
+        QString text = Text2[size_t(j)]->text(); // a copy: the box keeps what was typed
+        VScroll2[size_t(j)]->setValue(colour::hexToByte(text));
+    }
+}
+
+void ColourPanel::colourValueRule()
+{
+    const double value = leadingNumber(Text4->text());
+    // Outside a 32-bit value there is no colour: the colour stays as it is.
+    if (!(value >= double(std::numeric_limits<qint32>::min()) && value <= double(std::numeric_limits<qint32>::max())))
+        return;
+    const colour::Rgb rgb = colour::vbColourToRgb(qint32(value));
+    Text2[0]->setText(colour::toHex(rgb.red));
+    Text2[1]->setText(colour::toHex(rgb.green));
+    Text2[2]->setText(colour::toHex(rgb.blue));
+    setComponents(rgb.red, rgb.green, rgb.blue);
+}
+
+void ColourPanel::swatchRule(qint32 colour)
+{
+    const colour::Rgb rgb = colour::vbColourToRgb(colour);
+    setPreviewColour(colour);
+    Text2[0]->setText(colour::toHex(rgb.red));
+    Text2[1]->setText(colour::toHex(rgb.green));
+    Text2[2]->setText(colour::toHex(rgb.blue));
+    setComponents(rgb.red, rgb.green, rgb.blue);
+    Text4->setText(QString::number(m_preview));
+}
+
+void ColourPanel::takeColourValue(qint32 colour)
+{
+    Text4->setText(QString::number(colour));
+    colourValueRule();
+}
+
+void ColourPanel::listRule()
+{
+    const QTreeWidgetItem* row = ListView1->currentItem();
+    if (!row || !row->isSelected())
+        return;
+    const QString code = row->text(2);
+    QString r = code.mid(1, 2), g = code.mid(3, 2), b = code.mid(5, 2);
+    setComponents(colour::hexToByte(r), colour::hexToByte(g), colour::hexToByte(b));
+}
+
+void ColourPanel::addToCustom()
+{
+    for (size_t slot = 9; slot > 0; --slot)
+        Label11[slot]->setColour(Label11[slot - 1]->colour());
+    Label11[0]->setColour(m_preview);
+}
+
+void ColourPanel::hover(qint32 colour)
+{
+    picCColHov->setColour(colour);
+}
+
+bool ColourPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == Text4)
+            colourValueRule();
+        else if (std::find(Text2.begin(), Text2.end(), watched) != Text2.end())
+            hexRule();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tw
