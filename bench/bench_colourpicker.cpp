@@ -4,6 +4,7 @@
 #include "components/common/ColourPanel.h"
 #include "components/common/ColourPickerClient.h"
 #include "model/TagDatabase.h"
+#include "platform/AppPaths.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 
@@ -24,6 +25,10 @@ void openPicker(benchmark::State& state)
 {
     for (auto _ : state) {
         auto picker = Components::create(colourpicker::kProgId);
+        if (!picker) {
+            state.SkipWithError("no colour picker");
+            break;
+        }
         colourpicker::setAppPath(picker.get(), kProgram);
         colourpicker::setStartColour(picker.get(), 0x336699);
         DialogSeam::answerDialog([](QDialog* d) {
@@ -61,6 +66,7 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
+    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
     tw::DialogSeam::startScript();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

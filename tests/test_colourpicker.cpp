@@ -33,12 +33,11 @@ Rgb3 components(const ColourPanel& panel)
     return {panel.component(0), panel.component(1), panel.component(2)};
 }
 
-void typeAndLeave(QLineEdit* box, const QString& text, ColourPanel& panel)
+void typeAndLeave(QLineEdit* box, const QString& text)
 {
     box->setText(text);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(box, &out);
-    Q_UNUSED(panel);
 }
 
 void press(QDialog* d, const char* name)
@@ -135,13 +134,13 @@ private slots:
     {
         ColourPanel panel;
         panel.refreshColour(); // as the load leaves it: white
-        typeAndLeave(panel.Text2[2], QStringLiteral("ff"), panel); // no change: the box keeps what was typed
+        typeAndLeave(panel.Text2[2], QStringLiteral("ff")); // no change: the box keeps what was typed
         QCOMPARE(panel.Text2[2]->text(), QStringLiteral("ff"));
-        typeAndLeave(panel.Text2[0], QStringLiteral("7"), panel);
+        typeAndLeave(panel.Text2[0], QStringLiteral("7"));
         QCOMPARE(components(panel).r, 0x70);
         QCOMPARE(components(panel).g, 255);
-        typeAndLeave(panel.Text2[1], QStringLiteral("zz"), panel);
-        typeAndLeave(panel.Text2[2], QStringLiteral("é"), panel);
+        typeAndLeave(panel.Text2[1], QStringLiteral("zz"));
+        typeAndLeave(panel.Text2[2], QStringLiteral("é"));
         QCOMPARE(components(panel).r, 0x70);
         QCOMPARE(components(panel).g, 0);
         QCOMPARE(components(panel).b, 0);
@@ -173,7 +172,7 @@ private slots:
         QFETCH(int, blue);
         ColourPanel panel;
         panel.setComponents(1, 2, 3);
-        typeAndLeave(panel.Text4, typed, panel);
+        typeAndLeave(panel.Text4, typed);
         QCOMPARE(components(panel).r, red);
         QCOMPARE(components(panel).g, green);
         QCOMPARE(components(panel).b, blue);

@@ -600,6 +600,30 @@ private slots:
         QCOMPARE(Components::value(r.get(), "lastArgument", {"setMyColour"}).toString(), QString("255"));
     }
 
+    // The real picker: its OK gives the table the colour chosen in it.
+    void realPickerGivesItsColour()
+    {
+        folder.reset();
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBTable").add("TWColour");
+        folder->use();
+        QString shown;
+        int fillAfter = 0;
+        open([&](Table& t) {
+            DialogSeam::answerDialog([&](QDialog* picker) {
+                shown = picker->objectName();
+                picker->findChild<QLineEdit*>("Text3_1")->setText("128");
+                picker->findChild<QPushButton*>("OK")->click();
+                return int(QDialog::Accepted);
+            });
+            t.press("cmdChoose");
+            fillAfter = t.fill();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(shown, QStringLiteral("frmColourPicker"));
+        QCOMPARE(fillAfter & 0x00FF00, 128 << 8);
+    }
+
     void thePickerStartsFromTheColourTheDefaultSwatchShows()
     {
         useComponents(true, false, false);

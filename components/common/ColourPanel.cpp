@@ -292,7 +292,6 @@ void ColourPanel::build()
     // The tab strip.
     vsIndexTab1 = new QTabWidget(this);
     vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
-    vsIndexTab1->setMinimumSize(4785 / kTwips, 3750 / kTwips);
     top->addWidget(vsIndexTab1);
 
     auto* web = new QWidget;
@@ -356,7 +355,7 @@ void ColourPanel::build()
     ListView1->setColumnWidth(0, 400 / kTwips);
     ListView1->setColumnWidth(1, 1500 / kTwips);
     ListView1->setColumnWidth(2, 1000 / kTwips);
-    ListView1->setMinimumWidth(3255 / kTwips);
+    ListView1->setMinimumWidth(2400 / kTwips);
     ListView1->setIconSize(QSize(14, 14));
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listRule(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { if (onChosen) onChosen(); });
@@ -515,6 +514,7 @@ void ColourPanel::build()
     oldCaption->setAlignment(Qt::AlignCenter);
     oldCaption->setWordWrap(true);
     oldLayout->addWidget(oldCaption);
+    Label2 = oldCaption;
     oldcol->onClick = oldCaption->onClick = [this] { takeColourValue(oldcol->colour()); };
     oldcol->onDoubleClick = oldCaption->onDoubleClick = [this] { if (onChosen) onChosen(); };
     strip->addWidget(oldcol);
@@ -532,7 +532,7 @@ void ColourPanel::build()
         connect(Text3[size_t(i)], &QLineEdit::textChanged, this, [this, i] { decimalRule(i); });
     }
     setPreviewColour(0xFFFFFF);
-    oldcol->setColour(0xFFFFFF);
+    setOldColour(0xFFFFFF);
 }
 
 int ColourPanel::component(int i) const
@@ -556,6 +556,9 @@ void ColourPanel::setPreviewColour(qint32 colour)
 void ColourPanel::setOldColour(qint32 colour)
 {
     oldcol->setColour(colour);
+    // Readable on any start colour, whatever the palette.
+    const QColor shown = colour::displayColour(colour);
+    setTextColour(Label2, shown.red() + shown.green() + shown.blue() > 400);
 }
 
 std::array<qint32, 10> ColourPanel::userColours() const

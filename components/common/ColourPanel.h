@@ -74,6 +74,7 @@ public:
     QLineEdit* Text4 = nullptr;
     QLabel* Label18 = nullptr;
     QLabel* Label19 = nullptr;
+    QLabel* Label2 = nullptr;
     QTreeWidget* ListView1 = nullptr;
     QTabWidget* vsIndexTab1 = nullptr;
     QPushButton* Command2 = nullptr;
