@@ -4,7 +4,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
 #include "shell/Globals.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -8,7 +8,7 @@
 #include "shell/ComponentCreation.h"
 #include "shell/FaultReport.h"
 #include "shell/Globals.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/Startup.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "shell/Globals.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
 #include "shell/TagCase.h"

@@ -1,7 +1,7 @@
 #include "shell/LinkConvert.h"
 
 #include "shell/Globals.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/TagCase.h"
 #include "platform/FileLink.h"
 

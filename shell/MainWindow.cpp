@@ -18,7 +18,7 @@
 #include "shell/OpenDocumentsBar.h"
 #include "shell/Options.h"
 #include "shell/PreviewTab.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
 #include "shell/StatusLine.h"

@@ -4,7 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/Globals.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 
 #include <QDate>
 #include <QDir>

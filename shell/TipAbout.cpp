@@ -9,7 +9,7 @@
 #include "shell/Globals.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>

@@ -21,6 +21,7 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/TagCase.h"
+#include "shell/commands/OptionsCommand.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "tools/ConfigBrowsersDialog.h"
 
+#include "editor/EditorHost.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/Globals.h"
-#include "shell/HelpAccess.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -69,7 +69,7 @@ QString browserEngineVersion()
     return text;
 }
 
-frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
+ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -116,18 +116,18 @@ frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
 
     // Escape rejects (QDialog's own handling): Cancel answers it.
     connect(chkAskSave, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });
-    connect(cmdApply, &QPushButton::clicked, this, &frmConfigBrowsers::apply);
+    connect(cmdApply, &QPushButton::clicked, this, &ConfigBrowsersDialog::apply);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         apply();
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
 
     load();
 }
 
-void frmConfigBrowsers::load()
+void ConfigBrowsersDialog::load()
 {
     chkAskSave->setChecked(askSaveBeforePreview());
     lblIEVersion->setText(browserEngineVersion());
@@ -135,7 +135,7 @@ void frmConfigBrowsers::load()
     cmdApply->setEnabled(false);
 }
 
-void frmConfigBrowsers::apply()
+void ConfigBrowsersDialog::apply()
 {
     Settings::set(keys::appMain, keys::secBrowserSettings, keys::askSave,
                   chkAskSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -144,7 +144,7 @@ void frmConfigBrowsers::apply()
     cmdOK->setFocus();
 }
 
-bool frmConfigBrowsers::eventFilter(QObject* watched, QEvent* event)
+bool ConfigBrowsersDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblAskSave && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -157,7 +157,7 @@ bool frmConfigBrowsers::eventFilter(QObject* watched, QEvent* event)
 
 void showConfigBrowsers(QWidget* owner)
 {
-    frmConfigBrowsers dialog(owner);
+    ConfigBrowsersDialog dialog(owner);
     DialogSeam::exec(&dialog);
 }
 
