@@ -2,11 +2,12 @@
 // the same buffer (the floor); and a 50 MiB file put into the editing
 // control, lexed to its end and painted with line numbers, beside the raw
 // read of the file.
+#include "bench/support/ResidentMemory.h"
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
 #include "platform/TextCodec.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -357,22 +358,8 @@ BENCHMARK(BM_LexerTokens)->Unit(benchmark::kMillisecond);
 
 // ---- The control --------------------------------------------------------
 
-long statusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0)
-            return std::stol(line.substr(n + 1));
-    return 0;
-}
-
-// Peak resident memory is reset, so that each run sees its own peak.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using tw::bench::resetPeak;
+using tw::bench::statusKb;
 
 const QString& pageFile()
 {
@@ -410,7 +397,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ControlOpen(benchmark::State& state, bool direct)
 {
     const QString& path = pageFile();
-    tw::globals().options.showLineNumbers = true;
+    tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = true; });
     double peak = 0;
     qint64 ms[5] = {};
     for (auto _ : state) {
@@ -516,7 +503,6 @@ BENCHMARK(BM_HugeLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

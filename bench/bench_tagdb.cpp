@@ -1,7 +1,7 @@
 // Tag database lookups as the editor makes them while the user types: the
 // exact tag on every key, the first tag for a typed prefix, and the
 // attributes of a recognised tag.
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 #include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "platform/TextCodec.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -138,7 +138,7 @@ std::optional<Selection> wrapTag(const QString& open, const QString& close)
 
     // The whole pair in the tag case, quoted values included; breaks in the
     // document's own ending, so that the positions below hold.
-    const bool upper = globals().capitalTags;
+    const bool upper = optionsStore().capitalTags();
     const QString openText = TextCodec::convertLineEndings(upper ? open.toUpper() : open.toLower(), view->lineEnding());
     const QString closeText =
         TextCodec::convertLineEndings(upper ? close.toUpper() : close.toLower(), view->lineEnding());

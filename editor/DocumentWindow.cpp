@@ -5,10 +5,12 @@
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/RunState.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
-#include "shell/Globals.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -179,7 +181,6 @@ bool DocumentWindow::isUntitled() const
 void DocumentWindow::load()
 {
     try {
-        const Globals& g = globals();
         txtTextNew->hide();
         doc->setCurrentIndex(SourceTab);
         dirty = false;
@@ -190,22 +191,23 @@ void DocumentWindow::load()
         Form_Resize();
 
         txtTextNew->setLexer(new LexClass(txtTextNew));
-        txtTextNew->setForegroundColor(1, g.options.colourText);
-        txtTextNew->setForegroundColor(2, g.options.colourTag);
-        txtTextNew->setForegroundColor(6, g.options.colourComment);
-        txtTextNew->setForegroundColor(3, g.options.colourCode);
-        txtTextNew->setForegroundColor(7, g.options.colourValue);
-        txtTextNew->setBookmarkColor(g.options.colourBookmark);
-        txtTextNew->setUndoGrouping(g.options.undoGroup);
+        const Options& o = optionsStore().options();
+        txtTextNew->setForegroundColor(1, o.colourText);
+        txtTextNew->setForegroundColor(2, o.colourTag);
+        txtTextNew->setForegroundColor(6, o.colourComment);
+        txtTextNew->setForegroundColor(3, o.colourCode);
+        txtTextNew->setForegroundColor(7, o.colourValue);
+        txtTextNew->setBookmarkColor(o.colourBookmark);
+        txtTextNew->setUndoGrouping(o.undoGroup);
         m_painter = new DrawClass(txtTextNew);
 
         // Room for the line numbers only while they are switched on; a
         // width set to anything else stays.
         using MarginWidth = SourceView::MarginWidth;
         const MarginWidth width = txtTextNew->marginWidth();
-        if (g.options.showLineNumbers && width == MarginWidth::Gap)
+        if (o.showLineNumbers && width == MarginWidth::Gap)
             txtTextNew->setMarginWidth(MarginWidth::Numbers);
-        else if (!g.options.showLineNumbers && width == MarginWidth::Numbers)
+        else if (!o.showLineNumbers && width == MarginWidth::Numbers)
             txtTextNew->setMarginWidth(MarginWidth::Gap);
 
         txtTextNew->show();
@@ -241,7 +243,7 @@ void DocumentWindow::focusDocument()
 
 void DocumentWindow::activate()
 {
-    globals().closingDocument = false;
+    runState().closingDocument = false;
     if (documentHooks().updateSaveState)
         documentHooks().updateSaveState();
     if (doc->currentIndex() == SourceTab)
@@ -282,7 +284,7 @@ void DocumentWindow::tabChanged(int index)
 
 void DocumentWindow::Form_Resize()
 {
-    if (globals().creatingDoc || isMinimized())
+    if (runState().creatingDoc || isMinimized())
         return;
     if (!isMaximized() && (width() < kMinWidth || height() < kMinHeight))
         resize(std::max(width(), kMinWidth), std::max(height(), kMinHeight));
@@ -328,7 +330,7 @@ void DocumentWindow::getseltag()
 
 void DocumentWindow::goStartRec()
 {
-    if (globals().options.autoSuggest)
+    if (optionsStore().options().autoSuggest)
         record = true;
     FHTMLTAG.clear();
     FHTMLATT.clear();
@@ -337,10 +339,9 @@ void DocumentWindow::goStartRec()
 
 void DocumentWindow::cancelClose()
 {
-    Globals& g = globals();
-    g.shuttingDown = false;
-    g.closeCancelled = true;
-    g.closingDocument = false;
+    runState().shuttingDown = false;
+    runState().closeCancelled = true;
+    runState().closingDocument = false;
     if (doc->currentIndex() == SourceTab)
         focusSource();
 }
@@ -348,19 +349,18 @@ void DocumentWindow::cancelClose()
 // The save question. True when the window may close.
 bool DocumentWindow::closeQuestion()
 {
-    Globals& g = globals();
-    g.closingDocument = true;
-    g.closeCancelled = false;
+    runState().closingDocument = true;
+    runState().closeCancelled = false;
     try {
         if (!dirty)
             return true;
         const int answer = DialogSeam::message(QStringLiteral("Do you want to save changes to ") + fileTitle(caption()),
-                                               MsgButtons::YesNoCancel, MsgIcon::Warning, g.productTitle, this);
+                                               MsgButtons::YesNoCancel, MsgIcon::Warning, programFacts().productTitle, this);
         if (answer == MsgYes) {
             // A save that fails or is refused keeps the document.
             QPointer<DocumentWindow> self(this);
             const bool saved = documentHooks().saveDocument && documentHooks().saveDocument(this);
-            g.closingDocument = false;
+            runState().closingDocument = false;
             if (!self)
                 return false;
             if (saved)
@@ -369,7 +369,7 @@ bool DocumentWindow::closeQuestion()
             return false;
         }
         if (answer == MsgNo) {
-            g.closingDocument = false;
+            runState().closingDocument = false;
             return true;
         }
         cancelClose();
@@ -407,14 +407,13 @@ void DocumentWindow::unload()
     } catch (...) {
         // A preview copy that cannot be deleted is left behind.
     }
-    Globals& g = globals();
     try {
-        g.closingDocument = true;
+        runState().closingDocument = true;
         hide();
         setLoaded(false);
         checkNoDocuments();
         editorHost().documentsChanged();
-        g.closingDocument = false;
+        runState().closingDocument = false;
     } catch (...) {
         report(100005, "Error unloading Document", "Editor Fault", "Form_Unload",
                "An error occured unloading current document.", "Unknown Fault");
@@ -437,17 +436,16 @@ QList<DocumentWindow*> documentWindows()
 
 DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
 {
-    Globals& g = globals();
     QMdiArea* area = editorHost().documentArea();
     if (!area)
         return nullptr;
-    g.creatingDoc = true;
+    runState().creatingDoc = true;
     struct CreatingGuard {
-        ~CreatingGuard() { globals().creatingDoc = false; }
+        ~CreatingGuard() { runState().creatingDoc = false; }
     } creating;
 
-    if (openDocCount() >= g.maxDocs) {
-        DialogSeam::message(QStringLiteral("Sorry Currently Limited To %1 Documents Open").arg(g.maxDocs),
+    if (openDocCount() >= programFacts().maxDocs) {
+        DialogSeam::message(QStringLiteral("Sorry Currently Limited To %1 Documents Open").arg(programFacts().maxDocs),
                             MsgButtons::Ok);
         return nullptr;
     }
@@ -460,7 +458,7 @@ DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
     window->followActivation();
 
     if (name.isEmpty()) {
-        name = QStringLiteral("Untitled") + number + g.defaultExt;
+        name = QStringLiteral("Untitled") + number + programFacts().defaultExt;
         window->setCaption(name);
     } else {
         window->setCaption(caption);
@@ -476,7 +474,7 @@ DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
     window->showMaximized();
     area->setActiveSubWindow(window);
 
-    g.creatingDoc = false;
+    runState().creatingDoc = false;
     window->Form_Resize();
     return window;
 }

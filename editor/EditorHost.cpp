@@ -21,7 +21,6 @@ public:
     void reportFault(const FaultReportRecord&) override {}
     TagDatabase* tagDatabase() override { return nullptr; }
     QObject* commonDialog() override { return nullptr; }
-    QString fileDialogFilter() override { return QString(); }
 
 private:
     int m_documents = 0;

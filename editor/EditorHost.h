@@ -52,8 +52,6 @@ public:
     // The run's tag database and common-dialog component; null without.
     virtual TagDatabase* tagDatabase() = 0;
     virtual QObject* commonDialog() = 0;
-    // The file dialogs' filter of the file-type list.
-    virtual QString fileDialogFilter() = 0;
 };
 
 // The installed host; without one, a host that does nothing.

@@ -1,5 +1,8 @@
 #include "editor/LexClass.h"
 
+#include "model/Options.h"
+#include "model/RunState.h"
+
 #include "editor/SourceView.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -129,8 +132,9 @@ struct StateSink {
 
 } // namespace
 
-LexClass::LexClass(QObject* parent) : QsciLexerCustom(parent)
+LexClass::LexClass(QObject* parent) : QsciLexerCustom(parent), m_options(optionsStore().options())
 {
+    connect(&optionsStore(), &OptionsStore::changed, this, [this] { m_options = optionsStore().options(); });
     setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
@@ -162,7 +166,7 @@ QColor LexClass::colourOf(Colour colour)
 
 QColor LexClass::defaultColor(int style) const
 {
-    const Options& o = globals().options;
+    const Options& o = m_options;
     switch (style) {
     case lex::Tag: return colourOf(o.colourTag);
     case lex::ServerScript: return colourOf(o.colourCode);
@@ -221,7 +225,7 @@ int LexClass::stateBefore(int line) const
 void LexClass::styleText(int start, int end)
 {
     QsciScintilla* ed = editor();
-    if (!m_view || globals().shuttingDown)
+    if (!m_view || runState().shuttingDown)
         return;
     const long docLength = ed->SendScintilla(Sci::SCI_GETLENGTH);
     const int lineCount = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
@@ -312,7 +316,7 @@ void LexClass::styleText(int start, int end)
 void LexClass::colourLines(int first, int last)
 {
     QsciScintilla* ed = editor();
-    if (!m_view || globals().shuttingDown)
+    if (!m_view || runState().shuttingDown)
         return;
     Slots& lineSlots = m_view->m_lineSlots;
     // Lines from the one the control's styling has reached on are the

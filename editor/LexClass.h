@@ -3,10 +3,10 @@
 // "<!" constructs, with a small state word carried from the end of one line
 // to the next so that every line can be scanned on its own.
 //
-// The core (namespace tw::lex, editor/LexCore.h) is a set of plain functions
+// The core (namespace tw::lex, model/LexCore.h) is a set of plain functions
 // over characters; LexClass applies it to the bytes of a QScintilla document.
-#include "editor/LexCore.h"
-#include "shell/Globals.h"
+#include "model/LexCore.h"
+#include "model/Options.h"
 
 #include <Qsci/qscilexercustom.h>
 #include <QByteArrayView>
@@ -74,6 +74,8 @@ private:
     qint64 m_validEnd = 0;
     qint64 m_dirtyEnd = 0;
     qint64 m_linesScanned = 0;
+    // The default colours come from the options as they last changed.
+    Options m_options;
 };
 
 } // namespace tw

@@ -1,7 +1,7 @@
 #include "editor/LineNumberPainter.h"
 
 #include "editor/SourceView.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 
 #include <QFontMetrics>
 
@@ -45,7 +45,7 @@ QString DrawClass::numberText(int lineIndex)
 
 void DrawClass::refresh()
 {
-    const bool shown = globals().options.showLineNumbers && m_view->marginWidth() > SourceView::MarginWidth::Gap;
+    const bool shown = optionsStore().options().showLineNumbers && m_view->marginWidth() > SourceView::MarginWidth::Gap;
     int pixels;
     if (shown) {
         // At least three digits, so the margin does not jump while a short

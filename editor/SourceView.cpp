@@ -2,6 +2,7 @@
 
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
+#include "model/Options.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -186,7 +187,7 @@ struct SourceView::ColumnIndex {
 
 SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::make_unique<ColumnIndex>())
 {
-    const Options& o = globals().options;
+    const Options& o = optionsStore().options();
     m_colours[lex::EndOfLine] = o.colourText;
     m_colours[lex::Text] = o.colourText;
     m_colours[lex::Tag] = o.colourTag;

@@ -18,7 +18,7 @@
 // use the members of this class for every position.
 #include "editor/Selection.h"
 #include "platform/TextCodec.h"
-#include "shell/Globals.h"
+#include "model/Colour.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QMimeData>
@@ -220,8 +220,8 @@ public:
     // Background of the lines that carry a marker, 0x00BBGGRR.
     Colour bookmarkColor() const { return m_bookmarkColour; }
     void setBookmarkColor(Colour colour);
-    // The left margin. Numbers show only while globals().options
-    // .showLineNumbers is on and the width is at least 2 units.
+    // The left margin. Numbers show only while the options'
+    // showLineNumbers is on and the width is at least 2 units.
     MarginWidth marginWidth() const { return m_marginWidth; }
     void setMarginWidth(MarginWidth width);
     // The font of the text and of the line numbers.

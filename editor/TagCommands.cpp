@@ -5,11 +5,11 @@
 #include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/TagCase.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
-#include "shell/TagCase.h"
 
 #include <QColor>
 #include <QDialog>
@@ -29,16 +29,16 @@ namespace tw {
 namespace {
 constexpr int kCheckTagHelpPage = 190;
 
+bool& editTagModeFlag()
+{
+    static bool on = false;
+    return on;
+}
+
 EditTagInPalette& editTagInPalette()
 {
     static EditTagInPalette edit;
     return edit;
-}
-
-std::function<void()>& tagCaseChanged()
-{
-    static std::function<void()> follower;
-    return follower;
 }
 
 TagDatabase* database()
@@ -99,8 +99,7 @@ void setCaseOfAllTags(bool upper)
         return;
     SourceView* view = w->txtTextNew;
     view->setTextAsOneStep(withTagCase(view->text(), upper));
-    Globals& g = globals();
-    if (g.capitalTags != upper) {
+    if (optionsStore().capitalTags() != upper) {
         const int answer = upper
             ? DialogSeam::message(QStringLiteral("Use Uppercase HTML from now on ?"), MsgButtons::YesNo,
                                   MsgIcon::Question, QStringLiteral("Uppercase in future"))
@@ -108,10 +107,8 @@ void setCaseOfAllTags(bool upper)
                                   MsgIcon::Question, QStringLiteral("Lowercase in future"));
         if (answer != MsgYes)
             return;
-        g.capitalTags = upper;
-        saveOptions();
-        if (const std::function<void()>& follower = tagCaseChanged())
-            follower();
+        optionsStore().setCapitalTags(upper);
+        optionsStore().save();
     }
     view->moveCaret(0, 0);
 }
@@ -178,7 +175,6 @@ public:
     CheckTagDialog(const ParsedTag& tag, QWidget* parent)
         : QDialog(parent), m_tag(tag)
     {
-        const Globals& g = globals();
         setObjectName(QStringLiteral("frmCheckTag"));
         setWindowTitle(QStringLiteral("Check Tag"));
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -207,7 +203,7 @@ public:
         layout->addWidget(lblAttDescription);
 
         auto* bottom = new QHBoxLayout;
-        btnHelp = new QPushButton(g.helpIdMode ? QStringLiteral("&Help %1").arg(kCheckTagHelpPage)
+        btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kCheckTagHelpPage)
                                                : QStringLiteral("&Help"),
                                   this);
         btnHelp->setObjectName(QStringLiteral("btnHelp"));
@@ -285,15 +281,21 @@ private:
 };
 } // namespace
 
+bool editTagMode()
+{
+    return editTagModeFlag();
+}
+
+void setEditTagMode(bool on)
+{
+    editTagModeFlag() = on;
+}
+
 void setEditTagInPalette(EditTagInPalette edit)
 {
     editTagInPalette() = std::move(edit);
 }
 
-void setTagCaseChanged(std::function<void()> follower)
-{
-    tagCaseChanged() = std::move(follower);
-}
 
 // ---- tag table ---------------------------------------------------------------
 const std::vector<TagRecord>& tagTable()
@@ -388,7 +390,7 @@ void goEditTag()
         return;
     }
     editorHost().showToolbox();
-    globals().editTagMode = true;
+    editTagModeFlag() = true;
     const QString listText = QLatin1Char('<') + tagCase(name) + QLatin1Char('>');
     // Until the palette exists the tag table says whether the tag is known.
     const EditTagInPalette& edit = editTagInPalette();
@@ -491,7 +493,7 @@ void goCheckTag()
         return;
     const ParsedTag tag = parseTag(true);
     if (tag.name().startsWith(QLatin1Char('/'))) {
-        DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, globals().productTitle);
+        DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, programFacts().productTitle);
         return;
     }
     CheckTagDialog dialog(tag, editorHost().mainWindow());
@@ -502,7 +504,7 @@ TagLookup findTagInfo(const QString& tagName)
 {
     if (const TagRecord* row = findTagInTable(tagName))
         return {true, row->description.value_or(QString())};
-    return {false, QStringLiteral("The current tag has not been found in the ") + globals().productTitle
+    return {false, QStringLiteral("The current tag has not been found in the ") + programFacts().productTitle
                        + QStringLiteral(" database.")};
 }
 
@@ -512,7 +514,7 @@ TagLookup findAttribInfo(const QString& attribute, const QString& tagName)
     if (TagDatabase* db = database(); db && db->isOpen())
         row = db->findAttribute(tagName, attribute);
     if (!row)
-        return {false, QStringLiteral("Attribute not found in the ") + globals().productTitle
+        return {false, QStringLiteral("Attribute not found in the ") + programFacts().productTitle
                            + QStringLiteral(" database.")};
     return {true, row->description && !row->description->isEmpty() ? *row->description
                                                                     : QStringLiteral("Description not available")};

@@ -3,7 +3,7 @@
 // tags: the tag parser, selecting, editing, matching and checking a tag, and
 // the two all-tags case commands. Also the tag table held in memory for the
 // lookups made on every keystroke.
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,9 +62,10 @@ TagLookup findAttribInfo(const QString& attribute, const QString& tagName);
 // is known.
 using EditTagInPalette = std::function<bool(const QString& listText)>;
 void setEditTagInPalette(EditTagInPalette edit);
-// Started when the tag case changes for the future (the palette rebuilds
-// its rows in the new case); an empty function follows nothing.
-void setTagCaseChanged(std::function<void()> follower);
+// Set by the edit-tag command: the toolbox shows a tag for editing. A tag
+// case change for the future is OptionsStore::tagCaseChanged.
+bool editTagMode();
+void setEditTagMode(bool on);
 
 // The tag table read once from the shell's tag database, in name order
 // (names as stored). Empty without a database.

@@ -5,8 +5,8 @@
 #include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
-#include "shell/Globals.h"
-#include "shell/TagCase.h"
+#include "model/Options.h"
+#include "model/TagCase.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -605,7 +605,6 @@ void TagCompletion::acceptAttribute()
 
 void TagCompletion::finishTag(char16_t& ch)
 {
-    const Globals& g = globals();
     setRecord(false);
     m_window->record2 = false;
     QString m = m_window->FHTMLTAG + QLatin1Char('>');
@@ -623,7 +622,7 @@ void TagCompletion::finishTag(char16_t& ch)
         name.chop(1);
     finishedTagName = tagCase(name);
 
-    if (g.options.autoSuggest && g.options.autoCheckTags && !m.startsWith(QStringLiteral("<%"))
+    if (optionsStore().options().autoSuggest && optionsStore().options().autoCheckTags && !m.startsWith(QStringLiteral("<%"))
         && !m.startsWith(QStringLiteral("<!"))) {
         if (!finishedTagName.isEmpty() && !finishedTagName.startsWith(QLatin1Char('>'))) {
             const TagRecord* row = findTagInTable(finishedTagName);
@@ -641,7 +640,7 @@ void TagCompletion::finishTag(char16_t& ch)
         }
     }
 
-    if (!Closingtag.isEmpty() && g.options.autoCloseTags
+    if (!Closingtag.isEmpty() && optionsStore().options().autoCloseTags
         && Closingtag.compare(QLatin1Char('/') + finishedTagName, Qt::CaseInsensitive) == 0) {
         Closingtag = tagCase(Closingtag);
         ch = 0;

@@ -7,7 +7,7 @@
 // One object per document window, created by attachTagCompletion(); it keeps
 // the window's recording switches and mirrors (record, record2, FHTMLTAG,
 // FHTMLATT) and follows the editing control's key and mouse events.
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 
 #include <QObject>
 #include <QPointer>

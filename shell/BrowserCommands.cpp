@@ -10,7 +10,7 @@
 #include "shell/CommandTable.h"
 #include "shell/DocumentFiles.h"
 #include "shell/EditVerb.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
 #include "shell/PreviewTab.h"
@@ -99,7 +99,7 @@ QStringList ownDesktopIds()
 QStringList ownPrograms()
 {
     QStringList programs{QCoreApplication::applicationFilePath()};
-    const QString appPath = globals().appPath;
+    const QString appPath = programFacts().appPath;
     if (!appPath.isEmpty())
         programs.append(appPath + QStringLiteral("tarnwick"));
     return programs;

@@ -16,8 +16,10 @@
 #include "shell/ComponentCreation.h"
 #include "shell/FaultReport.h"
 #include "shell/FileTypes.h"
-#include "shell/Globals.h"
-#include "shell/TagCase.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
+#include "model/TagCase.h"
 
 #include <QCoreApplication>
 
@@ -76,14 +78,13 @@ QString documentText()
 // The image builder hands back the picture folder whatever its result.
 void takePictureFolder(QObject* component)
 {
-    Globals& g = globals();
-    g.picFolder = require(builderclient::pictureFolder(component)).toString();
+    workFolders().picFolder = require(builderclient::pictureFolder(component)).toString();
     SideBarHooks& bar = sideBarHooks();
     if (bar.setPictureFolder)
-        bar.setPictureFolder(g.picFolder);
-    Settings::set(g.strREGENTRY, keys::secFolders, keys::picFolder, g.picFolder);
+        bar.setPictureFolder(workFolders().picFolder);
+    Settings::set(programFacts().strREGENTRY, keys::secFolders, keys::picFolder, workFolders().picFolder);
     if (bar.setPictureFolderTip)
-        bar.setPictureFolderTip(g.picFolder);
+        bar.setPictureFolderTip(workFolders().picFolder);
     if (bar.refreshPictures)
         bar.refreshPictures();
 }
@@ -101,7 +102,7 @@ void replaceDocument(const QString& text)
 
 void applyText(const Launcher& l, QObject* component)
 {
-    const bool upper = globals().capitalTags;
+    const bool upper = optionsStore().capitalTags();
     switch (l.apply) {
     case Apply::Insert:
     case Apply::Image:
@@ -134,20 +135,19 @@ void launch(const Launcher& l)
                       QString::fromLatin1(l.module), QString::fromLatin1(l.name), kNotes);
         return;
     }
-    const Globals& g = globals();
     QObject* c = component.get();
     try {
-        require(builderclient::setAppPath(c, g.appPath));
+        require(builderclient::setAppPath(c, programFacts().appPath));
         if (l.extras == Extras::Link) {
-            require(builderclient::setCurrentFolder(c, g.lastFolder));
+            require(builderclient::setCurrentFolder(c, workFolders().lastFolder));
             require(builderclient::setFileTypes(c, fileTypesFilter()));
         }
         require(builderclient::setAllText(c, l.handsDocument ? documentText() : QString()));
         if (l.extras == Extras::Image)
-            require(builderclient::setSettingsEntry(c, g.strREGENTRY));
+            require(builderclient::setSettingsEntry(c, programFacts().strREGENTRY));
         require(builderclient::setSelectedText(c, l.handsDocument ? getSelText() : QString()));
         if (l.extras == Extras::Image)
-            require(builderclient::setPictureFolder(c, g.picFolder));
+            require(builderclient::setPictureFolder(c, workFolders().picFolder));
         require(l.open(c));
         if (l.extras == Extras::Image)
             takePictureFolder(c);
@@ -209,22 +209,21 @@ SideBarHooks& sideBarHooks()
 
 void setSideBarFolders()
 {
-    Globals& g = globals();
     SideBarHooks& bar = sideBarHooks();
     const auto show = [&bar](const QString& html, const QString& pic) {
         const bool htmlShown = !bar.setHtmlFolder || bar.setHtmlFolder(html);
         const bool picShown = !bar.setPictureFolder || bar.setPictureFolder(pic);
         return htmlShown && picShown;
     };
-    if (!show(g.htmlFolder, g.picFolder)) {
+    if (!show(workFolders().htmlFolder, workFolders().picFolder)) {
         // Not written to the settings: the stored folders may come back.
-        g.htmlFolder = g.picFolder = AppPaths::homePath();
-        show(g.htmlFolder, g.picFolder);
+        workFolders().htmlFolder = workFolders().picFolder = AppPaths::homePath();
+        show(workFolders().htmlFolder, workFolders().picFolder);
     }
     if (bar.setHtmlFolderTip)
-        bar.setHtmlFolderTip(g.htmlFolder);
+        bar.setHtmlFolderTip(workFolders().htmlFolder);
     if (bar.setPictureFolderTip)
-        bar.setPictureFolderTip(g.picFolder);
+        bar.setPictureFolderTip(workFolders().picFolder);
 }
 
 void installBuilderCommands(CommandDispatcher& dispatcher)

@@ -1,9 +1,10 @@
 #include "shell/CommandLine.h"
 
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "platform/PathUtils.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
-#include "platform/PathUtils.h"
 
 #include <QDir>
 
@@ -41,22 +42,23 @@ QStringList commandLineTokens(const QString& commandLine)
 
 void parseCommandLine(const QString& commandLine)
 {
-    Globals& g = globals();
-    g.startFile.clear();
+    ProgramFacts facts = programFacts();
+    facts.startFile.clear();
     for (const QString& token : commandLineTokens(commandLine)) {
         const QString upper = token.toUpper();
         if (upper == QLatin1String("+DEVHELP"))
-            g.helpIdMode = true;
+            facts.helpIdMode = true;
         if (upper == QLatin1String("+UNLIMITEDDOCS"))
-            g.maxDocs = 9999;
+            facts.maxDocs = 9999;
         if (upper == QLatin1String("+TOOLBOX")) {
-            g.options.showToolboxAtStartup = true;
+            optionsStore().update([](Options& o) { o.showToolboxAtStartup = true; });
             Settings::set(keys::appMain, keys::secOptions, keys::showToolboxAtStartup, true);
         }
         // An absolute path names the file to open; the last one wins.
         if (token.size() > 1 && token.at(1) == QLatin1Char('/'))
-            g.startFile = longPathName(token.mid(1));
+            facts.startFile = longPathName(token.mid(1));
     }
+    setProgramFacts(facts);
 }
 
 QString joinArguments(const QStringList& arguments, const QString& workingFolder)

@@ -10,7 +10,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
 #include "shell/FileTypes.h"
-#include "shell/Globals.h"
+#include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
 #include "shell/RecentFiles.h"
@@ -760,22 +760,21 @@ void openDocument(const QString& pattern)
     QObject* dialog = commonDialog();
     if (!main || !dialog)
         return;
-    Globals& g = globals();
     const auto choice = comdlg::fileOpen(dialog, QStringLiteral("Open Document"), fileTypesFilter(),
-                                         fileDialogFolder(g.lastFolder), qlonglong(main->winId()), kFileDialogFlags,
-                                         g.filterIndex);
+                                         fileDialogFolder(workFolders().lastFolder), qlonglong(main->winId()), kFileDialogFlags,
+                                         fileTypeList().filterIndex());
     if (!choice) {
         emit documentFilesNotifier()->htmlFilesChanged();
         return;
     }
-    g.lastFolder = choice->fileFolder;
-    g.filterIndex = choice->filterIndex;
+    workFolders().lastFolder = choice->fileFolder;
+    fileTypeList().setFilterIndex(choice->filterIndex);
     openInNewWindow(choice->filePath, choice->fileName, choice->filePath);
 }
 
 bool openFileByPath(const QString& path)
 {
-    globals().lastFolder = path;
+    workFolders().lastFolder = path;
     if (path.isEmpty())
         return false;
     const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

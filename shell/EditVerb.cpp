@@ -1,6 +1,6 @@
 #include "shell/EditVerb.h"
 
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,13 +37,12 @@ QString editVerbCommand(const QString& program)
 
 void registerEditVerb()
 {
-    const Globals& g = globals();
     const std::vector<std::pair<QString, QString>> entry = {
         {QStringLiteral("Type"), QStringLiteral("Application")},
-        {QStringLiteral("Name"), g.productTitle},
-        {QStringLiteral("Comment"), QStringLiteral("Edit with ") + g.productTitle},
-        {QStringLiteral("Exec"), editVerbCommand(g.appPath + QStringLiteral("tarnwick"))},
-        {QStringLiteral("Icon"), g.appPath + QStringLiteral("tarnwick.svg")},
+        {QStringLiteral("Name"), programFacts().productTitle},
+        {QStringLiteral("Comment"), QStringLiteral("Edit with ") + programFacts().productTitle},
+        {QStringLiteral("Exec"), editVerbCommand(programFacts().appPath + QStringLiteral("tarnwick"))},
+        {QStringLiteral("Icon"), programFacts().appPath + QStringLiteral("tarnwick.svg")},
         {QStringLiteral("MimeType"), QStringLiteral("text/html;")},
         {QStringLiteral("Terminal"), QStringLiteral("false")},
     };

@@ -2,7 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/HelpAccess.h"
 
 #include <QClipboard>
@@ -139,7 +139,7 @@ FaultDialog::FaultDialog(QWidget* parent)
     layout->addWidget(notesFrame);
 
     auto* buttons = new QHBoxLayout;
-    auto* help = new QPushButton(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    auto* help = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
                                                       : QStringLiteral("&Help"),
                                  this);
     help->setObjectName(QStringLiteral("cmdHelp"));

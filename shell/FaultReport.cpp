@@ -2,7 +2,7 @@
 
 #include "platform/DialogSeam.h"
 #include "shell/FaultDialog.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 
 #include <QStringList>
 
@@ -40,7 +40,7 @@ QString faultReportText(const FaultReportRecord& report, const QString& versionT
     const QString longRule(60, QLatin1Char('-'));
     const QStringList lines{
         longRule,
-        globals().productTitle,
+        programFacts().productTitle,
         QStringLiteral("Program Version : ") + versionText,
         QStringLiteral("Time And Date : ") + dateText,
         QString(30, QLatin1Char('-')),

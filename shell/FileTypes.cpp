@@ -1,10 +1,10 @@
 #include "shell/FileTypes.h"
 
+#include "model/FileTypeList.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
-#include "platform/TextCodec.h"
-#include "shell/Globals.h"
 #include "platform/PathUtils.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -41,10 +41,9 @@ bool looksDamaged(const QStringList& entries)
 
 void useDefaults()
 {
-    globals().fileTypes = defaultFileTypes();
+    fileTypeList().setEntries(defaultFileTypes());
     g_encoding = TextEncoding::Windows1252;
     g_bom = false;
-    fileTypesFilter();
 }
 
 } // namespace
@@ -123,10 +122,9 @@ FileTypesStatus loadFileTypes(const QString& path)
         return FileTypesStatus::Damaged;
     }
 
-    globals().fileTypes = std::move(entries);
+    fileTypeList().setEntries(entries);
     g_encoding = decoded.encoding;
     g_bom = decoded.bom;
-    fileTypesFilter();
     return FileTypesStatus::Loaded;
 }
 
@@ -138,11 +136,11 @@ void loadStartupFileTypes()
 
 bool saveFileTypes(QString* errorText)
 {
-    Globals& g = globals();
+    FileTypeList& list = fileTypeList();
     const QString path = AppPaths::userDataPath() + kFileTypesFileName;
 
     QString text;
-    for (const QString& entry : std::as_const(g.fileTypes))
+    for (const QString& entry : list.entries())
         text += entry + QStringLiteral("\r\n");
 
     std::optional<QByteArray> bytes = TextCodec::encode(text, g_encoding, g_bom);
@@ -163,9 +161,8 @@ bool saveFileTypes(QString* errorText)
             error = file.errorString();
     }
 
-    fileTypesFilter();
-    g.filterIndex = 1;
-    emit fileTypesNotifier()->fileTypesSaved();
+    list.setFilterIndex(1);
+    emit list.changed();
 
     if (error.isEmpty())
         return true;
@@ -176,27 +173,7 @@ bool saveFileTypes(QString* errorText)
 
 QString fileTypesFilter()
 {
-    Globals& g = globals();
-    QString filter;
-    QString pattern;
-    for (const QString& entry : std::as_const(g.fileTypes)) {
-        filter += entry + QLatin1Char('|');
-        const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-        const QString patterns = bar < 0 ? entry : entry.mid(bar + 1);
-        const QString withEnd = patterns + QLatin1Char(';');
-        if (!withEnd.contains(QLatin1String("*.*")))
-            pattern += withEnd;
-    }
-    if (pattern.endsWith(QLatin1Char(';')))
-        pattern.chop(1);
-    g.htmlFilePattern = pattern;
-    return filter;
-}
-
-FileTypesNotifier* fileTypesNotifier()
-{
-    static FileTypesNotifier notifier;
-    return &notifier;
+    return fileTypeList().filter();
 }
 
 } // namespace tw

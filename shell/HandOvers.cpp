@@ -3,7 +3,7 @@
 #include "platform/DialogSeam.h"
 #include "shell/CommandLine.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -34,7 +34,7 @@ Queue& queue()
 bool blocked()
 {
     Shell* shell = Shell::instance();
-    return globals().startingUp || !shell || !shell->mainWindow() || QApplication::activeModalWidget() ||
+    return !shell || shell->startingUp() || !shell->mainWindow() || QApplication::activeModalWidget() ||
            QApplication::activePopupWidget() || DialogSeam::modalOpen();
 }
 
@@ -52,11 +52,10 @@ void reportDropped()
 
 void applyHandOver(const QString& commandLine)
 {
-    Globals& g = globals();
     if (!commandLine.isEmpty()) {
         parseCommandLine(commandLine);
-        if (!g.startFile.isEmpty())
-            openFileByPath(g.startFile);
+        if (!programFacts().startFile.isEmpty())
+            openFileByPath(programFacts().startFile);
         QCoreApplication::processEvents();
     }
     MainWindow* window = shellMainWindow();
@@ -80,7 +79,7 @@ void applyNext()
         return;
     if (q.applying || blocked()) {
         // Start-up resumes the queue itself when it ends.
-        if (!globals().startingUp && Shell::instance())
+        if (Shell::instance() && !Shell::instance()->startingUp())
             schedule(kRetryMs);
         return;
     }

@@ -3,12 +3,12 @@
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
 #include "editor/ActiveDocument.h"
+#include "model/ProgramFacts.h"
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
+#include "platform/PathUtils.h"
 #include "shell/ComponentCreation.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
-#include "platform/PathUtils.h"
 #include "shell/Startup.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ QObject* viewer()
 
 QString programFolder()
 {
-    const QString app = globals().appPath;
+    const QString app = programFacts().appPath;
     return addslash(app.isEmpty() ? AppPaths::appPath() : app);
 }
 

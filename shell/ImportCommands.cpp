@@ -11,13 +11,14 @@
 #include "components/common/ImportClient.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
 #include "platform/PathUtils.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,14 +41,13 @@ std::optional<std::pair<QString, QString>> pickSource(const QString& title, cons
         DialogSeam::message(client::cannotOpenMessage(comdlg::kFileName), MsgButtons::Ok);
         return std::nullopt;
     }
-    Globals& g = globals();
-    const auto choice = comdlg::fileOpen(dialog, title, filter, g.htmlFolder, qlonglong(main ? main->winId() : 0),
-                                         kFileDialogFlags, g.filterIndex);
+    const auto choice = comdlg::fileOpen(dialog, title, filter, workFolders().htmlFolder, qlonglong(main ? main->winId() : 0),
+                                         kFileDialogFlags, fileTypeList().filterIndex());
     emit documentFilesNotifier()->htmlFilesChanged();
     if (!choice)
         return std::nullopt;
-    g.lastFolder = choice->fileFolder;
-    g.filterIndex = choice->filterIndex;
+    workFolders().lastFolder = choice->fileFolder;
+    fileTypeList().setFilterIndex(choice->filterIndex);
     const QString path = choice->filePath;
 
     // Only a plain file of a size a document can hold is read: a pipe or a
@@ -140,7 +140,7 @@ void importRTF()
     }
     Busy::set();
     // The component reads CR LF line breaks; a lone LF would join lines.
-    import::setSource(converter.get(), TextCodec::convertLineEndings(text, LineEnding::CrLf), globals().capitalTags);
+    import::setSource(converter.get(), TextCodec::convertLineEndings(text, LineEnding::CrLf), optionsStore().capitalTags());
     // A failed conversion leaves the component's previous result behind: it
     // counts as nothing converted.
     if (!import::convertRtf(converter.get()))

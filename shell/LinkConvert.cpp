@@ -1,9 +1,10 @@
 #include "shell/LinkConvert.h"
 
-#include "shell/Globals.h"
-#include "platform/PathUtils.h"
-#include "shell/TagCase.h"
+#include "model/FileTypeList.h"
+#include "model/Options.h"
+#include "model/TagCase.h"
 #include "platform/FileLink.h"
+#include "platform/PathUtils.h"
 
 #include <QFileInfo>
 
@@ -38,11 +39,10 @@ qsizetype lastSeparator(const QString& path)
 
 QString pathToLink(QString& path)
 {
-    const Globals& g = globals();
-    const Options& o = g.options;
+    const Options& o = optionsStore().options();
     QString link = path;
     if (o.convertMode == 2)
-        link = relativeToFolder(link, g.htmlFolder);
+        link = relativeToFolder(link, workFolders().htmlFolder);
     if (o.convertMode == 1)
         link = parsePath(link, QStringLiteral("BE"));
     if (o.convertSlash)

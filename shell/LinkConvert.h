@@ -5,7 +5,7 @@
 namespace tw {
 
 // The link text for a file path under the link options of the moment
-// (globals().options: convertMode, convertSlash, addFile; globals().htmlFolder):
+// (optionsStore().options(): convertMode, convertSlash, addFile; workFolders().htmlFolder):
 //   mode 2: a path that begins with htmlFolder loses that beginning (letter
 //           case counts; a folder reached through a link still counts as the
 //           same folder);

@@ -16,11 +16,15 @@
 #include "shell/FaultReport.h"
 #include "shell/KeepWindowState.h"
 #include "shell/OpenDocumentsBar.h"
-#include "shell/Options.h"
+#include "model/FileTypeList.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/RunState.h"
 #include "shell/PreviewTab.h"
 #include "platform/PathUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
+#include "shell/Startup.h"
 #include "shell/StatusLine.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/DesignedLayout.h"
@@ -53,7 +57,7 @@ namespace {
 // Placement is stored in twips, 15 to a logical pixel.
 constexpr double kTwipsPerPixel = 15.0;
 
-QString app() { return globals().strREGENTRY; }
+QString app() { return programFacts().strREGENTRY; }
 
 // Placement is stored in twips; answers logical pixels. A stored value that
 // does not read as a finite number counts as missing.
@@ -256,8 +260,7 @@ void MainWindow::buildCommandBar()
 
 void MainWindow::load()
 {
-    Globals& g = globals();
-    setWindowTitle(g.productTitle);
+    setWindowTitle(programFacts().productTitle);
     restorePlacement();
 
     bool ok = false;
@@ -273,9 +276,9 @@ void MainWindow::load()
     forgetDocumentEntries({});
     buildRecentMenu();
 
-    g.options.showSideBarAtStartup =
-        Settings::toBool(Settings::get(app(), keys::secOptions, keys::showSideBarAtStartup), false);
-    toggleSideBar(g.options.showSideBarAtStartup ? BarMode::Show : BarMode::Hide);
+    const bool sideBar = Settings::toBool(Settings::get(app(), keys::secOptions, keys::showSideBarAtStartup), false);
+    optionsStore().update([sideBar](Options& o) { o.showSideBarAtStartup = sideBar; });
+    toggleSideBar(optionsStore().options().showSideBarAtStartup ? BarMode::Show : BarMode::Hide);
     m_picture2->setVisible(Settings::toBool(Settings::get(app(), keys::secSettings, keys::showOpenFileBar), true));
 
     goSetForms();
@@ -309,7 +312,7 @@ void MainWindow::savePlacement()
         Settings::set(app(), keys::secSettings, keys::mainWidth, toTwips(g.width()));
         Settings::set(app(), keys::secSettings, keys::mainHeight, toTwips(g.height()));
     }
-    Settings::set(app(), keys::secSettings, keys::filter, (long long)globals().filterIndex);
+    Settings::set(app(), keys::secSettings, keys::filter, (long long)fileTypeList().filterIndex());
     Settings::set(app(), keys::secSettings, keys::windowPosition,
                   (long long)((windowState() & Qt::WindowMaximized) ? 2 : 0));
 }
@@ -478,7 +481,7 @@ void MainWindow::disableDocTools()
             for (int i = 0; i < band->toolCount(); ++i)
                 band->toolAt(i)->setEnabled(true);
 
-    showStatus(globals().productTitle + QStringLiteral(" - Version %1.%2.%3")
+    showStatus(programFacts().productTitle + QStringLiteral(" - Version %1.%2.%3")
                                             .arg(kVersionMajor)
                                             .arg(kVersionMinor)
                                             .arg(kVersionRevision),
@@ -490,15 +493,14 @@ void MainWindow::disableDocTools()
     if (m_bars->toolChecked(QStringLiteral("mnusave")))
         m_bars->setToolChecked(QStringLiteral("mnusave"), false);
     m_bars->setDocumentToolsEnabled(false);
-    globals().docToolsEnabled = false;
+    m_docToolsEnabled = false;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::enableDocTools()
 {
     BusyScope busy;
-    Globals& g = globals();
-    if (docs > 0 && !g.docToolsEnabled) {
+    if (docs > 0 && !m_docToolsEnabled) {
         const QStringList& hidden = hiddenTools();
         for (int i = 0; i < m_bars->toolCount(); ++i) {
             CommandTool* tool = m_bars->toolAt(i);
@@ -510,7 +512,7 @@ void MainWindow::enableDocTools()
     }
     m_status->setSaveStateTip(QStringLiteral("DOC_SAVED"));
     m_bars->setDocumentToolsEnabled(true);
-    g.docToolsEnabled = true;
+    m_docToolsEnabled = true;
 }
 
 // ---- command-bar events and bands ----------------------------------------------
@@ -525,9 +527,9 @@ void MainWindow::toolClicked(const QString& toolName)
                     bringDocumentToFront(w);
             return;
         }
-        globals().lastCommand = QStringLiteral("TOOLBAR|") + toolName;
+        m_lastCommand = QStringLiteral("TOOLBAR|") + toolName;
         update();
-        runCommand(globals().lastCommand);
+        runCommand(m_lastCommand);
     } catch (...) {
         // A click that fails does nothing more.
     }
@@ -610,7 +612,7 @@ void MainWindow::forgetDocumentEntries(const QStringList& keep)
 
 void MainWindow::bandClosed(const QString& bandName)
 {
-    if (globals().startingUp)
+    if (Shell::instance() && Shell::instance()->startingUp())
         return;
     if (bandName == QLatin1String("Toolbox"))
         m_bars->setToolChecked(QStringLiteral("mnuFloatingToolBox"), false);
@@ -715,7 +717,7 @@ void MainWindow::CreatePopupBand()
 
 bool MainWindow::sessionEndQuestion()
 {
-    const QString title = globals().productTitle;
+    const QString title = programFacts().productTitle;
     const int answer = DialogSeam::message(
         QStringLiteral("You can't shut down Windows while %1 is running\r\n\r\n Do you wish to close %1 ?").arg(title),
         MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Close %1 ?").arg(title), this);
@@ -743,37 +745,36 @@ void MainWindow::commitData(QSessionManager& manager)
 // close and leaves the rest open. True when the window may close.
 bool MainWindow::closeQuery()
 {
-    Globals& g = globals();
     bool cancel = false;
     try {
-        g.shuttingDown = true;
+        runState().shuttingDown = true;
         // A flag left over from an earlier cancelled close must not skip
         // the questions of this one.
-        g.closeCancelled = false;
+        runState().closeCancelled = false;
         const QList<QMdiSubWindow*> windows = m_documents->subWindowList(QMdiArea::CreationOrder);
         for (QMdiSubWindow* w : windows) {
             QPointer<QMdiSubWindow> guard(w);
             if (!guard)
                 continue;
             // Each window's own answer decides, not only the shared flag.
-            if (!guard->close() || g.closeCancelled) {
+            if (!guard->close() || runState().closeCancelled) {
                 goSetForms();
                 cancel = true;
                 break;
             }
         }
-        g.closeCancelled = false;
+        runState().closeCancelled = false;
         if (!cancel)
             saveLayoutAtClose(*m_bars);
     } catch (...) {
         // An internal error in the close question cancels the shut-down.
-        g.closeCancelled = false;
+        runState().closeCancelled = false;
         fillReport(100007, "Error Query Unloading Tarnwick", "MDIForm_QueryUnload",
                    "An error occured query unloading Tarnwick.");
         cancel = true;
     }
     if (cancel)
-        g.shuttingDown = false;
+        runState().shuttingDown = false;
     return !cancel;
 }
 

@@ -5,7 +5,7 @@
 // open-documents strip, status bar with its clock), the close order and
 // what is saved and released when it unloads.
 #include "editor/StatusKind.h"
-#include "shell/Globals.h"
+#include "model/Colour.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -96,6 +96,9 @@ public:
     // The first document window: every tool on but the hidden ones, which
     // disappear for the rest of the run.
     void enableDocTools();
+    bool docToolsEnabled() const { return m_docToolsEnabled; }
+    // The last command a tool ran ("TOOLBAR|" and the tool's name).
+    const QString& lastCommand() const { return m_lastCommand; }
 
     // ---- command-bar events and bands ----
     void toolClicked(const QString& toolName);
@@ -126,6 +129,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool m_docToolsEnabled = true;
+    QString m_lastCommand;
+
     bool closeQuery();
     void unload();
     void restorePlacement();

@@ -10,13 +10,14 @@
 #include "platform/TextCodec.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/ImportCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/Startup.h"
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -81,7 +82,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 QString casedTemplate(const DocumentTemplate& entry)
 {
     QString text = templateText(entry);
-    return setTagCase(text, globals().capitalTags);
+    return setTagCase(text, optionsStore().capitalTags());
 }
 
 } // namespace
@@ -122,7 +123,7 @@ QString templateText(const DocumentTemplate& entry)
         QStringLiteral("<HTML>"),
         QStringLiteral("<HEAD>"),
         QStringLiteral("<META NAME=\"GENERATOR\" CONTENT=\"%1 - %2\">")
-            .arg(globals().productTitle, productWebAddress()),
+            .arg(programFacts().productTitle, productWebAddress()),
         QStringLiteral("<META NAME=\"PROGID\" PROGID=\"Tarnwick.Editor.Document\">"),
         QStringLiteral("<TITLE>Page Title</TITLE></HEAD>"),
         QStringLiteral("<BODY>"),
@@ -139,7 +140,6 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_strReturn(kNewDocCancel)
 {
-    const Globals& g = globals();
     setObjectName(QStringLiteral("frmNewDoc"));
     setWindowTitle(QStringLiteral("New HTML Document"));
 
@@ -189,18 +189,18 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     m_source->setMinimumSize(twips(7875), twips(1695));
     m_source->setEditorFont(QFont(QStringLiteral("Courier New")));
     m_source->setLexer(new LexClass(m_source));
-    m_source->setForegroundColor(1, g.options.colourText);
-    m_source->setForegroundColor(2, g.options.colourTag);
-    m_source->setForegroundColor(6, g.options.colourComment);
-    m_source->setForegroundColor(3, g.options.colourCode);
-    m_source->setForegroundColor(7, g.options.colourValue);
+    m_source->setForegroundColor(1, optionsStore().options().colourText);
+    m_source->setForegroundColor(2, optionsStore().options().colourTag);
+    m_source->setForegroundColor(6, optionsStore().options().colourComment);
+    m_source->setForegroundColor(3, optionsStore().options().colourCode);
+    m_source->setForegroundColor(7, optionsStore().options().colourValue);
 
     m_recent = new QListWidget(recent);
     m_recent->setObjectName(QStringLiteral("lstRecent"));
     connect(m_recent, &QListWidget::itemDoubleClicked, this, &NewDocDialog::ok);
 
     QPushButton* help = button(this, "cmdHelp",
-                               g.helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
+                               programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
                                1095);
     connect(help, &QPushButton::clicked, this, [] { showHelpContext(kHelpPage); });
     QPushButton* home = button(this, "cmdHomePageBuilder", QStringLiteral("Home Page Builder"),

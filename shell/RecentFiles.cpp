@@ -1,10 +1,11 @@
 #include "shell/RecentFiles.h"
 
+#include "model/FileTypeList.h"
+#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
+#include "platform/PathUtils.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
-#include "platform/PathUtils.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace {
 
 QString app()
 {
-    return globals().strREGENTRY.isEmpty() ? QString(keys::appMain) : globals().strREGENTRY;
+    return programFacts().strREGENTRY.isEmpty() ? QString(keys::appMain) : programFacts().strREGENTRY;
 }
 
 // Every sync of the store rewrites its file, so a key that already holds
@@ -136,7 +137,7 @@ std::optional<RecentFile> recentFileToOpen(int n)
         DialogSeam::message(QStringLiteral("File no longer exists!"), MsgButtons::Ok);
         return std::nullopt;
     }
-    globals().lastFolder = entry.filePath;
+    workFolders().lastFolder = entry.filePath;
     return entry;
 }
 

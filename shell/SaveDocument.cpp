@@ -6,7 +6,7 @@
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FileTypes.h"
-#include "shell/Globals.h"
+#include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
 #include "shell/RecentFiles.h"
@@ -119,8 +119,6 @@ SaveResult saveDocumentAs(DocumentWindow* window, const QString& caption)
         DialogSeam::message(client::cannotOpenMessage(comdlg::kFileName), MsgButtons::Ok);
         return SaveResult::Cancelled;
     }
-
-    Globals& g = globals();
     QString folder;
     QString name;
     if (!untitledCaption(caption)) {
@@ -128,18 +126,18 @@ SaveResult saveDocumentAs(DocumentWindow* window, const QString& caption)
         folder = caption.left(slash + 1);
         name = caption.mid(slash + 1);
     } else {
-        folder = fileDialogFolder(g.lastFolder);
+        folder = fileDialogFolder(workFolders().lastFolder);
         name = caption;
     }
 
     QString path;
     for (;;) {
         const auto choice = comdlg::fileSave(dialog, QStringLiteral("Save Document As ?"), name, fileTypesFilter(),
-                                             folder, qlonglong(main->winId()), kFileDialogFlags, g.filterIndex);
+                                             folder, qlonglong(main->winId()), kFileDialogFlags, fileTypeList().filterIndex());
         if (!choice)
             return SaveResult::Cancelled;
-        g.lastFolder = choice->fileFolder;
-        g.filterIndex = choice->filterIndex;
+        workFolders().lastFolder = choice->fileFolder;
+        fileTypeList().setFilterIndex(choice->filterIndex);
         path = choice->filePath;
         const QFileInfo chosen(path);
         if (!chosen.exists() && !chosen.isSymLink())

@@ -2,7 +2,6 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/FaultReport.h"
-#include "shell/FileTypes.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -103,11 +102,6 @@ TagDatabase* ShellHost::tagDatabase()
 QObject* ShellHost::commonDialog()
 {
     return m_shell.comDialog();
-}
-
-QString ShellHost::fileDialogFilter()
-{
-    return fileTypesFilter();
 }
 
 } // namespace tw

@@ -27,7 +27,6 @@ public:
     void reportFault(const FaultReportRecord& record) override;
     TagDatabase* tagDatabase() override;
     QObject* commonDialog() override;
-    QString fileDialogFilter() override;
 
 private:
     Shell& m_shell;

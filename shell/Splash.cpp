@@ -1,7 +1,7 @@
 #include "shell/Splash.h"
 
 #include "platform/DesignedSize.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,8 +25,8 @@ Splash::Splash()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 20);
 
-    auto* title = new QLabel(globals().productTitle.isEmpty() ? QStringLiteral("Tarnwick 2002")
-                                                              : globals().productTitle, this);
+    auto* title = new QLabel(programFacts().productTitle.isEmpty() ? QStringLiteral("Tarnwick 2002")
+                                                              : programFacts().productTitle, this);
     title->setObjectName(QStringLiteral("lblProductName"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 2.2);
@@ -36,7 +36,7 @@ Splash::Splash()
     white.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(white);
 
-    lblVersion = new QLabel(globals().versionText, this);
+    lblVersion = new QLabel(programFacts().versionText, this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setPalette(white);
 

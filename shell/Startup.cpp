@@ -4,6 +4,11 @@
 #include "components/common/HelpClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
+#include "model/FileTypeList.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/RunState.h"
+#include "model/TagDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
@@ -18,17 +23,14 @@
 #include "shell/EditVerb.h"
 #include "shell/FaultReport.h"
 #include "shell/FileTypes.h"
-#include "shell/Globals.h"
 #include "shell/HandOvers.h"
 #include "shell/HelpCommands.h"
 #include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
-#include "shell/Options.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellHost.h"
 #include "shell/Splash.h"
-#include "shell/TagDatabase.h"
 #include "shell/TipAbout.h"
 #include "shell/WindowCommands.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -64,37 +66,22 @@ void showMessage(const QString& text)
 }
 } // namespace
 
-void initGlobals(const QString& commandLine)
+void initRunState()
 {
-    Globals& g = globals();
-    g.strREGENTRY = keys::appMain;
-    g.appPath = AppPaths::appPath();
-    g.options.showToolboxAtStartup = false;
-    loadStartupFileTypes();
-    g.filterIndex = 1;
-    g.options.colourText = 0;
-    g.options.colourTag = 0x800000;
-    g.options.colourCode = 0x800080;
-    g.options.colourValue = 0x800080;
-    g.options.colourLink = 0x808000;
-    g.options.colourComment = 0x8000;
-    g.options.colourBookmark = 0xFFFF00;
-    g.options.wordWrapOn = true;
-    g.options.showSideBarAtStartup = false;
-    g.helpIdMode = false;
-    g.maxDocs = 100;
-    parseCommandLine(commandLine);
-    g.docToolsEnabled = true;
-    g.lastCommand.clear();
-    g.defaultExt = QStringLiteral(".htm");
-    g.productTitle = QStringLiteral("Tarnwick 2002");
-    DialogSeam::setDefaultTitle(g.productTitle);
-    g.options.showTips = 1;
-    g.capitalTags = false;
-    g.options.autoSuggest = true;
-    if (!g.appPath.endsWith(QLatin1Char('/')))
-        g.appPath += QLatin1Char('/');
-    g.lastFolder = g.appPath;
+    // A fresh run: the options record and tag case at their defaults, the
+    // run's flags and folders cleared.
+    optionsStore().reset();
+    runState() = RunState{};
+    workFolders() = WorkFolders{};
+    ProgramFacts facts;
+    facts.strREGENTRY = keys::appMain;
+    facts.appPath = AppPaths::appPath();
+    if (!facts.appPath.endsWith(QLatin1Char('/')))
+        facts.appPath += QLatin1Char('/');
+    facts.versionText = QStringLiteral("Version ") + versionNumbers();
+    facts.defaultExt = QStringLiteral(".htm");
+    facts.productTitle = QStringLiteral("Tarnwick 2002");
+    setProgramFacts(facts);
 }
 
 Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
@@ -125,10 +112,8 @@ MainWindow* shellMainWindow()
 
 bool Shell::start(const QString& commandLine)
 {
-    Globals& g = globals();
-    g = Globals{};
-    g.startingUp = true;
-    g.versionText = QStringLiteral("Version ") + versionNumbers();
+    m_startingUp = true;
+    initRunState();
 
     Splash splash;
     splash.showAndPaint();
@@ -137,17 +122,22 @@ bool Shell::start(const QString& commandLine)
     DialogSeam::setBeforeShowing([&splash] { splash.closeForMessage(); });
     const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
 
-    initGlobals(commandLine);
+    loadStartupFileTypes();
+    fileTypeList().setFilterIndex(1);
+    parseCommandLine(commandLine);
+    DialogSeam::setDefaultTitle(programFacts().productTitle);
+    workFolders().lastFolder = programFacts().appPath;
     splash.showAndPaint();
 
-    const QString app = g.strREGENTRY;
+    const QString app = programFacts().strREGENTRY;
     const QString home = AppPaths::homePath();
-    g.htmlFolder = Settings::get(app, keys::secFolders, keys::htmlFolder, home);
-    g.picFolder = Settings::get(app, keys::secFolders, keys::picFolder, home);
+    workFolders().htmlFolder = Settings::get(app, keys::secFolders, keys::htmlFolder, home);
+    workFolders().picFolder = Settings::get(app, keys::secFolders, keys::picFolder, home);
     bool ok = false;
     const int filter = Settings::get(app, keys::secSettings, keys::filter, QStringLiteral("1")).toInt(&ok);
-    g.filterIndex = ok ? filter : 1;
-    g.options.showLineNumbers = Settings::toBool(Settings::get(app, keys::secSettings, keys::showLineNumbers), true);
+    fileTypeList().setFilterIndex(ok ? filter : 1);
+    const bool lineNumbers = Settings::toBool(Settings::get(app, keys::secSettings, keys::showLineNumbers), true);
+    optionsStore().update([lineNumbers](Options& o) { o.showLineNumbers = lineNumbers; });
     loadRecentFiles();
 
     // The tag database is opened before the main window loads, so that a
@@ -176,17 +166,17 @@ bool Shell::start(const QString& commandLine)
     m_mainWindow->show();
     QCoreApplication::processEvents();
     // Before the options load, so that its window keeps the start-up colours.
-    if (!g.startFile.isEmpty())
-        openFileByPath(g.startFile);
+    if (!programFacts().startFile.isEmpty())
+        openFileByPath(programFacts().startFile);
 
-    m_mainWindow->showStatus(g.productTitle + QStringLiteral(" - Version ") + versionNumbers(), StatusKind::Plain);
-    loadOptions();
-    if (g.options.showTips == 1)
+    m_mainWindow->showStatus(programFacts().productTitle + QStringLiteral(" - Version ") + versionNumbers(), StatusKind::Plain);
+    optionsStore().load();
+    if (optionsStore().options().showTips == 1)
         showTipOfTheDay();
-    if (g.options.showToolboxAtStartup)
+    if (optionsStore().options().showToolboxAtStartup)
         m_mainWindow->bars()->setToolChecked(QStringLiteral("mnuFloatingToolBox"), true);
     m_mainWindow->activateWindow();
-    g.startingUp = false;
+    m_startingUp = false;
     // Files handed over by later starts meanwhile open from the event loop.
     resumeHandOvers();
     return true;
@@ -218,7 +208,7 @@ void Shell::wireCommands()
 
 bool Shell::openTagDatabase()
 {
-    const QString path = globals().appPath + QStringLiteral("tarnsrc.db");
+    const QString path = programFacts().appPath + QStringLiteral("tarnsrc.db");
     auto db = std::make_unique<TagDatabase>();
     if (db->open(path)) {
         m_tagDatabase = std::move(db);
@@ -237,13 +227,12 @@ bool Shell::openTagDatabase()
 
 void Shell::versionBookkeeping()
 {
-    const Globals& g = globals();
-    const QString stored = Settings::get(g.strREGENTRY, keys::secProgInfo, keys::version, QStringLiteral("Unknown"));
-    if (stored.toUpper() != QLatin1String("UNKNOWN") && stored != g.versionText) {
+    const QString stored = Settings::get(programFacts().strREGENTRY, keys::secProgInfo, keys::version, QStringLiteral("Unknown"));
+    if (stored.toUpper() != QLatin1String("UNKNOWN") && stored != programFacts().versionText) {
         // First start after an upgrade: offer the program for HTML files again.
         registerEditVerb();
     }
-    Settings::set(g.strREGENTRY, keys::secProgInfo, keys::version, g.versionText);
+    Settings::set(programFacts().strREGENTRY, keys::secProgInfo, keys::version, programFacts().versionText);
 }
 
 void Shell::opencomdlg()

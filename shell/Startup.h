@@ -13,8 +13,9 @@ class MainWindow;
 class ShellHost;
 class TagDatabase;
 
-// Fills the program-wide state for one run.
-void initGlobals(const QString& commandLine);
+// Sets the facts of one run (before its command line) and puts options,
+// flags and folders at their start.
+void initRunState();
 
 // The running program's main window; null before start and after exit.
 MainWindow* shellMainWindow();
@@ -36,6 +37,10 @@ public:
     QObject* comDialog() const { return m_comDialog.get(); }
     QObject* helpViewer() const { return m_helpViewer.get(); }
 
+    // From the start until the main window is shown and the options are read.
+    bool startingUp() const { return m_startingUp; }
+    void setStartingUp(bool on) { m_startingUp = on; }
+
     // Runs a command string through the dispatcher.
     void runmacro(const QString& command);
 
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<TagDatabase> m_tagDatabase;
     ComponentPtr m_comDialog;
     ComponentPtr m_helpViewer;
+    bool m_startingUp = false;
 };
 
 } // namespace tw

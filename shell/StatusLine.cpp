@@ -1,7 +1,7 @@
 #include "shell/StatusLine.h"
 
 #include "shell/ElidedLabel.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/SaveDocument.h"
 
 #include <QApplication>

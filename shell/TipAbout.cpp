@@ -6,7 +6,8 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "platform/TextCodec.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
@@ -38,7 +39,7 @@ constexpr int kTwipsPerPixel = 15;
 
 QString helpCaption(int page)
 {
-    return globals().helpIdMode ? QStringLiteral("&Help %1").arg(page) : QStringLiteral("&Help");
+    return programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(page) : QStringLiteral("&Help");
 }
 
 } // namespace
@@ -121,7 +122,7 @@ TipDialog::TipDialog(QWidget* owner)
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
-    chkLoadTipsAtStartup->setChecked(globals().options.showTips == 1);
+    chkLoadTipsAtStartup->setChecked(optionsStore().options().showTips == 1);
 
     auto* top = new QHBoxLayout;
     top->addWidget(panel, 1);
@@ -141,7 +142,7 @@ TipDialog::TipDialog(QWidget* owner)
                       checked ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
-    const QString fileName = globals().appPath + QStringLiteral("TARN.TIP");
+    const QString fileName = programFacts().appPath + QStringLiteral("TARN.TIP");
     if (!LoadTips(fileName))
         m_tipText->setText(QStringLiteral("That the ") + QStringLiteral("TARN.TIP") +
                            QStringLiteral(" file was not found? "));
@@ -206,17 +207,16 @@ QStringList& systemInfoPrograms()
 AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    const Globals& g = globals();
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About ") + g.productTitle);
+    setWindowTitle(QStringLiteral("About ") + programFacts().productTitle);
     setModal(true);
 
-    auto* title = new QLabel(g.productTitle, this);
+    auto* title = new QLabel(programFacts().productTitle, this);
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.6);
     title->setFont(big);
-    lblVersion = new QLabel(g.versionText, this);
+    lblVersion = new QLabel(programFacts().versionText, this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
     auto makeLink = [this](const QString& name, const QString& caption, QLatin1StringView key) {
@@ -259,7 +259,7 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     runLine->addStretch(1);
     innerLayout->addLayout(runLine);
     innerLayout->addWidget(new QLabel(QStringLiteral("Written with Qt and QScintilla."), inner));
-    innerLayout->addWidget(new QLabel(QStringLiteral("Thank you for using ") + g.productTitle + QLatin1Char('.'), inner));
+    innerLayout->addWidget(new QLabel(QStringLiteral("Thank you for using ") + programFacts().productTitle + QLatin1Char('.'), inner));
     // The frame shows the whole panel while it fits the box; the bar
     // scrolls only what does not.
     inner->adjustSize();

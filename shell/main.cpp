@@ -8,8 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    // Browser views are created inside component libraries.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QString commandLine = tw::joinArguments(app.arguments().mid(1), QDir::currentPath());
 

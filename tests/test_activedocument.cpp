@@ -1,12 +1,13 @@
 // The active-document operations on a real document window: the selection
 // record, inserting, the placeholder of insertHTML and wrapping in tags.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -31,7 +32,7 @@ char* toString(const Range& r)
 class TestActiveDocument : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QList<QPair<QString, QString>> remembered;
 
     DocumentWindow* newDoc(const QString& text, LineEnding ending = LineEnding::Lf)
@@ -49,13 +50,12 @@ private slots:
         documentHooks() = DocumentHooks{};
         remembered.clear();
         setRepeatTagFollower([this](const QString& open, const QString& close) { remembered.append({open, close}); });
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
     }
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         setRepeatTagFollower({});
     }
 
@@ -184,7 +184,7 @@ private slots:
         QFETCH(bool, capital);
         QFETCH(QString, expected);
         QFETCH(Range, reselected);
-        globals().capitalTags = capital;
+        optionsStore().setCapitalTags(capital);
         DocumentWindow* w = newDoc(text, ending);
         w->setSel(selection.startColumn, selection.startLine, selection.endColumn, selection.endLine);
         const QString before = getSelText();

@@ -4,6 +4,7 @@
 // dialog, the internal browser's temporary copy, and the tool windows that
 // are reported as not built yet.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -93,7 +94,7 @@ Q_DECLARE_METATYPE(AskSave)
 class TestBrowserCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QList<QUrl> opened;
     int refocusCount = 0;
 
@@ -179,8 +180,7 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         refocusCount = 0;
         shell->dispatcher()->refocusEditor = [this] { ++refocusCount; };
         opened.clear();
@@ -191,7 +191,7 @@ private slots:
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         setUrlOpener({});
         toolWindowFactory() = nullptr;
         registerToolDialog("frmBrowser", {});
@@ -709,7 +709,7 @@ private slots:
     // the group its list shows.
     void snippetEditorRefreshesCustomTab()
     {
-        shell.reset();
+        shell.end();
         FakeCustomTab* tab = nullptr;
         toolWindowFactory() = [&tab](const QString& name, QWidget* parent) -> QWidget* {
             if (name != QLatin1String("frmFloatCustom"))

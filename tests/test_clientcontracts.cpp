@@ -46,6 +46,9 @@ private slots:
         QTest::newRow("import") << import::contract();
         QTest::newRow("stored-URL manager") << builderclient::urlManagerContract();
         QTest::newRow("table builder") << builderclient::contract("TWBTable.clsBuilder");
+        QTest::newRow("URL builder") << builderclient::contract("TWBURL.clsBuilder");
+        QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
+        QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
     }
     void realLibraries()
     {
@@ -65,13 +68,15 @@ private slots:
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
         // No colour picker library yet: its double stands for it.
         QTest::newRow("colour picker") << colourpicker::contract();
+        QTest::newRow("stored-URL manager") << builderclient::urlManagerContract();
     }
     void testDoubles()
     {
         QFETCH(client::Contract, contract);
         test::ComponentFolder folder;
         folder.addDouble("TWcomdlg").addDouble("TWhelp").addDouble("TWprevw").addDouble("TWRecBuilder");
-        folder.addDouble("TWBLINK").addDouble("TWBIMAGE").addDouble("TWANCHOR").addDouble("TWColour").use();
+        folder.addDouble("TWBLINK").addDouble("TWBIMAGE").addDouble("TWANCHOR").addDouble("TWColour");
+        folder.addDouble("TWURLMAN").use();
         QCOMPARE(unresolved(contract), QStringList());
     }
 

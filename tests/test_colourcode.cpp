@@ -5,6 +5,7 @@
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -14,7 +15,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/Startup.h"
 #include "tools/ColourCode.h"
 #include "tools/ColourHelpers.h"
@@ -37,7 +38,7 @@ Q_DECLARE_METATYPE(Selection)
 class TestColourCode : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     std::unique_ptr<test::ComponentFolder> folder;
     DocumentWindow* doc = nullptr;
     QList<UserColours> reloads;
@@ -73,9 +74,8 @@ class TestColourCode : public QObject {
 private slots:
     void init()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        Settings::removeSection(globals().strREGENTRY, keys::secColors);
+        QVERIFY(shell.start());
+        Settings::removeSection(programFacts().strREGENTRY, keys::secColors);
         reloads.clear();
         userColourSwatches() = [this](const UserColours& colours) { reloads.append(colours); };
         DialogSeam::clearEvents();
@@ -86,7 +86,7 @@ private slots:
     {
         userColourSwatches() = nullptr;
         folder.reset();
-        shell.reset();
+        shell.end();
     }
 
     void hexToByteCases_data()
@@ -174,7 +174,7 @@ private slots:
         if (code == 3)
             members << "getReturnColour";
         QCOMPARE(calls(), members);
-        QCOMPARE(argument("setAppPath"), globals().appPath);
+        QCOMPARE(argument("setAppPath"), programFacts().appPath);
         QCOMPARE(argument("setMyColour").toInt(), start);
         QCOMPARE(documentText(), expected);
         QCOMPARE(doc->dirty, code == 3);
@@ -188,7 +188,7 @@ private slots:
     {
         usePicker();
         scriptPicker(0, 0);
-        const QString app = globals().strREGENTRY;
+        const QString app = programFacts().strREGENTRY;
         Settings::set(app, keys::secColors, "0", 255LL);
         Settings::set(app, keys::secColors, "3", QString("not a colour"));
         Settings::set(app, keys::secColors, "9", 0x123456LL);

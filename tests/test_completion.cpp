@@ -2,16 +2,17 @@
 // pick list, the tag check and the automatic closing tag, and typed text
 // that no lookup may choke on.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -23,7 +24,7 @@ using namespace tw;
 class TestCompletion : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     DocumentWindow* w = nullptr;
     TagCompletion* c = nullptr;
 
@@ -51,14 +52,13 @@ class TestCompletion : public QObject {
 private slots:
     void init()
     {
-        DialogSeam::startScript();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        Options& o = globals().options;
+        QVERIFY(shell.start({.scripted = true}));
+        Options o = optionsStore().options();
         o.autoSuggest = true;
         o.autoCheckTags = true;
         o.autoCloseTags = false;
-        globals().capitalTags = false;
+        optionsStore().setOptions(o);
+        optionsStore().setCapitalTags(false);
         w = newDocumentWindow();
         c = tagCompletion(w);
         QVERIFY(c);
@@ -67,8 +67,7 @@ private slots:
 
     void cleanup()
     {
-        shell.reset();
-        DialogSeam::stopScript();
+        shell.end();
     }
 
     void typedPrefixSuggestsATag()
@@ -83,7 +82,7 @@ private slots:
 
         // Upper case while the tag case is.
         key(Qt::Key_Escape);
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         type(QStringLiteral(" <ta"));
         QCOMPARE(c->Maybeehtml, first->tagName.toUpper());
     }
@@ -179,9 +178,9 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, caretColumn);
         QFETCH(QString, message);
-        globals().options.autoCloseTags = autoClose;
-        globals().options.autoCheckTags = autoCheck;
-        globals().capitalTags = capital;
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = autoClose; });
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCheckTags = autoCheck; });
+        optionsStore().setCapitalTags(capital);
         shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(typed);
         QCOMPARE(text(), expected);
@@ -211,7 +210,7 @@ private slots:
 
     void withoutAutoSuggestNothingIsRecorded()
     {
-        globals().options.autoSuggest = false;
+        tw::optionsStore().update([&](tw::Options& o) { o.autoSuggest = false; });
         shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
         type(QStringLiteral("<ta"));
         QVERIFY(!c->tipShown());

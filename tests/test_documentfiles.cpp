@@ -11,7 +11,9 @@
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/RunState.h"
+#include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
@@ -105,7 +107,7 @@ Q_DECLARE_METATYPE(LineEnding)
 class TestDocumentFiles : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QString site; // a fresh folder for each test, ending in "/"
 
     MainWindow* main() const { return shell->mainWindow(); }
@@ -188,17 +190,15 @@ private slots:
         documentHooks() = DocumentHooks{};
         recentFiles() = RecentFileTable{};
         site = test::freshFolder(env);
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         recentFiles() = RecentFileTable{};
-        globals().lastFolder = site;
-        DialogSeam::clearEvents();
+        workFolders().lastFolder = site;
     }
 
     void cleanup()
     {
         setDocumentWriteStep({});
-        test::endShellCleanly(shell);
+        shell.endCleanly();
     }
 
     // ---- byte round trips ----------------------------------------------------
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(!openFileByPath(site + "none.htm"));
         QCOMPARE(messageTexts(), QStringList{"File `" + site + "none.htm` not found"});
         QCOMPARE(openDocCount(), 0);
-        QCOMPARE(globals().lastFolder, site + "none.htm");
+        QCOMPARE(workFolders().lastFolder, site + "none.htm");
     }
 
     void failedReloadKeepsTheDocument()
@@ -474,7 +474,7 @@ private slots:
     void hundredAndFirstDocumentIsRefused()
     {
         QFETCH(Road, road);
-        QCOMPARE(globals().maxDocs, 100);
+        QCOMPARE(programFacts().maxDocs, 100);
         const QString mine = write("mine.htm", "my text");
         DocumentWindow* active = openPath(mine);
         type(active, "edited ");
@@ -588,7 +588,7 @@ private slots:
         DialogSeam::answerMessage(MsgYes);
         QVERIFY(!w->close());
         QCOMPARE(openDocCount(), 1);
-        QVERIFY(globals().closeCancelled);
+        QVERIFY(runState().closeCancelled);
     }
 
     void unencodableCharacterAsksToSaveAsUtf8()
@@ -805,7 +805,7 @@ private slots:
         QVERIFY(!w->dirty);
         QCOMPARE(recentFiles()[0].filePath, path);
         QVERIFY(!main()->statusText().contains("Saved!")); // Save As says nothing
-        QCOMPARE(globals().lastFolder, site);
+        QCOMPARE(workFolders().lastFolder, site);
     }
 
     void saveAsOverAnExistingFileAsks()
@@ -968,15 +968,15 @@ private slots:
         // Confirmed: the dialog started in lastFolder, which becomes its
         // folder afterwards.
         const QString path = write("deep/page.htm", "x");
-        globals().lastFolder = site + "deep/page.htm"; // after an open by path
+        workFolders().lastFolder = site + "deep/page.htm"; // after an open by path
         confirmOpen(path);
         shell->runmacro("OPEN");
         QCOMPARE(dialogFolder, site + "deep/");
         QCOMPARE(dialogTitle, QString("Open Document"));
-        QCOMPARE(dialogFilters, int(globals().fileTypes.size()));
+        QCOMPARE(dialogFilters, int(fileTypeList().entries().size()));
         QCOMPARE(activeDocument()->caption(), path);
         QCOMPARE(activeDocument()->filename, path);
-        QCOMPARE(globals().lastFolder, site + "deep/");
+        QCOMPARE(workFolders().lastFolder, site + "deep/");
     }
 
     // ---- save state ---------------------------------------------------------------------
@@ -1012,9 +1012,7 @@ private slots:
     void startFileOpensAtStartUp()
     {
         const QString path = write("start.htm", "<p>start</p>");
-        shell.reset();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(path));
+        QVERIFY(shell.start({.commandLine = path}));
         QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
         QCOMPARE(activeDocument()->txtTextNew->text(), QString("<p>start</p>"));

@@ -2,6 +2,8 @@
 // position in the status bar, the dirty state, the close question and the
 // open-document limit.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
+#include "tests/support/ProgramState.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -9,7 +11,9 @@
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/RunState.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -31,7 +35,7 @@ Q_DECLARE_METATYPE(SaveHook)
 class TestDocumentWindow : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     MainWindow* main() const { return shell->mainWindow(); }
     QString lineno() const { return main()->lineno()->text(); }
@@ -50,22 +54,19 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
-        DialogSeam::clearEvents();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        DialogSeam::clearEvents();
+        QVERIFY(shell.start());
     }
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         QCOMPARE(openDocCount(), 0);
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
     }
 
     void newWindowsAreNumberedAndNeverReuseNumbers()
     {
-        globals().options.colourTag = 0x0000FF;
+        tw::optionsStore().update([&](tw::Options& o) { o.colourTag = 0x0000FF; });
         int enabled = 0;
         documentHooks().enableDocTools = [&] { ++enabled; };
 
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(first->doc->currentIndex(), 0);
         QVERIFY(first->isMaximized());
         QCOMPARE(activeDocument(), first);
-        QVERIFY(!globals().creatingDoc);
+        QVERIFY(!runState().creatingDoc);
         QVERIFY(!Busy::isBusy());
 
         QString path = QStringLiteral("/site/a.htm");
@@ -121,7 +122,7 @@ private slots:
 
     void openDocumentLimitRefusesAndAnswersNull()
     {
-        globals().maxDocs = 2;
+        test::setFact(&ProgramFacts::maxDocs, 2);
         QVERIFY(newDoc());
         QVERIFY(newDoc());
         DialogSeam::clearEvents();
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(DialogSeam::events().last().buttons, MsgButtons::Ok);
         QCOMPARE(openDocCount(), 2);
         QCOMPARE(main()->docs, 2);
-        QVERIFY(!globals().creatingDoc);
+        QVERIFY(!runState().creatingDoc);
         QVERIFY(!Busy::isBusy());
 
         // One below the limit, a window is made again.
@@ -174,13 +175,13 @@ private slots:
 
         QTimer* resort = main()->resortdocs();
         QTRY_VERIFY(!resort->isActive());
-        globals().closingDocument = true;
+        runState().closingDocument = true;
         int saveStates = 0;
         documentHooks().updateSaveState = [&] { ++saveStates; };
         main()->documents()->setActiveSubWindow(first);
         QCOMPARE(activeDocument(), first);
         QCOMPARE(lineno(), QString("Pos 3-4"));
-        QVERIFY(!globals().closingDocument);
+        QVERIFY(!runState().closingDocument);
         QCOMPARE(saveStates, 1);
         QVERIFY(resort->isActive());
         QTRY_VERIFY(!resort->isActive()); // one rebuild per start
@@ -240,8 +241,8 @@ private slots:
             };
         }
         FaultReport() = FaultReportRecord{};
-        globals().shuttingDown = true;
-        globals().closeCancelled = true;
+        runState().shuttingDown = true;
+        runState().closeCancelled = true;
         if (answer)
             DialogSeam::answerMessage(answer);
 
@@ -258,9 +259,9 @@ private slots:
         }
         QCOMPARE(saves, answer == MsgYes && save != SaveHook::Unset ? 1 : 0);
         QCOMPARE(openDocCount(), closes ? 0 : 1);
-        QCOMPARE(globals().closeCancelled, !closes);
-        QCOMPARE(globals().shuttingDown, closes); // only a refusal clears it
-        QVERIFY(!globals().closingDocument);
+        QCOMPARE(runState().closeCancelled, !closes);
+        QCOMPARE(runState().shuttingDown, closes); // only a refusal clears it
+        QVERIFY(!runState().closingDocument);
         QCOMPARE(FaultReport().Number, fault);
         if (fault) {
             QCOMPARE(FaultReport().Type, QString("Error Query Unloading Tarnwick Document"));
@@ -274,7 +275,7 @@ private slots:
             QVERIFY(w->dirty);
             QCOMPARE(activeDocument(), w.data());
         }
-        globals().shuttingDown = false;
+        runState().shuttingDown = false;
     }
 
     void shutdownCancelledAtFirstDirtyDocumentKeepsAllOpen()
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(DialogSeam::events().first().text, QString("Do you want to save changes to Untitled1.htm"));
         QVERIFY(main()->isVisible());
         QCOMPARE(documentWindows(), (QList<DocumentWindow*>{first, second}));
-        QVERIFY(!globals().shuttingDown);
+        QVERIFY(!runState().shuttingDown);
 
         // No to both: every document closes, then the program.
         DialogSeam::answerMessage(MsgNo);
@@ -406,7 +407,7 @@ private slots:
     {
         QFETCH(bool, showLineNumbers);
         QFETCH(int, width);
-        globals().options.showLineNumbers = showLineNumbers;
+        tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = showLineNumbers; });
         QCOMPARE(int(newDoc()->txtTextNew->marginWidth()), width);
     }
 

@@ -2,11 +2,12 @@
 // elsewhere; the case commands replace only a selection; COPYAPPEND adds the
 // selection to the clipboard's text.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -18,7 +19,7 @@ using namespace tw;
 class TestEditingCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* docWith(const QString& text, int startCol, int startLine, int endCol, int endLine)
     {
@@ -32,10 +33,9 @@ class TestEditingCommands : public QObject {
 private slots:
     void init()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
     }
-    void cleanup() { shell.reset(); }
+    void cleanup() { shell.end(); }
 
     void keystrokesReachTheEditorNotTheFocus()
     {

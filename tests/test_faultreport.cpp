@@ -1,10 +1,11 @@
 // Fault reports: the record, the fault dialog and the text it copies.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ProgramState.h"
 
 #include "platform/DialogSeam.h"
 #include "shell/FaultDialog.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/HelpAccess.h"
 
 #include <QClipboard>
@@ -63,11 +64,11 @@ class TestFaultReport : public QObject {
     test::TestEnv env;
 
 private slots:
-    void initTestCase() { globals().productTitle = "Tarnwick 2002"; }
+    void initTestCase() { test::setFact(&ProgramFacts::productTitle, "Tarnwick 2002"); }
 
     void cleanup()
     {
-        globals().helpIdMode = false;
+        test::setFact(&ProgramFacts::helpIdMode, false);
         FaultReport() = FaultReportRecord();
         DialogSeam::clearEvents();
         QGuiApplication::clipboard()->clear();
@@ -244,7 +245,7 @@ private slots:
     {
         QFETCH(bool, helpIdMode);
         QFETCH(QString, caption);
-        globals().helpIdMode = helpIdMode;
+        test::setFact(&ProgramFacts::helpIdMode, helpIdMode);
         QString shown;
         withFaultDialog([&](QDialog* dialog) { shown = control<QPushButton>(dialog, "cmdHelp")->text(); });
         QCOMPARE(shown, caption);

@@ -1,11 +1,12 @@
 // The file-type list: filetypes.dat in the per-user folder, its defaults,
 // the file dialogs' filter and the side bar's pattern list.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ProgramState.h"
 
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "shell/FileTypes.h"
-#include "shell/Globals.h"
+#include "model/FileTypeList.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ private slots:
     {
         QDir(env.root() + "data").removeRecursively();
         AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-        globals() = Globals{};
+        test::resetProgramState();
         DialogSeam::clearEvents();
     }
 
@@ -79,8 +80,8 @@ private slots:
 
         loadStartupFileTypes();
         QVERIFY(DialogSeam::events().isEmpty());
-        QCOMPARE(globals().fileTypes, defaultFileTypes());
-        QCOMPARE(globals().htmlFilePattern, kDefaultPattern);
+        QCOMPARE(fileTypeList().entries(), defaultFileTypes());
+        QCOMPARE(fileTypeList().htmlFilePattern(), kDefaultPattern);
         QCOMPARE(readBytes(userFile()), shipped);
     }
 
@@ -89,7 +90,7 @@ private slots:
         env.writeFile("data/Tarnwick/filetypes.dat", "Mine (*.m)|*.m\r\n");
         loadStartupFileTypes();
         QVERIFY(DialogSeam::events().isEmpty());
-        QCOMPARE(globals().fileTypes, QStringList{"Mine (*.m)|*.m"});
+        QCOMPARE(fileTypeList().entries(), QStringList{"Mine (*.m)|*.m"});
     }
 
     void missingOrDamagedFileGivesMessageAndDefaults_data()
@@ -114,7 +115,7 @@ private slots:
             QDir().mkpath(userFile());
         else if (setup == "file")
             env.writeFile("data/Tarnwick/filetypes.dat", bytes);
-        globals().fileTypes = QStringList{"left over|*.x"};
+        fileTypeList().setEntries(QStringList{"left over|*.x"});
 
         loadStartupFileTypes();
 
@@ -123,10 +124,10 @@ private slots:
         QCOMPARE(events[0].kind, SeamEvent::Message);
         QCOMPARE(events[0].text, QString("That the filetypes.dat file was not found!, Using defaults"));
         QCOMPARE(events[0].buttons, MsgButtons::Ok);
-        QCOMPARE(globals().fileTypes.size(), 18);
-        QCOMPARE(globals().fileTypes, defaultFileTypes());
+        QCOMPARE(fileTypeList().entries().size(), 18);
+        QCOMPARE(fileTypeList().entries(), defaultFileTypes());
         QCOMPARE(fileTypesFilter(), kDefaultFilter);
-        QCOMPARE(globals().htmlFilePattern, kDefaultPattern);
+        QCOMPARE(fileTypeList().htmlFilePattern(), kDefaultPattern);
         // Start-up never writes the file.
         if (setup == "none")
             QVERIFY(!QFile::exists(userFile()));
@@ -158,7 +159,7 @@ private slots:
         QFETCH(QStringList, entries);
         const QString path = env.writeFile("lists/filetypes.dat", bytes);
         QCOMPARE(loadFileTypes(path), FileTypesStatus::Loaded);
-        QCOMPARE(globals().fileTypes, entries);
+        QCOMPARE(fileTypeList().entries(), entries);
     }
 
     void saveWritesCrLfInTheEncodingItWasReadIn_data()
@@ -181,14 +182,14 @@ private slots:
         QFETCH(QByteArray, written);
         env.writeFile("data/Tarnwick/filetypes.dat", read);
         QCOMPARE(loadFileTypes(fileTypesPath()), FileTypesStatus::Loaded);
-        const QStringList list = globals().fileTypes;
+        const QStringList list = fileTypeList().entries();
 
         QVERIFY(saveFileTypes());
         QCOMPARE(readBytes(userFile()), written);
 
         // And back again, unchanged.
         QCOMPARE(loadFileTypes(fileTypesPath()), FileTypesStatus::Loaded);
-        QCOMPARE(globals().fileTypes, list);
+        QCOMPARE(fileTypeList().entries(), list);
         QVERIFY(saveFileTypes());
         QCOMPARE(readBytes(userFile()), written);
     }
@@ -197,15 +198,15 @@ private slots:
     {
         useEmptyProgramFolder();
         QCOMPARE(loadFileTypes(fileTypesPath()), FileTypesStatus::Missing);
-        globals().fileTypes = QStringList{"A (*.a)|*.a", QString::fromUtf8("\xE6\x97\xA5 (*.j)|*.j"), "All|*.*"};
-        globals().filterIndex = 4;
-        QSignalSpy saved(fileTypesNotifier(), &FileTypesNotifier::fileTypesSaved);
+        fileTypeList().setEntries(QStringList{"A (*.a)|*.a", QString::fromUtf8("\xE6\x97\xA5 (*.j)|*.j"), "All|*.*"});
+        fileTypeList().setFilterIndex(4);
+        QSignalSpy saved(&fileTypeList(), &FileTypeList::changed);
 
         QVERIFY(saveFileTypes());
         // Windows-1252 cannot hold the second entry: the file is written as UTF-8.
         QCOMPARE(readBytes(userFile()), QByteArray("A (*.a)|*.a\r\n\xE6\x97\xA5 (*.j)|*.j\r\nAll|*.*\r\n"));
-        QCOMPARE(globals().filterIndex, 1);
-        QCOMPARE(globals().htmlFilePattern, QString("*.a;*.j"));
+        QCOMPARE(fileTypeList().filterIndex(), 1);
+        QCOMPARE(fileTypeList().htmlFilePattern(), QString("*.a;*.j"));
         QCOMPARE(saved.size(), 1);
         QVERIFY(!QFile::exists(AppPaths::appPath() + "filetypes.dat"));
     }
@@ -213,15 +214,15 @@ private slots:
     void failedSaveReportsPathAndReason()
     {
         QDir().mkpath(userFile());  // a folder where the file should be
-        globals().fileTypes = QStringList{"A|*.a"};
-        globals().filterIndex = 3;
+        fileTypeList().setEntries(QStringList{"A|*.a"});
+        fileTypeList().setFilterIndex(3);
         QString error;
         QVERIFY(!saveFileTypes(&error));
         QVERIFY2(error.startsWith(userFile() + ": "), qPrintable(error));
         QVERIFY(error.size() > userFile().size() + 2);
         QVERIFY(QFileInfo(userFile()).isDir());
-        QCOMPARE(globals().fileTypes, QStringList{"A|*.a"});
-        QCOMPARE(globals().filterIndex, 1);
+        QCOMPARE(fileTypeList().entries(), QStringList{"A|*.a"});
+        QCOMPARE(fileTypeList().filterIndex(), 1);
     }
 
     void filterAndPatternList_data()
@@ -246,12 +247,11 @@ private slots:
         QFETCH(QStringList, list);
         QFETCH(QString, filter);
         QFETCH(QString, pattern);
-        globals().fileTypes = list;
-        globals().htmlFilePattern = "stale";
+        fileTypeList().setEntries(list);
         QCOMPARE(fileTypesFilter(), filter);
-        QCOMPARE(globals().htmlFilePattern, pattern);
+        QCOMPARE(fileTypeList().htmlFilePattern(), pattern);
         QCOMPARE(fileTypesFilter(), filter);
-        QCOMPARE(globals().htmlFilePattern, pattern);
+        QCOMPARE(fileTypeList().htmlFilePattern(), pattern);
     }
 };
 

@@ -13,7 +13,7 @@
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>

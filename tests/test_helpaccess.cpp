@@ -3,13 +3,14 @@
 // names that are refused, tag pages, and the preview window launch.
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "components/common/HelpClient.h"
 #include "editor/DocumentWindow.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -64,14 +65,11 @@ Q_DECLARE_METATYPE(PreviewSetup)
 class TestHelpAccess : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     void startShell()
     {
-        DialogSeam::clearEvents();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        DialogSeam::clearEvents();
+        QVERIFY(shell.start());
     }
 
     QString status() const { return shell->mainWindow()->statusText(); }
@@ -88,7 +86,7 @@ private slots:
     {
         if (shell && shell->helpViewer())
             help::close(shell->helpViewer());
-        shell.reset();
+        shell.end();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(helpWindows().isEmpty());
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
@@ -241,7 +239,7 @@ private slots:
 
     void withoutTheHelpComponentRequestsOnlySayItIsMissing()
     {
-        shell.reset();
+        shell.end();
         test::ComponentFolder folder;
         folder.add("TWcomdlg").use();
         startShell();
@@ -253,7 +251,7 @@ private slots:
         QCOMPARE(lastHelpContext(), 110);
         QVERIFY(helpWindows().isEmpty());
         QVERIFY(DialogSeam::events().isEmpty());
-        shell.reset();
+        shell.end();
     }
 
     void goPreview_data()

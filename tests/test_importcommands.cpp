@@ -16,7 +16,9 @@
 #include "platform/TextCodec.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/ImportCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -60,7 +62,7 @@ QString componentFragment(const QString& rtf, bool upper)
 class TestImportCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QString site;
 
     MainWindow* main() const { return shell->mainWindow(); }
@@ -95,11 +97,8 @@ class TestImportCommands : public QObject {
 
     void startShell()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        globals().capitalTags = false;
-        globals().htmlFolder = site;
-        DialogSeam::clearEvents();
+        QVERIFY(shell.start());
+        workFolders().htmlFolder = site;
     }
 
 private slots:
@@ -111,8 +110,7 @@ private slots:
 
     void cleanup()
     {
-        globals().capitalTags = false;
-        test::endShellCleanly(shell);
+        shell.endCleanly();
     }
 
     // ---- rich text ---------------------------------------------------------------------
@@ -131,7 +129,7 @@ private slots:
     {
         QFETCH(QByteArray, rtf);
         QFETCH(bool, capitalTags);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         const QString path = write("letter.rtf", rtf);
 
         DocumentWindow* w = import("IMPORT|RTF", path);
@@ -188,7 +186,7 @@ private slots:
 
     void withoutComponentFaultReportAndNothingMade()
     {
-        shell.reset();
+        shell.end();
         test::ComponentFolder folder;
         folder.add("TWcomdlg").use();
         startShell();
@@ -205,7 +203,7 @@ private slots:
         QCOMPARE(r.Notes, QString("Please Check TARN Install!"));
         QCOMPARE(DialogSeam::events().last().text, QString("frmError"));
         QCOMPARE(openDocCount(), 0);
-        shell.reset();
+        shell.end();
     }
 
     // ---- plain text ----------------------------------------------------------------------
@@ -229,7 +227,7 @@ private slots:
         QFETCH(QByteArray, source);
         QFETCH(bool, capitalTags);
         QFETCH(QString, text);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         const QString path = write("notes.txt", source);
 
         DocumentWindow* w = import("IMPORT|TEXT", path);
@@ -266,7 +264,7 @@ private slots:
         QVERIFY(openFileByPath(write("mine.htm", "my text")));
         DocumentWindow* active = activeDocument();
         active->txtTextNew->insert(0, 0, "edited ");
-        for (int i = 1; i < globals().maxDocs; ++i)
+        for (int i = 1; i < programFacts().maxDocs; ++i)
             QVERIFY(newDocumentWindow());
         main()->documents()->setActiveSubWindow(active);
         const QString path = write(command == "TEXT" ? "in.txt" : "in.rtf", "{\\rtf1 text\\par}");

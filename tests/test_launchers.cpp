@@ -3,12 +3,15 @@
 // accepts, missing components; the real table builder and URL manager; the
 // tag-case rule; options, side-bar folders and the desktop entry.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
+#include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
@@ -18,9 +21,11 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/EditVerb.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/Startup.h"
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 #include "shell/commands/OptionsCommand.h"
 
 #include <QDialog>
@@ -94,7 +99,7 @@ const QString kDocument = QStringLiteral("<p>one</p>\n<p>two</p>\n");
 class TestLaunchers : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     std::unique_ptr<test::ComponentFolder> folder;
     DocumentWindow* doc = nullptr;
     QString recordingLibrary = QStringLiteral("TWBTable");
@@ -141,9 +146,7 @@ private slots:
         documentHooks() = DocumentHooks{};
         sideBarHooks() = SideBarHooks{};
         optionsDialog() = nullptr;
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        globals().capitalTags = false;
+        QVERIFY(shell.start());
         doc = openDocument();
         DialogSeam::clearEvents();
         FaultReport() = FaultReportRecord();
@@ -153,8 +156,7 @@ private slots:
     void cleanup()
     {
         folder.reset();
-        shell.reset();
-        globals().capitalTags = false;
+        shell.end();
     }
 
     // ---- members and their order ----------------------------------------
@@ -180,12 +182,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, expected);
         useDoubles();
-        globals().lastFolder = "/last/folder/";
-        globals().picFolder = "/pictures/";
+        workFolders().lastFolder = "/last/folder/";
+        workFolders().picFolder = "/pictures/";
         launcher(name).run();
         QCOMPARE(calls(), expected);
-        QCOMPARE(argument("setAppPath"), globals().appPath);
-        QVERIFY(globals().appPath.endsWith('/'));
+        QCOMPARE(argument("setAppPath"), programFacts().appPath);
+        QVERIFY(programFacts().appPath.endsWith('/'));
         if (opensNewDocument(name)) {
             QCOMPARE(argument("setAllText"), QString());
             QCOMPARE(argument("setSelectedText"), QString());
@@ -235,7 +237,7 @@ private slots:
         QFETCH(bool, capital);
         QFETCH(QString, expected);
         useDoubles();
-        globals().capitalTags = capital;
+        optionsStore().setCapitalTags(capital);
         script(2, "<Img Src=\"Pics/A.gif\" Alt=\"A b\">");
         launcher(name).run();
         QCOMPARE(doc->txtTextNew->text(), expected);
@@ -255,7 +257,7 @@ private slots:
     void documentBuilderReplacesTheTextAsOneUndoStep()
     {
         useDoubles();
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         doc->txtTextNew->moveCaret(4, 1);
         script(3, "<html><Title>\"x\"</Title>\r\n<!|!><p>a</p></html>");
         goDocBuilder();
@@ -271,7 +273,7 @@ private slots:
     void styleBuilderWholeTextReplacesTheDocument()
     {
         useDoubles();
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         script(1, "<style>p { }</style>\n<p>one</p>\n");
         goStyleBuilder();
         SourceView* view = doc->txtTextNew;
@@ -301,7 +303,7 @@ private slots:
             QCOMPARE(documentWindows().size(), 0);
         }
         const int before = documentWindows().size();
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         script(3, "<html><!|!><Frameset Cols=\"a\"></frameset></html>");
         launcher(name).run();
         QCOMPARE(documentWindows().size(), before + 1);
@@ -317,10 +319,10 @@ private slots:
     void newDocumentBuilderAtTheLimitStops()
     {
         useDoubles();
-        globals().maxDocs = openDocCount();
+        test::setFact(&ProgramFacts::maxDocs, openDocCount());
         script(3, "<html></html>");
         goHomeBuilder();
-        globals().maxDocs = 100;
+        test::setFact(&ProgramFacts::maxDocs, 100);
         QCOMPARE(documentWindows().size(), 1);
         QCOMPARE(doc->txtTextNew->text(), kDocument);
         QVERIFY(!calls().contains("getReturnText"));
@@ -475,14 +477,79 @@ private slots:
         sideBarHooks().setPictureFolder = [&bar](const QString& f) { bar << "list " + f; return true; };
         sideBarHooks().setPictureFolderTip = [&bar](const QString& f) { bar << "tip " + f; };
         sideBarHooks().refreshPictures = [&bar] { bar << "refresh"; };
-        globals().picFolder = "/old/";
+        workFolders().picFolder = "/old/";
         Components::call(recorder().get(), "scriptPICFolder", {"/new pics/"});
         script(0, QString());
         goImageBuilder();
-        QCOMPARE(globals().picFolder, QString("/new pics/"));
+        QCOMPARE(workFolders().picFolder, QString("/new pics/"));
         QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::picFolder), QString("/new pics/"));
         QCOMPARE(bar, (QStringList{"list /new pics/", "tip /new pics/", "refresh"}));
         QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
+    // ---- the real URL and image builders, end to end --------------------
+
+    void urlBuilderCommandInsertsTheComposedUrl()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBURL").add("TWANCHOR").use();
+        optionsStore().setCapitalTags(true);
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QListWidget*>("List1")->setCurrentRow(1);
+            const std::pair<const char*, const char*> fields[] = {
+                {"Text1", "example.org"}, {"Text2", "8080"}, {"Text3", "docs"}, {"Text4", "a.htm"}, {"Text5", "top"}};
+            for (const auto& [box, text] : fields)
+                d->findChild<QLineEdit*>(box)->setText(text);
+            d->findChild<QPushButton*>("Command2")->click();
+            return int(QDialog::Accepted);
+        });
+        shell->dispatcher()->runmacro("TOOLBAR|WIZURL");
+        QCOMPARE(dialogs(), QStringList{"frmBuilder"});
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>http://example.org:8080/docs/a.htm#top</p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void imageBuilderCommandInsertsTheChosenPicture()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBIMAGE").addDouble("TWcomdlg").use();
+        auto dialogs = Components::create("TWcomdlg.clsComDlg");
+        Components::call(dialogs.get(), "resetRecording");
+        Components::call(dialogs.get(), "scriptFileChoice", {"/tmp/pics/a b.png"});
+        workFolders().picFolder = "/pictures/";
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QPushButton*>("Command5")->click();
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        shell->dispatcher()->runmacro("IMAGEBUILDER");
+        QCOMPARE(doc->txtTextNew->text(), QString("<p><img src=\"/tmp/pics/a%20b.png\"></p>\n<p>two</p>\n"));
+        QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::picFolder), QString("/tmp/pics/"));
+        QCOMPARE(workFolders().picFolder, QString("/tmp/pics/"));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void urlManagerSaysWhenItsListCannotBeSaved()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        // A folder where the list's file would go: the write fails.
+        const QString store = AppPaths::userDataPath() + "urls.txt";
+        QFile::remove(store);
+        QVERIFY(QDir().mkpath(store + "/held"));
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("txtURL")->setText("kept.htm");
+            d->findChild<QPushButton*>("cmdAdd")->click();
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QDir(store).removeRecursively();
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().startsWith("The stored URLs could not be saved to " + store + ": "));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>kept.htm</p>\n<p>two</p>\n"));
     }
 
     // ---- URL manager -----------------------------------------------------
@@ -491,7 +558,7 @@ private slots:
     {
         folder = std::make_unique<test::ComponentFolder>();
         folder->add("TWURLMAN").use();
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         QString handed;
         DialogSeam::answerDialog([&handed](QDialog* d) {
             auto* url = d->findChild<QLineEdit*>("txtURL");
@@ -562,9 +629,9 @@ private slots:
 
     void tagCaseFollowsCapitalTags()
     {
-        globals().capitalTags = true;
+        optionsStore().setCapitalTags(true);
         QCOMPARE(tagCase("file://a\"B\""), QString("FILE://A\"B\""));
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
         QCOMPARE(tagCase("FILE://A"), QString("file://a"));
     }
 
@@ -575,13 +642,14 @@ private slots:
         DocumentWindow* second = openDocument();
         bool shown = false;
         optionsDialog() = [&shown] { shown = true; };
-        Options& o = globals().options;
+        Options o = optionsStore().options();
         const Options saved = o;
         o.colourText = 0x010203;
         o.colourTag = 0x040506;
         o.colourComment = 0x070809;
         o.colourCode = 0x0A0B0C;
         o.colourBookmark = 0x0D0E0F;
+        optionsStore().setOptions(o);
         doc->txtTextNew->setForegroundColor(7, 0x112233);
         shell->dispatcher()->runmacro("OPTIONS");
         QVERIFY(shown);
@@ -595,7 +663,7 @@ private slots:
         }
         QCOMPARE(doc->txtTextNew->foregroundColor(7), Colour(0x112233));
         QCOMPARE(doc->txtTextNew->text(), kDocument);
-        o = saved;
+        optionsStore().setOptions(saved);
     }
 
     void sideBarFolders_data()
@@ -611,8 +679,8 @@ private slots:
         QFETCH(bool, htmlShown);
         QFETCH(bool, picShown);
         const QString home = QDir::homePath() + '/';
-        globals().htmlFolder = "/web/";
-        globals().picFolder = "/pics/";
+        workFolders().htmlFolder = "/web/";
+        workFolders().picFolder = "/pics/";
         Settings::set("TARN2002", keys::secFolders, keys::htmlFolder, QString("/web/"));
         QStringList bar;
         sideBarHooks().setHtmlFolder = [&](const QString& f) {
@@ -629,8 +697,8 @@ private slots:
         const bool ok = htmlShown && picShown;
         const QString html = ok ? QString("/web/") : home;
         const QString pic = ok ? QString("/pics/") : home;
-        QCOMPARE(globals().htmlFolder, html);
-        QCOMPARE(globals().picFolder, pic);
+        QCOMPARE(workFolders().htmlFolder, html);
+        QCOMPARE(workFolders().picFolder, pic);
         QStringList expected = {"html /web/", "pic /pics/"};
         if (!ok)
             expected << "html " + home << "pic " + home;
@@ -643,11 +711,10 @@ private slots:
 
     void desktopEntryWrittenOnceAfterAnUpgrade()
     {
-        shell.reset();
+        shell.end();
         QFile::remove(editVerbFile());
         Settings::set("TARN2002", keys::secProgInfo, keys::version, QString("Version 4.0.0"));
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QFile entry(editVerbFile());
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(entry.readAll());
@@ -656,26 +723,24 @@ private slots:
         QVERIFY(text.contains("\nName=Tarnwick 2002\n"));
         QVERIFY(text.contains("\nComment=Edit with Tarnwick 2002\n"));
         QVERIFY(text.contains("\nMimeType=text/html;\n"));
-        QVERIFY(text.contains("\nExec=" + editVerbCommand(globals().appPath + "tarnwick") + "\n"));
-        QVERIFY(text.contains("\nIcon=" + globals().appPath + "tarnwick.svg\n"));
-        QVERIFY(QFileInfo(globals().appPath + "tarnwick.svg").isFile());
+        QVERIFY(text.contains("\nExec=" + editVerbCommand(programFacts().appPath + "tarnwick") + "\n"));
+        QVERIFY(text.contains("\nIcon=" + programFacts().appPath + "tarnwick.svg\n"));
+        QVERIFY(QFileInfo(programFacts().appPath + "tarnwick.svg").isFile());
 
         // The next start finds its own version: nothing is written.
-        shell.reset();
+        shell.end();
         QVERIFY(QFile::remove(editVerbFile()));
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QVERIFY(!QFile::exists(editVerbFile()));
         doc = openDocument();
     }
 
     void desktopEntryFirstStartWritesNothing()
     {
-        shell.reset();
+        shell.end();
         QFile::remove(editVerbFile());
         Settings::remove("TARN2002", keys::secProgInfo, keys::version);
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QVERIFY(!QFile::exists(editVerbFile()));
         doc = openDocument();
     }

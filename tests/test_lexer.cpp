@@ -2,7 +2,8 @@
 // line, and the colouring of a real editing control, also after edits.
 #include "editor/LexClass.h"
 #include "editor/SourceView.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
+#include "model/RunState.h"
 #include "tests/support/TestEnv.h"
 
 #include <QRandomGenerator>
@@ -455,8 +456,10 @@ void TestLexer::farJumpColoursLinesAsShown()
 void TestLexer::colours()
 {
     // Option values are 0x00BBGGRR.
-    tw::globals().options.colourTag = 0x0000FF;
-    tw::globals().options.colourComment = 0xFF0000;
+    tw::optionsStore().update([](tw::Options& o) {
+        o.colourTag = 0x0000FF;
+        o.colourComment = 0xFF0000;
+    });
     tw::LexClass lexer;
     QCOMPARE(lexer.color(lex::Tag), QColor(255, 0, 0));
     QCOMPARE(lexer.color(lex::Construct), QColor(0, 0, 255));
@@ -464,7 +467,7 @@ void TestLexer::colours()
     view.setLexer(&lexer);
     view.setForegroundColor(lex::ServerScript, 0x00FF00);
     QCOMPARE(lexer.color(lex::ServerScript), QColor(0, 255, 0));
-    tw::globals().options = tw::Options{};
+    tw::optionsStore().setOptions(tw::Options{});
 }
 
 void TestLexer::idleWhileShuttingDown()
@@ -472,12 +475,12 @@ void TestLexer::idleWhileShuttingDown()
     tw::SourceView view;
     tw::LexClass lexer;
     view.setLexer(&lexer);
-    tw::globals().shuttingDown = true;
+    tw::runState().shuttingDown = true;
     view.setTextClearingUndo(u"<%\nx\n"_s);
     styleAll(view);
     QCOMPARE(lexer.linesScanned(), qint64(0));
     QCOMPARE(view.lineData(0), 0);
-    tw::globals().shuttingDown = false;
+    tw::runState().shuttingDown = false;
     styleAll(view);
     QCOMPARE(view.lineData(0), 0x109);
 }

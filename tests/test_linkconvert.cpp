@@ -1,7 +1,8 @@
 // Link text from file paths under the link options, the slash conversion and
 // the two path splitters; a real folder with symbolic links for the HTML
 // folder reached another way.
-#include "shell/Globals.h"
+#include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/LinkConvert.h"
 #include "tests/support/TestEnv.h"
 
@@ -16,12 +17,11 @@ class TestLinkConvert : public QObject {
 
     void setOptions(int mode, bool slash, bool addFile, bool capital, const QString& htmlFolder)
     {
-        Globals& g = globals();
-        g.options.convertMode = mode;
-        g.options.convertSlash = slash;
-        g.options.addFile = addFile;
-        g.capitalTags = capital;
-        g.htmlFolder = htmlFolder;
+        optionsStore().update([&](Options& o) { o.convertMode = mode; });
+        optionsStore().update([&](Options& o) { o.convertSlash = slash; });
+        optionsStore().update([&](Options& o) { o.addFile = addFile; });
+        optionsStore().setCapitalTags(capital);
+        workFolders().htmlFolder = htmlFolder;
     }
 
 private slots:

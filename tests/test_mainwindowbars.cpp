@@ -3,6 +3,7 @@
 // that follows the open documents, the open-documents strip, the status bar
 // with its clock and save state, and the command bar with its history.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -13,7 +14,7 @@
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusLine.h"
 #include "shell/SaveDocument.h"
@@ -64,7 +65,7 @@ void openBand(CommandBarControl* bars, const QString& name)
 class TestMainWindowBars : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     MainWindow* main() const { return shell->mainWindow(); }
     CommandBarControl* bars() const { return main()->bars(); }
@@ -81,8 +82,7 @@ class TestMainWindowBars : public QObject {
 
     void startShell()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main()));
         DialogSeam::clearEvents();
@@ -91,7 +91,7 @@ class TestMainWindowBars : public QObject {
     void exitShell()
     {
         shell->runmacro("EXIT");
-        shell.reset();
+        shell.end();
     }
 
     DocumentWindow* newDoc(const QString& caption = QString(), const QString& text = QString())
@@ -268,16 +268,16 @@ private slots:
         QFETCH(bool, withDocument);
         QAction* action = bars()->tool(tool)->action();
         QCOMPARE(action->isEnabled(), withoutDocument);
-        QVERIFY(!globals().docToolsEnabled);
+        QVERIFY(!main()->docToolsEnabled());
 
         DocumentWindow* w = newDoc();
         QVERIFY(w);
         QCOMPARE(action->isEnabled(), withDocument);
-        QVERIFY(globals().docToolsEnabled);
+        QVERIFY(main()->docToolsEnabled());
 
         w->close();
         QCOMPARE(action->isEnabled(), withoutDocument);
-        QVERIFY(!globals().docToolsEnabled);
+        QVERIFY(!main()->docToolsEnabled());
     }
 
     void theFirstDocumentHidesToolsForGoodAndTheLastOneClosedResetsTheBars()
@@ -314,7 +314,7 @@ private slots:
     {
         bars()->tool("drpfullSideBar")->action()->trigger();
         QCOMPARE(lastRun(), QString("TOOLBAR|drpfullSideBar"));
-        QCOMPARE(globals().lastCommand, QString("TOOLBAR|drpfullSideBar"));
+        QCOMPARE(main()->lastCommand(), QString("TOOLBAR|drpfullSideBar"));
         QVERIFY(bars()->bandVisible("SideBar"));
         QVERIFY(bars()->toolChecked("drpfullSideBar"));
 
@@ -430,9 +430,9 @@ private slots:
         bars()->setBandVisible(band, true);
         bars()->setToolChecked(tool, true);
         QTRY_VERIFY(bars()->band(band)->dockWidget()->isVisible());
-        globals().startingUp = startingUp;
+        Shell::instance()->setStartingUp(startingUp);
         bars()->band(band)->dockWidget()->close();
-        globals().startingUp = false;
+        Shell::instance()->setStartingUp(false);
         QVERIFY(!bars()->bandVisible(band));
         QCOMPARE(bars()->toolChecked(tool), startingUp);
     }

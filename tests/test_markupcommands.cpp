@@ -1,11 +1,12 @@
 // The markup commands wrap the selection through the dispatcher; the repeat
 // command reuses the last pair; the clipboard commands reach the editor.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
 
 #include <QClipboard>
@@ -15,7 +16,7 @@ using namespace tw;
 class TestMarkupCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* docWith(const QString& text, int startCol, int endCol)
     {
@@ -29,11 +30,9 @@ class TestMarkupCommands : public QObject {
 private slots:
     void init()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        globals().capitalTags = false;
+        QVERIFY(shell.start());
     }
-    void cleanup() { shell.reset(); }
+    void cleanup() { shell.end(); }
 
     void markupCommandsWrapTheSelection_data()
     {
@@ -56,7 +55,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, capitals);
         QFETCH(QString, result);
-        globals().capitalTags = capitals;
+        optionsStore().setCapitalTags(capitals);
         DocumentWindow* w = docWith("a word b", 2, 6);
         shell->runmacro(command);
         QCOMPARE(w->txtTextNew->text(), result);

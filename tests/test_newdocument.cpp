@@ -11,7 +11,8 @@
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
 #include "shell/RecentFiles.h"
@@ -63,7 +64,7 @@ QString html32Lower()
 class TestNewDocument : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QString site;
 
     MainWindow* main() const { return shell->mainWindow(); }
@@ -106,17 +107,14 @@ private slots:
     void init()
     {
         site = test::freshFolder(env);
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         recentFiles() = RecentFileTable{};
-        globals().capitalTags = false;
-        DialogSeam::clearEvents();
         shownName.clear();
     }
 
     void cleanup()
     {
-        test::endShellCleanly(shell);
+        shell.endCleanly();
     }
 
     // ---- templates ---------------------------------------------------------------
@@ -150,7 +148,7 @@ private slots:
         QFETCH(bool, capitalTags);
         QFETCH(QString, text);
         QFETCH(int, caretLine);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         QString description;
         QString preview;
         runNew([&](QDialog* d) {
@@ -339,7 +337,7 @@ private slots:
         QVERIFY(openFileByPath(write("mine.htm", "my text")));
         DocumentWindow* active = activeDocument();
         active->txtTextNew->insert(0, 0, "edited ");
-        for (int i = 1; i < globals().maxDocs; ++i)
+        for (int i = 1; i < programFacts().maxDocs; ++i)
             QVERIFY(newDocumentWindow());
         main()->documents()->setActiveSubWindow(active);
         DialogSeam::clearEvents();

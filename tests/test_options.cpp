@@ -1,11 +1,12 @@
 // The options record and the command line's switches and tokens.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ProgramState.h"
 
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandLine.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 
 #include <QDir>
 
@@ -23,14 +24,14 @@ private slots:
         Settings::flush(); // nothing pending may land in the fresh store
         QDir(env.root() + "config").removeRecursively();
         Settings::reset();
-        globals() = Globals{};
-        globals().strREGENTRY = keys::appMain;
+        test::resetProgramState();
+        test::setFact(&ProgramFacts::strREGENTRY, keys::appMain);
     }
 
     void freshStoreGivesDefaultsAndApplyWritesEveryKey()
     {
-        loadOptions();
-        const Options& o = globals().options;
+        optionsStore().load();
+        const Options& o = optionsStore().options();
         QCOMPARE(o.showTips, 1);
         QVERIFY(o.autoSuggest && o.autoCloseTags && o.autoCheckTags && o.convertSlash);
         QVERIFY(o.showDescription && o.closeToolbox && o.wordWrapOn);
@@ -41,7 +42,7 @@ private slots:
         QCOMPARE(o.colourLink, Colour(0x800080));
         QCOMPARE(o.undoGroup, 0);
 
-        saveOptions();
+        optionsStore().save();
         for (auto key : {keys::showTips, keys::autoSuggest, keys::showToolboxAtStartup, keys::showSideBarAtStartup,
                          keys::colourText, keys::colourTag, keys::colourCode, keys::colourLink, keys::colourValue,
                          keys::colourComment, keys::colourBookmark, keys::wordWrapOn, keys::autoCloseTags,
@@ -60,13 +61,13 @@ private slots:
         Settings::set(keys::appMain, keys::secOptions, keys::colourLink, QString("255"));
         Settings::set(keys::appMain, keys::secOptions, keys::convertMode, QString("junk"));
         Settings::set(keys::appMain, keys::secSettings, keys::undoGroup, QString("2"));
-        loadOptions();
-        QVERIFY(!globals().options.showToolboxAtStartup);
-        QVERIFY(!globals().options.autoSuggest);
-        QCOMPARE(globals().options.convertMode, 2); // unreadable: the default
-        QCOMPARE(globals().options.undoGroup, 2);
+        optionsStore().load();
+        QVERIFY(!optionsStore().options().showToolboxAtStartup);
+        QVERIFY(!optionsStore().options().autoSuggest);
+        QCOMPARE(optionsStore().options().convertMode, 2); // unreadable: the default
+        QCOMPARE(optionsStore().options().undoGroup, 2);
         // LINK is used by nothing but written back as read.
-        saveOptions();
+        optionsStore().save();
         QCOMPARE(option(keys::colourLink), QString("255"));
     }
 
@@ -106,14 +107,14 @@ private slots:
         const QString a = env.writeFile("w/a.htm", "a");
         const QString b = env.writeFile("w/b,c.htm", "b");
         parseCommandLine("+UNLIMITEDDOCS,+toolbox," + a + ",\"" + b + "\"");
-        QCOMPARE(globals().maxDocs, 9999);
-        QVERIFY(globals().options.showToolboxAtStartup);
+        QCOMPARE(programFacts().maxDocs, 9999);
+        QVERIFY(optionsStore().options().showToolboxAtStartup);
         QCOMPARE(Settings::get(keys::appMain, keys::secOptions, keys::showToolboxAtStartup), QString("True"));
-        QCOMPARE(globals().startFile, QFileInfo(b).canonicalFilePath()); // the last path wins
+        QCOMPARE(programFacts().startFile, QFileInfo(b).canonicalFilePath()); // the last path wins
         parseCommandLine("relative.htm");
-        QVERIFY(globals().startFile.isEmpty());
+        QVERIFY(programFacts().startFile.isEmpty());
         parseCommandLine(env.root() + "w/missing.htm");
-        QVERIFY(globals().startFile.isEmpty());
+        QVERIFY(programFacts().startFile.isEmpty());
     }
 
     void argumentsJoinIntoTheSameTokens()
@@ -124,7 +125,7 @@ private slots:
         tokens.removeAll("+"); // empty tokens between separators mean nothing
         QCOMPARE(tokens, (QStringList{"+DEVHELP", "+" + a, "+" + env.root() + "w/rel.htm"}));
         parseCommandLine(joinArguments({"w/x+y, z.htm"}, env.root()));
-        QCOMPARE(globals().startFile, QFileInfo(a).canonicalFilePath());
+        QCOMPARE(programFacts().startFile, QFileInfo(a).canonicalFilePath());
     }
 };
 

@@ -5,6 +5,7 @@
 // not write is never replaced or deleted.
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "components/common/browser/BrowserView.h"
 #include "editor/ActiveDocument.h"
@@ -60,7 +61,7 @@ Q_DECLARE_METATYPE(Foreign)
 class TestPreviewTab : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     // Untitled windows up to number n; the last one holds the text.
     DocumentWindow* untitled(int n, const QString& text)
@@ -81,14 +82,12 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        DialogSeam::clearEvents();
+        QVERIFY(shell.start());
     }
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
         QDir(AppPaths::userDataPath()).removeRecursively();
     }
@@ -168,7 +167,7 @@ private slots:
 
         w->dirty = false;
         shell->runmacro("EXIT");
-        shell.reset();
+        shell.end();
         QCOMPARE(stored(keys::windowPosition), QString("2"));
         // Closed maximised: the last normal placement stays stored.
         QCOMPARE((QStringList{stored(keys::mainLeft), stored(keys::mainTop), stored(keys::mainWidth),
@@ -249,7 +248,7 @@ private slots:
         // Neither the window's unload nor the main window's touches it.
         w->dirty = false;
         QVERIFY(w->close());
-        shell.reset();
+        shell.end();
         QCOMPARE(bytesOf(copy), theirs);
         QCOMPARE(bytesOf(target), theirs);
     }
@@ -380,7 +379,7 @@ private slots:
         second->doc->setCurrentIndex(1);
         QVERIFY(QFile::exists(dataCopy(1)));
         QVERIFY(QFile::exists(dataCopy(2)));
-        shell.reset();
+        shell.end();
         QVERIFY(!QFile::exists(dataCopy(1)));
         QVERIFY(!QFile::exists(dataCopy(2)));
     }

@@ -1,11 +1,13 @@
 // The 30-entry recent-files list: order, the settings store, the band's
 // tools and the check before a recent file is opened.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ProgramState.h"
 
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/FileTypeList.h"
 #include "shell/RecentFiles.h"
 
 #include <QDate>
@@ -60,8 +62,8 @@ private slots:
         QDir(env.root() + "config").removeRecursively();
         QDir(docs()).removeRecursively();
         Settings::reset();
-        globals() = Globals{};
-        globals().strREGENTRY = keys::appMain;
+        test::resetProgramState();
+        test::setFact(&ProgramFacts::strREGENTRY, keys::appMain);
         recentFiles() = {};
         DialogSeam::clearEvents();
     }
@@ -202,14 +204,14 @@ private slots:
     {
         storeList(2);
         const QString kept = makeFile("f2.html");
-        globals().lastFolder = "/start/";
+        workFolders().lastFolder = "/start/";
 
         QVERIFY(!recentFileToOpen(1));
         const auto events = DialogSeam::events();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events[0].text, QString("File no longer exists!"));
         QCOMPARE(events[0].buttons, MsgButtons::Ok);
-        QCOMPARE(globals().lastFolder, QString("/start/"));
+        QCOMPARE(workFolders().lastFolder, QString("/start/"));
         QCOMPARE(paths().size(), 2);
         QCOMPARE(stored(keys::recentPathKey, 1), docs() + "f1.html");
 
@@ -217,7 +219,7 @@ private slots:
         const std::optional<RecentFile> entry = recentFileToOpen(2);
         QVERIFY(entry);
         QCOMPARE(entry->filePath, kept);
-        QCOMPARE(globals().lastFolder, kept);
+        QCOMPARE(workFolders().lastFolder, kept);
         QVERIFY(DialogSeam::events().isEmpty());
 
         QVERIFY(!recentFileToOpen(7));  // an empty entry

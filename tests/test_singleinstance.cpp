@@ -10,7 +10,7 @@
 #include "shell/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/PrivateFolder.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
 #include "shell/HandOvers.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
@@ -448,11 +448,11 @@ private slots:
 
         // And while start-up flags itself as running.
         const QString second = env.writeFile("second.htm", "<p>2</p>");
-        globals().startingUp = true;
+        Shell::instance()->setStartingUp(true);
         receiveHandOver(second);
         QTest::qWait(300);
         QCOMPARE(openDocCount(), 1);
-        globals().startingUp = false;
+        Shell::instance()->setStartingUp(false);
         resumeHandOvers();
         QTRY_COMPARE(openDocCount(), 2);
         QCOMPARE(activeDocument()->caption(), second);
@@ -463,11 +463,11 @@ private slots:
         const QString path = env.writeFile("sub dir/late, one.htm", "<p>late</p>");
         Shell shell;
         QVERIFY(shell.start(QString()));
-        QCOMPARE(globals().maxDocs, 100);
+        QCOMPARE(programFacts().maxDocs, 100);
         shell.mainWindow()->setWindowState(Qt::WindowMinimized);
         // A relative path resolves against the second start's folder.
         receiveHandOver(joinArguments({"+UNLIMITEDDOCS", "sub dir/late, one.htm"}, env.root()));
-        QTRY_COMPARE(globals().maxDocs, 9999);
+        QTRY_COMPARE(programFacts().maxDocs, 9999);
         QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
         QVERIFY(!shell.mainWindow()->isMinimized());

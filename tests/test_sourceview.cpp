@@ -5,7 +5,7 @@
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -586,7 +586,7 @@ void TestSourceView::designedShortcutsReachTheWindow()
 
 void TestSourceView::lineNumberMargin()
 {
-    tw::globals().options.showLineNumbers = true;
+    tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = true; });
     SourceView view;
     auto* painter = new tw::DrawClass(&view);
     view.setMarginWidth(SourceView::MarginWidth::Numbers);
@@ -610,11 +610,11 @@ void TestSourceView::lineNumberMargin()
     view.setMarginWidth(SourceView::MarginWidth::Gap);
     QVERIFY(!painter->numbersShown());
     QCOMPARE(view.marginWidth(0), 4);
-    tw::globals().options.showLineNumbers = false;
+    tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = false; });
     view.setMarginWidth(SourceView::MarginWidth::Numbers);
     QVERIFY(!painter->numbersShown());
     QCOMPARE(view.marginWidth(), SourceView::MarginWidth::Numbers);
-    tw::globals().options.showLineNumbers = true;
+    tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = true; });
 }
 
 void TestSourceView::painterGoesBeforeItsView()

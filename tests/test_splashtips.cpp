@@ -1,11 +1,12 @@
 // The splash, the tip of the day and its tips file, and the about box.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ProgramState.h"
 
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
-#include "shell/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/Splash.h"
 #include "shell/Startup.h"
 #include "shell/TipAbout.h"
@@ -27,7 +28,7 @@ class TestSplashTips : public QObject {
         static int n = 0;
         const QString folder = QStringLiteral("prog%1/").arg(++n);
         env.writeFile(folder + "TARN.TIP", bytes);
-        globals().appPath = env.root() + folder;
+        test::setFact(&ProgramFacts::appPath, env.root() + folder);
     }
 
     bool tipShownAtStart()
@@ -45,9 +46,9 @@ class TestSplashTips : public QObject {
 private slots:
     void init()
     {
-        globals() = Globals{};
-        globals().productTitle = "Tarnwick 2002";
-        globals().versionText = "Version 4.3.1";
+        test::resetProgramState();
+        test::setFact(&ProgramFacts::productTitle, "Tarnwick 2002");
+        test::setFact(&ProgramFacts::versionText, "Version 4.3.1");
     }
 
     void tipLinesEndAtAnyLineBreak_data()
@@ -74,7 +75,7 @@ private slots:
 
     void shippedTipsFileReads()
     {
-        globals().appPath = TW_PROGRAM_DIR;
+        test::setFact(&ProgramFacts::appPath, TW_PROGRAM_DIR);
         TipDialog dialog;
         QVERIFY(dialog.tips().size() >= 10);
         for (const QString& tip : dialog.tips())
@@ -110,7 +111,7 @@ private slots:
 
     void missingOrEmptyTipsFile()
     {
-        globals().appPath = env.root() + "nowhere/";
+        test::setFact(&ProgramFacts::appPath, env.root() + "nowhere/");
         {
             TipDialog dialog;
             QCOMPARE(dialog.tipText(), QString("That the TARN.TIP file was not found? "));
@@ -129,30 +130,30 @@ private slots:
     void tipDialogTexts()
     {
         useTipsFile("x\n");
-        globals().helpIdMode = true;
+        test::setFact(&ProgramFacts::helpIdMode, true);
         TipDialog dialog;
         QCOMPARE(dialog.windowTitle(), QString("Tip of the Day"));
         QCOMPARE(dialog.cmdHelp->text(), QString("&Help 165"));
         QCOMPARE(dialog.cmdNextTip->text(), QString("&Next Tip"));
         QCOMPARE(dialog.chkLoadTipsAtStartup->text(), QString("&Show Tips at Startup"));
         QVERIFY(dialog.cmdOK->isDefault());
-        globals().helpIdMode = false;
+        test::setFact(&ProgramFacts::helpIdMode, false);
         QCOMPARE(TipDialog().cmdHelp->text(), QString("&Help"));
     }
 
     void checkBoxStoresTheStartupSetting()
     {
         useTipsFile("x\n");
-        globals().options.showTips = 1;
+        tw::optionsStore().update([&](tw::Options& o) { o.showTips = 1; });
         TipDialog dialog;
         QVERIFY(dialog.chkLoadTipsAtStartup->isChecked());
         dialog.chkLoadTipsAtStartup->click();
         QCOMPARE(Settings::get(keys::appMain, keys::secOptions, keys::showTips), QString("0"));
-        QCOMPARE(globals().options.showTips, 1); // the running program keeps its value
+        QCOMPARE(optionsStore().options().showTips, 1); // the running program keeps its value
         dialog.chkLoadTipsAtStartup->click();
         QCOMPARE(Settings::get(keys::appMain, keys::secOptions, keys::showTips), QString("1"));
 
-        globals().options.showTips = 0;
+        tw::optionsStore().update([&](tw::Options& o) { o.showTips = 0; });
         QVERIFY(!TipDialog().chkLoadTipsAtStartup->isChecked());
     }
 
@@ -166,7 +167,7 @@ private slots:
 
     void aboutBoxTexts()
     {
-        globals().helpIdMode = true;
+        test::setFact(&ProgramFacts::helpIdMode, true);
         AboutDialog about(nullptr, 12);
         QCOMPARE(about.windowTitle(), QString("About Tarnwick 2002"));
         QCOMPARE(about.lblRunTimes->text(), QString(" 12"));

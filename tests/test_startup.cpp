@@ -8,7 +8,9 @@
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/FaultReport.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
+#include "model/RunState.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -32,8 +34,8 @@ protected:
     {
         ++asked;
         if (DialogSeam::message("Save changes?", MsgButtons::YesNoCancel) == MsgCancel) {
-            globals().closeCancelled = true;
-            globals().shuttingDown = false;
+            runState().closeCancelled = true;
+            runState().shuttingDown = false;
             e->ignore();
             return;
         }
@@ -93,7 +95,7 @@ private slots:
             QVERIFY(shell);
             QVERIFY(shell->mainWindow()->isVisible());
             QCOMPARE(shell->mainWindow()->windowTitle(), QString("Tarnwick 2002"));
-            QVERIFY(!globals().startingUp);
+            QVERIFY(!shell->startingUp());
             shell->runmacro("EXIT");
             QVERIFY(!shell->mainWindow()->isVisible());
             QCOMPARE(setting(keys::secProgInfo, keys::runTimes), QString::number(run));
@@ -229,8 +231,8 @@ private slots:
         QCOMPARE(second->asked, 0); // the second is not asked
         QVERIFY(shell->mainWindow()->isVisible());
         QCOMPARE(shell->mainWindow()->documents()->subWindowList().size(), 2);
-        QVERIFY(!globals().shuttingDown);
-        QVERIFY(!globals().closeCancelled);
+        QVERIFY(!runState().shuttingDown);
+        QVERIFY(!runState().closeCancelled);
         // Nothing was saved.
         QVERIFY(setting(keys::secSettings, keys::windowPosition).isEmpty());
 
@@ -324,12 +326,12 @@ private slots:
         Settings::set(keys::appMain, keys::secOptions, keys::showToolboxAtStartup, true);
         Settings::set(keys::appMain, keys::secOptions, keys::autoCloseTags, false);
         auto shell = startShell("+UNLIMITEDDOCS,+DEVHELP,\"" + page + "\"");
-        QCOMPARE(globals().maxDocs, 9999);
-        QVERIFY(globals().helpIdMode);
-        QCOMPARE(globals().startFile, QFileInfo(page).canonicalFilePath());
-        QVERIFY(!globals().options.showToolboxAtStartup);
-        QVERIFY(!globals().options.autoCloseTags);
-        QVERIFY(globals().options.autoCheckTags);
+        QCOMPARE(programFacts().maxDocs, 9999);
+        QVERIFY(programFacts().helpIdMode);
+        QCOMPARE(programFacts().startFile, QFileInfo(page).canonicalFilePath());
+        QVERIFY(!optionsStore().options().showToolboxAtStartup);
+        QVERIFY(!optionsStore().options().autoCloseTags);
+        QVERIFY(optionsStore().options().autoCheckTags);
     }
 };
 

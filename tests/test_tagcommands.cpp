@@ -3,6 +3,7 @@
 // undo step, the check-tag dialog, the context menu and the click pair.
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -11,7 +12,8 @@
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -30,7 +32,7 @@ using tw::test::messages;
 class TestTagCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* newDoc(const QString& text)
     {
@@ -43,18 +45,12 @@ class TestTagCommands : public QObject {
 private slots:
     void init()
     {
-        DialogSeam::startScript();
-        DialogSeam::clearEvents();
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
-        DialogSeam::clearEvents();
-        globals().capitalTags = false;
+        QVERIFY(shell.start({.scripted = true}));
     }
 
     void cleanup()
     {
-        shell.reset();
-        DialogSeam::stopScript();
+        shell.end();
     }
 
     void parseTagSplitsTokens_data()
@@ -192,12 +188,12 @@ private slots:
         const QString original = "<p Align=\"Left\">Text</P>\n<Br>";
         DocumentWindow* w = newDoc(original);
         w->txtTextNew->moveCaret(3, 1);
-        globals().capitalTags = capitalBefore;
+        optionsStore().setCapitalTags(capitalBefore);
         DialogSeam::answerMessage(answer);
         run(command);
         QCOMPARE(w->txtTextNew->text(), expected);
         QCOMPARE(messages(), asked);
-        QCOMPARE(globals().capitalTags, capitalAfter);
+        QCOMPARE(optionsStore().capitalTags(), capitalAfter);
         QCOMPARE(w->txtTextNew->caret() == (TextPos{0, 0}), caretAtStart);
         w->txtTextNew->undo();
         QCOMPARE(w->txtTextNew->text(), original);
@@ -209,7 +205,7 @@ private slots:
         w->txtTextNew->moveCaret(6, 0);
         run(QStringLiteral("CHECKTAG"));
         QCOMPARE(messages(), QStringList{"Closing tag"});
-        QCOMPARE(DialogSeam::events().first().title, globals().productTitle);
+        QCOMPARE(DialogSeam::events().first().title, programFacts().productTitle);
     }
 
     void checkTagDialog_data()
@@ -285,7 +281,7 @@ private slots:
         QVERIFY(!border.text.isEmpty());
         const TagLookup bogus = findAttribInfo(QStringLiteral("bogus"), QStringLiteral("table"));
         QVERIFY(!bogus.found);
-        QCOMPARE(bogus.text, "Attribute not found in the " + globals().productTitle + " database.");
+        QCOMPARE(bogus.text, "Attribute not found in the " + programFacts().productTitle + " database.");
         QVERIFY(!findAttribInfo(QStringLiteral("x'\"%"), QStringLiteral("t'\"[")).found);
         const TagLookup td = findTagInfo(QStringLiteral("TD"));
         QVERIFY(td.found);
@@ -316,7 +312,7 @@ private slots:
 
     void editTagOfAKnownTagSetsEditMode()
     {
-        globals().editTagMode = false;
+        setEditTagMode(false);
         QString handed;
         setEditTagInPalette([&](const QString& t) { handed = t; return true; });
         DocumentWindow* w = newDoc(QStringLiteral("<TD width=4>"));
@@ -324,7 +320,7 @@ private slots:
         run(QStringLiteral("EDITTAG"));
         setEditTagInPalette({});
         QCOMPARE(handed, QStringLiteral("<td>"));
-        QVERIFY(globals().editTagMode);
+        QVERIFY(editTagMode());
         QCOMPARE(parseTag(true).names.size(), 2);
         QVERIFY(messages().isEmpty());
     }

@@ -1,6 +1,6 @@
 // The tag database: the content the build ships, and the reader's lookups,
 // letter case, literal prefixes, hostile names and failures to open.
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCryptographicHash>

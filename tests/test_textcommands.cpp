@@ -2,8 +2,10 @@
 // deleting lines, slash, tag and line-break conversions, markers, find next
 // and previous, go to line, and the date-and-time and anchor dialogs.
 #include "tests/support/EditorChecks.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "tools/AnchorDialog.h"
@@ -15,7 +17,8 @@
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
-#include "shell/Globals.h"
+#include "model/ProgramFacts.h"
+#include "model/Options.h"
 #include "shell/Startup.h"
 
 #include <QFileDialog>
@@ -54,7 +57,7 @@ char* toString(const TextPos& p)
 class TestTextCommands : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
 
     DocumentWindow* newDoc(const QString& text, LineEnding ending = LineEnding::Lf)
     {
@@ -104,18 +107,17 @@ private slots:
     void init()
     {
         documentHooks() = DocumentHooks{};
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         installTextCommands(*shell->dispatcher());
         DialogSeam::stopScript();
         DialogSeam::startScript();
         DialogSeam::clearEvents();
-        globals().capitalTags = false;
+        optionsStore().setCapitalTags(false);
     }
 
     void cleanup()
     {
-        shell.reset();
+        shell.end();
         dateTimeClock() = nullptr;
         QLocale::setDefault(QLocale::c());
     }
@@ -587,10 +589,10 @@ private slots:
                      dateTimeValue(names[i], kChristmasAfternoon) + QLatin1Char('\t') + names[i]);
         QCOMPARE(dialog.List1->item(13)->text(), QString("14:05\tHH:MM"));
 
-        globals().helpIdMode = true;
+        test::setFact(&ProgramFacts::helpIdMode, true);
         DateTimeDialog numbered;
         QCOMPARE(numbered.btnHelp->text(), QString("&Help 210"));
-        globals().helpIdMode = false;
+        test::setFact(&ProgramFacts::helpIdMode, false);
     }
 
     void dateTimeInsertsTheChosenValue_data()
@@ -690,7 +692,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, capitalTags);
         QFETCH(QString, inserted);
-        globals().capitalTags = capitalTags;
+        optionsStore().setCapitalTags(capitalTags);
         DocumentWindow* w = newDoc("[sel]");
         w->txtTextNew->setSel(0, 0, 5, 0);
         answer<AnchorDialog>([typed](AnchorDialog* d) {

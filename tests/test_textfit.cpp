@@ -12,7 +12,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultDialog.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -28,7 +28,7 @@ using namespace tw;
 class TestTextFit : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QFont normalFont;
 
     void useFont(const QString& size)
@@ -54,13 +54,13 @@ private slots:
     {
         QFETCH_GLOBAL(QString, font);
         useFont(font);
-        shell = test::startShownShell();
-        QVERIFY(shell && shell->mainWindow()->isVisible());
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        QVERIFY(shell->mainWindow()->isVisible());
     }
 
     void cleanup()
     {
-        test::endShownShell(shell);
+        shell.endCleanly();
         QApplication::setFont(normalFont);
     }
 
@@ -85,6 +85,8 @@ private slots:
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
+        QTest::newRow("url builder") << "TOOLBAR|WIZURL" << "frmBuilder";
+        QTest::newRow("image builder") << "IMAGEBUILDER" << "frmImageBuilder";
     }
     void modalDialogsShowTheirTexts()
     {
@@ -174,8 +176,7 @@ private slots:
 
     void completionTipAndPickListShowTheirTexts()
     {
-        Options& o = globals().options;
-        o.autoSuggest = true;
+        optionsStore().update([](Options& o) { o.autoSuggest = true; });
         DocumentWindow* w = documentWith(QString());
         TagCompletion* c = tagCompletion(w);
         w->txtTextNew->setFocus();

@@ -5,9 +5,8 @@
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
 #include "shell/MainWindow.h"
-#include "shell/Options.h"
+#include "model/Options.h"
 
 #include <QToolBar>
 
@@ -74,7 +73,7 @@ double readableShare(const QImage& picture, QColor background)
 class TestThemes : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QPalette original;
 
 private slots:
@@ -84,13 +83,13 @@ private slots:
     {
         QFETCH_GLOBAL(bool, dark);
         QApplication::setPalette(dark ? darkPalette() : original);
-        shell = test::startShownShell();
-        QVERIFY(shell && shell->mainWindow()->isVisible());
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        QVERIFY(shell->mainWindow()->isVisible());
     }
 
     void cleanup()
     {
-        test::endShownShell(shell);
+        shell.endCleanly();
         QApplication::setPalette(original);
     }
 
@@ -125,7 +124,7 @@ private slots:
 
     void lineNumberMarginTakesThePageColours()
     {
-        globals().options.showLineNumbers = true;
+        tw::optionsStore().update([&](tw::Options& o) { o.showLineNumbers = true; });
         DocumentWindow* w = newDocumentWindow();
         w->txtTextNew->setMarginWidth(SourceView::MarginWidth::Numbers);
         w->txtTextNew->setTextClearingUndo(QStringLiteral("8\n8\n8\n"));

@@ -1,13 +1,14 @@
 // Undo, redo and select all on the active document, and printing through
 // the common-dialog component's print dialog.
 #include "tests/support/TestEnv.h"
+#include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
-#include "shell/Globals.h"
+#include "model/Options.h"
 #include "shell/InstanceCommands.h"
 #include "shell/Startup.h"
 
@@ -21,7 +22,7 @@ using namespace tw;
 class TestUndoPrint : public QObject {
     Q_OBJECT
     test::TestEnv env;
-    std::unique_ptr<Shell> shell;
+    test::ShellFixture shell;
     QStringList jobs;      // each print job's text
     QStringList pdfFiles;  // where each job went
 
@@ -37,8 +38,7 @@ class TestUndoPrint : public QObject {
 private slots:
     void init()
     {
-        shell = std::make_unique<Shell>();
-        QVERIFY(shell->start(QString()));
+        QVERIFY(shell.start());
         QVERIFY(shell->comDialog());
         DialogSeam::clearEvents();
         jobs.clear();
@@ -58,7 +58,7 @@ private slots:
     void cleanup()
     {
         setPrintJobHook({});
-        shell.reset();
+        shell.end();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
     }
 

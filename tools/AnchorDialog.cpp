@@ -3,8 +3,10 @@
 #include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/EditorHost.h"
+#include "model/FileTypeList.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,7 +57,7 @@ AnchorDialog::AnchorDialog(QWidget* parent)
     // rest of the dialog works as ever.
     Command4->setEnabled(editorHost().commonDialog() != nullptr);
 
-    cmdHelp = new QPushButton(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    cmdHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
                                                    : QStringLiteral("&Help"),
                               this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -111,8 +113,8 @@ void AnchorDialog::chooseFile()
     QWidget* owner = host.mainWindow();
     const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
     const auto choice =
-        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), host.fileDialogFilter(), globals().lastFolder, handle,
-                         kOpenFlags, 1);
+        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypeList().filter(), workFolders().lastFolder,
+                         handle, kOpenFlags, 1);
     if (!choice)
         return;
     Text1->setText(choice->fileName);
@@ -162,7 +164,7 @@ void goInsertAnchor()
     if (name.startsWith(QLatin1Char('#')))
         name.remove(0, 1);
     const QString open = QStringLiteral("<a name=\"");
-    insertText((globals().capitalTags ? open.toUpper() : open.toLower()) + name + QStringLiteral("\">"));
+    insertText((optionsStore().capitalTags() ? open.toUpper() : open.toLower()) + name + QStringLiteral("\">"));
     markChanged();
 }
 

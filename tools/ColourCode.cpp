@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "tools/ColourHelpers.h"
+#include "model/ProgramFacts.h"
 
 namespace tw {
 
@@ -67,7 +68,7 @@ UserColours loadUserColours()
     for (int i = 0; i < kUserColourCount; ++i) {
         bool ok = false;
         const qlonglong value =
-            Settings::get(globals().strREGENTRY, keys::secColors, keys::userColourKey(i)).trimmed().toLongLong(&ok);
+            Settings::get(programFacts().strREGENTRY, keys::secColors, keys::userColourKey(i)).trimmed().toLongLong(&ok);
         colours[size_t(i)] = ok ? Colour(value) : kWhite;
     }
     return colours;
@@ -89,7 +90,7 @@ void goColourCode()
         return;
     }
     QObject* p = picker.get();
-    if (!called(colourpicker::setAppPath(p, globals().appPath))
+    if (!called(colourpicker::setAppPath(p, programFacts().appPath))
         || !called(colourpicker::setStartColour(p, qint32(start.colour))) || !called(colourpicker::open(p)))
         return;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The colour-code command: the colour picker component opened on the colour
 // code the user selected, the chosen colour written back in its place.
-#include "shell/Globals.h"
+#include "model/Colour.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The main program's colour helpers: the fixed 40-colour palette behind the
 // colour band and the swatch command that inserts one of its colours.
-#include "shell/Globals.h"
+#include "model/Colour.h"
 
 #include <QString>
 #include <array>

@@ -1,11 +1,12 @@
 #include "tools/ConfigBrowsersDialog.h"
 
 #include "editor/EditorHost.h"
+#include "model/ProgramFacts.h"
+#include "platform/BrowserEngine.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/Globals.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace tw {
 
@@ -59,14 +59,10 @@ bool askSaveBeforePreview()
 
 QString browserEngineVersion()
 {
-    const QString engine = QString::fromLatin1(qWebEngineVersion());
-    if (engine.isEmpty())
-        return QStringLiteral("?");
-    const QString chromium = QString::fromLatin1(qWebEngineChromiumVersion());
-    QString text = QStringLiteral("Qt WebEngine ") + engine;
-    if (!chromium.isEmpty())
-        text += QStringLiteral(" (Chromium %1)").arg(chromium);
-    return text;
+    // Asking loads the engine's library, as showing a page would.
+    const BrowserEngineApi* engine = BrowserEngine::api();
+    const QString text = engine ? engine->engineVersion() : QString();
+    return text.isEmpty() ? QStringLiteral("?") : text;
 }
 
 ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
@@ -98,7 +94,7 @@ ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    cmdHelp = button(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
+    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
                      QStringLiteral("cmdHelp"), this);
     cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);

@@ -4,8 +4,8 @@
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
+#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
-#include "shell/Globals.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -212,7 +212,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1->setItemDelegate(new TabStopDelegate(List1));
     List1->installEventFilter(this);
 
-    btnHelp = new QPushButton(globals().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
                                                    : QStringLiteral("&Help"),
                               this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));

@@ -68,7 +68,6 @@ inline int runWithShell(int argc, char** argv, bool keepHeap = false)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Settings::reset();
     AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));

@@ -122,8 +122,11 @@ std::optional<comdlg::FileChoice> chooseFile(const QString& title, const QString
     return chosen.choice;
 }
 
-std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
-                                  const QString& allText, const QString& selectedText, QWidget* parent)
+namespace {
+// A builder or the URL manager: its three texts in, its opening member, its result.
+std::optional<QString> runTextContract(const QString& progId, const QString& fileName, CallResult (*open)(QObject*),
+                                       const QString& appPath, const QString& allText, const QString& selectedText,
+                                       QWidget* parent)
 {
     auto builder = client::create(progId);
     if (!builder) {
@@ -133,10 +136,23 @@ std::optional<QString> runBuilder(const QString& progId, const QString& fileName
     QObject* b = builder.get();
     if (!called(builderclient::setAppPath(b, appPath), parent)
         || !called(builderclient::setAllText(b, allText), parent)
-        || !called(builderclient::setSelectedText(b, selectedText), parent)
-        || !called(builderclient::openBuilder(b), parent))
+        || !called(builderclient::setSelectedText(b, selectedText), parent) || !called(open(b), parent))
         return std::nullopt;
     return insertResult(b, kUnknownBuilderReturn, parent);
+}
+} // namespace
+
+std::optional<QString> runBuilder(const QString& progId, const QString& fileName, const QString& appPath,
+                                  const QString& allText, const QString& selectedText, QWidget* parent)
+{
+    return runTextContract(progId, fileName, builderclient::openBuilder, appPath, allText, selectedText, parent);
+}
+
+std::optional<QString> pickStoredUrl(const QString& appPath, const QString& allText, const QString& selectedText,
+                                     QWidget* parent)
+{
+    return runTextContract(builderclient::kUrlManagerProgId, builderclient::kUrlManagerFileName,
+                           builderclient::openPicker, appPath, allText, selectedText, parent);
 }
 
 std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent)

@@ -45,4 +45,9 @@ std::optional<QString> runBuilder(const QString& progId, const QString& fileName
 // document text, getReturnType, and getReturnText on ReturnInsert.
 std::optional<QString> chooseAnchor(const QString& appPath, const QString& allText, QWidget* parent);
 
+// The stored-URL manager "TWURLMAN.clsPicker": setAppPath, setAllText,
+// setSelectedText, openPicker, getReturnType, and getReturnText on ReturnInsert.
+std::optional<QString> pickStoredUrl(const QString& appPath, const QString& allText, const QString& selectedText,
+                                     QWidget* parent);
+
 } // namespace tw::builder

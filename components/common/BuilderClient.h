@@ -7,6 +7,7 @@
 namespace tw::builderclient {
 
 inline const QString kUrlManagerProgId = QStringLiteral("TWURLMAN.clsPicker");
+inline const QString kUrlManagerFileName = QStringLiteral("TWURLMAN.DLL");
 inline const QString kAnchorChooserProgId = QStringLiteral("TWANCHOR.clsChooser");
 inline const QString kAnchorChooserFileName = QStringLiteral("TWANCHOR.DLL");
 

@@ -102,6 +102,33 @@ void BuilderDialog::setDesignSize(int widthTwips, int heightTwips)
     m_designSize = QSize(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel);
 }
 
+void BuilderDialog::setResizable(bool resizable)
+{
+    m_resizable = resizable;
+    // The border sizes it; a grip in the corner would cover the button row.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, !resizable);
+}
+
+namespace {
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // After the focus change, or the mouse press that gave the focus places the caret.
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return false;
+    }
+};
+} // namespace
+
+void BuilderDialog::selectAllOnFocus(QLineEdit* box)
+{
+    box->installEventFilter(new SelectAllOnFocus(box));
+}
+
 QPushButton* BuilderDialog::addLeftButton(const QString& objectName, const QString& text)
 {
     auto* button = new QPushButton(text, this);
@@ -186,7 +213,11 @@ int BuilderDialog::run()
     if (!parentWidget() && QApplication::activeWindow())
         setParent(QApplication::activeWindow(), windowFlags());
     adjustSize();
-    setFixedSize(m_designSize.isValid() ? m_designSize.expandedTo(minimumSizeHint()) : sizeHint());
+    const QSize size = m_designSize.isValid() ? m_designSize.expandedTo(minimumSizeHint()) : sizeHint();
+    if (m_resizable)
+        resize(size);
+    else
+        setFixedSize(size);
     return DialogSeam::exec(this);
 }
 

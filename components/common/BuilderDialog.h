@@ -12,6 +12,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tw {
@@ -29,6 +30,8 @@ public:
     void setBuilderIcon(const QIcon& icon);
     // The designed outer size of the form, in twips (15 per pixel).
     void setDesignSize(int widthTwips, int heightTwips);
+    // A sizeable border (still no minimise or maximise box), opening at the design size.
+    void setResizable(bool resizable);
 
     // The builder lays out its own fields in here.
     QWidget* body() const { return m_body; }
@@ -48,6 +51,8 @@ public:
     void setChanged(bool changed) { m_changed = changed; }
     // Any edit of the field (text boxes, combo text, check and option boxes) sets `changed`.
     void trackChanges(QWidget* field);
+    // The box selects its whole text whenever it receives the focus.
+    static void selectAllOnFocus(QLineEdit* box);
 
     // A closing button's work: the result code (and text) go to the library, the dialog closes.
     void finish(int returnType);
@@ -69,6 +74,7 @@ private:
     QSize m_designSize;
     int m_helpPage = 0;
     bool m_changed = false;
+    bool m_resizable = false;
 };
 
 } // namespace tw

@@ -6,7 +6,7 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/Startup.h"
 #include "shell/MainWindow.h"
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 
 #include <QLabel>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
+#include "model/Options.h"
 #include "shell/CommandDispatcher.h"
-#include "shell/Globals.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +20,7 @@ void goOptions()
     if (optionsDialog())
         optionsDialog()();
     QCoreApplication::processEvents();
-    const Options& o = globals().options;
+    const Options& o = optionsStore().options();
     for (DocumentWindow* doc : documentWindows()) {
         SourceView* view = doc->txtTextNew;
         view->setForegroundColor(1, o.colourText);

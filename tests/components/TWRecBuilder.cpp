@@ -10,7 +10,8 @@
 // one log, a copy has a log of its own.
 //
 // Classes: clsBuilder (the builder contract and the link and image builders'
-// extra members), clsChooser (the anchor chooser), clsPicker, clsPreview,
+// extra members), clsChooser (the anchor chooser), clsPicker (the colour
+// picker and the stored-URL manager, which share the class name), clsPreview,
 // clsHelp, clsComDlg (services), clsPlain (a small real builder on the shared
 // builder base, for testing the base itself), clsDLLVersion.
 #include "components/common/BuilderBase.h"
@@ -45,6 +46,7 @@ Recording g_rec;
 
 // Services' own results, apart from the builder contract's.
 int g_pickerType = 0;
+QString g_pickerText;
 int g_myColour = 0;
 int g_chosenColour = 0;
 QString g_givenPicFolder;
@@ -73,6 +75,7 @@ public:
     {
         g_rec = Recording();
         g_pickerType = g_myColour = g_chosenColour = 0;
+        g_pickerText.clear();
         g_givenPicFolder.clear();
         g_fileChosen.clear();
         tw::builderState() = tw::BuilderState();
@@ -208,6 +211,14 @@ class clsPicker : public Recorder {
     Q_OBJECT
 public:
     Q_INVOKABLE void setAppPath(const QString& funcSeTPath) { record("setAppPath", {funcSeTPath}); }
+    // The stored-URL manager's texts and its picked URL.
+    Q_INVOKABLE void setAllText(const QString& funcAllText) { record("setAllText", {funcAllText}); }
+    Q_INVOKABLE void setSelectedText(const QString& funcSelText) { record("setSelectedText", {funcSelText}); }
+    Q_INVOKABLE QString getReturnText()
+    {
+        record("getReturnText");
+        return g_pickerText;
+    }
     Q_INVOKABLE void setMyColour(int lngsetMyColour)
     {
         if (record("setMyColour", {QString::number(lngsetMyColour)}))
@@ -218,6 +229,8 @@ public:
         if (!record("openPicker"))
             return;
         g_pickerType = g_rec.returnType;
+        if (g_rec.textScripted)
+            g_pickerText = g_rec.returnText;
         g_chosenColour = g_rec.colourScripted ? g_rec.returnColour : g_myColour;
     }
     Q_INVOKABLE int getReturnType()

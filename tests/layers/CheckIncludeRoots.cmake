@@ -5,6 +5,12 @@
 #
 # Each case: layer, header, ok (found) or missing (file not found).
 set(cases
+  twmodel   model/Options.h             ok
+  twmodel   platform/Export.h           ok
+  twmodel   editor/StatusKind.h         missing
+  twmodel   tools/ColourHelpers.h       missing
+  twmodel   shell/CommandNames.h        missing
+  tweditor  model/Options.h             ok
   tweditor  editor/StatusKind.h         ok
   tweditor  platform/Export.h           ok
   tweditor  shell/CommandNames.h        missing
@@ -15,8 +21,10 @@ set(cases
   twshell   shell/CommandNames.h        ok
   twshell   tools/ColourHelpers.h       ok
   twplatform platform/Export.h          ok
+  twplatform model/Options.h           missing
   twplatform editor/StatusKind.h        missing
   twclients components/common/ComponentClient.h ok
+  twclients model/Options.h             missing
   twclients editor/StatusKind.h         missing
   twclients shell/CommandNames.h        missing)
 

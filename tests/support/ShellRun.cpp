@@ -17,29 +17,44 @@ QString freshFolder(const TestEnv& env, const QString& prefix)
     return folder;
 }
 
-void endShellCleanly(std::unique_ptr<Shell>& shell)
+bool ShellFixture::start(const ShellStart& how)
 {
-    shell.reset();
+    end();
+    if (how.scripted) {
+        DialogSeam::startScript();
+        m_scripted = true;
+    }
+    DialogSeam::clearEvents();
+    m_shell = std::make_unique<Shell>();
+    const bool started = m_shell->start(how.commandLine);
+    if (started && how.shown)
+        m_shell->mainWindow()->show();
+    DialogSeam::clearEvents();
+    return started;
+}
+
+void ShellFixture::end()
+{
+    m_shell.reset();
+    if (m_scripted) {
+        DialogSeam::stopScript();
+        m_scripted = false;
+    }
+}
+
+void ShellFixture::endCleanly()
+{
+    m_shell.reset();
+    const int unused = DialogSeam::pendingAnswers();
+    end();
     QCOMPARE(openDocCount(), 0);
-    QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    QCOMPARE(unused, 0);
     QVERIFY(!Busy::isBusy());
 }
 
-std::unique_ptr<Shell> startShownShell()
+MainWindow* ShellFixture::main() const
 {
-    DialogSeam::startScript();
-    auto shell = std::make_unique<Shell>();
-    if (!shell->start(QString()))
-        QTest::qFail("the program did not start", __FILE__, __LINE__);
-    else
-        shell->mainWindow()->show();
-    return shell;
-}
-
-void endShownShell(std::unique_ptr<Shell>& shell)
-{
-    endShellCleanly(shell);
-    DialogSeam::stopScript();
+    return m_shell ? m_shell->mainWindow() : nullptr;
 }
 
 } // namespace tw::test

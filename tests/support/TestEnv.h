@@ -40,7 +40,6 @@ int runTests(QObject* testObject, int argc, char** argv);
 #define TW_TEST_MAIN(TestClass)                                    \
     int main(int argc, char** argv)                                \
     {                                                              \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
         QApplication app(argc, argv);                              \
         TestClass tc;                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                 \

@@ -1,37 +1,20 @@
 #include "components/common/browser/BrowserView.h"
 
+#include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/PrintFailure.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-
-#include <unistd.h>
 
 namespace tw {
 
 namespace {
-// The engine's sandbox cannot run for root; it reads this switch when it
-// starts, which is later than the application object, so setting it here
-// covers the program, every component and every test.
-void prepareEngineEnvironment()
-{
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
-
 QUrl fileUrl(const QString& path)
 {
     if (path.isEmpty())
@@ -39,57 +22,9 @@ QUrl fileUrl(const QString& path)
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 }
 
-// Engine views with a print job running: the engine paints into the
-// printer on a thread of its own until printFinished.
-QSet<QWebEngineView*>& printsRunning()
+QString jsonString(const QString& text)
 {
-    static QSet<QWebEngineView*> views;
-    return views;
-}
-
-// Of those, the views whose browser went meanwhile, with their printers:
-// neither may go before the print is done.
-QHash<QWebEngineView*, QPrinter*>& orphanPrints()
-{
-    static QHash<QWebEngineView*, QPrinter*> prints;
-    return prints;
-}
-
-// At exit the prints still running get time to finish (the user asked for
-// them). A view whose print never ends goes all the same, before the engine
-// shuts down; its printer is left to the thread still painting into it.
-void finishPrintsAtExit()
-{
-    const QDeadlineTimer deadline(30000);
-    while (!printsRunning().isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    const QList<QWebEngineView*> views = orphanPrints().keys();
-    orphanPrints().clear();
-    qDeleteAll(views);
-}
-
-void trackPrint(QWebEngineView* view)
-{
-    static const bool exitHooked = [] {
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, finishPrintsAtExit);
-        return true;
-    }();
-    Q_UNUSED(exitHooked);
-    printsRunning().insert(view);
-}
-
-// Keeps the view, hidden and on its own, until its print is done.
-void keepUntilPrinted(QWebEngineView* view, QPrinter* printer)
-{
-    view->hide();
-    view->setParent(nullptr);
-    orphanPrints().insert(view, printer);
-    QObject::connect(view, &QWebEngineView::printFinished, view, [view] {
-        if (QPrinter* done = orphanPrints().take(view)) {
-            QObject::connect(view, &QObject::destroyed, [done] { delete done; });
-            view->deleteLater();
-        }
-    });
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
 }
 } // namespace
 
@@ -104,61 +39,100 @@ BrowserView::BrowserView(QWidget* parent)
 
 BrowserView::~BrowserView()
 {
-    if (m_view && m_printer) {
-        keepUntilPrinted(m_view.data(), m_printer.release());
-        return;
-    }
-    // The page must go before its profile; deleting the view here keeps that
-    // order even when the owning window is torn down late.
-    delete m_view.data();
+    // The page must go before its profile; ending it here keeps that order
+    // even when the owning window is torn down late. A print still running
+    // keeps it until the print is done.
+    if (BrowserEnginePage* page = std::exchange(m_page, nullptr); page && m_pageWidget)
+        page->release(m_printer.release());
 }
 
-QWebEngineView* BrowserView::ensureView()
+BrowserEnginePage* BrowserView::createPage()
 {
-    if (m_view)
-        return m_view;
-    prepareEngineEnvironment();
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("webEngineView"));
-    m_layout->addWidget(view);
-    setFocusProxy(view);
-    m_view = view;
+    const BrowserEngineApi* api = BrowserEngine::api();
+    if (!api || m_page)
+        return m_page;
+    const bool wasBusy = Busy::isBusy();
+    if (!wasBusy)
+        Busy::set();
+    m_page = api->createPage(this, this);
+    if (!wasBusy)
+        Busy::clear();
+    if (!m_page)
+        return nullptr;
+    m_pageWidget = m_page->widget();
+    m_layout->addWidget(m_pageWidget);
+    setFocusProxy(m_pageWidget);
+    return m_page;
+}
 
-    connect(view, &QWebEngineView::loadStarted, this, [this] {
-        m_loading = true;
-        emit loadStarted();
-    });
-    connect(view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        m_loading = false;
-        if (m_bodyPending && m_view && m_view->url() == QUrl(QStringLiteral("about:blank"))) {
-            m_bodyPending = false;
-            const QString list = QString::fromUtf8(
-                QJsonDocument(QJsonArray{m_pendingBody}).toJson(QJsonDocument::Compact));
-            m_pendingBody.clear();
-            QPointer<BrowserView> self(this);
-            m_view->page()->runJavaScript(QStringLiteral("document.body.innerHTML = %1[0]; true;").arg(list),
-                                          [self, ok](const QVariant&) {
-                                              if (self)
-                                                  emit self->loadFinished(ok);
-                                          });
-            return;
+void BrowserView::withPage(std::function<void(BrowserEnginePage*)> step)
+{
+    if (m_page) {
+        step(m_page);
+        return;
+    }
+    if (BrowserEngine::isLoading()) {
+        // An outer call is loading the engine: the last request waits for it.
+        m_deferredStep = std::move(step);
+        if (!m_retryQueued) {
+            m_retryQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_retryQueued = false;
+                if (auto deferred = std::exchange(m_deferredStep, nullptr))
+                    withPage(std::move(deferred));
+            });
         }
-        emit loadFinished(ok);
-    });
-    connect(view, &QWebEngineView::titleChanged, this, &BrowserView::titleChanged);
-    connect(view, &QWebEngineView::urlChanged, this, &BrowserView::urlChanged);
-    connect(view, &QWebEngineView::printRequested, this, [this] { print(window()); });
-    connect(view, &QWebEngineView::printFinished, view, [view] { printsRunning().remove(view); });
-    connect(view, &QObject::destroyed, [view] { printsRunning().remove(view); });
-    connect(view, &QWebEngineView::printFinished, this, [this](bool ok) {
-        // The engine is done with the printer only now.
-        QPrinter* printer = m_printer.release();
-        if (!ok && printer)
-            reportPrintFailure(refusedJob(*printer));
-        QTimer::singleShot(0, [printer] { delete printer; });
-        emit printFinished(ok);
-    });
-    return view;
+        return;
+    }
+    if (BrowserEnginePage* page = createPage()) {
+        step(page);
+        return;
+    }
+    engineMissing();
+}
+
+void BrowserView::engineMissing()
+{
+    m_loading = false;
+    m_bodyPending = false;
+    QPointer<BrowserView> self(this);
+    if (m_reportsMissingEngine)
+        DialogSeam::message(QStringLiteral("Error can not open `%1`").arg(BrowserEngine::libraryName()));
+    if (self)
+        emit loadFinished(false);
+}
+
+void BrowserView::engineLoadStarted()
+{
+    m_loading = true;
+    emit loadStarted();
+}
+
+void BrowserView::engineLoadFinished(bool ok)
+{
+    m_loading = false;
+    if (m_bodyPending && m_page && m_page->url() == QUrl(QStringLiteral("about:blank"))) {
+        m_bodyPending = false;
+        const QString list = jsonString(m_pendingBody);
+        m_pendingBody.clear();
+        QPointer<BrowserView> self(this);
+        m_page->runScript(QStringLiteral("document.body.innerHTML = %1[0]; true;").arg(list), [self, ok] {
+            if (self)
+                emit self->loadFinished(ok);
+        });
+        return;
+    }
+    emit loadFinished(ok);
+}
+
+void BrowserView::enginePrintFinished(bool ok)
+{
+    // The engine is done with the printer only now.
+    QPrinter* printer = m_printer.release();
+    if (!ok && printer)
+        reportPrintFailure(refusedJob(*printer));
+    QTimer::singleShot(0, [printer] { delete printer; });
+    emit printFinished(ok);
 }
 
 void BrowserView::navigateToFile(const QString& path, bool replaceCurrent)
@@ -168,45 +142,48 @@ void BrowserView::navigateToFile(const QString& path, bool replaceCurrent)
 
 void BrowserView::navigate(const QUrl& url, bool replaceCurrent)
 {
-    QWebEngineView* view = ensureView();
     m_bodyPending = false;
     m_requested = url;
-    // Taking the place of the page in view needs the page's own navigation;
-    // a page may only do that towards a local file from a local file.
-    if (replaceCurrent && url.isLocalFile() && view->url().isLocalFile() && view->history()->count() > 0) {
-        const QString target = QString::fromUtf8(
-            QJsonDocument(QJsonArray{url.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
-        view->page()->runJavaScript(QStringLiteral("window.location.replace(%1[0]);").arg(target));
-        return;
-    }
-    view->load(url);
+    withPage([url, replaceCurrent](BrowserEnginePage* page) {
+        // Taking the place of the page in view needs the page's own
+        // navigation; a page may only do that towards a local file from a
+        // local file.
+        if (replaceCurrent && url.isLocalFile() && page->url().isLocalFile() && page->historyCount() > 0) {
+            page->runScript(QStringLiteral("window.location.replace(%1[0]);")
+                                .arg(jsonString(url.toString(QUrl::FullyEncoded))),
+                            nullptr);
+            return;
+        }
+        page->load(url);
+    });
 }
 
 void BrowserView::setBodyHtml(const QString& html)
 {
-    QWebEngineView* view = ensureView();
-    view->stop();
-    m_pendingBody = html;
-    m_bodyPending = true;
     m_requested = QUrl(QStringLiteral("about:blank"));
-    view->load(m_requested);
+    withPage([this, html](BrowserEnginePage* page) {
+        page->stop();
+        m_pendingBody = html;
+        m_bodyPending = true;
+        page->load(m_requested);
+    });
 }
 
 bool BrowserView::canGoBack() const
 {
-    return m_view && m_view->history()->canGoBack();
+    return m_page && m_page->canGoBack();
 }
 
 bool BrowserView::canGoForward() const
 {
-    return m_view && m_view->history()->canGoForward();
+    return m_page && m_page->canGoForward();
 }
 
 bool BrowserView::back()
 {
     if (!canGoBack())
         return false;
-    m_view->back();
+    m_page->back();
     return true;
 }
 
@@ -214,20 +191,20 @@ bool BrowserView::forward()
 {
     if (!canGoForward())
         return false;
-    m_view->forward();
+    m_page->forward();
     return true;
 }
 
 void BrowserView::stop()
 {
-    if (m_view)
-        m_view->stop();
+    if (m_page)
+        m_page->stop();
 }
 
 void BrowserView::refresh()
 {
-    if (m_view)
-        m_view->reload();
+    if (m_page)
+        m_page->reload();
 }
 
 void BrowserView::home()
@@ -238,7 +215,7 @@ void BrowserView::home()
 
 bool BrowserView::print(QWidget* dialogParent)
 {
-    if (!m_view || m_printer || m_view->url().isEmpty())
+    if (!m_page || m_printer || m_page->url().isEmpty())
         return false;
     // The printer counts as in use only once the engine has it: a view that
     // goes while the dialog is open leaves nothing to wait for.
@@ -247,33 +224,32 @@ bool BrowserView::print(QWidget* dialogParent)
     QPrintDialog dialog(printer.get(), dialogParent);
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_view || m_printer)
+    if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_page || m_printer)
         return false;
     if (const QString problem = printerProblem(*printer); !problem.isEmpty()) {
         reportPrintFailure(problem);
         return false;
     }
     m_printer = std::move(printer);
-    trackPrint(m_view);
-    m_view->print(m_printer.get());
+    m_page->print(m_printer.get());
     return true;
 }
 
 QUrl BrowserView::url() const
 {
-    return m_view ? m_view->url() : QUrl();
+    return m_page ? m_page->url() : QUrl();
 }
 
 QString BrowserView::title() const
 {
-    return m_view ? m_view->title() : QString();
+    return m_page ? m_page->title() : QString();
 }
 
 void BrowserView::focusPage()
 {
-    if (m_view) {
-        m_view->setFocus(Qt::OtherFocusReason);
-        if (QWidget* proxy = m_view->focusProxy())
+    if (m_pageWidget) {
+        m_pageWidget->setFocus(Qt::OtherFocusReason);
+        if (QWidget* proxy = m_pageWidget->focusProxy())
             proxy->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -3,14 +3,18 @@
 // window, the document's preview tab and the internal browser all show HTML
 // through this widget.
 //
-// The web engine behind it is costly to start, so the widget creates it only
-// when it is first asked to show something: creating the widget (or the
-// component that holds it) starts nothing, and program start-up stays fast.
+// The web engine behind it is costly to start and lives in a library of its
+// own, so the widget loads it only when it is first asked to show something:
+// creating the widget (or the component that holds it) starts nothing, and
+// program start-up stays small and fast. When the library cannot be loaded
+// the widget stays empty, says so, and reports the load as failed.
+#include "platform/BrowserEngine.h"
+
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -18,7 +22,7 @@ class QVBoxLayout;
 
 namespace tw {
 
-class BrowserView : public QWidget {
+class BrowserView : public QWidget, private BrowserEngineEvents {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QUrl url READ url NOTIFY urlChanged)
@@ -30,7 +34,12 @@ public:
     ~BrowserView() override;
 
     // True once a page has been asked for (the engine is running in this view).
-    bool engineStarted() const { return m_view != nullptr; }
+    bool engineStarted() const { return m_page != nullptr; }
+
+    // Whether the widget itself tells the user when the engine's library
+    // cannot be loaded ("Error can not open `twwebview.so`"); on by default.
+    // Either way loadFinished(false) follows.
+    void setReportsMissingEngine(bool on) { m_reportsMissingEngine = on; }
 
     // Shows a local file. The URL is built from the path, so "#", "?" and
     // blanks in names are part of the name. A relative path is taken from
@@ -77,7 +86,7 @@ public:
     void focusPage();
 
     // The engine's own view; null until the engine has started.
-    QWebEngineView* view() const { return m_view; }
+    QWidget* view() const { return m_pageWidget; }
 
 signals:
     void loadStarted();
@@ -87,10 +96,25 @@ signals:
     void printFinished(bool ok);
 
 private:
-    QWebEngineView* ensureView();
+    // Runs the step with the engine's page, loading the engine first when
+    // needed; without the engine the failure is reported instead.
+    void withPage(std::function<void(BrowserEnginePage*)> step);
+    BrowserEnginePage* createPage();
+    void engineMissing();
+
+    void engineLoadStarted() override;
+    void engineLoadFinished(bool ok) override;
+    void engineTitleChanged(const QString& title) override { emit titleChanged(title); }
+    void engineUrlChanged(const QUrl& url) override { emit urlChanged(url); }
+    void enginePrintRequested() override { print(window()); }
+    void enginePrintFinished(bool ok) override;
 
     QVBoxLayout* m_layout = nullptr;
-    QPointer<QWebEngineView> m_view;
+    BrowserEnginePage* m_page = nullptr;
+    QPointer<QWidget> m_pageWidget;
+    bool m_reportsMissingEngine = true;
+    bool m_retryQueued = false;
+    std::function<void(BrowserEnginePage*)> m_deferredStep;
     QUrl m_home;
     QUrl m_requested;
     QString m_pendingBody;

@@ -2,6 +2,7 @@
 
 #include "components/common/BuilderBase.h"
 #include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
 
 #include <QFile>
 #include <QLabel>
@@ -62,14 +63,28 @@ QStringList frmURLManager::loadURLs()
     return urls;
 }
 
-void frmURLManager::saveURLs(const QStringList& urls)
+bool frmURLManager::saveURLs(const QStringList& urls, QString* error)
 {
     QSaveFile file(storeFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    bool ok = file.open(QIODevice::WriteOnly);
     for (const QString& url : urls)
-        file.write(url.toUtf8() + '\n');
-    file.commit();
+        ok = ok && file.write(url.toUtf8() + '\n') >= 0;
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
+}
+
+// The list as shown is kept; a write that failed is said, so no URL is lost unnoticed.
+void frmURLManager::saveList()
+{
+    QStringList urls;
+    for (int i = 0; i < m_list->count(); ++i)
+        urls.append(m_list->item(i)->text());
+    QString error;
+    if (!saveURLs(urls, &error))
+        tw::DialogSeam::message(QStringLiteral("The stored URLs could not be saved to %1: %2").arg(storeFile(), error),
+                                tw::MsgButtons::Ok, tw::MsgIcon::Warning, QString(), this);
 }
 
 void frmURLManager::addURL()
@@ -78,19 +93,13 @@ void frmURLManager::addURL()
     if (url.isEmpty() || !m_list->findItems(url, Qt::MatchExactly).isEmpty())
         return;
     m_list->addItem(url);
-    QStringList urls;
-    for (int i = 0; i < m_list->count(); ++i)
-        urls.append(m_list->item(i)->text());
-    saveURLs(urls);
+    saveList();
 }
 
 void frmURLManager::removeURL()
 {
     delete m_list->takeItem(m_list->currentRow());
-    QStringList urls;
-    for (int i = 0; i < m_list->count(); ++i)
-        urls.append(m_list->item(i)->text());
-    saveURLs(urls);
+    saveList();
 }
 
 void frmURLManager::takeURL()

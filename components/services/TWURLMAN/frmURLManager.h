@@ -17,12 +17,14 @@ public:
     // The file the kept URLs live in, one a line, in the user's data folder.
     static QString storeFile();
     static QStringList loadURLs();
-    static void saveURLs(const QStringList& urls);
+    // False, with the reason, when the list could not be written.
+    static bool saveURLs(const QStringList& urls, QString* error = nullptr);
 
 private:
     void addURL();
     void removeURL();
     void takeURL();
+    void saveList();
 
     QListWidget* m_list = nullptr;
     QLineEdit* m_url = nullptr;

@@ -1,6 +1,6 @@
 #include "LexClass.h"
 
-#include "editor/LexCore.h"
+#include "model/LexCore.h"
 
 #include <Qsci/qsciscintilla.h>
 

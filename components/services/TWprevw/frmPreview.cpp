@@ -59,6 +59,8 @@ frmPreview::frmPreview(const QString& text, const QString& folder, QWidget* pare
 
     m_browser = new tw::BrowserView(this);
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
+    // Without the engine the window's own load message says it.
+    m_browser->setReportsMissingEngine(false);
     browserLabel->setBuddy(m_browser);
 
     m_help = new QPushButton(QStringLiteral("&Help"), this);

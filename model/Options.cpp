@@ -1,12 +1,17 @@
-#include "shell/Options.h"
+#include "model/Options.h"
 
+#include "model/ProgramFacts.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 
 namespace tw {
 
 namespace {
-QString app() { return globals().strREGENTRY.isEmpty() ? QString(keys::appMain) : globals().strREGENTRY; }
+QString app()
+{
+    const QString& name = programFacts().strREGENTRY;
+    return name.isEmpty() ? QString(keys::appMain) : name;
+}
 
 bool readBool(QLatin1StringView section, QLatin1StringView key, bool fallback)
 {
@@ -37,10 +42,38 @@ void writeNumber(QLatin1StringView section, QLatin1StringView key, long long val
 }
 } // namespace
 
-void loadOptions()
+void OptionsStore::setOptions(const Options& options)
+{
+    if (options == m_options)
+        return;
+    m_options = options;
+    emit changed();
+}
+
+void OptionsStore::reset()
+{
+    setOptions(Options{});
+    setCapitalTags(false);
+}
+
+void OptionsStore::setCapitalTags(bool upper)
+{
+    if (upper == m_capitalTags)
+        return;
+    m_capitalTags = upper;
+    emit tagCaseChanged(upper);
+}
+
+OptionsStore& optionsStore()
+{
+    static OptionsStore store;
+    return store;
+}
+
+void OptionsStore::load()
 {
     using namespace keys;
-    Options& o = globals().options;
+    Options o = m_options;
     o.showTips = int(readNumber(secOptions, showTips, 1));
     o.autoSuggest = readBool(secOptions, autoSuggest, true);
     o.showToolboxAtStartup = readBool(secOptions, showToolboxAtStartup, true);
@@ -63,12 +96,13 @@ void loadOptions()
     o.undoGroup = int(readNumber(secSettings, undoGroup, 0));
     // The toolbox never opens by itself at start.
     o.showToolboxAtStartup = false;
+    setOptions(o);
 }
 
-void saveOptions()
+void OptionsStore::save() const
 {
     using namespace keys;
-    const Options& o = globals().options;
+    const Options& o = m_options;
     writeBool(secSettings, showLineNumbers, o.showLineNumbers);
     writeNumber(secSettings, undoGroup, o.undoGroup);
     writeNumber(secOptions, showTips, o.showTips);

@@ -7,6 +7,8 @@
 // case; prefix lookups take the typed text literally ("%", "_", "'" and "["
 // match themselves). A lookup that finds nothing answers std::nullopt, which
 // is not an error: errorString() stays empty.
+#include "model/Export.h"
+
 #include <QString>
 
 #include <memory>
@@ -41,7 +43,7 @@ struct CharacterRecord {
     std::optional<QString> description;
 };
 
-class TagDatabase {
+class TW_MODEL_EXPORT TagDatabase {
 public:
     enum class AttributeOrder {
         Table,  // the order the table holds them in

@@ -1,4 +1,4 @@
-#include "shell/TagDatabase.h"
+#include "model/TagDatabase.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
-#include "shell/TagCase.h"
+#include "model/TagCase.h"
 
-#include "shell/Globals.h"
+#include "model/Options.h"
 
 namespace tw {
 
@@ -35,9 +35,14 @@ QString withTagCase(const QString& text, bool upper)
     return setTagCase(copy, upper);
 }
 
+QString tagCase(const QString& text, bool upper)
+{
+    return upper ? text.toUpper() : text.toLower();
+}
+
 QString tagCase(const QString& text)
 {
-    return globals().capitalTags ? text.toUpper() : text.toLower();
+    return tagCase(text, optionsStore().capitalTags());
 }
 
 } // namespace tw

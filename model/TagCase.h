@@ -1,5 +1,7 @@
 #pragma once
 // Letter case of HTML tags in texts handed to the documents.
+#include "model/Export.h"
+
 #include <QString>
 
 namespace tw {
@@ -8,12 +10,13 @@ namespace tw {
 // the text when there is none) into upper or lower case, leaving characters
 // between double quotes and all text outside tags as they are. The quote
 // state starts afresh in each tag. Changes `text` and answers it.
-QString setTagCase(QString& text, bool upper);
+TW_MODEL_EXPORT QString setTagCase(QString& text, bool upper);
 // The same without touching the argument.
-QString withTagCase(const QString& text, bool upper);
+TW_MODEL_EXPORT QString withTagCase(const QString& text, bool upper);
 
-// The tag case of the moment: the whole text in upper case while
-// capitalTags is set, else in lower case.
-QString tagCase(const QString& text);
+// The whole text in upper case when upper is set, else in lower case.
+TW_MODEL_EXPORT QString tagCase(const QString& text, bool upper);
+// The same in the tag case of the moment (OptionsStore::capitalTags).
+TW_MODEL_EXPORT QString tagCase(const QString& text);
 
 } // namespace tw

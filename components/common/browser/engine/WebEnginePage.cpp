@@ -1,0 +1,208 @@
+// The web engine behind every page the program shows. Built as a library of
+// its own, loaded on first use (see platform/BrowserEngine.h).
+#include "platform/BrowserEngine.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QPrinter>
+#include <QSet>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Qt WebEngine 6.4 reads the shared GL context while it writes its
+// "qt.webenginecontext" message, and that context is missing when the
+// program does not share GL contexts: with the category on, the first page
+// crashes. A logging rule alone is overridden by QT_LOGGING_RULES, so the
+// category is switched off here, after every other rule has had its say.
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void dropEngineContextCategory(QLoggingCategory* category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (std::strcmp(category->categoryName(), "qt.webenginecontext") == 0) {
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, false);
+    }
+}
+
+// Without a GL integration (QT_XCB_GL_INTEGRATION=none, or no driver) the
+// engine's scene graph must draw in software, and it reads that choice when
+// it first starts.
+bool glAvailable()
+{
+    QOpenGLContext probe;
+    return probe.create();
+}
+
+void prepareEngine()
+{
+    // The engine's sandbox cannot run for root.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    previousFilter = QLoggingCategory::installFilter(dropEngineContextCategory);
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !glAvailable())
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
+// Engine views with a print job running: the engine paints into the
+// printer on a thread of its own until printFinished.
+QSet<QWebEngineView*>& printsRunning()
+{
+    static QSet<QWebEngineView*> views;
+    return views;
+}
+
+// At exit the prints still running get time to finish (the user asked for
+// them). A view whose print never ends goes all the same, before the engine
+// shuts down; its printer is left to the thread still painting into it.
+QSet<QWebEngineView*>& orphans()
+{
+    static QSet<QWebEngineView*> views;
+    return views;
+}
+
+void finishPrintsAtExit()
+{
+    const QDeadlineTimer deadline(30000);
+    while (!printsRunning().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const QList<QWebEngineView*> views = orphans().values();
+    orphans().clear();
+    qDeleteAll(views);
+}
+
+class WebEnginePage final : public QWebEngineView, public tw::BrowserEnginePage {
+public:
+    WebEnginePage(QWidget* parent, tw::BrowserEngineEvents* events)
+        : QWebEngineView(parent)
+        , m_events(events)
+    {
+        setObjectName(QStringLiteral("webEngineView"));
+        connect(this, &QWebEngineView::loadStarted, this, [this] {
+            if (m_events)
+                m_events->engineLoadStarted();
+        });
+        connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            if (m_events)
+                m_events->engineLoadFinished(ok);
+        });
+        connect(this, &QWebEngineView::titleChanged, this, [this](const QString& title) {
+            if (m_events)
+                m_events->engineTitleChanged(title);
+        });
+        connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+            if (m_events)
+                m_events->engineUrlChanged(url);
+        });
+        connect(this, &QWebEngineView::printRequested, this, [this] {
+            if (m_events)
+                m_events->enginePrintRequested();
+        });
+        connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
+            printsRunning().remove(this);
+            if (m_events) {
+                m_events->enginePrintFinished(ok);
+            } else if (orphans().remove(this)) {
+                // The owner went while the print ran: the printer is ours now.
+                QPrinter* printer = m_orphanPrinter;
+                connect(this, &QObject::destroyed, [printer] { delete printer; });
+                deleteLater();
+            }
+        });
+    }
+
+    ~WebEnginePage() override
+    {
+        printsRunning().remove(this);
+        orphans().remove(this);
+    }
+
+    QWidget* widget() override { return this; }
+    void load(const QUrl& url) override { QWebEngineView::load(url); }
+    void runScript(const QString& script, std::function<void()> done) override
+    {
+        QPointer<WebEnginePage> self(this);
+        page()->runJavaScript(script, [self, done](const QVariant&) {
+            if (self && self->m_events && done)
+                done();
+        });
+    }
+    QUrl url() const override { return QWebEngineView::url(); }
+    QString title() const override { return QWebEngineView::title(); }
+    int historyCount() const override { return history()->count(); }
+    bool canGoBack() const override { return history()->canGoBack(); }
+    bool canGoForward() const override { return history()->canGoForward(); }
+    void back() override { QWebEngineView::back(); }
+    void forward() override { QWebEngineView::forward(); }
+    void stop() override { QWebEngineView::stop(); }
+    void reload() override { QWebEngineView::reload(); }
+
+    void print(QPrinter* printer) override
+    {
+        static const bool exitHooked = [] {
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, finishPrintsAtExit);
+            return true;
+        }();
+        Q_UNUSED(exitHooked);
+        printsRunning().insert(this);
+        QWebEngineView::print(printer);
+    }
+
+    void release(QPrinter* printerInUse) override
+    {
+        m_events = nullptr;
+        if (printerInUse && printsRunning().contains(this)) {
+            hide();
+            setParent(nullptr);
+            m_orphanPrinter = printerInUse;
+            orphans().insert(this);
+            return;
+        }
+        delete printerInUse;
+        delete this;
+    }
+
+private:
+    tw::BrowserEngineEvents* m_events = nullptr;
+    QPrinter* m_orphanPrinter = nullptr;
+};
+
+tw::BrowserEnginePage* createPage(QWidget* parent, tw::BrowserEngineEvents* events)
+{
+    return new WebEnginePage(parent, events);
+}
+
+QString engineVersion()
+{
+    const QString engine = QString::fromLatin1(qWebEngineVersion());
+    if (engine.isEmpty())
+        return QString();
+    const QString chromium = QString::fromLatin1(qWebEngineChromiumVersion());
+    QString text = QStringLiteral("Qt WebEngine ") + engine;
+    if (!chromium.isEmpty())
+        text += QStringLiteral(" (Chromium %1)").arg(chromium);
+    return text;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const tw::BrowserEngineApi* twBrowserEngineApi()
+{
+    static const tw::BrowserEngineApi api = [] {
+        prepareEngine();
+        return tw::BrowserEngineApi{tw::kBrowserEngineAbi, &createPage, &engineVersion};
+    }();
+    return &api;
+}

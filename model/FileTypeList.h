@@ -1,0 +1,56 @@
+#pragma once
+// The file-type list of the run: which kinds of files the file dialogs
+// offer and the side bar lists. Each entry is one text, a description, "|",
+// then ";"-separated wildcard patterns
+// ("Web Documents (*.htm;*.html)|*.htm;*.html"); an entry without "|" is
+// all patterns.
+#include "model/Export.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+class TW_MODEL_EXPORT FileTypeList : public QObject {
+    Q_OBJECT
+
+public:
+    const QStringList& entries() const { return m_entries; }
+    // Replaces the entries and rebuilds htmlFilePattern().
+    void setEntries(const QStringList& entries);
+
+    // The file dialogs' filter: every entry followed by "|", in list order.
+    QString filter() const;
+    // The patterns of every entry that holds no "*.*", joined by ";",
+    // duplicates kept: the side bar's HTML files.
+    const QString& htmlFilePattern() const { return m_htmlFilePattern; }
+
+    // The filter the file dialogs start with (1 = the first entry).
+    int filterIndex() const { return m_filterIndex; }
+    void setFilterIndex(int index) { m_filterIndex = index; }
+
+signals:
+    // The list was saved as the new one: the side bar resets its HTML file
+    // list to htmlFilePattern().
+    void changed();
+
+private:
+    QStringList m_entries;
+    QString m_htmlFilePattern;
+    int m_filterIndex = 1;
+};
+
+TW_MODEL_EXPORT FileTypeList& fileTypeList();
+
+// The folders the run works in: where the file dialogs start (the last one
+// a file came from) and the side bar's HTML and picture folders.
+struct WorkFolders {
+    QString lastFolder;
+    QString htmlFolder;
+    QString picFolder;
+};
+
+TW_MODEL_EXPORT WorkFolders& workFolders();
+
+} // namespace tw
