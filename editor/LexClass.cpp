@@ -200,15 +200,17 @@ void LexClass::setEditor(QsciScintilla* newEditor)
         connect(editor(), &QsciScintillaBase::SCN_MODIFIED, this, &LexClass::onModified);
 }
 
+// Told before the change is made (see SourceView): only its place and
+// length count here.
 void LexClass::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
-    if (type & Sci::SC_MOD_INSERTTEXT) {
+    if (type & Sci::SC_MOD_BEFOREINSERT) {
         if (position < m_validEnd)
             m_validEnd += length;
         if (m_dirtyEnd >= position)
             m_dirtyEnd += length;
         m_dirtyEnd = std::max<qint64>(m_dirtyEnd, qint64(position) + length);
-    } else if (type & Sci::SC_MOD_DELETETEXT) {
+    } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         if (position < m_validEnd)
             m_validEnd -= std::min<qint64>(length, m_validEnd - position);
         if (m_dirtyEnd > position)
@@ -227,6 +229,7 @@ void LexClass::styleText(int start, int end)
     QsciScintilla* ed = editor();
     if (!m_view || runState().shuttingDown)
         return;
+    m_view->settleChange();
     const long docLength = ed->SendScintilla(Sci::SCI_GETLENGTH);
     const int lineCount = int(ed->SendScintilla(Sci::SCI_GETLINECOUNT));
     int line = int(ed->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
@@ -318,6 +321,7 @@ void LexClass::colourLines(int first, int last)
     QsciScintilla* ed = editor();
     if (!m_view || runState().shuttingDown)
         return;
+    m_view->settleChange();
     Slots& lineSlots = m_view->m_lineSlots;
     // Lines from the one the control's styling has reached on are the
     // control's to ask for; before it every line's state is right.

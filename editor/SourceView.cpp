@@ -105,6 +105,12 @@ const std::array kDesignedShortcuts = {
 };
 
 constexpr int kMarker = 0;
+// Documents of up to so many lines keep the layout of every line.
+constexpr long kFewLines = 100;
+// Lines from this length on get typed characters the one-layout way.
+constexpr long kLongLine = 16 * 1024;
+// Bytes of room left in the text and style buffers after a load.
+constexpr qint64 kRoomToType = 1 << 20;
 
 // QScintilla's accessibility interface reports every caret move as a
 // character offset from the start of the document, counted a character at
@@ -205,12 +211,14 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &SourceView::onUpdateUi);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &SourceView::onModified);
-    // Style and line-state changes are many while lexing and nobody here
-    // needs to hear of them.
-    SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER
-                                          | SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO
-                                          | SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO | SC_STARTACTION));
-    SendScintilla(SCI_SETLAYOUTCACHE, UL(SC_CACHE_PAGE));
+    // Only the notices before a change: QScintilla answers each notice
+    // after one by counting the characters from the start of the document
+    // to the change (for its accessibility event, listener or not). Style
+    // and line-state changes are many while lexing and nobody here needs
+    // to hear of them.
+    SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+    applyLayoutCache();
+    connect(this, &QsciScintilla::linesChanged, this, &SourceView::applyLayoutCache);
     SendScintilla(SCI_USEPOPUP, UL(SC_POPUP_NEVER));
     SendScintilla(SCI_SETPASTECONVERTENDINGS, UL(1));
     setEolMode(EolUnix);
@@ -252,10 +260,24 @@ void SourceView::removeDesignedShortcuts()
     }
 }
 
+// The control keeps the layouts of a screenful of lines and empties that
+// store whenever the screen grows by a line (a window maximised or made
+// taller): every line shown is laid out again, a line of megabytes for
+// seconds. A document of few lines (a minified page) keeps the layout of
+// every line it has shown instead: about ten bytes a character of those
+// lines, what a screenful of them costs anyway.
+void SourceView::applyLayoutCache()
+{
+    const long level = SendScintilla(SCI_GETLINECOUNT) <= kFewLines ? SC_CACHE_DOCUMENT : SC_CACHE_PAGE;
+    if (SendScintilla(SCI_GETLAYOUTCACHE) != level)
+        SendScintilla(SCI_SETLAYOUTCACHE, UL(level));
+}
+
 // ---- Positions --------------------------------------------------------------
 
 long SourceView::bytePos(int column, int line) const
 {
+    settleChange();
     const int lineCount = int(SendScintilla(SCI_GETLINECOUNT));
     line = std::clamp(line, 0, lineCount - 1);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
@@ -279,6 +301,7 @@ long SourceView::bytePos(int column, int line) const
 
 TextPos SourceView::posToColumn(long pos) const
 {
+    settleChange();
     const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(pos));
     const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, UL(line));
@@ -296,29 +319,67 @@ TextPos SourceView::posToColumn(long pos) const
     return {int(l.counts[size_t(k)] + utf16Count(p + from, n - from)), int(line)};
 }
 
-void SourceView::onModified(int position, int type, const char*, int length, int linesAdded, int, int, int, int,
-                            int)
+void SourceView::onModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
-    if (type & SC_MOD_INSERTTEXT)
-        m_columns->changed(position, length, true, linesAdded);
-    else if (type & SC_MOD_DELETETEXT)
-        m_columns->changed(position, length, false, linesAdded);
-    else
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length <= 0)
         return;
+    // The change before this one is done by now.
+    settleChange();
+    // Set now, the mask counts for the notice after this change already.
+    if (QAccessible::isActive() != m_noticesAfter) {
+        m_noticesAfter = QAccessible::isActive();
+        const long after = m_noticesAfter ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0;
+        SendScintilla(SCI_SETMODEVENTMASK, UL(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | after));
+    }
+    m_pending.reset();
+    PendingChange c;
+    c.position = position;
+    c.length = length;
+    c.inserted = (type & SC_MOD_BEFOREINSERT) != 0;
+    c.line = SendScintilla(SCI_LINEFROMPOSITION, UL(position));
+    c.lineCount = SendScintilla(SCI_GETLINECOUNT);
+    c.documentLength = SendScintilla(SCI_GETLENGTH);
+    m_pending = c;
+    if (!m_settleQueued) {
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_settleQueued = false;
+                settleChange();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void SourceView::settleChange() const
+{
+    if (!m_pending)
+        return;
+    const PendingChange c = *m_pending;
+    // Not made yet (asked from inside the change).
+    if (SendScintilla(SCI_GETLENGTH) != c.documentLength + (c.inserted ? c.length : -c.length))
+        return;
+    m_pending.reset();
+    const long linesAdded = SendScintilla(SCI_GETLINECOUNT) - c.lineCount;
+    m_columns->changed(c.position, c.length, c.inserted, int(linesAdded));
     // The line where the change starts keeps its slot; lines that a change
     // adds come in after it with nothing set, lines it removes take theirs
     // away.
-    if (linesAdded == 0)
-        return;
-    const size_t first = size_t(SendScintilla(SCI_LINEFROMPOSITION, UL(position))) + 1;
-    if (first >= m_lineSlots.size())
-        return;
-    if (linesAdded > 0) {
-        m_lineSlots.insert(m_lineSlots.begin() + qsizetype(first), size_t(linesAdded), LineSlot{});
-    } else {
-        const size_t last = std::min(m_lineSlots.size(), first + size_t(-linesAdded));
-        m_lineSlots.erase(m_lineSlots.begin() + qsizetype(first), m_lineSlots.begin() + qsizetype(last));
+    auto& lineSlots = const_cast<std::vector<LineSlot>&>(m_lineSlots);
+    const size_t first = size_t(c.line) + 1;
+    if (linesAdded > 0 && first < lineSlots.size()) {
+        lineSlots.insert(lineSlots.begin() + qsizetype(first), size_t(linesAdded), LineSlot{});
+    } else if (linesAdded < 0 && first < lineSlots.size()) {
+        const size_t last = std::min(lineSlots.size(), first + size_t(-linesAdded));
+        lineSlots.erase(lineSlots.begin() + qsizetype(first), lineSlots.begin() + qsizetype(last));
     }
+    if (m_noticesAfter)
+        return;
+    auto* self = const_cast<SourceView*>(this);
+    emit self->textChanged();
+    if (linesAdded != 0)
+        emit self->linesChanged();
 }
 
 // Also called right after every operation here that can move the caret, so
@@ -326,6 +387,7 @@ void SourceView::onModified(int position, int type, const char*, int length, int
 void SourceView::onUpdateUi(int updated)
 {
     Q_UNUSED(updated);
+    settleChange();
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     if (pos != m_lastCaretPos) {
         m_lastCaretPos = pos;
@@ -371,9 +433,11 @@ void SourceView::beginUtf8Load(qint64 expectedBytes)
     // the new text before it is painted (a line of megabytes takes seconds).
     SendScintilla(SCI_CLEARALL);
     // Room for the whole text at once: the pieces then go in without the
-    // text and style buffers growing (and being copied) on the way.
+    // text and style buffers growing (and being copied) on the way. The
+    // room to spare is for typing: a full buffer is copied whole, with a
+    // fresh block of a sixth more, at the first key.
     if (expectedBytes > 0)
-        SendScintilla(SCI_ALLOCATE, UL(expectedBytes + 1));
+        SendScintilla(SCI_ALLOCATE, UL(expectedBytes + 1 + kRoomToType));
 }
 
 void SourceView::appendUtf8(QByteArrayView utf8)
@@ -391,6 +455,7 @@ void SourceView::endUtf8Load()
     SendScintilla(SCI_SETMODEVENTMASK, UL(m_loadEventMask));
     *m_columns = ColumnIndex{};
     m_lineSlots = {};
+    m_pending.reset();
     if (LexClass* l = lexClass())
         l->documentReplaced();
     applyMargin();
@@ -427,6 +492,7 @@ void SourceView::replaceBytes(long start, long end, const QByteArray& bytes)
     SendScintilla(SCI_SETTARGETRANGE, UL(start), end);
     SendScintilla(SCI_REPLACETARGET, UL(bytes.size()), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
+    settleChange();
 }
 
 namespace {
@@ -923,11 +989,13 @@ void SourceView::endUndoStep()
 
 int SourceView::lineData(int line) const
 {
+    settleChange();
     return line >= 0 && size_t(line) < m_lineSlots.size() ? m_lineSlots[size_t(line)].word : 0;
 }
 
 void SourceView::setLineData(int line, int value)
 {
+    settleChange();
     if (line < 0 || line >= numLines())
         return;
     if (size_t(line) >= m_lineSlots.size()) {
@@ -951,6 +1019,30 @@ bool SourceView::canUndo() const
 bool SourceView::canRedo() const
 {
     return SendScintilla(SCI_CANREDO) != 0;
+}
+
+void SourceView::undo()
+{
+    QsciScintilla::undo();
+    settleChange();
+}
+
+void SourceView::redo()
+{
+    QsciScintilla::redo();
+    settleChange();
+}
+
+void SourceView::cut()
+{
+    QsciScintilla::cut();
+    settleChange();
+}
+
+void SourceView::paste()
+{
+    QsciScintilla::paste();
+    settleChange();
 }
 
 // ---- Caret and selection ----------------------------------------------------
@@ -1166,8 +1258,44 @@ void SourceView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (typeOnLongLine(event)) {
+        event->accept();
+        onUpdateUi(0);
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
     onUpdateUi(0);
+}
+
+// The control lays out a line whole (every character measured through Qt)
+// to place the caret after a typed character, while the character still
+// has no colour; the colour it then gets at the next paint has it lay the
+// line out again. On a line of megabytes each layout takes seconds. Here the
+// character goes in without the caret, the line is coloured, and only then
+// does the caret move: one layout, which the paint reuses.
+bool SourceView::typeOnLongLine(const QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if (typed.isEmpty() || !lexClass() || isReadOnly()
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    for (QChar c : typed)
+        if (!c.isPrint() && !c.isSurrogate())
+            return false;
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY) || SendScintilla(SCI_GETOVERTYPE))
+        return false;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(pos));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, UL(line));
+    if (lineEnd - lineStart < kLongLine)
+        return false;
+    const QByteArray bytes = typed.toUtf8();
+    SendScintilla(SCI_INSERTTEXT, UL(pos), bytes.constData());
+    settleChange();
+    SendScintilla(SCI_COLOURISE, UL(lineStart), lineEnd + long(bytes.size()));
+    SendScintilla(SCI_GOTOPOS, UL(pos + bytes.size()));
+    return true;
 }
 
 void SourceView::paintEvent(QPaintEvent* event)
@@ -1283,6 +1411,7 @@ void SourceView::dropEvent(QDropEvent* event)
                       event->modifiers());
     asSeen.setDropAction(event->dropAction());
     QsciScintilla::dropEvent(&asSeen);
+    settleChange();
     settleDrop(event, asSeen);
     m_dragText.reset();
     m_dragTextOf = nullptr;

@@ -172,7 +172,8 @@ public:
     void clearUndoStack();
     bool canUndo() const;
     bool canRedo() const;
-    // undo() and redo() are inherited.
+    void undo() override;
+    void redo() override;
 
     // What the control keeps per line beside the text: data word 0, and
     // whether the lexer still owes the line its colours (it knows the
@@ -235,8 +236,10 @@ public:
     bool tag() const { return m_tag; }
     void setTag(bool changed) { m_tag = changed; }
 
-    // cut(), copy(), paste() (inherited) are the clipboard operations;
-    // pasted text gets the document's line ending.
+    // cut(), copy(), paste() are the clipboard operations; pasted text
+    // gets the document's line ending.
+    void cut() override;
+    void paste() override;
 
     // Attaches a lexer (the control does not take ownership); colours set
     // with setForegroundColor() and the editor font go over to it.
@@ -302,6 +305,26 @@ private:
     void onUpdateUi(int updated);
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLines);
+    // The control hears of a change only before it is made (its notice
+    // after the change makes QScintilla count the characters from the
+    // start of the document to the change). The change is recorded then
+    // and applied to what is kept per line, and textChanged() and
+    // linesChanged() emitted, once it is done: at the next change, the
+    // next read of what is kept, after every operation and event here, or
+    // soon after from the event loop.
+    struct PendingChange {
+        long position = 0;
+        long length = 0;
+        bool inserted = false;
+        long line = 0;
+        long lineCount = 0;
+        long documentLength = 0;
+    };
+    void settleChange() const;
+    // A character typed on a long line: put in, coloured, then the caret
+    // moved, so the control lays the line out once (see the .cpp).
+    bool typeOnLongLine(const QKeyEvent* event);
+    void applyLayoutCache();
     void applyMargin();
     void applyMarginColours();
     void removeDesignedShortcuts();
@@ -331,6 +354,12 @@ private:
     bool m_lastFindWholeWord = false;
     bool m_lastFindBackward = false;
     long m_lastCaretPos = -1;
+    mutable std::optional<PendingChange> m_pending;
+    mutable bool m_settleQueued = false;
+    // While an assistive technology listens, the control's notices after a
+    // change come too: QScintilla tells the listener of each change then
+    // (and emits textChanged() and linesChanged() itself).
+    bool m_noticesAfter = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
     friend class DrawClass;
     friend class LexClass;

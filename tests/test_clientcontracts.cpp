@@ -49,6 +49,12 @@ private slots:
         QTest::newRow("URL builder") << builderclient::contract("TWBURL.clsBuilder");
         QTest::newRow("image builder") << builderclient::imageContract("TWBIMAGE.clsBuilder");
         QTest::newRow("anchor chooser") << builderclient::anchorChooserContract();
+        for (const char* library : {"TWMarquee", "TWBHR", "TWBDoc", "TWSound", "TWStyle"})
+            QTest::newRow(library) << builderclient::contract(QString::fromLatin1(library) + ".clsBuilder");
+        QTest::newRow("link builder") << builderclient::linkContract("TWBLINK.clsBuilder");
+        QTest::newRow("form builder") << builderclient::contract("TWBForm.clsBuilder");
+        QTest::newRow("frame builder") << builderclient::contract("TWBFrame.clsBuilder");
+        QTest::newRow("home page wizard") << builderclient::contract("TWBHome.clsBuilder");
     }
     void realLibraries()
     {

@@ -165,6 +165,42 @@ private slots:
         QTRY_COMPARE(lineno(), expected);
     }
 
+    void caretPositionFollowsTyping_data()
+    {
+        // Keys typed from (column, line) of a document of "0123456789"
+        // lines, one of them long; the position shown after each key.
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("characters, line break, backspace")
+            << 4 << 2 << QList<int>{Qt::Key_A, Qt::Key_B, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Up}
+            << QStringList{"Pos 6-3", "Pos 7-3", "Pos 1-4", "Pos 7-3", "Pos 7-2"};
+        QTest::newRow("on the long line") << 30000 << 5 << QList<int>{Qt::Key_A, Qt::Key_Return, Qt::Key_Backspace}
+                                          << QStringList{"Pos 30002-6", "Pos 1-7", "Pos 30002-6"};
+        QTest::newRow("at the end") << 10 << 11 << QList<int>{Qt::Key_Return, Qt::Key_Return, Qt::Key_X}
+                                    << QStringList{"Pos 1-13", "Pos 1-14", "Pos 2-14"};
+    }
+
+    void caretPositionFollowsTyping()
+    {
+        QFETCH(int, column);
+        QFETCH(int, line);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, shown);
+        QString text = QString("0123456789\n").repeated(12);
+        text.insert(5 * 11, QString("<b>long</b> ").repeated(4000)); // line 5: 48 000 characters before its digits
+        text.chop(1);
+        DocumentWindow* w = newDoc(text);
+        w->dirty = false;
+        w->txtTextNew->moveCaret(column, line);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QTest::keyClick(w->txtTextNew, Qt::Key(keys[i]));
+            QCOMPARE(lineno(), shown[i]);
+        }
+        QVERIFY(w->dirty);
+    }
+
     void activationShowsItsCaretAndRefreshesTheStrip()
     {
         DocumentWindow* first = newDoc(QString("abcdef\n").repeated(5));

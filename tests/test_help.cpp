@@ -26,7 +26,9 @@
 using namespace tw;
 
 namespace {
-const int RenderTimeout = 30000;
+// An upper bound only: a sanitized run on a busy machine can take well over
+// half a minute to render and print a page.
+const int RenderTimeout = 120000;
 
 QString programHelp(const QString& page)
 {

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace tw;
@@ -468,6 +469,77 @@ private slots:
         QVERIFY(!Busy::isBusy());
     }
 
+    // ---- the real element builders ----------------------------------------
+
+    // Each launcher with its real library: the dialog worked as a user would,
+    // the result in the document, and Cancel leaving it alone.
+    void elementBuildersEndToEnd_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("command");
+        // "name=text" sets a line box, "name+" types a line at the end of a text box, "name" presses a button
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("marquee") << "TWMarquee" << "BUILDER|MARQUEE" << QStringList{"Command1"}
+                                 << "<p><marquee direction=left>one</marquee></p>\n<p>two</p>\n"; // in the tag case
+        QTest::newRow("rule") << "TWBHR" << "HRBUILDER" << QStringList{"Text1=2", "cmdOK"}
+                              << "<p><hr size=2></p>\n<p>two</p>\n";
+        QTest::newRow("rule quick") << "TWBHR" << "HRBUILDER" << QStringList{"cmdQuick"} << "<p><hr></p>\n<p>two</p>\n";
+        QTest::newRow("sound") << "TWSound" << "BUILDER|SOUND" << QStringList{"Text1=a b.wav", "Command1"}
+                               << "<p><bgsound src=\"a b.wav\" loop=\"\"></p>\n<p>two</p>\n";
+        QTest::newRow("title") << "TWBDoc" << "BUILDER|DOC" << QStringList{"txtTitle=New", "cmdOK"}
+                               << "\n<head>\n<title>New</title>\n</head>\n<p>one</p>\n<p>two</p>\n";
+        QTest::newRow("style") << "TWStyle" << "BUILDER|STYLE" << QStringList{"txtALL+", "cmdToDoc"}
+                               << "<p>one</p>\n<p>two</p>\n<P>y</P>\nz"; // LF kept, case as typed
+    }
+    void elementBuildersEndToEnd()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, command);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add(library).use();
+        auto work = [](const QStringList& todo) {
+            return [todo](QDialog* d) {
+                for (const QString& step : todo) {
+                    if (step.endsWith('+')) {
+                        auto* box = d->findChild<QPlainTextEdit*>(step.chopped(1));
+                        box->moveCursor(QTextCursor::End);
+                        QTest::keyClicks(box, "<P>y</P>");
+                        QTest::keyClick(box, Qt::Key_Return);
+                        QTest::keyClicks(box, "z");
+                    } else if (step.contains('=')) {
+                        d->findChild<QLineEdit*>(step.section('=', 0, 0))->setText(step.section('=', 1));
+                    } else {
+                        d->findChild<QPushButton*>(step)->click();
+                    }
+                }
+                return int(QDialog::Accepted);
+            };
+        };
+        // Cancel first: nothing changes.
+        DialogSeam::answerDialog([](QDialog* d) {
+            for (const char* name : {"cmdCancel", "Command2", "cmdClose"})
+                if (auto* b = d->findChild<QPushButton*>(name))
+                    b->click();
+            return int(QDialog::Rejected);
+        });
+        shell->dispatcher()->runmacro(command);
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+        QVERIFY(!doc->dirty);
+
+        DialogSeam::answerDialog(work(steps));
+        shell->dispatcher()->runmacro(command);
+        QCOMPARE(doc->txtTextNew->text(), expected);
+        QVERIFY(doc->dirty);
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+        // One undo step takes it all back.
+        doc->txtTextNew->undo();
+        QCOMPARE(doc->txtTextNew->text(), kDocument);
+    }
+
     // ---- image builder's picture folder ---------------------------------
 
     void imageBuilderTakesThePictureFolderBackEvenOnCancel()
@@ -529,6 +601,100 @@ private slots:
         QCOMPARE(workFolders().picFolder, QString("/tmp/pics/"));
         QVERIFY(messages().isEmpty());
         QVERIFY(!Busy::isBusy());
+    }
+
+    void linkBuilderCommandLinksTheSelection()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBLINK").use();
+        optionsStore().setCapitalTags(false);
+        QString linkText;
+        DialogSeam::answerDialog([&linkText](QDialog* d) {
+            linkText = d->findChild<QPlainTextEdit*>("Text2")->toPlainText();
+            d->findChild<QLineEdit*>("Text1")->setText("index.htm");
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        BuilderLink();
+        QCOMPARE(dialogs(), QStringList{"frmLinkBuilder"});
+        QCOMPARE(linkText, QString("one"));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p><a href=\"index.htm\">one</a></p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void formBuilderCommandPutsTheFormAtTheCaretWithTheDocumentsLineEnds()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBForm").use();
+        doc->txtTextNew->moveCaret(0, 2);
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("txtFormName")->setText("f");
+            d->findChild<QLineEdit*>("Text1")->setText("a");
+            d->findChild<QPushButton*>("Command17")->click();
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        goFormBuilder();
+        QCOMPARE(dialogs(), QStringList{"Formwiz"});
+        QCOMPARE(doc->txtTextNew->text(),
+                 kDocument + "<form name=\"f\" method=post>\n<input name=\"a\" type=\"TEXT\">\n</form>\n");
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Busy::isBusy());
+    }
+
+    // ---- the real frame and home-page builders, nothing open ----------------
+
+    void homePageWizardCommandOpensThePageAsANewDocument()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBHome").use();
+        delete doc;
+        doc = nullptr;
+        DialogSeam::answerDialog([](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("File1");
+            list->setCurrentItem(list->findItems("personal.tpl", Qt::MatchExactly).value(0));
+            d->findChild<QPushButton*>("Command26")->click();
+            d->findChild<QLineEdit*>("Text2")->setText("Ann's \"Page\" & é");
+            for (const char* next : {"Command2", "Command3", "Command4", "Command7", "Command13"})
+                d->findChild<QPushButton*>(next)->click();
+            return d->result();
+        });
+        shell->dispatcher()->runmacro("HOMEPAGEBUILDER");
+        QCOMPARE(dialogs(), QStringList{"Homewiz"});
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(documentWindows().size(), 1);
+        DocumentWindow* made = documentWindows().first();
+        QVERIFY(made->isUntitled());
+        const QString page = made->txtTextNew->text();
+        // The host gives the tags its case; the title stays as typed.
+        QVERIFY2(page.contains("<title>Ann's \"Page\" & é</title>\n"), qPrintable(page.left(400)));
+        QVERIFY2(page.startsWith("<!-- Tarnwick home page template.", Qt::CaseInsensitive), qPrintable(page.left(200)));
+        QVERIFY(!page.contains("@!"));
+        QVERIFY(!page.contains('\r'));
+        QVERIFY(!Busy::isBusy());
+    }
+
+    void frameBuilderCommandOpensTheFrameSetAsANewDocument()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBFrame").use();
+        delete doc;
+        doc = nullptr;
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("Text1")->setText("Frames");
+            d->findChild<QPushButton*>("Command1")->click();
+            return d->result();
+        });
+        shell->dispatcher()->runmacro("BUILDER|FRAME");
+        QCOMPARE(dialogs(), QStringList{"Frame"});
+        QCOMPARE(documentWindows().size(), 1);
+        DocumentWindow* made = documentWindows().first();
+        QVERIFY(made->isUntitled());
+        const QString page = made->txtTextNew->text().toLower();
+        QVERIFY(page.startsWith("<html>\n<head>\n<title>frames</title>\n"));
+        QVERIFY(page.contains("<frame name=\"frame2\" scrolling=\"\" src=\"\">\n<frame name=\"frame1\""));
+        QVERIFY(page.endsWith("</html>"));
     }
 
     void urlManagerSaysWhenItsListCannotBeSaved()

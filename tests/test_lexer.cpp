@@ -6,6 +6,8 @@
 #include "model/RunState.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
@@ -159,6 +161,8 @@ private slots:
     void unterminatedOpenerAtTop();
     void singleHugeLine();
     void controlMatchesReferenceAfterEdits();
+    void typingKeepsColoursRight_data();
+    void typingKeepsColoursRight();
     void changeStopsAtUnchangedLine();
     void farJumpColoursLinesAsShown();
     void colours();
@@ -379,6 +383,60 @@ void TestLexer::controlMatchesReferenceAfterEdits()
         styleAll(view);
         const QByteArray text = view.text().toUtf8();
         const Expected expected = reference(text);
+        if (controlStyles(view) != expected.styles)
+            QFAIL(qPrintable(u"styles differ after round %1"_s.arg(round)));
+        QCOMPARE(controlStates(view), expected.states);
+    }
+}
+
+void TestLexer::typingKeepsColoursRight_data()
+{
+    QTest::addColumn<int>("lineBytes");
+    QTest::newRow("short lines") << 0;
+    // Long enough for typed characters to be coloured before the caret
+    // moves.
+    QTest::newRow("one long line") << 40000;
+}
+
+void TestLexer::typingKeepsColoursRight()
+{
+    // Keys typed (characters, line breaks, deletions) and undone at random
+    // places: what the next paint shows is coloured as a fresh lexing of the
+    // text would colour it, and so is the whole document once styled.
+    QFETCH(int, lineBytes);
+    QRandomGenerator rng(5);
+    QByteArray doc = randomDocument(rng, 3000, true);
+    if (lineBytes > 0) {
+        QByteArray line = randomDocument(rng, lineBytes, true).replace('\r', 'r').replace('\n', 'n').replace('\0', 'z');
+        doc = "<p>top\n" + line + "\n<%tail%>\n" + doc;
+    }
+    tw::SourceView view;
+    tw::LexClass lexer;
+    view.setLexer(&lexer);
+    view.resize(500, 300);
+    view.setTextClearingUndo(QString::fromUtf8(doc));
+    static const QString typed[] = {u"<"_s, u">"_s, u"%"_s, u"!"_s, u"x"_s, u"é"_s, u" "_s, u"<%"_s, u"-->"_s};
+    for (int round = 0; round < 60; ++round) {
+        const int line = lineBytes > 0 && rng.bounded(2u) ? 1 : int(rng.bounded(quint32(view.numLines())));
+        view.moveCaret(int(rng.bounded(quint32(view.lineLength(line) + 1))), line);
+        switch (rng.bounded(6u)) {
+        case 0: QTest::keyClick(&view, Qt::Key_Return); break;
+        case 1: QTest::keyClick(&view, Qt::Key_Backspace); break;
+        case 2: QTest::keyClick(&view, Qt::Key_Delete); break;
+        case 3: view.undo(); break;
+        default:
+            for (QChar c : typed[rng.bounded(quint32(std::size(typed)))]) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&view, &press);
+            }
+            break;
+        }
+        const int caretLine = view.caretY();
+        const Expected expected = reference(view.text().toUtf8());
+        const QString shown = shownStyles(view, std::max(0, caretLine - 2), expected);
+        if (!shown.isEmpty())
+            QFAIL(qPrintable(u"round %1: %2"_s.arg(round).arg(shown)));
+        styleAll(view);
         if (controlStyles(view) != expected.styles)
             QFAIL(qPrintable(u"styles differ after round %1"_s.arg(round)));
         QCOMPARE(controlStates(view), expected.states);

@@ -9,6 +9,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -34,6 +36,18 @@ QList<int> caretPlaces(const QString& s)
     return places;
 }
 
+// Keys that give these characters, one by one (QTest types ASCII only).
+void typeText(QWidget& widget, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.isLetter() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                        Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+        QApplication::sendEvent(&widget, &release);
+    }
+}
+
 } // namespace
 
 class TestSourceView : public QObject {
@@ -55,6 +69,9 @@ private slots:
     void markers();
     void selectionOrder();
     void lineDataMovesWithLine();
+    void changeNoticesFollowEveryChange_data();
+    void changeNoticesFollowEveryChange();
+    void typingOnLongLine();
     void caretAndPoint();
     void events();
     void dropsFromOutside_data();
@@ -435,6 +452,101 @@ void TestSourceView::lineDataMovesWithLine()
     view.insert(0, 0, u"x\ny\n"_s);
     QCOMPARE(view.lineData(4), 7);
     QCOMPARE(view.lineData(2), 0);
+}
+
+void TestSourceView::changeNoticesFollowEveryChange_data()
+{
+    // How the text changes; the lines it adds (negative: removes) before
+    // line 2, which carries a line state.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("linesAdded");
+    QTest::newRow("typed character") << u"type x"_s << 0;
+    QTest::newRow("typed line break") << u"type return"_s << 1;
+    QTest::newRow("insert of two lines") << u"insert"_s << 2;
+    QTest::newRow("range deleted across a line break") << u"delete"_s << -1;
+    QTest::newRow("the control changed directly") << u"direct"_s << 1;
+    QTest::newRow("undo of a typed line break") << u"undo"_s << 0;
+    QTest::newRow("cut and paste across a line break") << u"cut paste"_s << 0;
+    QTest::newRow("CR typed before LF joins a CR LF") << u"cr"_s << 0;
+}
+
+void TestSourceView::changeNoticesFollowEveryChange()
+{
+    // textChanged() after every change, linesChanged() when the line count
+    // changed, and line states moved with their lines, whichever way the
+    // text changed.
+    QFETCH(QString, how);
+    QFETCH(int, linesAdded);
+    SourceView view;
+    view.setTextClearingUndo(how == u"cr"_s ? u"zero\none\nt\nthree"_s : u"zero\none\ntwo\nthree"_s);
+    view.setLineData(2, 7);
+    view.moveCaret(2, 0);
+    QSignalSpy text(&view, &SourceView::textChanged);
+    QSignalSpy lines(&view, &SourceView::linesChanged);
+    if (how == u"type x"_s) {
+        QTest::keyClick(&view, Qt::Key_X);
+    } else if (how == u"type return"_s) {
+        QTest::keyClick(&view, Qt::Key_Return);
+    } else if (how == u"insert"_s) {
+        view.insert(1, 1, u"a\nb\n"_s);
+    } else if (how == u"delete"_s) {
+        view.deleteRange(2, 0, 1, 1);
+    } else if (how == u"direct"_s) {
+        view.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "new\n");
+        QTRY_VERIFY(!text.isEmpty()); // told from the event loop
+    } else if (how == u"undo"_s) {
+        QTest::keyClick(&view, Qt::Key_Return);
+        view.undo();
+    } else if (how == u"cut paste"_s) {
+        view.setSel(2, 0, 2, 1);
+        view.cut();
+        view.paste();
+    } else if (how == u"cr"_s) {
+        view.SendScintilla(QsciScintillaBase::SCI_SETSEL, 8UL, 8L); // before the LF ending line 1
+        view.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "\r");
+        QTRY_VERIFY(!text.isEmpty());
+    }
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(lines.isEmpty(), linesAdded == 0 && how != u"undo"_s && how != u"cut paste"_s);
+    QCOMPARE(view.lineData(2 + linesAdded), 7);
+    QCOMPARE(view.numLines(), 4 + linesAdded);
+    // Every change is told once it is made: the column conversions see
+    // the text as it is.
+    const QStringList shown = view.text().split(u'\n');
+    const int last = view.numLines() - 1;
+    QCOMPARE(view.lineLength(last), int(shown.last().size()));
+}
+
+void TestSourceView::typingOnLongLine()
+{
+    // On a long line typed characters go in another way (coloured before
+    // the caret moves); to the user it is typing as anywhere else.
+    SourceView view;
+    tw::LexClass lexer;
+    view.setLexer(&lexer);
+    view.resize(400, 300);
+    const QString line = u"<td>caf\u00e9 </td>"_s.repeated(2000);
+    view.setTextClearingUndo(u"top\n"_s + line + u"\nend"_s);
+    view.moveCaret(20001, 1);
+    QSignalSpy changed(&view, &SourceView::textChanged);
+    QSignalSpy caret(&view, &SourceView::caretMoved);
+    typeText(view, u"a<\u00e9"_s);
+    QString expected = line;
+    expected.insert(20001, u"a<\u00e9"_s);
+    QCOMPARE(view.text(), u"top\n"_s + expected + u"\nend"_s);
+    QCOMPARE(view.caret(), (TextPos{20004, 1}));
+    QCOMPARE(caret.last(), (QList<QVariant>{20004, 1}));
+    QCOMPARE(changed.size(), 3);
+    // Typed characters undo together, as the control groups typing.
+    view.undo();
+    QCOMPARE(view.text(), u"top\n"_s + line + u"\nend"_s);
+    // A selection is replaced, read-only text refuses.
+    view.setSel(0, 1, 4, 1);
+    QTest::keyClick(&view, Qt::Key_B);
+    QCOMPARE(view.copyRange(0, 1, 9, 1), u"bcaf\u00e9 </t"_s);
+    view.setReadOnly(true);
+    QTest::keyClick(&view, Qt::Key_C);
+    QCOMPARE(view.copyRange(0, 1, 9, 1), u"bcaf\u00e9 </t"_s);
 }
 
 void TestSourceView::caretAndPoint()

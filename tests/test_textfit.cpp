@@ -87,6 +87,15 @@ private slots:
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
         QTest::newRow("url builder") << "TOOLBAR|WIZURL" << "frmBuilder";
         QTest::newRow("image builder") << "IMAGEBUILDER" << "frmImageBuilder";
+        QTest::newRow("marquee builder") << "TOOLBAR|WIZMARQUEEBUILDER" << "frmMarquee";
+        QTest::newRow("rule builder") << "TOOLBAR|WIZHORIZONTALRULEBUILDER" << "frmBuilder";
+        QTest::newRow("sound builder") << "TOOLBAR|WIZSOUNDBUILDER" << "frmSound";
+        QTest::newRow("document builder") << "TOOLBAR|WIZDOCUMENTBUILDER" << "frmBuilder";
+        QTest::newRow("style builder") << "TOOLBAR|WIZSTYLEBUILDER" << "frmStyle";
+        QTest::newRow("link builder") << "BUILDER|LINK" << "frmLinkBuilder";
+        QTest::newRow("form builder") << "FORM" << "Formwiz";
+        QTest::newRow("frame builder") << "BUILDER|FRAME" << "Frame";
+        QTest::newRow("home page wizard") << "HOMEPAGEBUILDER" << "Homewiz";
     }
     void modalDialogsShowTheirTexts()
     {

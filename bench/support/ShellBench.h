@@ -64,7 +64,9 @@ inline int runWithShell(int argc, char** argv, bool keepHeap = false)
         mallopt(M_MMAP_THRESHOLD, 1 << 30);
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // TW_BENCH_PLATFORM=xcb runs on a display (focus, caret and input method as a user has them).
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("TW_BENCH_PLATFORM")
+                                   ? QByteArray("offscreen") : qgetenv("TW_BENCH_PLATFORM"));
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));

@@ -14,19 +14,19 @@ BuilderState& builderState()
     return g_state;
 }
 
-BuilderBase::BuilderBase(QObject* parent) : QObject(parent) {}
-BuilderBase::~BuilderBase() = default;
+BuilderCore::BuilderCore(QObject* parent) : QObject(parent) {}
+BuilderCore::~BuilderCore() = default;
 
-void BuilderBase::openBuilder()
+void BuilderCore::openBuilder()
 {
     runBuilderDialog(createDialog());
 }
 
-void BuilderBase::setAllText(const QString& funcAllText) { g_state.allText = funcAllText; }
-void BuilderBase::setSelectedText(const QString& funcSelText) { g_state.selectedText = funcSelText; }
+void BuilderCore::setAllText(const QString& funcAllText) { g_state.allText = funcAllText; }
+void BuilderCore::setSelectedText(const QString& funcSelText) { g_state.selectedText = funcSelText; }
+int BuilderCore::getReturnType() const { return g_state.returnType; }
+QString BuilderCore::getReturnText() const { return g_state.returnText; }
 void BuilderBase::setAppPath(const QString& funcSeTPath) { g_state.appPath = funcSeTPath; }
-int BuilderBase::getReturnType() const { return g_state.returnType; }
-QString BuilderBase::getReturnText() const { return g_state.returnText; }
 
 void runBuilderDialog(std::unique_ptr<BuilderDialog> dialog)
 {

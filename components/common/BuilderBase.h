@@ -28,26 +28,35 @@ struct BuilderState {
 // This library's builder state.
 BuilderState& builderState();
 
-// The creatable class `clsBuilder` of a builder library. A library derives
-// from it and supplies its dialog; the six members are the contract.
-class BuilderBase : public QObject {
+// The contract's members but the program folder's: the template builder has
+// no setAppPath, and a call to one must fail as a missing member.
+class BuilderCore : public QObject {
     Q_OBJECT
 public:
-    explicit BuilderBase(QObject* parent = nullptr);
-    ~BuilderBase() override;
+    explicit BuilderCore(QObject* parent = nullptr);
+    ~BuilderCore() override;
 
     // Loads the dialog (its load step sets the result code to ReturnNothing)
     // and shows it modally; returns when it has closed.
     Q_INVOKABLE void openBuilder();
     Q_INVOKABLE void setAllText(const QString& funcAllText);
     Q_INVOKABLE void setSelectedText(const QString& funcSelText);
-    Q_INVOKABLE void setAppPath(const QString& funcSeTPath);
     Q_INVOKABLE int getReturnType() const;
     Q_INVOKABLE QString getReturnText() const;
 
 protected:
     // A new dialog with its load step done.
     virtual std::unique_ptr<BuilderDialog> createDialog() = 0;
+};
+
+// The creatable class `clsBuilder` of a builder library. A library derives
+// from it and supplies its dialog; the six members are the contract.
+class BuilderBase : public BuilderCore {
+    Q_OBJECT
+public:
+    using BuilderCore::BuilderCore;
+
+    Q_INVOKABLE void setAppPath(const QString& funcSeTPath);
 };
 
 // Shows a builder dialog modally (through the dialog seam) and unloads it.

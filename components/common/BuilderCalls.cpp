@@ -58,12 +58,16 @@ QString addslash(const QString& text)
 
 void showHelpPage(const QString& appPath, int page, QWidget* parent)
 {
+    showHelpFile(appPath + QStringLiteral("help/") + QString::number(page) + QStringLiteral(".htm"), parent);
+}
+
+void showHelpFile(const QString& path, QWidget* parent)
+{
     auto viewer = client::create(help::kProgId);
     if (!viewer) {
         say(client::cannotOpenMessage(help::kFileName), parent);
         return;
     }
-    const QString path = appPath + QStringLiteral("help/") + QString::number(page) + QStringLiteral(".htm");
     called(help::open(viewer.get(), path), parent);
 }
 

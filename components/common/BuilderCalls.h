@@ -22,6 +22,8 @@ QString addslash(const QString& text);
 
 // Help page appPath + "help/<page>.htm", shown modally by "TWhelp.clsHelp".
 void showHelpPage(const QString& appPath, int page, QWidget* parent);
+// A help page named by its whole path, shown the same way.
+void showHelpFile(const QString& path, QWidget* parent);
 
 // The HTML in "TWprevw.clsPreview"; `folder` (passed through addslash) serves its Help button.
 void showPreview(const QString& html, const QString& folder, QWidget* parent);

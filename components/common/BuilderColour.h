@@ -41,6 +41,13 @@ inline Rgb vbColourToRgb(qint32 value)
     return Rgb{pair(4), pair(2), pair(0)};
 }
 
+// Six digits, red then green then blue, of a colour value split as above.
+inline QString vbColourToHex(qint32 value)
+{
+    const Rgb rgb = vbColourToRgb(value);
+    return toHex(rgb.red) + toHex(rgb.green) + toHex(rgb.blue);
+}
+
 inline bool isSystemColour(qint32 value)
 {
     return (quint32(value) & 0xFFFFFF00u) == 0x80000000u;

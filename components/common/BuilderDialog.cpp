@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -166,14 +167,17 @@ QPushButton* BuilderDialog::addConfirmingCancelButton(const QString& objectName,
                                                       const QString& text)
 {
     QPushButton* button = addRightButton(objectName, text);
-    connect(button, &QPushButton::clicked, this, [this, prompt] {
-        if (m_changed
-            && DialogSeam::message(prompt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Are you sure ?"), this)
-                   != MsgYes)
-            return;
-        finish(ReturnNothing);
-    });
+    connect(button, &QPushButton::clicked, this, [this, prompt] { cancelAfterAsking(prompt); });
     return button;
+}
+
+void BuilderDialog::cancelAfterAsking(const QString& prompt)
+{
+    if (m_changed
+        && DialogSeam::message(prompt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Are you sure ?"), this)
+               != MsgYes)
+        return;
+    finish(ReturnNothing);
 }
 
 void BuilderDialog::trackChanges(QWidget* field)
@@ -218,6 +222,13 @@ int BuilderDialog::run()
         resize(size);
     else
         setFixedSize(size);
+    if (m_centredOnScreen) {
+        if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), frameGeometry().size());
+            frame.moveCenter(screen->geometry().center());
+            move(frame.topLeft());
+        }
+    }
     return DialogSeam::exec(this);
 }
 

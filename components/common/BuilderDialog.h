@@ -30,6 +30,8 @@ public:
     void setBuilderIcon(const QIcon& icon);
     // The designed outer size of the form, in twips (15 per pixel).
     void setDesignSize(int widthTwips, int heightTwips);
+    // Centred on the screen rather than on the window it was opened from.
+    void setCentredOnScreen(bool onScreen) { m_centredOnScreen = onScreen; }
     // A sizeable border (still no minimise or maximise box), opening at the design size.
     void setResizable(bool resizable);
 
@@ -45,6 +47,8 @@ public:
     // As Cancel, but after an edit it asks `prompt` (Yes/No, "Are you sure ?") first.
     QPushButton* addConfirmingCancelButton(const QString& objectName, const QString& prompt,
                                            const QString& text = QStringLiteral("&Cancel"));
+    // The confirming Cancel's work, for Cancel buttons placed elsewhere (a wizard's stages).
+    void cancelAfterAsking(const QString& prompt);
 
     int helpPage() const { return m_helpPage; }
     bool changed() const { return m_changed; }
@@ -74,6 +78,7 @@ private:
     QSize m_designSize;
     int m_helpPage = 0;
     bool m_changed = false;
+    bool m_centredOnScreen = false;
     bool m_resizable = false;
 };
 

@@ -1,15 +1,18 @@
 #include "components/common/MultiLineEdit.h"
 
+#include <QKeyEvent>
 #include <QTextDocument>
 
 namespace tw {
 
 namespace {
-// The text with every line break as "\n".
+// The text with every line break as "\n", as the box holds it (a paragraph
+// separator in the text becomes a break of the box).
 QString withNewlines(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 } // namespace
@@ -43,15 +46,28 @@ void MultiLineEdit::setText(const QString& text)
 QString MultiLineEdit::text() const
 {
     // The raw text keeps what toPlainText() would change (no-break spaces);
-    // paragraph and line separators are the box's line breaks.
+    // paragraph separators are the box's line breaks. A line separator is a
+    // character of the text given (typed breaks are paragraphs, see keyPressEvent).
     QString raw = document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
     if (raw == withNewlines(m_given))
         return m_given;
     if (m_ending != QLatin1String("\n"))
         raw.replace(QLatin1Char('\n'), m_ending);
     return raw;
+}
+
+void MultiLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+Enter would insert a line separator, which is no line break of the text.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ShiftModifier) && !isReadOnly()) {
+        textCursor().insertBlock();
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void MultiLineEdit::focusInEvent(QFocusEvent* event)

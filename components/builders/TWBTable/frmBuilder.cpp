@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,7 +25,6 @@ using namespace tw;
 namespace {
 // This library's work state: the table text as last built.
 QString g_workHtml;
-colour::Rgb g_rgb;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -77,26 +75,6 @@ QLineEdit* lockedBox(const QString& name, QWidget* parent)
     return box;
 }
 } // namespace
-
-ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent)
-{
-    setFrameShape(QFrame::Box);
-    setFixedSize(40, 20);
-}
-
-void ColourSwatch::setFillColor(int colour)
-{
-    m_colour = colour;
-    update();
-}
-
-void ColourSwatch::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.fillRect(contentsRect(), colour::displayColour(m_colour));
-    painter.end();
-    QFrame::paintEvent(event);
-}
 
 frmBuilder::frmBuilder() : BuilderDialog(QStringLiteral("frmBuilder"), QStringLiteral("Table Builder"), 265)
 {
@@ -374,9 +352,8 @@ void frmBuilder::go()
     if (chkBorder->isChecked())
         attributes += QStringLiteral(" border=") + txtBorder->text();
     if (chkBackground->isChecked()) {
-        g_rgb = colour::vbColourToRgb(colour::fromQColor(colour::displayColour(Shape1->fillColor())));
-        attributes += QStringLiteral(" bgcolor=#") + colour::toHex(g_rgb.red) + colour::toHex(g_rgb.green)
-                      + colour::toHex(g_rgb.blue);
+        attributes += QStringLiteral(" bgcolor=#")
+                      + colour::vbColourToHex(colour::fromQColor(colour::displayColour(Shape1->fillColor())));
     }
     QString html = QStringLiteral("<table") + attributes + QLatin1Char('>') + kCrLf;
     for (int r = 0; r < grid->rowCount(); ++r) {

@@ -2,8 +2,7 @@
 // The table builder's dialog: a grid with one cell per table cell, the table's
 // size, border and background, and the contents of the selected cell.
 #include "components/common/BuilderDialog.h"
-
-#include <QFrame>
+#include "components/common/ColourSwatch.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,22 +11,6 @@ class QTableWidget;
 namespace tw {
 class MultiLineEdit;
 }
-
-// A solid swatch showing a colour value (0x00BBGGRR or a system colour).
-class ColourSwatch : public QFrame {
-    Q_OBJECT
-    Q_PROPERTY(int fillColor READ fillColor WRITE setFillColor)
-public:
-    explicit ColourSwatch(QWidget* parent = nullptr);
-    int fillColor() const { return m_colour; }
-    void setFillColor(int colour);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    int m_colour = 0;
-};
 
 class frmBuilder : public tw::BuilderDialog {
     Q_OBJECT

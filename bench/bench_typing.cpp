@@ -1,0 +1,159 @@
+// One typed character in a large page, through the started program: the
+// key goes through the document window's editor as a user's would (key
+// down, press, up: completion, dirty state, caret report), then the window
+// is painted. CPU time of the whole keystroke, per place in the page: the
+// start, the middle and the end of a 50 MiB page (TW_BENCH_PAGE names a page
+// file; else one is generated), and the middle of one 20 MiB line
+// (TW_BENCH_LINE_KIB sets another length, TW_BENCH_LINE_PLACE=end types at
+// its end). The key is undone outside the timing. TW_BENCH_PLATFORM=xcb runs
+// on the display named by DISPLAY.
+//
+// Under callgrind, count only the keystrokes:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*typeOneKey*' \
+//       <build>/bench/bench_typing --benchmark_filter=...
+#include "bench/support/ShellBench.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "shell/DocumentFiles.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <map>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void settle(tw::SourceView* view)
+{
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+// Kept out of line so that callgrind can count it alone.
+[[gnu::noinline]] void typeOneKey(tw::SourceView* view)
+{
+    QTest::keyClick(view, Qt::Key_X);
+    settle(view);
+}
+
+QString pagePath(QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+tw::DocumentWindow* openPage(const QString& key)
+{
+    static QTemporaryDir dir;
+    static std::map<QString, tw::DocumentWindow*> open;
+    if (auto it = open.find(key); it != open.end())
+        return it->second;
+    QString path;
+    if (key == QLatin1String("page")) {
+        path = qEnvironmentVariable("TW_BENCH_PAGE");
+        if (path.isEmpty())
+            path = pagePath(dir, "page.htm", tw::bench::pathsPage(qsizetype(50) << 20).toUtf8());
+    } else {
+        QByteArray line;
+        unsigned r = 1;
+        const qsizetype bytes = qEnvironmentVariableIntValue("TW_BENCH_LINE_KIB") > 0
+            ? qsizetype(qEnvironmentVariableIntValue("TW_BENCH_LINE_KIB")) << 10
+            : qsizetype(20) << 20;
+        while (line.size() < bytes) {
+            r = r * 1103515245u + 12345u;
+            line += "<td class=\"x\">caf\xc3\xa9 " + QByteArray::number(r) + "</td>";
+        }
+        path = pagePath(dir, "line.htm", line);
+    }
+    tw::openFileByPath(path);
+    tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
+    if (w) {
+        QApplication::setActiveWindow(w->window());
+        w->txtTextNew->setFocus();
+        settle(w->txtTextNew);
+    }
+    open[key] = w;
+    return w;
+}
+
+enum Place { Start, Middle, End };
+
+void typeAt(benchmark::State& state, const QString& key, Place place)
+{
+    tw::DocumentWindow* w = openPage(key);
+    if (!w) {
+        state.SkipWithError("the page did not open");
+        return;
+    }
+    tw::SourceView* view = w->txtTextNew;
+    const int last = view->numLines() - 1;
+    for (auto _ : state) {
+        switch (place) {
+        case Start: view->moveCaret(0, 0); break;
+        case Middle:
+            if (last == 0)
+                view->moveCaret(view->lineLength(0) / 2, 0);
+            else
+                view->moveCaret(0, last / 2);
+            break;
+        case End: view->moveCaret(view->lineLength(last), last); break;
+        }
+        settle(view);
+        const double before = cpuSeconds();
+        typeOneKey(view);
+        state.SetIterationTime(cpuSeconds() - before);
+        view->undo();
+        settle(view);
+    }
+}
+
+void mainWindowShown()
+{
+    static bool shown = false;
+    if (shown)
+        return;
+    shown = true;
+    if (QWidget* main = tw::shellMainWindow()) {
+        main->resize(1280, 1024);
+        main->show();
+    }
+}
+
+void BM_TypePage(benchmark::State& state)
+{
+    mainWindowShown();
+    typeAt(state, QStringLiteral("page"), Place(state.range(0)));
+}
+BENCHMARK(BM_TypePage)->ArgName("start0_middle1_end2")->DenseRange(0, 2)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TypeLongLine(benchmark::State& state)
+{
+    mainWindowShown();
+    typeAt(state, QStringLiteral("line"), qEnvironmentVariable("TW_BENCH_LINE_PLACE") == QLatin1String("end") ? End : Middle);
+}
+BENCHMARK(BM_TypeLongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tw::bench::runWithShell(argc, argv, true);
+}
