@@ -1,14 +1,12 @@
 #include "editor/ActiveDocument.h"
 
 #include "editor/DocumentWindow.h"
+#include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "platform/TextCodec.h"
 #include "model/Options.h"
-#include "shell/MainWindow.h"
-#include "shell/Startup.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTabWidget>
@@ -49,10 +47,9 @@ TextPos endOfText(const QString& text, LineEnding ending, int column, int line)
 
 DocumentWindow* activeDocument()
 {
-    MainWindow* main = shellMainWindow();
-    if (!main)
+    QMdiArea* area = editorHost().documentArea();
+    if (!area)
         return nullptr;
-    QMdiArea* area = main->documents();
     QMdiSubWindow* sub = area->activeSubWindow();
     if (!sub)
         sub = area->currentSubWindow();
@@ -208,18 +205,12 @@ void refocusEditor()
 
 void showStatus(const QString& message, StatusKind kind)
 {
-    if (MainWindow* main = shellMainWindow())
-        main->showStatus(message, kind);
+    editorHost().showStatus(message, kind);
 }
 
 void setRepeatTag(const QString& open, const QString& close)
 {
-    if (MainWindow* main = shellMainWindow()) {
-        if (auto* label = main->findChild<QLabel*>(QStringLiteral("lblOpenTag")))
-            label->setText(open);
-        if (auto* label = main->findChild<QLabel*>(QStringLiteral("lblCloseTag")))
-            label->setText(close);
-    }
+    editorHost().showRepeatTag(open, close);
     if (const RepeatTagFollower& follower = repeatTagFollower())
         follower(open, close);
 }

@@ -1,18 +1,16 @@
 #include "editor/DocumentWindow.h"
 
 #include "editor/ActiveDocument.h"
+#include "editor/EditorHost.h"
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/RunState.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
-#include "shell/FaultReport.h"
-#include "model/ProgramFacts.h"
-#include "model/Options.h"
-#include "model/RunState.h"
-#include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
-#include "shell/Startup.h"
+#include "platform/PathUtils.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -39,15 +37,14 @@ constexpr int kMinHeight = 3015 / 15;
 void report(int number, const char* type, const char* module, const char* location, const char* notes,
             const char* serious)
 {
-    FaultReportRecord& r = FaultReport();
+    FaultReportRecord r;
     r.Number = number;
     r.Type = QString::fromLatin1(type);
     r.Module = QString::fromLatin1(module);
     r.Location = QString::fromLatin1(location);
-    r.Command.clear();
     r.Notes = QString::fromLatin1(notes);
     r.Serious = QString::fromLatin1(serious);
-    showFaultDialog();
+    editorHost().reportFault(r);
 }
 
 // The loaded document windows, wherever they are shown.
@@ -175,15 +172,6 @@ void DocumentWindow::setLoaded(bool loaded)
         std::erase(windows, this);
 }
 
-MainWindow* DocumentWindow::host() const
-{
-    if (QMdiArea* area = mdiArea()) {
-        if (auto* main = qobject_cast<MainWindow*>(area->window()))
-            return main;
-    }
-    return shellMainWindow();
-}
-
 bool DocumentWindow::isUntitled() const
 {
     const QString c = caption();
@@ -260,8 +248,7 @@ void DocumentWindow::activate()
         documentHooks().updateSaveState();
     if (doc->currentIndex() == SourceTab)
         focusSource();
-    if (MainWindow* main = host())
-        main->startResortdocs();
+    editorHost().documentsChanged();
     if (doc->currentIndex() == SourceTab)
         focusSource();
     dispLineNo(txtTextNew->caretX(), txtTextNew->caretY());
@@ -269,8 +256,7 @@ void DocumentWindow::activate()
 
 void DocumentWindow::dispLineNo(int column, int line)
 {
-    if (MainWindow* main = host())
-        main->lineno()->setText(QStringLiteral("Pos %1-%2").arg(qint64(column) + 1).arg(qint64(line) + 1));
+    editorHost().showCaretPosition(QStringLiteral("Pos %1-%2").arg(qint64(column) + 1).arg(qint64(line) + 1));
 }
 
 void DocumentWindow::textChanged()
@@ -426,8 +412,7 @@ void DocumentWindow::unload()
         hide();
         setLoaded(false);
         checkNoDocuments();
-        if (MainWindow* main = host())
-            main->startResortdocs();
+        editorHost().documentsChanged();
         runState().closingDocument = false;
     } catch (...) {
         report(100005, "Error unloading Document", "Editor Fault", "Form_Unload",
@@ -438,10 +423,10 @@ void DocumentWindow::unload()
 QList<DocumentWindow*> documentWindows()
 {
     QList<DocumentWindow*> result;
-    MainWindow* main = shellMainWindow();
-    if (!main)
+    QMdiArea* area = editorHost().documentArea();
+    if (!area)
         return result;
-    for (QMdiSubWindow* w : main->documents()->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder)) {
         auto* d = qobject_cast<DocumentWindow*>(w);
         if (d && d->isLoaded())
             result.append(d);
@@ -451,8 +436,8 @@ QList<DocumentWindow*> documentWindows()
 
 DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
 {
-    MainWindow* main = shellMainWindow();
-    if (!main)
+    QMdiArea* area = editorHost().documentArea();
+    if (!area)
         return nullptr;
     runState().creatingDoc = true;
     struct CreatingGuard {
@@ -466,11 +451,10 @@ DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
     }
 
     BusyScope busy;
-    ++main->docs;
-    const QString number = QString::number(main->docs);
+    const QString number = QString::number(editorHost().takeDocumentNumber());
     auto* window = new DocumentWindow;
     window->hide();
-    main->documents()->addSubWindow(window);
+    area->addSubWindow(window);
     window->followActivation();
 
     if (name.isEmpty()) {
@@ -488,7 +472,7 @@ DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
     window->Form_Resize();
 
     window->showMaximized();
-    main->documents()->setActiveSubWindow(window);
+    area->setActiveSubWindow(window);
 
     runState().creatingDoc = false;
     window->Form_Resize();

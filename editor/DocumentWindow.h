@@ -13,7 +13,6 @@ namespace tw {
 
 class DocumentWindow;
 class DrawClass;
-class MainWindow;
 class SourceView;
 
 // The number of loaded document windows: a window counts from its load
@@ -123,7 +122,6 @@ private:
     void textChanged();
     void focusSource();
     void cancelClose();
-    MainWindow* host() const;
     // Joins or leaves the loaded windows that openDocCount() counts.
     void setLoaded(bool loaded);
 

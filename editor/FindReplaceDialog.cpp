@@ -2,6 +2,7 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
+#include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -238,6 +240,40 @@ int FindReplaceDialog::replaceAll()
                                    : QString::number(count) + QStringLiteral(" occurrences replaced."),
                         MsgButtons::Ok, MsgIcon::Information, QString(), this);
     return count;
+}
+
+namespace {
+
+// One dialog for both modes, owned by the main window; it answers to
+// whichever document is active when a button is pressed.
+QPointer<FindReplaceDialog>& dialog()
+{
+    static QPointer<FindReplaceDialog> instance;
+    return instance;
+}
+
+} // namespace
+
+FindReplaceDialog* findReplaceDialog()
+{
+    return dialog();
+}
+
+void showFindReplaceDialog(FindReplaceDialog::Mode mode)
+{
+    DocumentWindow* w = activeDocument();
+    if (!w)
+        return;
+    QPointer<FindReplaceDialog>& d = dialog();
+    if (!d) {
+        QWidget* owner = editorHost().mainWindow();
+        d = new FindReplaceDialog(activeEditor, owner ? owner : w->window());
+    }
+    d->prepare(mode);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    d->findEdit->setFocus();
 }
 
 } // namespace tw

@@ -75,4 +75,10 @@ private:
     QString m_lastSearched;
 };
 
+// Shows the dialog in the mode, over the main window, for the active
+// document; nothing happens with no document open.
+void showFindReplaceDialog(FindReplaceDialog::Mode mode);
+// The dialog once shown (it stays for later use), or null.
+FindReplaceDialog* findReplaceDialog();
+
 } // namespace tw

@@ -2,18 +2,14 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
+#include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/TagCase.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
-#include "shell/CommandDispatcher.h"
-#include "model/ProgramFacts.h"
-#include "shell/HelpAccess.h"
-#include "shell/MainWindow.h"
-#include "model/Options.h"
-#include "shell/Startup.h"
-#include "model/TagCase.h"
-#include "shell/commandbars/CommandBarControl.h"
 
 #include <QColor>
 #include <QDialog>
@@ -47,8 +43,7 @@ EditTagInPalette& editTagInPalette()
 
 TagDatabase* database()
 {
-    Shell* shell = Shell::instance();
-    return shell ? shell->tagDatabase() : nullptr;
+    return editorHost().tagDatabase();
 }
 
 // ---- the tag table held in memory ----------------------------------------
@@ -223,8 +218,8 @@ public:
         fixDesignedSize(this, 6315, 6405);
 
         connect(cmdHelp, &QPushButton::clicked, this,
-                [this] { openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });
-        connect(btnHelp, &QPushButton::clicked, this, [] { showHelpContext(kCheckTagHelpPage); });
+                [this] { editorHost().openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });
+        connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kCheckTagHelpPage); });
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         connect(lstTags, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             lblAttDescription->setText(
@@ -394,14 +389,7 @@ void goEditTag()
         DialogSeam::message(QStringLiteral("Can't edit closing tags!"));
         return;
     }
-    if (Shell* shell = Shell::instance()) {
-        if (MainWindow* mw = shell->mainWindow()) {
-            CommandBarControl* bars = mw->bars();
-            bars->setBandVisible(QStringLiteral("Toolbox"), true);
-            bars->setToolChecked(QStringLiteral("mnuFloatingToolBox"), true);
-            bars->recalcLayout();
-        }
-    }
+    editorHost().showToolbox();
     editTagModeFlag() = true;
     const QString listText = QLatin1Char('<') + tagCase(name) + QLatin1Char('>');
     // Until the palette exists the tag table says whether the tag is known.
@@ -508,8 +496,7 @@ void goCheckTag()
         DialogSeam::message(QStringLiteral("Closing tag"), MsgButtons::Ok, MsgIcon::None, programFacts().productTitle);
         return;
     }
-    Shell* shell = Shell::instance();
-    CheckTagDialog dialog(tag, shell ? shell->mainWindow() : nullptr);
+    CheckTagDialog dialog(tag, editorHost().mainWindow());
     DialogSeam::exec(&dialog);
 }
 
@@ -531,29 +518,6 @@ TagLookup findAttribInfo(const QString& attribute, const QString& tagName)
                            + QStringLiteral(" database.")};
     return {true, row->description && !row->description->isEmpty() ? *row->description
                                                                     : QStringLiteral("Description not available")};
-}
-
-void installTagCommands(CommandDispatcher& dispatcher)
-{
-    dispatcher.setBody(Cmd::EditTag, [](const QString&) { goEditTag(); });
-    dispatcher.setBody(Cmd::MatchTag, [](const QString&) { goMatchTag(); });
-    dispatcher.setBody(Cmd::TagsUpper, [](const QString&) { tagsToUpper(); });
-    dispatcher.setBody(Cmd::TagsLower, [](const QString&) { tagsToLower(); });
-    dispatcher.setBody(Cmd::CheckTag, [](const QString&) { goCheckTag(); });
-
-    // Every document window gets its completion, context menu and click
-    // pair; a new window is activated as soon as it is created.
-    if (Shell* shell = Shell::instance()) {
-        if (MainWindow* mw = shell->mainWindow()) {
-            QObject::connect(mw->documents(), &QMdiArea::subWindowActivated, mw, [](QMdiSubWindow* sub) {
-                // Activation also drops a pending acceptance.
-                if (auto* w = qobject_cast<DocumentWindow*>(sub))
-                    attachTagCompletion(w)->acceptPending = false;
-            });
-            for (DocumentWindow* w : documentWindows())
-                attachTagCompletion(w);
-        }
-    }
 }
 
 } // namespace tw

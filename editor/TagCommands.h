@@ -13,8 +13,6 @@
 
 namespace tw {
 
-class CommandDispatcher;
-
 // A tag split into its tokens, one entry each in both lists: names[0] is the
 // tag's name ("a", "/td"); values holds the text after each token's first
 // "=" (or nothing).
@@ -79,9 +77,5 @@ const TagRecord* findTagInTable(const QString& name);
 const TagRecord* findFirstTagInTable(const QString& prefix);
 // Forgets the held table (a test that swaps the database).
 void resetTagTable();
-
-// Installs the bodies of EDITTAG, MATCHTAG, UPPERCASETAGS, LOWERCASETAGS and
-// CHECKTAG.
-void installTagCommands(CommandDispatcher& dispatcher);
 
 } // namespace tw

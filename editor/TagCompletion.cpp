@@ -2,11 +2,10 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
+#include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
-#include "shell/CommandDispatcher.h"
 #include "model/Options.h"
-#include "shell/Startup.h"
 #include "model/TagCase.h"
 
 #include <QApplication>
@@ -15,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -56,9 +56,7 @@ int roundEven(double v)
 
 void runCommand(const QString& command)
 {
-    if (Shell* shell = Shell::instance())
-        if (CommandDispatcher* d = shell->dispatcher())
-            d->runmacro(command);
+    editorHost().runCommand(command);
 }
 } // namespace
 
@@ -300,9 +298,8 @@ void TagCompletion::THTMLCODE_Change()
         return;
     }
     std::vector<AttributeRecord> rows;
-    if (Shell* shell = Shell::instance())
-        if (TagDatabase* db = shell->tagDatabase(); db && db->isOpen())
-            rows = db->attributes(THTMLCODE);
+    if (TagDatabase* db = editorHost().tagDatabase(); db && db->isOpen())
+        rows = db->attributes(THTMLCODE);
     m_tagattsrs = rows;
     if (rows.empty())
         return;
@@ -710,6 +707,19 @@ TagCompletion* tagCompletion(DocumentWindow* window)
 {
     return window ? window->findChild<TagCompletion*>(QStringLiteral("tagCompletion"), Qt::FindDirectChildrenOnly)
                   : nullptr;
+}
+
+void attachTagCompletions(QMdiArea* area)
+{
+    if (!area)
+        return;
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
+        // Activation also drops a pending acceptance.
+        if (auto* w = qobject_cast<DocumentWindow*>(sub))
+            attachTagCompletion(w)->acceptPending = false;
+    });
+    for (DocumentWindow* w : documentWindows())
+        attachTagCompletion(w);
 }
 
 } // namespace tw

@@ -16,6 +16,7 @@
 
 class QFrame;
 class QLabel;
+class QMdiArea;
 class QMenu;
 class QTimer;
 class QTreeWidget;
@@ -109,5 +110,8 @@ private:
 TagCompletion* attachTagCompletion(DocumentWindow* window);
 // The completion object of a window, or null.
 TagCompletion* tagCompletion(DocumentWindow* window);
+// Every document window of the area gets its completion, context menu and
+// click pair, now and whenever a window is activated.
+void attachTagCompletions(QMdiArea* area);
 
 } // namespace tw

@@ -8,19 +8,17 @@
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
-#include "shell/CustomTabClient.h"
 #include "shell/DocumentFiles.h"
 #include "shell/EditVerb.h"
 #include "model/ProgramFacts.h"
 #include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/PreviewTab.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
 #include "shell/ToolDialogs.h"
 #include "tools/ConfigBrowsersDialog.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -43,36 +41,12 @@ bool isWebAddress(const QString& address)
         && !url.host().isEmpty();
 }
 
-// Shows a modal tool window; one not built yet is reported as the
-// command's missing target. False when it was not there.
-bool toolDialogFor(const char* name, Cmd group, const QString& command)
-{
-    if (showToolDialog(QString::fromLatin1(name)))
-        return true;
-    commandNotAvailable(group, command);
-    return false;
-}
-
 const WebLink* webLink(Cmd group)
 {
     for (const WebLink& link : webLinks())
         if (link.group == group)
             return &link;
     return nullptr;
-}
-
-// The snippet editor, then the custom tab reloads the group it shows.
-void modifyCustom(const QString& command)
-{
-    if (!toolDialogFor("frmModifyCustom", Cmd::CustomHtml, command))
-        return;
-    MainWindow* main = shellMainWindow();
-    QWidget* custom = main ? main->toolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
-    if (!custom)
-        return;
-    const auto* groups = custom->findChild<QComboBox*>(QStringLiteral("comCustCat"));
-    const int index = groups ? groups->currentIndex() : 0;
-    customtab::refresh(custom, index);
 }
 
 } // namespace
@@ -203,8 +177,6 @@ void goInternalBrowser(const QString& command)
 
 void installBrowserCommands(CommandDispatcher& dispatcher)
 {
-    registerProgramToolDialogs();
-
     for (const WebLink& link : webLinks()) {
         const Cmd group = link.group;
         dispatcher.setBody(group, [group](const QString&) { openWebLink(group); });
@@ -215,13 +187,6 @@ void installBrowserCommands(CommandDispatcher& dispatcher)
             dispatcher.skipRefocus();
     });
     dispatcher.setBody(Cmd::InternalBrowser, [](const QString& command) { goInternalBrowser(command); });
-    dispatcher.setBody(Cmd::ConfigureBrowsers, [](const QString& command) {
-        toolDialogFor("frmConfigBrowsers", Cmd::ConfigureBrowsers, command);
-    });
-    dispatcher.setBody(Cmd::CustomHtml, [](const QString& command) { modifyCustom(command); });
-    dispatcher.setBody(Cmd::FileNameCase, [](const QString& command) {
-        toolDialogFor("frmFileNameCase", Cmd::FileNameCase, command);
-    });
 }
 
 } // namespace tw

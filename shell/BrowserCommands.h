@@ -1,8 +1,6 @@
 #pragma once
 // The commands that show the active document in a browser (the internal
-// browser window, the desktop's default browser), the browser settings
-// dialog, the web links and the other modal tool windows of the command
-// table.
+// browser window, the desktop's default browser) and the web links.
 #include "shell/CommandNames.h"
 
 #include <QList>
@@ -53,8 +51,7 @@ QStringList ownPrograms();
 // report of a missing window).
 void goInternalBrowser(const QString& command);
 
-// The bodies of the browser, web-link, custom-text, file-name-case and
-// browser-settings groups; registers the tool dialogs the program has.
+// The bodies of the browser and web-link groups.
 void installBrowserCommands(CommandDispatcher& dispatcher);
 
 } // namespace tw

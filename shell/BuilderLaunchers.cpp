@@ -207,29 +207,6 @@ SideBarHooks& sideBarHooks()
     return hooks;
 }
 
-std::function<void()>& optionsDialog()
-{
-    static std::function<void()> dialog;
-    return dialog;
-}
-
-void goOptions()
-{
-    if (optionsDialog())
-        optionsDialog()();
-    QCoreApplication::processEvents();
-    const Options& o = optionsStore().options();
-    for (DocumentWindow* doc : documentWindows()) {
-        SourceView* view = doc->txtTextNew;
-        view->setForegroundColor(1, o.colourText);
-        view->setForegroundColor(2, o.colourTag);
-        view->setForegroundColor(6, o.colourComment);
-        view->setForegroundColor(3, o.colourCode);
-        view->setBookmarkColor(o.colourBookmark);
-        view->update();
-    }
-}
-
 void setSideBarFolders()
 {
     SideBarHooks& bar = sideBarHooks();
@@ -254,7 +231,6 @@ void installBuilderCommands(CommandDispatcher& dispatcher)
     const auto set = [&dispatcher](Cmd group, void (*body)()) {
         dispatcher.setBody(group, [body](const QString&) { body(); });
     };
-    set(Cmd::Options, goOptions);
     set(Cmd::FontBuilder, goFontBuilder);
     set(Cmd::StyleBuilder, goStyleBuilder);
     set(Cmd::ListBuilder, goListBuilder);

@@ -2,8 +2,8 @@
 // The main program's side of the builder contract: one launcher per builder
 // component. Each creates its component, hands it the program folder, the
 // active document's text and selection, lets it show its modal dialog and
-// applies the one result code it accepts. Also the URL manager, the options
-// command and the side bar's two folders.
+// applies the one result code it accepts. Also the URL manager and the side
+// bar's two folders.
 #include <QString>
 #include <functional>
 
@@ -31,8 +31,6 @@ void goFrameBuilder();
 
 // The stored-URL manager: its text is inserted in its own case.
 void goURLManager();
-// The options dialog, then the editor colours now in force on every document.
-void goOptions();
 // Points the side bar's HTML and picture lists at htmlFolder and picFolder;
 // a folder that cannot be shown makes both fall back to the home folder for
 // this run (the settings keep theirs).
@@ -51,10 +49,7 @@ struct SideBarHooks {
 };
 SideBarHooks& sideBarHooks();
 
-// The options dialog, shown modally by goOptions; unset shows nothing.
-std::function<void()>& optionsDialog();
-
-// The builder, URL-manager and options commands.
+// The builder and URL-manager commands.
 void installBuilderCommands(CommandDispatcher& dispatcher);
 
 } // namespace tw

@@ -1,10 +1,10 @@
 #include "shell/CommandLine.h"
 
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "platform/PathUtils.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "model/ProgramFacts.h"
-#include "model/Options.h"
-#include "shell/PathUtils.h"
 
 #include <QDir>
 

@@ -1,19 +1,11 @@
 #pragma once
 // The one way a trapped fault is reported: fill the record, show the fault
 // dialog modally. There is no log file.
+#include "editor/FaultRecord.h"
+
 #include <QString>
 
 namespace tw {
-
-struct FaultReportRecord {
-    int Number = 0;
-    QString Type;
-    QString Location;
-    QString Command;
-    QString Notes;
-    QString Serious;
-    QString Module;
-};
 
 // The program-wide record, overwritten by each report.
 FaultReportRecord& FaultReport();

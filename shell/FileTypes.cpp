@@ -1,10 +1,10 @@
 #include "shell/FileTypes.h"
 
+#include "model/FileTypeList.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/PathUtils.h"
 #include "platform/TextCodec.h"
-#include "model/FileTypeList.h"
-#include "shell/PathUtils.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -3,12 +3,12 @@
 #include "components/common/HelpClient.h"
 #include "components/common/PreviewClient.h"
 #include "editor/ActiveDocument.h"
+#include "model/ProgramFacts.h"
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
+#include "platform/PathUtils.h"
 #include "shell/ComponentCreation.h"
 #include "shell/FaultReport.h"
-#include "model/ProgramFacts.h"
-#include "shell/PathUtils.h"
 #include "shell/Startup.h"
 
 #include <QDir>

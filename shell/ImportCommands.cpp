@@ -15,7 +15,7 @@
 #include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
 #include "model/TagCase.h"

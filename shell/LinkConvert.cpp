@@ -1,10 +1,10 @@
 #include "shell/LinkConvert.h"
 
-#include "model/Options.h"
 #include "model/FileTypeList.h"
-#include "shell/PathUtils.h"
+#include "model/Options.h"
 #include "model/TagCase.h"
 #include "platform/FileLink.h"
+#include "platform/PathUtils.h"
 
 #include <QFileInfo>
 

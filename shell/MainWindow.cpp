@@ -21,7 +21,7 @@
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
 #include "shell/PreviewTab.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"

@@ -8,7 +8,7 @@
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 
 #include <QBoxLayout>
 #include <QChildEvent>

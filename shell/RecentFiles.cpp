@@ -1,11 +1,11 @@
 #include "shell/RecentFiles.h"
 
+#include "model/FileTypeList.h"
+#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
+#include "platform/PathUtils.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "model/ProgramFacts.h"
-#include "model/FileTypeList.h"
-#include "shell/PathUtils.h"
 
 #include <QDate>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "shell/FileTypes.h"
 #include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/RecentFiles.h"
 #include "shell/Startup.h"
 

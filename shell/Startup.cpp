@@ -4,11 +4,11 @@
 #include "components/common/HelpClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
-#include "editor/TagCommands.h"
-#include "editor/MarkupCommands.h"
-#include "editor/EditingCommands.h"
-#include "editor/TextCommands.h"
-#include "editor/FindReplaceCommands.h"
+#include "model/FileTypeList.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/RunState.h"
+#include "model/TagDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
@@ -23,23 +23,26 @@
 #include "shell/EditVerb.h"
 #include "shell/FaultReport.h"
 #include "shell/FileTypes.h"
-#include "model/ProgramFacts.h"
-#include "model/FileTypeList.h"
+#include "shell/HandOvers.h"
 #include "shell/HelpCommands.h"
 #include "shell/InstanceCommands.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocument.h"
-#include "model/Options.h"
-#include "model/RunState.h"
 #include "shell/RecentFiles.h"
-#include "shell/HandOvers.h"
+#include "shell/ShellHost.h"
 #include "shell/Splash.h"
-#include "model/TagDatabase.h"
 #include "shell/TipAbout.h"
 #include "shell/WindowCommands.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/ToolIcons.h"
-#include "tools/ColourCode.h"
+#include "shell/commands/ColourCommands.h"
+#include "shell/commands/EditingCommands.h"
+#include "shell/commands/FindReplaceCommands.h"
+#include "shell/commands/MarkupCommands.h"
+#include "shell/commands/OptionsCommand.h"
+#include "shell/commands/TagCommands.h"
+#include "shell/commands/TextCommands.h"
+#include "shell/commands/ToolWindowCommands.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -81,9 +84,10 @@ void initRunState()
     setProgramFacts(facts);
 }
 
-Shell::Shell()
+Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
 {
     g_shell = this;
+    setEditorHost(m_host.get());
 }
 
 Shell::~Shell()
@@ -92,6 +96,8 @@ Shell::~Shell()
     m_mainWindow.reset();
     if (g_shell == this)
         g_shell = nullptr;
+    if (&editorHost() == m_host.get())
+        setEditorHost(nullptr);
 }
 
 Shell* Shell::instance()
@@ -189,12 +195,14 @@ void Shell::wireCommands()
     installHelpCommands(*m_dispatcher);
     installInstanceCommands(*m_dispatcher);
     installBuilderCommands(*m_dispatcher);
-    installTagCommands(*m_dispatcher);
+    installTagCommands(*m_dispatcher, window);
     installTextCommands(*m_dispatcher);
     installMarkupCommands(*m_dispatcher);
     installEditingCommands(*m_dispatcher);
     installColourCommands(*m_dispatcher);
     installBrowserCommands(*m_dispatcher);
+    installToolWindowCommands(*m_dispatcher);
+    installOptionsCommand(*m_dispatcher);
     installFindReplaceCommands(*m_dispatcher);
 }
 

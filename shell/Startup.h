@@ -10,6 +10,7 @@ namespace tw {
 
 class CommandDispatcher;
 class MainWindow;
+class ShellHost;
 class TagDatabase;
 
 // Sets the facts of one run (before its command line) and puts options,
@@ -51,6 +52,8 @@ private:
     void versionBookkeeping();
     void releaseLongLived();
 
+    // What the editor and the tool windows reach the program through.
+    std::unique_ptr<ShellHost> m_host;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     std::unique_ptr<TagDatabase> m_tagDatabase;

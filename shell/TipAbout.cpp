@@ -10,7 +10,7 @@
 #include "model/Options.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "shell/ToolDialogs.h"
 
+#include "shell/CommandTable.h"
 #include "tools/ConfigBrowsersDialog.h"
 
 #include <QHash>
@@ -45,6 +46,14 @@ bool showToolDialog(const QString& name, QWidget* owner)
     const ToolDialogShow show = it.value();
     show(owner);
     return true;
+}
+
+bool toolDialogFor(const char* name, Cmd group, const QString& command)
+{
+    if (showToolDialog(QString::fromLatin1(name)))
+        return true;
+    commandNotAvailable(group, command);
+    return false;
 }
 
 void registerProgramToolDialogs()

@@ -3,6 +3,8 @@
 // "frmModifyCustom", "frmFileNameCase", ...). Each window's code registers
 // the function that shows it; commands show them by name, so a command
 // whose window is not built yet can say so instead of failing.
+#include "shell/CommandNames.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +26,9 @@ QStringList registeredToolDialogs();
 // Shows the named window modally; false, showing nothing, when no window of
 // that name is registered.
 bool showToolDialog(const QString& name, QWidget* owner = nullptr);
+// The same for a command of the group: a window not built yet is reported
+// as the command's missing target.
+bool toolDialogFor(const char* name, Cmd group, const QString& command);
 
 // Registers the tool windows the program has.
 void registerProgramToolDialogs();

@@ -20,7 +20,7 @@
 #include "shell/EditVerb.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "shell/PreviewTab.h"
 #include "shell/Startup.h"
 #include "shell/ToolDialogs.h"

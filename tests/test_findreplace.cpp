@@ -9,7 +9,6 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
-#include "editor/FindReplaceCommands.h"
 #include "editor/FindReplaceDialog.h"
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"

@@ -26,6 +26,7 @@
 #include "model/FileTypeList.h"
 #include "shell/Startup.h"
 #include "model/TagCase.h"
+#include "shell/commands/OptionsCommand.h"
 
 #include <QDialog>
 #include <QDir>

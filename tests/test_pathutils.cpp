@@ -1,6 +1,6 @@
 // Path, file and string helpers: parsePath's parts, file searches against a
 // real folder, canonical names, and the URL handed to the desktop.
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>

@@ -8,12 +8,12 @@
 #include "tests/support/ShellRun.h"
 
 #include "editor/ActiveDocument.h"
-#include "editor/AnchorDialog.h"
-#include "editor/DateTimeDialog.h"
+#include "tools/AnchorDialog.h"
+#include "tools/DateTimeDialog.h"
 #include "editor/DocumentWindow.h"
 #include "editor/LineConversions.h"
 #include "editor/SourceView.h"
-#include "editor/TextCommands.h"
+#include "shell/commands/TextCommands.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
@@ -94,7 +94,7 @@ class TestTextCommands : public QObject {
     // Picks the date-and-time entry of that name and presses OK.
     void chooseDateTimeEntry(const QString& name)
     {
-        answer<frmDateAndTime>([name](frmDateAndTime* d) {
+        answer<DateTimeDialog>([name](DateTimeDialog* d) {
             for (int i = 0; i < d->List1->count(); ++i)
                 if (d->List1->item(i)->text().endsWith(QLatin1Char('\t') + name))
                     d->List1->setCurrentRow(i);
@@ -571,7 +571,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         dateTimeClock() = [] { return kChristmasAfternoon; };
-        frmDateAndTime dialog;
+        DateTimeDialog dialog;
         QCOMPARE(dialog.objectName(), QString("frmDateAndTime"));
         QCOMPARE(dialog.windowTitle(), QString("Date and Time"));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -590,7 +590,7 @@ private slots:
         QCOMPARE(dialog.List1->item(13)->text(), QString("14:05\tHH:MM"));
 
         test::setFact(&ProgramFacts::helpIdMode, true);
-        frmDateAndTime numbered;
+        DateTimeDialog numbered;
         QCOMPARE(numbered.btnHelp->text(), QString("&Help 210"));
         test::setFact(&ProgramFacts::helpIdMode, false);
     }
@@ -625,7 +625,7 @@ private slots:
         dateTimeClock() = [] { return kChristmasAfternoon; };
         DocumentWindow* w = newDoc("");
         // Escape does nothing; Enter in the list takes the selected entry.
-        answer<frmDateAndTime>([](frmDateAndTime* d) {
+        answer<DateTimeDialog>([](DateTimeDialog* d) {
             QSignalSpy rejected(d, &QDialog::rejected);
             QTest::keyClick(d, Qt::Key_Escape);
             QTest::keyClick(d->List1, Qt::Key_Escape);
@@ -650,7 +650,7 @@ private slots:
     {
         QFETCH(bool, clickCancel);
         DocumentWindow* w = newDoc("x");
-        const auto cancel = [clickCancel](frmDateAndTime* d) {
+        const auto cancel = [clickCancel](DateTimeDialog* d) {
             d->List1->setCurrentRow(3);
             if (clickCancel)
                 d->cmdCancel->click();
@@ -658,11 +658,11 @@ private slots:
                 d->close();
             return d->result();
         };
-        answer<frmDateAndTime>(cancel);
+        answer<DateTimeDialog>(cancel);
         run("TOOLBAR|MNUTIMEDATE");
         QCOMPARE(w->txtTextNew->text(), QString("x"));
         QCOMPARE(w->txtTextNew->tag(), false);
-        answer<frmDateAndTime>(cancel);
+        answer<DateTimeDialog>(cancel);
         QVERIFY(!showDateAndTime());
     }
 
@@ -695,7 +695,7 @@ private slots:
         optionsStore().setCapitalTags(capitalTags);
         DocumentWindow* w = newDoc("[sel]");
         w->txtTextNew->setSel(0, 0, 5, 0);
-        answer<frmInsertAnchor>([typed](frmInsertAnchor* d) {
+        answer<AnchorDialog>([typed](AnchorDialog* d) {
             d->Text1->setText(typed);
             d->Command1->click();
             return d->result();
@@ -709,7 +709,7 @@ private slots:
 
     void anchorDialogControls()
     {
-        frmInsertAnchor dialog;
+        AnchorDialog dialog;
         QCOMPARE(dialog.objectName(), QString("frmInsertAnchor"));
         QCOMPARE(dialog.windowTitle(), QString("Insert An Anchor"));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -733,7 +733,7 @@ private slots:
     {
         DocumentWindow* w = newDoc("");
         // Enter in the name box is OK; the key does not reach the box.
-        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+        answer<AnchorDialog>([](AnchorDialog* d) {
             QSignalSpy rejected(d, &QDialog::rejected);
             QTest::keyClick(d->Text1, Qt::Key_Escape);
             QTest::keyClicks(d->Text1, "end");
@@ -743,21 +743,21 @@ private slots:
         run("INSERT|HYPERTEXTANCHOR");
         QCOMPARE(w->txtTextNew->text(), QString("<a name=\"end\">"));
 
-        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+        answer<AnchorDialog>([](AnchorDialog* d) {
             d->Text1->setText("gone");
             d->Command2->click();
             return d->result();
         });
         run("HYPERTEXTANCHOR");
-        const auto closeByTitleBar = [](frmInsertAnchor* d) {
+        const auto closeByTitleBar = [](AnchorDialog* d) {
             d->Text1->setText("gone");
             d->close();
             return d->result();
         };
-        answer<frmInsertAnchor>(closeByTitleBar);
+        answer<AnchorDialog>(closeByTitleBar);
         run("HYPERTEXTANCHOR");
         QCOMPARE(w->txtTextNew->text(), QString("<a name=\"end\">"));
-        answer<frmInsertAnchor>(closeByTitleBar);
+        answer<AnchorDialog>(closeByTitleBar);
         QVERIFY(!showInsertAnchor());
     }
 
@@ -768,7 +768,7 @@ private slots:
             QSKIP("the common-dialog component is not built");
         const QString file = env.writeFile("site/chapter two.htm", "<html></html>");
         DocumentWindow* w = newDoc("");
-        answer<frmInsertAnchor>([](frmInsertAnchor* d) {
+        answer<AnchorDialog>([](AnchorDialog* d) {
             d->Command4->click();
             d->Command1->click();
             return d->result();

@@ -5,7 +5,7 @@
 #include "tests/support/TextFit.h"
 
 #include "editor/DocumentWindow.h"
-#include "editor/FindReplaceCommands.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/SourceView.h"
 #include "editor/TagCompletion.h"
 #include "platform/DialogSeam.h"

@@ -9,8 +9,6 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "shell/CommandDispatcher.h"
-#include "shell/ComponentCreation.h"
 #include "tools/ColourHelpers.h"
 #include "model/ProgramFacts.h"
 
@@ -87,7 +85,7 @@ void goColourCode()
 {
     const StartColour start = startColourOf(getSelText(), getSelection());
 
-    const ComponentPtr picker = client::create(colourpicker::kProgId);
+    const std::unique_ptr<QObject> picker = client::create(colourpicker::kProgId);
     if (!picker) {
         DialogSeam::message(client::cannotOpenMessage(colourpicker::kFileName), MsgButtons::Ok);
         return;
@@ -121,11 +119,6 @@ void goColourCode()
         DialogSeam::message(builder::kUnknownBuilderReturn, MsgButtons::Ok);
         return;
     }
-}
-
-void installColourCommands(CommandDispatcher& dispatcher)
-{
-    dispatcher.setBody(Cmd::ColourCode, [](const QString&) { goColourCode(); });
 }
 
 } // namespace tw

@@ -9,8 +9,6 @@
 
 namespace tw {
 
-class CommandDispatcher;
-
 inline constexpr int kUserColourCount = 10;
 using UserColours = std::array<Colour, kUserColourCount>;
 
@@ -26,8 +24,5 @@ std::function<void(const UserColours&)>& userColourSwatches();
 // picker closes, the user swatches are reloaded and an accepted colour goes
 // into the document in place of the selection.
 void goColourCode();
-
-// The colour-code command group.
-void installColourCommands(CommandDispatcher& dispatcher);
 
 } // namespace tw

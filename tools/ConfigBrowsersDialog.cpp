@@ -1,12 +1,12 @@
 #include "tools/ConfigBrowsersDialog.h"
 
+#include "editor/EditorHost.h"
+#include "model/ProgramFacts.h"
 #include "platform/BrowserEngine.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
-#include "model/ProgramFacts.h"
-#include "shell/HelpAccess.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -65,7 +65,7 @@ QString browserEngineVersion()
     return text.isEmpty() ? QStringLiteral("?") : text;
 }
 
-frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
+ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -112,18 +112,18 @@ frmConfigBrowsers::frmConfigBrowsers(QWidget* parent)
 
     // Escape rejects (QDialog's own handling): Cancel answers it.
     connect(chkAskSave, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });
-    connect(cmdApply, &QPushButton::clicked, this, &frmConfigBrowsers::apply);
+    connect(cmdApply, &QPushButton::clicked, this, &ConfigBrowsersDialog::apply);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         apply();
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
 
     load();
 }
 
-void frmConfigBrowsers::load()
+void ConfigBrowsersDialog::load()
 {
     chkAskSave->setChecked(askSaveBeforePreview());
     lblIEVersion->setText(browserEngineVersion());
@@ -131,7 +131,7 @@ void frmConfigBrowsers::load()
     cmdApply->setEnabled(false);
 }
 
-void frmConfigBrowsers::apply()
+void ConfigBrowsersDialog::apply()
 {
     Settings::set(keys::appMain, keys::secBrowserSettings, keys::askSave,
                   chkAskSave->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -140,7 +140,7 @@ void frmConfigBrowsers::apply()
     cmdOK->setFocus();
 }
 
-bool frmConfigBrowsers::eventFilter(QObject* watched, QEvent* event)
+bool ConfigBrowsersDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblAskSave && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -153,7 +153,7 @@ bool frmConfigBrowsers::eventFilter(QObject* watched, QEvent* event)
 
 void showConfigBrowsers(QWidget* owner)
 {
-    frmConfigBrowsers dialog(owner);
+    ConfigBrowsersDialog dialog(owner);
     DialogSeam::exec(&dialog);
 }
 

@@ -22,10 +22,10 @@ bool askSaveBeforePreview();
 // does not say.
 QString browserEngineVersion();
 
-class frmConfigBrowsers : public QDialog {
+class ConfigBrowsersDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmConfigBrowsers(QWidget* parent = nullptr);
+    explicit ConfigBrowsersDialog(QWidget* parent = nullptr);
 
     QGroupBox* frmBrowserSettings = nullptr;
     QLabel* lblInternetExplorerVersion = nullptr;

@@ -1,4 +1,4 @@
-#include "editor/EditingCommands.h"
+#include "shell/commands/EditingCommands.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/SourceView.h"

@@ -1,15 +1,12 @@
-#include "editor/AnchorDialog.h"
+#include "tools/AnchorDialog.h"
 
 #include "components/common/ComDlgClient.h"
 #include "editor/ActiveDocument.h"
-#include "platform/DialogSeam.h"
-#include "shell/FileTypes.h"
-#include "model/ProgramFacts.h"
-#include "model/Options.h"
+#include "editor/EditorHost.h"
 #include "model/FileTypeList.h"
-#include "shell/HelpAccess.h"
-#include "shell/MainWindow.h"
-#include "shell/Startup.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "platform/DialogSeam.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,15 +23,9 @@ constexpr int kHelpPage = 225;
 // File must exist, path must exist, extension different, hide read-only.
 constexpr int kOpenFlags = 7172;
 
-QObject* commonDialog()
-{
-    Shell* shell = Shell::instance();
-    return shell ? shell->comDialog() : nullptr;
-}
-
 } // namespace
 
-frmInsertAnchor::frmInsertAnchor(QWidget* parent)
+AnchorDialog::AnchorDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
@@ -64,7 +55,7 @@ frmInsertAnchor::frmInsertAnchor(QWidget* parent)
     Command4->setFont(bold);
     // Without the common-dialog component there is no file to choose; the
     // rest of the dialog works as ever.
-    Command4->setEnabled(commonDialog() != nullptr);
+    Command4->setEnabled(editorHost().commonDialog() != nullptr);
 
     cmdHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
                                                    : QStringLiteral("&Help"),
@@ -95,40 +86,41 @@ frmInsertAnchor::frmInsertAnchor(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     Label1->setFixedWidth(Label1->fontMetrics().averageCharWidth() * 50);
 
-    connect(Command1, &QPushButton::clicked, this, &frmInsertAnchor::choose);
-    connect(Command2, &QPushButton::clicked, this, &frmInsertAnchor::cancel);
-    connect(Command4, &QPushButton::clicked, this, &frmInsertAnchor::chooseFile);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
+    connect(Command1, &QPushButton::clicked, this, &AnchorDialog::choose);
+    connect(Command2, &QPushButton::clicked, this, &AnchorDialog::cancel);
+    connect(Command4, &QPushButton::clicked, this, &AnchorDialog::chooseFile);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
 
     Text1->clear();
 }
 
-void frmInsertAnchor::choose()
+void AnchorDialog::choose()
 {
     accept();
 }
 
-void frmInsertAnchor::cancel()
+void AnchorDialog::cancel()
 {
     reject();
 }
 
-void frmInsertAnchor::chooseFile()
+void AnchorDialog::chooseFile()
 {
-    QObject* dialog = commonDialog();
+    EditorHost& host = editorHost();
+    QObject* dialog = host.commonDialog();
     if (!dialog)
         return;
-    QWidget* owner = shellMainWindow();
+    QWidget* owner = host.mainWindow();
     const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
     const auto choice =
-        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypesFilter(), workFolders().lastFolder, handle,
-                         kOpenFlags, 1);
+        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypeList().filter(), workFolders().lastFolder,
+                         handle, kOpenFlags, 1);
     if (!choice)
         return;
     Text1->setText(choice->fileName);
 }
 
-void frmInsertAnchor::keyPressEvent(QKeyEvent* event)
+void AnchorDialog::keyPressEvent(QKeyEvent* event)
 {
     // Escape does not close this dialog.
     if (event->key() == Qt::Key_Escape) {
@@ -138,7 +130,7 @@ void frmInsertAnchor::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool frmInsertAnchor::eventFilter(QObject* watched, QEvent* event)
+bool AnchorDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -153,8 +145,8 @@ bool frmInsertAnchor::eventFilter(QObject* watched, QEvent* event)
 std::optional<QString> showInsertAnchor(QWidget* owner)
 {
     if (!owner)
-        owner = shellMainWindow();
-    frmInsertAnchor dialog(owner);
+        owner = editorHost().mainWindow();
+    AnchorDialog dialog(owner);
     // A scripted answer may only give the result: OK takes the typed name.
     if (DialogSeam::exec(&dialog) != QDialog::Accepted)
         return std::nullopt;

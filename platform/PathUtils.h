@@ -1,6 +1,8 @@
 #pragma once
 // Small stateless helpers on paths, files and texts shared by the shell,
 // the editor and the tool windows. Paths use "/" as the separator.
+#include "platform/Export.h"
+
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -10,42 +12,42 @@
 namespace tw {
 
 // The path followed by "/" unless it already ends with one ("" gives "/").
-QString addslash(const QString& path);
+TW_PLATFORM_EXPORT QString addslash(const QString& path);
 
 // True when the path names a normal file: not a folder, not a device, pipe
 // or socket, and not hidden (a name starting with "."). When the last part
 // holds the wildcards "*" or "?", true when any normal file of that folder
 // matches it (case-sensitive).
-bool fileFound(const QString& path);
+TW_PLATFORM_EXPORT bool fileFound(const QString& path);
 
 // False for the empty text and for a path ending with "/"; else fileFound.
-bool FileExists(const QString& path);
+TW_PLATFORM_EXPORT bool FileExists(const QString& path);
 
 // The URL shellOpen hands to the desktop for a target: a web address
 // ("scheme:..." or "www....") as it stands, anything else as a local file
 // (relative paths against the current folder).
-QUrl shellOpenUrl(const QString& target);
+TW_PLATFORM_EXPORT QUrl shellOpenUrl(const QString& target);
 
 // Opens a file with its registered program, or a web address in the
 // browser. Failures are not reported. An empty target does nothing.
-void shellOpen(const QString& target);
+TW_PLATFORM_EXPORT void shellOpen(const QString& target);
 
 // Replaces the call that hands shellOpen's URL to the desktop (tests record
 // the URL instead of opening anything). An empty function restores
 // QDesktopServices::openUrl. Answers the one in use before.
 using UrlOpener = std::function<void(const QUrl&)>;
-UrlOpener setUrlOpener(UrlOpener opener);
+TW_PLATFORM_EXPORT UrlOpener setUrlOpener(UrlOpener opener);
 
 // The part of the path after its last "/"; the whole text when it has none.
-QString fileTitle(const QVariant& path);
+TW_PLATFORM_EXPORT QString fileTitle(const QVariant& path);
 
 // Occurrences of pattern in text, overlapping ones included ("aa" occurs
 // twice in "aaa"), compared case-sensitively. An empty pattern gives 0.
-qsizetype countOf(const QString& text, const QString& pattern);
+TW_PLATFORM_EXPORT qsizetype countOf(const QString& text, const QString& pattern);
 
 // "" for a null or invalid value (a database field without a value), else
 // the value as text.
-QString nullToEmpty(const QVariant& value);
+TW_PLATFORM_EXPORT QString nullToEmpty(const QVariant& value);
 
 // One part of a path, chosen by code:
 //   "1" "DV"                   drive (always empty: there are no drive letters)
@@ -57,10 +59,10 @@ QString nullToEmpty(const QVariant& value);
 //   "7" "DB"                   drive, folder and base (the path without its extension)
 // Any other code (compared exactly) gives "". A path ending with "/" has no
 // name, base or extension.
-QString parsePath(const QString& path, const QVariant& code);
+TW_PLATFORM_EXPORT QString parsePath(const QString& path, const QVariant& code);
 
 // The canonical form of an absolute path (links resolved), or "" when the
 // path does not exist or is relative.
-QString longPathName(const QString& path);
+TW_PLATFORM_EXPORT QString longPathName(const QString& path);
 
 } // namespace tw

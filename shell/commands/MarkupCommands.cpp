@@ -1,4 +1,4 @@
-#include "editor/MarkupCommands.h"
+#include "shell/commands/MarkupCommands.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"

@@ -1,13 +1,11 @@
-#include "editor/DateTimeDialog.h"
+#include "tools/DateTimeDialog.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
-#include "platform/DialogSeam.h"
+#include "editor/EditorHost.h"
 #include "model/ProgramFacts.h"
-#include "shell/HelpAccess.h"
-#include "shell/MainWindow.h"
-#include "shell/Startup.h"
+#include "platform/DialogSeam.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -200,7 +198,7 @@ QString dateTimeValue(const QString& name, const QDateTime& at, const QLocale& l
     return formatDateTime(name, at, locale);
 }
 
-frmDateAndTime::frmDateAndTime(QWidget* parent)
+DateTimeDialog::DateTimeDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
 {
@@ -238,10 +236,10 @@ frmDateAndTime::frmDateAndTime(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmDateAndTime::choose);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDateAndTime::cancel);
-    connect(btnHelp, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, &frmDateAndTime::choose);
+    connect(cmdOK, &QPushButton::clicked, this, &DateTimeDialog::choose);
+    connect(cmdCancel, &QPushButton::clicked, this, &DateTimeDialog::cancel);
+    connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, &DateTimeDialog::choose);
 
     fill();
 
@@ -262,7 +260,7 @@ frmDateAndTime::frmDateAndTime(QWidget* parent)
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void frmDateAndTime::fill()
+void DateTimeDialog::fill()
 {
     List1->clear();
     const std::function<QDateTime()>& clock = dateTimeClock();
@@ -273,7 +271,7 @@ void frmDateAndTime::fill()
     List1->setCurrentRow(0);
 }
 
-QString frmDateAndTime::selectedValue() const
+QString DateTimeDialog::selectedValue() const
 {
     const QListWidgetItem* item = List1->currentItem();
     if (!item)
@@ -281,17 +279,17 @@ QString frmDateAndTime::selectedValue() const
     return item->text().section(QLatin1Char('\t'), 0, 0);
 }
 
-void frmDateAndTime::choose()
+void DateTimeDialog::choose()
 {
     accept();
 }
 
-void frmDateAndTime::cancel()
+void DateTimeDialog::cancel()
 {
     reject();
 }
 
-void frmDateAndTime::keyPressEvent(QKeyEvent* event)
+void DateTimeDialog::keyPressEvent(QKeyEvent* event)
 {
     // No key closes the dialog but Enter for the default button.
     if (event->key() == Qt::Key_Escape) {
@@ -301,7 +299,7 @@ void frmDateAndTime::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool frmDateAndTime::eventFilter(QObject* watched, QEvent* event)
+bool DateTimeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == List1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -315,11 +313,9 @@ bool frmDateAndTime::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<QString> showDateAndTime(QWidget* owner)
 {
-    if (!owner) {
-        if (Shell* shell = Shell::instance())
-            owner = shell->mainWindow();
-    }
-    frmDateAndTime dialog(owner);
+    if (!owner)
+        owner = editorHost().mainWindow();
+    DateTimeDialog dialog(owner);
     // A scripted answer may only give the result: OK takes the selected
     // entry, anything else counts as Cancel.
     if (DialogSeam::exec(&dialog) != QDialog::Accepted)

@@ -11,10 +11,10 @@ class QLabel;
 
 namespace tw {
 
-class frmInsertAnchor : public QDialog {
+class AnchorDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmInsertAnchor(QWidget* parent = nullptr);
+    explicit AnchorDialog(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -33,7 +33,7 @@ private:
     void chooseFile();
 };
 
-// Shows frmInsertAnchor modally over the owner; answers the typed name,
+// Shows AnchorDialog modally over the owner; answers the typed name,
 // nothing when it was cancelled.
 std::optional<QString> showInsertAnchor(QWidget* owner = nullptr);
 // Asks for an anchor name and inserts <a name="name"> (the "<a name=" part

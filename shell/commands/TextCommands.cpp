@@ -1,7 +1,7 @@
-#include "editor/TextCommands.h"
+#include "shell/commands/TextCommands.h"
 
-#include "editor/AnchorDialog.h"
-#include "editor/DateTimeDialog.h"
+#include "tools/AnchorDialog.h"
+#include "tools/DateTimeDialog.h"
 #include "editor/LineConversions.h"
 #include "editor/Markers.h"
 #include "shell/CommandDispatcher.h"

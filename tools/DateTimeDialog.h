@@ -33,10 +33,10 @@ QString formatDateTime(const QString& pattern, const QDateTime& at, const QLocal
 // the pattern it spells.
 QString dateTimeValue(const QString& name, const QDateTime& at, const QLocale& locale = QLocale());
 
-class frmDateAndTime : public QDialog {
+class DateTimeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDateAndTime(QWidget* parent = nullptr);
+    explicit DateTimeDialog(QWidget* parent = nullptr);
 
     // The selected entry up to its first tab (the whole entry without one).
     QString selectedValue() const;
@@ -56,7 +56,7 @@ private:
     void cancel();
 };
 
-// Shows frmDateAndTime modally over the owner; answers the chosen value,
+// Shows DateTimeDialog modally over the owner; answers the chosen value,
 // nothing when it was cancelled.
 std::optional<QString> showDateAndTime(QWidget* owner = nullptr);
 // The insert-date-and-time command: with a document open, the dialog, and

@@ -1,4 +1,4 @@
-#include "shell/PathUtils.h"
+#include "platform/PathUtils.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,0 +1,17 @@
+#pragma once
+// The options command: the options dialog, then the editor colours now in
+// force on every document.
+#include <functional>
+
+namespace tw {
+
+class CommandDispatcher;
+
+// The options dialog, shown modally by goOptions; unset shows nothing.
+std::function<void()>& optionsDialog();
+
+void goOptions();
+
+void installOptionsCommand(CommandDispatcher& dispatcher);
+
+} // namespace tw
