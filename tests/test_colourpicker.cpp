@@ -1,11 +1,14 @@
 // The colour picker component and its editing panel: the panel's rules for
 // typed text, bars, swatches, the palette picture and the named colours; the
 // picker's members, its dialog's endings and the user colours it keeps.
+#include "tests/support/ComponentFolder.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/BuilderColour.h"
 #include "components/common/ColourPanel.h"
 #include "components/common/ColourPickerClient.h"
+#include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
@@ -351,6 +354,27 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVERIFY(stillOpen);
+    }
+
+    // Help without the help viewer: the message, the picker still open, the pointer normal.
+    void helpWithoutViewer()
+    {
+        test::ComponentFolder folder;
+        folder.add("TWColour").use();
+        DialogSeam::clearEvents();
+        bool closed = true;
+        bool busy = true;
+        usePicker(programFolder(), 0, [&](QDialog* d) {
+            QSignalSpy finished(d, &QDialog::finished);
+            press(d, "cmdHelp");
+            closed = finished.count() > 0;
+            busy = Busy::isBusy();
+            press(d, "Command1");
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(test::messages(), QStringList{QStringLiteral("Error can not open `TWhelp.DLL`")});
+        QVERIFY(!closed);
+        QVERIFY(!busy);
     }
 
     // Stored colours that are not colours read as white; a missing database leaves the list empty.
