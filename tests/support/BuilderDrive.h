@@ -4,6 +4,7 @@
 #include "components/common/BuilderClient.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
+#include "tests/support/DialogControls.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -17,15 +18,7 @@ namespace tw::test {
 template <typename T = QWidget>
 T* child(QDialog* d, const char* name)
 {
-    auto* w = d->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s in %s", name, qPrintable(d->objectName()));
-    return w;
-}
-
-inline void press(QDialog* d, const char* name)
-{
-    child<QPushButton>(d, name)->click();
+    return control<T>(d, name);
 }
 
 struct BuilderDrive {
