@@ -43,6 +43,7 @@
 #include "shell/commands/TagCommands.h"
 #include "shell/commands/TextCommands.h"
 #include "shell/commands/ToolWindowCommands.h"
+#include "tools/ToolWindowMakers.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -149,6 +150,8 @@ bool Shell::start(const QString& commandLine)
     m_dispatcher = std::make_unique<CommandDispatcher>();
     // Every window without an icon of its own shows the program's.
     QApplication::setWindowIcon(programIcon());
+    if (!toolWindowFactory())
+        toolWindowFactory() = makeToolWindow;
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->onUnload = [this] { releaseLongLived(); };
     m_mainWindow->load();

@@ -1,0 +1,30 @@
+#include "tools/ToolWindowMakers.h"
+
+#include <QWidget>
+
+namespace tw {
+
+namespace {
+
+struct ToolWindowMaker {
+    const char* name;
+    QWidget* (*make)(QWidget* parent);
+};
+
+// One row per built tool window.
+constexpr ToolWindowMaker kMakers[] = {
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+QWidget* makeToolWindow(const QString& name, QWidget* parent)
+{
+    for (const ToolWindowMaker& maker : kMakers) {
+        if (maker.name && name == QLatin1String(maker.name))
+            return maker.make(parent);
+    }
+    return nullptr;
+}
+
+} // namespace tw
