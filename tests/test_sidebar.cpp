@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
@@ -332,6 +333,8 @@ private slots:
         QCOMPARE(bar->picwidth->text(), QString("0"));
         QCOMPARE(bar->picheight->text(), QString("0"));
         QVERIFY(bar->previewpic->isHidden());
+        // Its tag carries no size that would hide it.
+        QCOMPARE(bar->pictureTagText("bad.gif"), "<img src=\"" + folder + "bad.gif\">");
     }
 
     void largeJpegDecodedSmall()
@@ -458,14 +461,17 @@ private slots:
         QCOMPARE(bar->lstOpenFiles->currentRow(), 1);
         QCOMPARE(activeDocument()->caption(), folder + "two.htm");
 
-        // A rebuild that selects the active line again is no new choice.
+        // The refresh marks another document's line without choosing it: the
+        // newer message stays.
         showStatus("kept", StatusKind::Plain);
+        shell.main()->findChild<QMdiArea*>("documents")->setActiveSubWindow(documentWindows().first());
         shell.main()->resortdocs_Timer();
+        QCOMPARE(bar->lstOpenFiles->currentRow(), 0);
         QCOMPARE(shell.main()->statusText(), QString("kept"));
 
-        bar->openDocumentClicked(bar->lstOpenFiles->item(0));
-        QCOMPARE(activeDocument()->caption(), folder + "one.htm");
-        QCOMPARE(shell.main()->statusText(), folder + "one.htm");
+        bar->openDocumentClicked(bar->lstOpenFiles->item(1));
+        QCOMPARE(activeDocument()->caption(), folder + "two.htm");
+        QCOMPARE(shell.main()->statusText(), folder + "two.htm");
 
         bar->smnudocumebt->findChild<QAction*>("smnuHideOpen")->trigger();
         QCOMPARE(Settings::get("TARN2002", keys::secSettings, keys::showOpenFileBar), QString("False"));
@@ -475,7 +481,7 @@ private slots:
         QAction* closeCurrent = bar->smnudocumebt->findChild<QAction*>("smnuCloseCurrent");
         closeCurrent->trigger();
         QCOMPARE(openDocCount(), 1);
-        QCOMPARE(documentWindows().first()->caption(), folder + "two.htm");
+        QCOMPARE(documentWindows().first()->caption(), folder + "one.htm");
         closeCurrent->trigger();
         QCOMPARE(openDocCount(), 0);
         closeCurrent->trigger();

@@ -401,22 +401,19 @@ QString SideBar::pictureTagText(const QString& fileName)
         previewFor(found.isEmpty() ? nullptr : found.first());
     }
     QString text = tagCase(QStringLiteral("<img src=\"")) + linkFor(path) + QLatin1Char('"');
-    if (includeHeightAndWidth())
+    // A picture that could not be read has no size to give: 0 x 0 would hide it.
+    if (includeHeightAndWidth() && m_previewSize.isValid() && !m_previewSize.isEmpty())
         text += tagCase(QStringLiteral(" width=\"%1\" height=\"%2\"").arg(picwidth->text(), picheight->text()));
     return text + QLatin1Char('>');
 }
 
 void SideBar::openDocumentRowChanged(int row)
 {
-    QListWidgetItem* item = lstOpenFiles->item(row);
-    if (!item)
-        return;
-    // The refresh rebuilds the list and selects the active document again:
-    // only another document is a new choice.
-    const QString tag = item->text().section(QLatin1Char(':'), 0, 0);
-    if (tag == m_lastDocumentTag)
-        return;
-    openDocumentClicked(item);
+    // The refresh marks the active document's line without choosing it
+    // again: a newer status message and the focus stay where they are. A
+    // line the user moves to by keyboard is a choice.
+    if (lstOpenFiles->hasFocus())
+        openDocumentClicked(lstOpenFiles->item(row));
 }
 
 void SideBar::openDocumentClicked(QListWidgetItem* item)
@@ -424,7 +421,6 @@ void SideBar::openDocumentClicked(QListWidgetItem* item)
     if (!item)
         return;
     const QString tag = item->text().section(QLatin1Char(':'), 0, 0);
-    m_lastDocumentTag = tag;
     const SideBarServices& services = sideBarServices();
     const bool startingUp = services.startingUp && services.startingUp();
     for (DocumentWindow* window : documentWindows()) {
@@ -453,6 +449,7 @@ void SideBar::previewFor(QListWidgetItem* item)
 {
     if (!item) {
         m_previewPath.clear();
+        m_previewSize = QSize();
         return;
     }
     const QString path = m_picFolder + item->text();
@@ -469,6 +466,7 @@ void SideBar::previewFor(QListWidgetItem* item)
         previewpic->setGeometry(preview.placed);
         previewpic->show();
     }
+    m_previewSize = preview.natural;
     picwidth->setText(QString::number(preview.natural.width()));
     picheight->setText(QString::number(preview.natural.height()));
     picfile->setText(item->text());
@@ -498,25 +496,26 @@ void SideBar::pictureDoubleClicked(QListWidgetItem* item)
 
 void SideBar::chooseHtmlFolder()
 {
-    const QString chosen = browseForFolder(folderWithSlash(m_htmlFolder), window());
-    if (chosen == kFolderCancel)
-        return;
-    workFolders().htmlFolder = chosen;
-    setHtmlFolder(chosen);
-    Settings::set(programFacts().strREGENTRY, keys::secFolders, keys::htmlFolder, chosen);
-    Command2->setToolTip(chosen);
-    refocusEditor();
+    chooseFolder(false);
 }
 
 void SideBar::choosePictureFolder()
 {
-    const QString chosen = browseForFolder(folderWithSlash(m_picFolder), window());
+    chooseFolder(true);
+}
+
+void SideBar::chooseFolder(bool pictures)
+{
+    const QString chosen = browseForFolder(folderWithSlash(pictures ? m_picFolder : m_htmlFolder), window());
     if (chosen == kFolderCancel)
         return;
-    workFolders().picFolder = chosen;
-    setPictureFolder(chosen);
-    Settings::set(programFacts().strREGENTRY, keys::secFolders, keys::picFolder, chosen);
-    Command1->setToolTip(chosen);
+    (pictures ? workFolders().picFolder : workFolders().htmlFolder) = chosen;
+    if (pictures)
+        setPictureFolder(chosen);
+    else
+        setHtmlFolder(chosen);
+    Settings::set(programFacts().strREGENTRY, keys::secFolders, pictures ? keys::picFolder : keys::htmlFolder, chosen);
+    (pictures ? Command1 : Command2)->setToolTip(chosen);
     refocusEditor();
 }
 

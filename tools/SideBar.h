@@ -128,6 +128,7 @@ public:
     static SideBar* instance();
 
 private:
+    void chooseFolder(bool pictures);
     void fill(QListWidget* list, const QString& folder, const QString& pattern);
     void previewFor(QListWidgetItem* item);
     void openDocumentRowChanged(int row);
@@ -136,7 +137,7 @@ private:
     QString m_picFolder;
     QString m_htmlPattern;
     QString m_previewPath;
-    QString m_lastDocumentTag;
+    QSize m_previewSize;
     QPixmap m_previewPixmap;
 };
 
