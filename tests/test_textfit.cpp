@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/FloatColour.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -132,6 +133,14 @@ private slots:
         problems = test::shownTextFitProblems(findReplaceDialog());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         findReplaceDialog()->close();
+    }
+
+    // The Colour tab, shown on its own at its designed size.
+    void toolboxTabsShowTheirTexts()
+    {
+        frmFloatColour colour;
+        QStringList problems = test::shownTextFitProblems(&colour);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
     void mainWindowShowsItsBars()
