@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
 
 #include <QLabel>
@@ -135,11 +136,14 @@ private slots:
         findReplaceDialog()->close();
     }
 
-    // The Colour tab, shown on its own at its designed size.
+    // The toolbox tabs, each shown on its own at its designed size.
     void toolboxTabsShowTheirTexts()
     {
         frmFloatColour colour;
         QStringList problems = test::shownTextFitProblems(&colour);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        frmFloatChars chars;
+        problems = test::shownTextFitProblems(&chars);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 

@@ -1,5 +1,6 @@
 #include "tools/ToolWindowMakers.h"
 
+#include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
 
 #include <QWidget>
@@ -15,6 +16,7 @@ struct ToolWindowMaker {
 
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
+    {"frmFloatChars", makeFloatChars},
     {"frmFloatColour", makeFloatColour},
     {nullptr, nullptr},
 };

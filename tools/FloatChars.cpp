@@ -1,0 +1,226 @@
+#include "tools/FloatChars.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/EditorHost.h"
+#include "model/ProgramFacts.h"
+#include "platform/TextCodec.h"
+#include "tools/FormLoadSteps.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+
+constexpr int kTwips = 15;
+constexpr int kHelpPage = 135;
+
+// A list's default tab stops: every 32 dialog units, a dialog unit being a
+// quarter of the font's average character width.
+qreal tabStop(const QFontMetricsF& fm)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return 32.0 * fm.horizontalAdvance(alphabet) / alphabet.size() / 4.0;
+}
+
+// Draws a line's tabs at the list's tab stops; the item text stays as it is.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setTabStopDistance(tabStop(QFontMetricsF(opt.font)));
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                          opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                              : QPalette::Text));
+        painter->drawText(QRectF(area), text, layout);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics fm(option.font);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int width = fm.size(Qt::TextExpandTabs | Qt::TextSingleLine, text,
+                                  int(tabStop(QFontMetricsF(option.font))))
+                              .width();
+        size.setWidth(width + 2 * fm.averageCharWidth());
+        return size;
+    }
+};
+
+} // namespace
+
+CharacterList::CharacterList(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("List2"));
+    setItemDelegate(new TabStopDelegate(this));
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+QString CharacterList::chosenReference() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item ? item->data(Reference).toString() : QString();
+}
+
+QMimeData* CharacterList::dragData() const
+{
+    auto* data = new QMimeData;
+    data->setText(chosenReference());
+    return data;
+}
+
+void CharacterList::startDrag(Qt::DropActions)
+{
+    if (!currentItem())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragData());
+    // The line stays in the list whatever the drop does.
+    drag->exec(Qt::MoveAction);
+}
+
+frmFloatChars::frmFloatChars(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmFloatChars"));
+    setWindowTitle(QStringLiteral("TARN Toolbox"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    List2 = new CharacterList(this);
+    layout->addWidget(List2, 1);
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Picture4_2"));
+    strip->setAutoFillBackground(true);
+    strip->setBackgroundRole(QPalette::Dark);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    Command5 = new QPushButton(QStringLiteral("To &Doc"), strip);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    cmdHelp2 = new QPushButton(QStringLiteral("&Help"), strip);
+    cmdHelp2->setObjectName(QStringLiteral("cmdHelp2"));
+    for (auto [button, twips] : {std::pair{Command5, 795}, std::pair{cmdHelp2, 855}}) {
+        button->setAutoDefault(false);
+        button->setMinimumWidth(std::max(twips / kTwips, button->sizeHint().width()));
+    }
+    stripLayout->addWidget(Command5);
+    stripLayout->addStretch();
+    stripLayout->addWidget(cmdHelp2);
+    strip->setFixedHeight(std::max(315 / kTwips, Command5->sizeHint().height()));
+    layout->addWidget(strip);
+
+    connect(Command5, &QPushButton::clicked, this, [this] { toDoc(); });
+    connect(List2, &QListWidget::itemDoubleClicked, this, [this] { toDoc(); });
+    connect(cmdHelp2, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    resize(4815 / kTwips, 4455 / kTwips);
+    load();
+}
+
+QString frmFloatChars::characterOf(std::optional<int> code)
+{
+    if (!code || *code < 0 || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF))
+        return {};
+    QString text;
+    if (*code <= 0xFF)
+        text = TextCodec::decode(QByteArray(1, char(*code))).text;
+    else
+        text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&*code), 1);
+    // A control character would break the line (a tab would shift its columns).
+    if (text.isEmpty() || text.at(0).category() == QChar::Other_Control)
+        return {};
+    return text;
+}
+
+QString frmFloatChars::entryText(const CharacterRecord& record)
+{
+    QString entry = QLatin1Char(' ') + characterOf(record.code) + QLatin1Char('\t');
+    if (record.code)
+        entry += QString::number(*record.code);
+    entry += QLatin1Char('\t') + record.htmlCode.value_or(QString()) + QLatin1Char(';') + QLatin1Char('\t')
+           + record.description.value_or(QString());
+    return entry;
+}
+
+void frmFloatChars::load()
+{
+    FormLoadSteps steps;
+    myIsLoading = true;
+    steps.step(QStringLiteral("1:Help Mode"));
+    cmdHelp2->setText(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"));
+    steps.step(QStringLiteral("6:Set Tabs"));
+    steps.step(QStringLiteral("8:Create Workspace"));
+    steps.step(QStringLiteral("9:Open Database"));
+    if (!m_db.open(programFacts().appPath + QStringLiteral("tarnsrc.db")))
+        steps.fail(kErrFileNotFound, m_db.errorString());
+
+    steps.step(QStringLiteral("14:Open Recordset html"));
+    std::vector<CharacterRecord> rows;
+    if (!m_db.isOpen()) {
+        steps.fail(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    } else {
+        rows = m_db.characters();
+        if (!m_db.errorString().isEmpty())
+            steps.fail(kErrTableNotFound, m_db.errorString());
+        else if (rows.empty())
+            steps.fail(kErrNoCurrentRecord, QStringLiteral("No current record."));
+    }
+
+    List2->clear();
+    steps.step(QStringLiteral("15:Add Codes"));
+    List2->setUpdatesEnabled(false);
+    for (const CharacterRecord& r : rows) {
+        auto* item = new QListWidgetItem(entryText(r));
+        item->setData(CharacterList::Reference, r.htmlCode.value_or(QString()) + QLatin1Char(';'));
+        item->setData(CharacterList::CodeText, r.code ? QString::number(*r.code) : QString());
+        List2->addItem(item);
+    }
+    List2->setUpdatesEnabled(true);
+    myIsLoading = false;
+}
+
+void frmFloatChars::toDoc()
+{
+    // With no line chosen there is nothing to put in (the selection stays).
+    if (!List2->currentItem())
+        return;
+    insertHTML(List2->chosenReference());
+}
+
+QWidget* makeFloatChars(QWidget* parent)
+{
+    return new frmFloatChars(parent);
+}
+
+} // namespace tw
