@@ -220,8 +220,8 @@ private slots:
         panel.setNamedColours({{"Aqua", "00ffff"}, {"Broken", "12345"}, {"Cyan", "00FFFF"}, {"Odd", "zz0000"}});
         QCOMPARE(panel.ListView1->topLevelItemCount(), 4);
         QCOMPARE(panel.ListView1->topLevelItem(2)->text(2), QStringLiteral("#00FFFF"));
-        const QImage broken = panel.ListView1->topLevelItem(1)->icon(0).pixmap(14, 14).toImage();
-        QCOMPARE(QColor(broken.pixel(7, 7)), QColor(Qt::black));
+        QCOMPARE(panel.ListView1->topLevelItem(1)->data(0, ColourPanel::kSwatchRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(panel.ListView1->topLevelItem(2)->data(0, ColourPanel::kSwatchRole).value<QColor>(), QColor(0, 255, 255));
 
         panel.setComponents(0, 255, 255);
         QVERIFY(!panel.Label19->isHidden());

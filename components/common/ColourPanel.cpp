@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -187,6 +188,31 @@ QImage drawPalette()
     return image;
 }
 
+// The named colours' icon column: a 10 x 10 square of the row's colour in a
+// white and black frame, painted from the row's data (no picture per row).
+class SwatchIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant data = index.data(ColourPanel::kSwatchRole);
+        if (!data.isValid())
+            return;
+        QRect frame(0, 0, 14, 14);
+        frame.moveTopLeft(QPoint(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 14) / 2));
+        painter->fillRect(frame, Qt::black);
+        painter->fillRect(frame.adjusted(1, 1, -1, -1), Qt::white);
+        painter->fillRect(frame.adjusted(2, 2, -2, -2), data.value<QColor>());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(18, 16));
+    }
+};
+
 // The palette picture's box: hovering and clicks sample the drawn image.
 class PaletteLabel : public QLabel {
 public:
@@ -352,7 +378,7 @@ void ColourPanel::makeControls()
     ListView1->setColumnWidth(0, 400 / kTwips);
     ListView1->setColumnWidth(1, 1500 / kTwips);
     ListView1->setColumnWidth(2, 1000 / kTwips);
-    ListView1->setIconSize(QSize(14, 14));
+    ListView1->setItemDelegateForColumn(0, new SwatchIconDelegate(ListView1));
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listRule(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { if (onChosen) onChosen(); });
 
@@ -698,18 +724,11 @@ void ColourPanel::setNamedColours(const std::vector<NamedColour>& colours)
     rows.reserve(qsizetype(colours.size()));
     for (const NamedColour& c : colours) {
         const bool valid = isSixHex(c.code);
-        QPixmap icon(14, 14);
-        icon.fill(Qt::black);
-        {
-            QPainter p(&icon);
-            p.fillRect(1, 1, 12, 12, Qt::white);
-            QString r = c.code.mid(0, 2), g = c.code.mid(2, 2), b = c.code.mid(4, 2);
-            p.fillRect(2, 2, 10, 10,
-                       valid ? QColor(colour::hexToByte(r), colour::hexToByte(g), colour::hexToByte(b))
-                             : QColor(Qt::black));
-        }
         auto* item = new QTreeWidgetItem({QString(), c.name, QLatin1Char('#') + c.code});
-        item->setIcon(0, QIcon(icon));
+        QString r = c.code.mid(0, 2), g = c.code.mid(2, 2), b = c.code.mid(4, 2);
+        item->setData(0, kSwatchRole,
+                      valid ? QColor(colour::hexToByte(r), colour::hexToByte(g), colour::hexToByte(b))
+                            : QColor(Qt::black));
         rows.append(item);
         if (valid && !m_names.contains(c.code.toUpper()))
             m_names.insert(c.code.toUpper(), c.name);

@@ -34,6 +34,9 @@ public:
 
     enum class Style { Picker, Tab };
 
+    // The named colours' rows hold their swatch colour in the first column's data.
+    static constexpr int kSwatchRole = Qt::UserRole;
+
     explicit ColourPanel(QWidget* parent = nullptr, Style style = Style::Picker);
     Style style() const { return m_style; }
     // The tab's column of buttons under "<<< &Add to Custom"; null in the picker.
