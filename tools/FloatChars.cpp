@@ -5,15 +5,12 @@
 #include "model/ProgramFacts.h"
 #include "platform/TextCodec.h"
 #include "tools/FormLoadSteps.h"
+#include "tools/TabStopDelegate.h"
+#include "tools/ToolboxStrip.h"
 
-#include <QApplication>
 #include <QDrag>
-#include <QHBoxLayout>
 #include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -23,61 +20,15 @@ namespace {
 constexpr int kTwips = 15;
 constexpr int kHelpPage = 135;
 
-// A list's default tab stops: every 32 dialog units, a dialog unit being a
-// quarter of the font's average character width.
-qreal tabStop(const QFontMetricsF& fm)
-{
-    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return 32.0 * fm.horizontalAdvance(alphabet) / alphabet.size() / 4.0;
-}
-
-// Draws a line's tabs at the list's tab stops; the item text stays as it is.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
-        layout.setWrapMode(QTextOption::NoWrap);
-        layout.setTabStopDistance(tabStop(QFontMetricsF(opt.font)));
-        painter->save();
-        painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-                                          opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                              : QPalette::Text));
-        painter->drawText(QRectF(area), text, layout);
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const QFontMetrics fm(option.font);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const int width = fm.size(Qt::TextExpandTabs | Qt::TextSingleLine, text,
-                                  int(tabStop(QFontMetricsF(option.font))))
-                              .width();
-        size.setWidth(width + 2 * fm.averageCharWidth());
-        return size;
-    }
-};
+// A list's default tab stops: every 32 dialog units.
+constexpr int kTabStopUnits = 32;
 
 } // namespace
 
 CharacterList::CharacterList(QWidget* parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("List2"));
-    setItemDelegate(new TabStopDelegate(this));
+    setItemDelegate(new TabStopDelegate(kTabStopUnits, true, this));
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::MoveAction);
@@ -121,25 +72,11 @@ frmFloatChars::frmFloatChars(QWidget* parent) : QWidget(parent)
     List2 = new CharacterList(this);
     layout->addWidget(List2, 1);
 
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Picture4_2"));
-    strip->setAutoFillBackground(true);
-    strip->setBackgroundRole(QPalette::Dark);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    Command5 = new QPushButton(QStringLiteral("To &Doc"), strip);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    cmdHelp2 = new QPushButton(QStringLiteral("&Help"), strip);
-    cmdHelp2->setObjectName(QStringLiteral("cmdHelp2"));
-    for (auto [button, twips] : {std::pair{Command5, 795}, std::pair{cmdHelp2, 855}}) {
-        button->setAutoDefault(false);
-        button->setMinimumWidth(std::max(twips / kTwips, button->sizeHint().width()));
-    }
-    stripLayout->addWidget(Command5);
-    stripLayout->addStretch();
-    stripLayout->addWidget(cmdHelp2);
-    strip->setFixedHeight(std::max(315 / kTwips, Command5->sizeHint().height()));
-    layout->addWidget(strip);
+    const ToolboxStrip strip = makeToolboxStrip(this, QStringLiteral("Picture4_2"), QStringLiteral("Command5"),
+                                                QStringLiteral("cmdHelp2"));
+    Command5 = strip.toDoc;
+    cmdHelp2 = strip.help;
+    layout->addWidget(strip.strip);
 
     connect(Command5, &QPushButton::clicked, this, [this] { toDoc(); });
     connect(List2, &QListWidget::itemDoubleClicked, this, [this] { toDoc(); });

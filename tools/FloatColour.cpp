@@ -8,8 +8,8 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "tools/FormLoadSteps.h"
+#include "tools/ToolboxStrip.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -39,15 +39,6 @@ struct ReloadLoadedTab {
     }
 };
 
-QPushButton* stripButton(const QString& caption, const QString& name, int widthTwips, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(std::max(widthTwips / kTwips, b->sizeHint().width()));
-    return b;
-}
-
 } // namespace
 
 frmFloatColour::frmFloatColour(QWidget* parent) : QWidget(parent)
@@ -70,20 +61,11 @@ frmFloatColour::frmFloatColour(QWidget* parent) : QWidget(parent)
         m_panel->commandColumn()->addWidget(b);
     }
 
-    // The button strip, in the application-workspace colour.
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Picture9"));
-    strip->setAutoFillBackground(true);
-    strip->setBackgroundRole(QPalette::Dark);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    Command4 = stripButton(QStringLiteral("To &Doc"), QStringLiteral("Command4"), 795, strip);
-    cmdHelp3 = stripButton(QStringLiteral("&Help"), QStringLiteral("cmdHelp3"), 855, strip);
-    stripLayout->addWidget(Command4);
-    stripLayout->addStretch();
-    stripLayout->addWidget(cmdHelp3);
-    strip->setFixedHeight(std::max(315 / kTwips, Command4->sizeHint().height()));
-    layout->addWidget(strip);
+    const ToolboxStrip strip = makeToolboxStrip(this, QStringLiteral("Picture9"), QStringLiteral("Command4"),
+                                                QStringLiteral("cmdHelp3"));
+    Command4 = strip.toDoc;
+    cmdHelp3 = strip.help;
+    layout->addWidget(strip.strip);
 
     m_panel->onChosen = [this] { toDoc(); };
     connect(Command4, &QPushButton::clicked, this, [this] { toDoc(); });
