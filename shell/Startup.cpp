@@ -44,6 +44,7 @@
 #include "shell/commands/TagCommands.h"
 #include "shell/commands/TextCommands.h"
 #include "shell/commands/ToolWindowCommands.h"
+#include "tools/FloatColour.h"
 #include "tools/ToolWindowMakers.h"
 
 #include <QApplication>
@@ -155,6 +156,7 @@ bool Shell::start(const QString& commandLine)
         toolWindowFactory() = makeToolWindow;
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->onUnload = [this] { releaseLongLived(); };
+    m_mainWindow->customColours = colourTabUserColours;
     m_mainWindow->load();
     wireCommands();
     installSideBar();

@@ -17,6 +17,8 @@
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "tools/FolderPicker.h"
+#include "tools/FloatChars.h"
+#include "tools/FloatColour.h"
 
 #include <QDir>
 #include <QLabel>
@@ -139,6 +141,17 @@ private slots:
         problems = test::shownTextFitProblems(findReplaceDialog());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         findReplaceDialog()->close();
+    }
+
+    // The toolbox tabs, each shown on its own at its designed size.
+    void toolboxTabsShowTheirTexts()
+    {
+        frmFloatColour colour;
+        QStringList problems = test::shownTextFitProblems(&colour);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        frmFloatChars chars;
+        problems = test::shownTextFitProblems(&chars);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
     void mainWindowShowsItsBars()

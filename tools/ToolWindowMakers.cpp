@@ -1,6 +1,8 @@
 #include "tools/ToolWindowMakers.h"
 
 #include "tools/SideBar.h"
+#include "tools/FloatChars.h"
+#include "tools/FloatColour.h"
 
 #include <QWidget>
 
@@ -16,6 +18,8 @@ struct ToolWindowMaker {
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
     {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
+    {"frmFloatChars", makeFloatChars},
+    {"frmFloatColour", makeFloatColour},
     {nullptr, nullptr},
 };
 
