@@ -245,7 +245,8 @@ void FloatCustom::refresh(int& position, bool report)
 void FloatCustom::openEditor(const QString& text)
 {
     newCustomText() = text;
-    showModifyCustom(window());
+    // Centred on the screen, as the program's commands show it.
+    showModifyCustom(nullptr);
     int position = comCustCat->currentIndex();
     CustomRefresh(position);
 }
