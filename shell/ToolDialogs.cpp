@@ -3,6 +3,7 @@
 #include "shell/CommandTable.h"
 #include "tools/ConfigBrowsersDialog.h"
 #include "tools/ModifyCustomDialog.h"
+#include "tools/FileNameCase.h"
 
 #include <QHash>
 
@@ -61,6 +62,7 @@ void registerProgramToolDialogs()
 {
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
     registerToolDialog(QStringLiteral("frmModifyCustom"), [](QWidget* owner) { showModifyCustom(owner); });
+    registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) { showFileNameCase(owner); });
 }
 
 } // namespace tw

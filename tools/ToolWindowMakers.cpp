@@ -1,6 +1,7 @@
 #include "tools/ToolWindowMakers.h"
 
 #include "tools/FloatCustom.h"
+#include "tools/SideBar.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ struct ToolWindowMaker {
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
     {"frmFloatCustom", &makeFloatCustom},
+    {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
     {nullptr, nullptr},
 };
 
