@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("date and time") << "TOOLBAR|MNUTIMEDATE" << "frmDateAndTime";
         QTest::newRow("customise") << "TOOLBAR|MNUCUSTOMIZETOOLBAR" << "frmCustomize";
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
+        QTest::newRow("snippet editor") << "CUSTOMTEXT" << "frmModifyCustom";
         QTest::newRow("file-name case") << "FILENAMECASE" << "frmFileNameCase";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
