@@ -38,5 +38,6 @@ function(tw_add_component lib)
     PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${_out}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     AUTOMOC_MOC_OPTIONS "-I${CMAKE_CURRENT_BINARY_DIR}")
+  tw_merge_units(${lib})
   set_property(GLOBAL APPEND PROPERTY TW_COMPONENTS ${lib})
 endfunction()

@@ -17,13 +17,13 @@ namespace tw {
 
 namespace {
 
-using Entry = std::pair<QString, QString>;
+using KeyValue = std::pair<QString, QString>;
 
 // The groups of a desktop-entry style file ("[Group]" then "Key=Value"
 // lines), in file order. Comments and malformed lines are skipped.
-std::vector<std::pair<QString, std::vector<Entry>>> readGroups(const QString& path)
+std::vector<std::pair<QString, std::vector<KeyValue>>> readGroups(const QString& path)
 {
-    std::vector<std::pair<QString, std::vector<Entry>>> groups;
+    std::vector<std::pair<QString, std::vector<KeyValue>>> groups;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return groups;
@@ -35,7 +35,7 @@ std::vector<std::pair<QString, std::vector<Entry>>> readGroups(const QString& pa
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            groups.emplace_back(trimmed.mid(1, trimmed.size() - 2), std::vector<Entry>{});
+            groups.emplace_back(trimmed.mid(1, trimmed.size() - 2), std::vector<KeyValue>{});
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -46,13 +46,13 @@ std::vector<std::pair<QString, std::vector<Entry>>> readGroups(const QString& pa
     return groups;
 }
 
-QString valueOf(const std::vector<std::pair<QString, std::vector<Entry>>>& groups, const QString& group,
+QString valueOf(const std::vector<std::pair<QString, std::vector<KeyValue>>>& groups, const QString& group,
                 const QString& key)
 {
     for (const auto& g : groups) {
         if (g.first != group)
             continue;
-        for (const Entry& e : g.second)
+        for (const KeyValue& e : g.second)
             if (e.first == key)
                 return e.second;
     }
@@ -167,7 +167,7 @@ QStringList DesktopApps::applicationFolders()
 QStringList DesktopApps::associatedIds(const QString& mimeType)
 {
     const QStringList files = mimeappsFiles();
-    std::vector<std::vector<std::pair<QString, std::vector<Entry>>>> lists;
+    std::vector<std::vector<std::pair<QString, std::vector<KeyValue>>>> lists;
     for (const QString& file : files)
         lists.push_back(readGroups(file));
 

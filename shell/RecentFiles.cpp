@@ -15,7 +15,7 @@ namespace tw {
 
 namespace {
 
-QString app()
+QString appKey()
 {
     return programFacts().strREGENTRY.isEmpty() ? QString(keys::appMain) : programFacts().strREGENTRY;
 }
@@ -43,7 +43,7 @@ RecentFileTable& recentFiles()
 
 void loadRecentFiles()
 {
-    const QString a = app();
+    const QString a = appKey();
     RecentFileTable& table = recentFiles();
     for (int n = 1; n <= kRecentFileCount; ++n) {
         RecentFile& e = table[n - 1];
@@ -56,7 +56,7 @@ void loadRecentFiles()
 
 void saveRecentFiles()
 {
-    const QString a = app();
+    const QString a = appKey();
     const RecentFileTable& table = recentFiles();
     for (int n = 1; n <= kRecentFileCount; ++n) {
         const RecentFile& e = table[n - 1];

@@ -13,10 +13,6 @@
 
 namespace tw {
 
-namespace {
-constexpr int kTwipsPerPixel = 15;
-}
-
 Splash::Splash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {

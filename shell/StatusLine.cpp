@@ -16,7 +16,7 @@ namespace tw {
 
 namespace {
 
-QColor fromColourValue(Colour v)
+QColor toQColor(Colour v)
 {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
@@ -114,8 +114,8 @@ void StatusLine::showStatus(const QString& message, StatusKind kind)
     case StatusKind::Red:
     case StatusKind::Green: {
         static constexpr Colour backgrounds[] = {0x800000, 0xFF, 0x8000};
-        p.setColor(QPalette::Window, fromColourValue(backgrounds[int(kind) - int(StatusKind::Navy)]));
-        p.setColor(QPalette::WindowText, fromColourValue(0xFFFFFF));
+        p.setColor(QPalette::Window, toQColor(backgrounds[int(kind) - int(StatusKind::Navy)]));
+        p.setColor(QPalette::WindowText, toQColor(0xFFFFFF));
         break;
     }
     case StatusKind::Keep:

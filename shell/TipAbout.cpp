@@ -35,7 +35,7 @@ namespace tw {
 namespace {
 constexpr int kTipHelpPage = 165;
 constexpr int kAboutHelpPage = 110;
-constexpr int kTwipsPerPixel = 15;
+constexpr int kTipTwipsPerPixel = 15;
 
 QString helpCaption(int page)
 {
@@ -271,8 +271,8 @@ AboutDialog::AboutDialog(QWidget* owner, int runTimes)
     vsbScroll->setFixedHeight(frame->height());
     const int range = inner->height() + 2 - frame->height();
     vsbScroll->setRange(0, qMax(0, range));
-    vsbScroll->setSingleStep(qMax(1, 90 / kTwipsPerPixel));
-    vsbScroll->setPageStep(qMax(1, 200 / kTwipsPerPixel));
+    vsbScroll->setSingleStep(qMax(1, 90 / kTipTwipsPerPixel));
+    vsbScroll->setPageStep(qMax(1, 200 / kTipTwipsPerPixel));
     vsbScroll->setEnabled(range > 0);
     connect(vsbScroll, &QScrollBar::valueChanged, inner, [inner](int value) { inner->move(1, 1 - value); });
 

@@ -19,7 +19,7 @@ namespace tw {
 
 namespace {
 
-constexpr int kHelpPage = 225;
+constexpr int kAnchorHelpPage = 225;
 // File must exist, path must exist, extension different, hide read-only.
 constexpr int kOpenFlags = 7172;
 
@@ -57,7 +57,7 @@ AnchorDialog::AnchorDialog(QWidget* parent)
     // rest of the dialog works as ever.
     Command4->setEnabled(editorHost().commonDialog() != nullptr);
 
-    cmdHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    cmdHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kAnchorHelpPage)
                                                    : QStringLiteral("&Help"),
                               this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -89,7 +89,7 @@ AnchorDialog::AnchorDialog(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &AnchorDialog::choose);
     connect(Command2, &QPushButton::clicked, this, &AnchorDialog::cancel);
     connect(Command4, &QPushButton::clicked, this, &AnchorDialog::chooseFile);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kAnchorHelpPage); });
 
     Text1->clear();
 }

@@ -22,7 +22,7 @@ namespace tw {
 
 namespace {
 
-constexpr int kHelpPage = 320;
+constexpr int kBrowsersHelpPage = 320;
 constexpr int kTwipsPerPixel = 15;
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent)
@@ -94,7 +94,7 @@ ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
+    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kBrowsersHelpPage) : QStringLiteral("&Help"),
                      QStringLiteral("cmdHelp"), this);
     cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
@@ -118,7 +118,7 @@ ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kBrowsersHelpPage); });
 
     load();
 }

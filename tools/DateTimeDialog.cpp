@@ -21,7 +21,7 @@ namespace tw {
 
 namespace {
 
-constexpr int kHelpPage = 210;
+constexpr int kDateTimeHelpPage = 210;
 // The tab stop of the list, in dialog units.
 constexpr int kTabStopUnits = 100;
 
@@ -173,7 +173,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1->setItemDelegate(new TabStopDelegate(kTabStopUnits, false, List1));
     List1->installEventFilter(this);
 
-    btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)
+    btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kDateTimeHelpPage)
                                                    : QStringLiteral("&Help"),
                               this);
     btnHelp->setObjectName(QStringLiteral("btnHelp"));
@@ -199,7 +199,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &DateTimeDialog::choose);
     connect(cmdCancel, &QPushButton::clicked, this, &DateTimeDialog::cancel);
-    connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kDateTimeHelpPage); });
     connect(List1, &QListWidget::itemDoubleClicked, this, &DateTimeDialog::choose);
 
     fill();

@@ -3,7 +3,7 @@
 namespace doctitle {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitleCrLf = QStringLiteral("\r\n");
 
 bool endsName(QChar c)
 {
@@ -68,11 +68,11 @@ QString withTitle(const QString& text, const TitleSpan& span, const QString& tit
     }
     if (title.isEmpty())
         return text;
-    const QString element = QStringLiteral("<title>") + title + QStringLiteral("</title>") + kCrLf;
-    const QString head = kCrLf + QStringLiteral("<head>") + kCrLf + element + QStringLiteral("</head>") + kCrLf;
+    const QString element = QStringLiteral("<title>") + title + QStringLiteral("</title>") + kTitleCrLf;
+    const QString head = kTitleCrLf + QStringLiteral("<head>") + kTitleCrLf + element + QStringLiteral("</head>") + kTitleCrLf;
     QString w = text;
     if (const qsizetype at = findTag(w, QLatin1StringView("head")); at >= 0) {
-        insertAfterTagEnd(w, at, kCrLf + element);
+        insertAfterTagEnd(w, at, kTitleCrLf + element);
         return w;
     }
     if (const qsizetype at = findTag(w, QLatin1StringView("html")); at >= 0) {
