@@ -27,7 +27,7 @@ const char* const kItems =
 const char* const kCheckItems = "SELECT Custom_ID, Custom_Type, Custom_Desc, Custom_Begin, Custom_End FROM tblCustom LIMIT 0";
 const char* const kCheckGroups = "SELECT Type_ID, Custom_Type FROM tblCustomType LIMIT 0";
 
-std::atomic<quint64> connectionCounter{0};
+std::atomic<quint64> snippetConnectionCounter{0};
 
 QString text(const QVariant& v)
 {
@@ -160,7 +160,7 @@ bool SnippetDatabase::open(const QString& path)
         return false;
     }
 
-    d->connection = QStringLiteral("tw.snippets.%1.%2").arg(d->owner).arg(++connectionCounter);
+    d->connection = QStringLiteral("tw.snippets.%1.%2").arg(d->owner).arg(++snippetConnectionCounter);
     d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
     // "mode=rw": a file removed since the test above is an error, never a
     // new empty database. A lock held elsewhere is waited for a moment only.
