@@ -1,6 +1,8 @@
 #include "shell/ToolDialogs.h"
 
 #include "shell/CommandTable.h"
+#include "shell/PreviewTab.h"
+#include "tools/BrowserWindow.h"
 #include "tools/ConfigBrowsersDialog.h"
 
 #include <QHash>
@@ -59,6 +61,7 @@ bool toolDialogFor(const char* name, Cmd group, const QString& command)
 void registerProgramToolDialogs()
 {
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
+    registerToolDialog(QStringLiteral("frmBrowser"), [](QWidget* owner) { showBrowserWindow(browserURL(), owner); });
 }
 
 } // namespace tw
