@@ -166,8 +166,9 @@ void BrowserWindow::buildBars()
     bicon->setObjectName(QStringLiteral("bicon"));
     bicon->setProperty("category", kBrowserCategory);
     bowserBar->addAction(bicon);
+    // Icons only on this band (but for the sizes), so that it fits the
+    // smallest window size.
     if (auto* plate = qobject_cast<QToolButton*>(bowserBar->widgetForAction(bicon))) {
-        plate->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         plate->setAutoRaise(true);
         plate->setAttribute(Qt::WA_TransparentForMouseEvents);
         plate->setFocusPolicy(Qt::NoFocus);
