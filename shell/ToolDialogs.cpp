@@ -4,6 +4,7 @@
 #include "shell/PreviewTab.h"
 #include "tools/BrowserWindow.h"
 #include "tools/ConfigBrowsersDialog.h"
+#include "tools/FileNameCase.h"
 
 #include <QHash>
 
@@ -62,6 +63,7 @@ void registerProgramToolDialogs()
 {
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
     registerToolDialog(QStringLiteral("frmBrowser"), [](QWidget* owner) { showBrowserWindow(browserURL(), owner); });
+    registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) { showFileNameCase(owner); });
 }
 
 } // namespace tw

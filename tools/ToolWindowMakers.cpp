@@ -1,5 +1,7 @@
 #include "tools/ToolWindowMakers.h"
 
+#include "tools/SideBar.h"
+
 #include <QWidget>
 
 namespace tw {
@@ -13,6 +15,7 @@ struct ToolWindowMaker {
 
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
+    {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
     {nullptr, nullptr},
 };
 
