@@ -1,6 +1,8 @@
 #include "shell/ToolDialogs.h"
 
 #include "shell/CommandTable.h"
+#include "shell/PreviewTab.h"
+#include "tools/BrowserWindow.h"
 #include "tools/ConfigBrowsersDialog.h"
 #include "tools/ModifyCustomDialog.h"
 #include "tools/FileNameCase.h"
@@ -62,6 +64,7 @@ void registerProgramToolDialogs()
 {
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
     registerToolDialog(QStringLiteral("frmModifyCustom"), [](QWidget* owner) { showModifyCustom(owner); });
+    registerToolDialog(QStringLiteral("frmBrowser"), [](QWidget* owner) { showBrowserWindow(browserURL(), owner); });
     registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) { showFileNameCase(owner); });
 }
 

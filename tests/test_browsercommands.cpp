@@ -621,6 +621,7 @@ private slots:
     // Without the window: reported as not built, the copy still goes.
     void internalBrowserWindowMissing()
     {
+        registerToolDialog("frmBrowser", {});
         DocumentWindow* w = newDocumentWindow();
         const QString copy = previewCopyPath(w);
         shell->runmacro("UTILS|BROWSER");
@@ -712,8 +713,9 @@ private slots:
     void registry()
     {
         QVERIFY(isToolDialogRegistered("frmConfigBrowsers"));
-        QVERIFY(!isToolDialogRegistered("frmBrowser"));
-        QVERIFY(!showToolDialog("frmBrowser"));
+        QVERIFY(isToolDialogRegistered("frmBrowser"));
+        QVERIFY(!isToolDialogRegistered("frmNoSuchWindow"));
+        QVERIFY(!showToolDialog("frmNoSuchWindow"));
         int calls = 0;
         QWidget* seenOwner = reinterpret_cast<QWidget*>(1);
         registerToolDialog("frmTest", [&](QWidget* owner) {

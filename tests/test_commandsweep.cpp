@@ -22,7 +22,7 @@ using namespace tw;
 namespace {
 constexpr int kLargeBytes = 4 << 20;
 // Targets that later work brings; until then they report their absence.
-const QList<Cmd> kWaitingForTheirWindow = {Cmd::InternalBrowser, Cmd::CustomHtml, Cmd::FileNameCase};
+const QList<Cmd> kWaitingForTheirWindow = {Cmd::CustomHtml, Cmd::FileNameCase};
 
 void closeEveryDocument(Shell& shell)
 {

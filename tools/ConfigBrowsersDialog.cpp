@@ -7,6 +7,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "tools/WindowsVersion.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -126,7 +127,7 @@ ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
 void ConfigBrowsersDialog::load()
 {
     chkAskSave->setChecked(askSaveBeforePreview());
-    lblIEVersion->setText(browserEngineVersion());
+    lblIEVersion->setText(WindowsVersion().IEVersionStr());
     fixDesignedSize(this, 6255, 3690);
     cmdApply->setEnabled(false);
 }
