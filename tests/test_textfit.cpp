@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/FileTypeDialog.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -83,6 +84,7 @@ private slots:
         QTest::newRow("date and time") << "TOOLBAR|MNUTIMEDATE" << "frmDateAndTime";
         QTest::newRow("customise") << "TOOLBAR|MNUCUSTOMIZETOOLBAR" << "frmCustomize";
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
+        QTest::newRow("options") << "OPTIONS" << "frmOptions";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
         QTest::newRow("colour picker") << "TOOLBAR|MNUCOLOURCODE" << "frmColourPicker";
@@ -124,6 +126,10 @@ private slots:
 
         Splash splash;
         problems = test::shownTextFitProblems(&splash);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+        FileTypeDialog fileType(QStringLiteral("Web Documents (*.htm;*.html)|*.htm;*.html"));
+        problems = test::shownTextFitProblems(&fileType);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
         documentWith(QStringLiteral("text"));
