@@ -66,6 +66,14 @@ bool applyEnabled(QDialog* d)
     return control<QPushButton>(d, "cmdApply")->isEnabled();
 }
 
+// Apply, which a change must have enabled (a disabled button ignores a click).
+void pressApply(QDialog* d)
+{
+    if (!applyEnabled(d))
+        qFatal("Apply pressed while disabled");
+    press(d, "cmdApply");
+}
+
 QString shownColour(QDialog* d, int row)
 {
     return control<QComboBox>(d, qPrintable(QStringLiteral("ImageCombo1_%1").arg(row)))->currentText();
@@ -213,35 +221,41 @@ private slots:
 
     // ---- colours ----------------------------------------------------------
 
-    // Which item a stored colour shows; red is the value's lowest byte.
+    // Which item a stored colour shows (red is the value's lowest byte), and
+    // what Apply stores; a stored text that is no colour counts as missing.
     void colourRowsShowTheMatchingItem_data()
     {
-        QTest::addColumn<qlonglong>("colour");
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown"); // empty: no item selected
-        QTest::newRow("0 is Default, never Black") << 0LL << "Default";
-        QTest::newRow("fixed item") << 0x800000LL << "Navy";
-        QTest::newRow("fixed item wins over table") << 0xFFFF00LL << "Aqua";
-        QTest::newRow("table row, red lowest") << 0x507FFFLL << "Coral";
-        QTest::newRow("last of equal rows") << 0xA9A9A9LL << "Darkgrey";
-        QTest::newRow("no item") << 0x123456LL << "";
+        QTest::addColumn<qlonglong>("applied");
+        QTest::newRow("0 is Default, never Black") << "0" << "Default" << 0LL;
+        QTest::newRow("fixed item") << "8388608" << "Navy" << 0x800000LL;
+        QTest::newRow("fixed item wins over table") << QString::number(0xFFFF00) << "Aqua" << 0xFFFF00LL;
+        QTest::newRow("table row, red lowest") << QString::number(0x507FFF) << "Coral" << 0x507FFFLL;
+        QTest::newRow("last of equal rows") << QString::number(0xA9A9A9) << "Darkgrey" << 0xA9A9A9LL;
+        QTest::newRow("no item") << QString::number(0x123456) << "" << 0x123456LL;
+        QTest::newRow("not a number") << "abc" << "Green" << 0x8000LL;
+        QTest::newRow("2^40") << "1099511627776" << "Green" << 0x8000LL;
+        QTest::newRow("negative") << "-5" << "Green" << 0x8000LL;
     }
     void colourRowsShowTheMatchingItem()
     {
-        QFETCH(qlonglong, colour);
+        QFETCH(QString, stored);
         QFETCH(QString, shown);
-        Settings::set(keys::appMain, keys::secOptions, keys::colourComment, colour);
+        QFETCH(qlonglong, applied);
+        Settings::set(keys::appMain, keys::secOptions, keys::colourComment, stored);
         optionsStore().load();
         QString text = "not shown";
         int count = 0;
         runOptions([&](QDialog* d) {
             text = shownColour(d, 4);
             count = control<QComboBox>(d, "ImageCombo1_4")->count();
-            press(d, "cmdApply");
+            press(d, "cmdOK"); // applies though nothing changed
         });
         QCOMPARE(text, shown);
         QCOMPARE(count, 17 + 147);
-        // Apply keeps the colour whether or not an item shows it.
-        QCOMPARE(stored(keys::secOptions, keys::colourComment), QString::number(colour));
+        // OK keeps the colour whether or not an item shows it.
+        QCOMPARE(::stored(keys::secOptions, keys::colourComment), QString::number(applied));
     }
 
     void matchingRulesOnTheirOwn()
@@ -271,7 +285,7 @@ private slots:
             tag->setCurrentIndex(tag->findText("Red"));
             emit tag->activated(tag->currentIndex());
             QVERIFY(applyEnabled(d));
-            press(d, "cmdApply");
+            pressApply(d);
             DialogSeam::answerMessage(MsgNo);
             press(d, "cmdDefaultColours");
             applyAfterNo = applyEnabled(d);
@@ -324,7 +338,7 @@ private slots:
             auto* tag = control<QComboBox>(d, "ImageCombo1_1");
             tag->setCurrentIndex(tag->findText("Red"));
             emit tag->activated(tag->currentIndex());
-            press(d, "cmdApply");
+            pressApply(d);
             QVERIFY(!applyEnabled(d));
             colourDuringDialog = numbered->txtTextNew->foregroundColor(2);
             press(d, "cmdCancel");
@@ -418,7 +432,7 @@ private slots:
             if (click)
                 control<QCheckBox>(d, "Captags")->click();
             if (exit == "apply-ok")
-                press(d, "cmdApply");
+                pressApply(d);
             press(d, exit == "cancel" ? "cmdCancel" : "cmdOK");
         });
         QCOMPARE(spy.count(), announced);
@@ -512,7 +526,7 @@ private slots:
             auto* list = control<QListWidget>(d, "listFileTypes");
             press(d, "Command4"); // first entry: stays, Apply still enabled
             applyAfterEdgeMove << applyEnabled(d);
-            press(d, "cmdApply");
+            pressApply(d);
             press(d, "Command5");
             press(d, "Command5");
             press(d, "Command5"); // last: stays
@@ -684,7 +698,7 @@ private slots:
                 DialogSeam::answerMessage(MsgYes);
                 press(d, "cmdRemove");
             }
-            press(d, "cmdApply");
+            pressApply(d);
         });
         QVERIFY(fileTypeList().entries().isEmpty());
         QCOMPARE(bytesOf(userFileTypes()), QByteArray());
