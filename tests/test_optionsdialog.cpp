@@ -2,6 +2,7 @@
 // options, what Apply, OK and Cancel store and do to the open documents, the
 // editor colours, and the file-type page with its one-entry editor.
 #include "tests/support/DialogControls.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/ShellRun.h"
 
 #include "editor/DocumentWindow.h"
@@ -50,15 +51,6 @@ QStringList listed(QDialog* d)
     for (int i = 0; i < list->count(); ++i)
         entries << list->item(i)->text();
     return entries;
-}
-
-QStringList messageTexts()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts << e.text;
-    return texts;
 }
 
 bool applyEnabled(QDialog* d)
@@ -630,7 +622,7 @@ private slots:
         });
         QCOMPARE(editFileType("Old|*.o"), result);
         QCOMPARE(stillOpen, !message.isEmpty());
-        QCOMPARE(messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(test::messages(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void entryWindowOpensAndKeys()
@@ -767,7 +759,7 @@ private slots:
             control<QListWidget>(d, "listFileTypes")->addItem("B|*.b");
             press(d, "cmdOK");
         });
-        const QStringList texts = messageTexts();
+        const QStringList texts = test::messages();
         QCOMPARE(texts.size(), int(fileTypesBlocked) + int(settingsBlocked));
         if (fileTypesBlocked)
             QVERIFY2(texts.first().contains(userFileTypes() + ": "), qPrintable(texts.first()));

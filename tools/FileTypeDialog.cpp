@@ -1,8 +1,8 @@
 #include "tools/FileTypeDialog.h"
 
 #include "editor/EditorHost.h"
-#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
+#include "tools/DialogButtons.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -51,16 +51,6 @@ QLineEdit* box(const QString& name, QWidget* parent)
     return e;
 }
 
-QPushButton* button(const QString& text, const QString& name, const QString& tip, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-
 } // namespace
 
 QString fileTypeEntryProblem(const QString& description, const QString& extensions)
@@ -103,20 +93,16 @@ FileTypeDialog::FileTypeDialog(const QString& entry, QWidget* parent)
     frame->addLayout(extensionsHeading);
     frame->addWidget(txtExtentions);
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                     QStringLiteral("cmdHelp"), QStringLiteral("Show help"), this);
-    cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), QStringLiteral("Click this when finished"), this);
+    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp->setToolTip(QStringLiteral("Show help"));
+    cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
+    cmdOK->setToolTip(QStringLiteral("Click this when finished"));
     cmdOK->setDefault(true);
-    cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), QString(), this);
+    cmdCancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(cmdHelp, {cmdOK, cmdCancel}));
 
     connect(cmdOK, &QPushButton::clicked, this, &FileTypeDialog::ok);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {

@@ -12,6 +12,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "tools/DialogButtons.h"
 #include "tools/FileTypeDialog.h"
 
 #include <QCheckBox>
@@ -63,34 +64,13 @@ QString app()
     return name.isEmpty() ? QString(keys::appMain) : name;
 }
 
-QCheckBox* checkBox(const QString& text, const QString& name, QWidget* parent)
+// A check box, option button or frame with its caption and control name.
+template <typename Widget>
+Widget* named(const QString& caption, const QString& name, QWidget* parent)
 {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QRadioButton* radio(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    return r;
-}
-
-QGroupBox* frame(const QString& title, const QString& name, QWidget* parent)
-{
-    auto* g = new QGroupBox(title, parent);
-    g->setObjectName(name);
-    return g;
-}
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    // No button takes Enter.
-    b->setAutoDefault(false);
-    return b;
+    auto* w = new Widget(caption, parent);
+    w->setObjectName(name);
+    return w;
 }
 
 QIcon swatch(Colour value)
@@ -166,20 +146,14 @@ OptionsDialog::OptionsDialog(OptionsFileTypes fileTypes, QWidget* parent)
     vsIndexTab1->addTab(buildHtmlPage(), QStringLiteral("&HTML"));
     vsIndexTab1->addTab(buildFileTypesPage(), QStringLiteral("&File Types"));
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                     QStringLiteral("cmdHelp"), this);
-    cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
-    cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
-    cmdApply = button(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
+    // No button takes Enter.
+    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
+    cmdCancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdApply = dialogButton(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(vsIndexTab1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(cmdHelp, {cmdOK, cmdCancel, cmdApply}));
 
     // Escape rejects (QDialog's own handling), as Cancel does.
     connect(cmdOK, &QPushButton::clicked, this, &OptionsDialog::ok);
@@ -201,25 +175,25 @@ QWidget* OptionsDialog::buildEditorPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pageEditor"));
-    Autot = checkBox(QStringLiteral("Suggest HTML"), QStringLiteral("Autot"), page);
-    autoclose = checkBox(QStringLiteral("Auto Close Tags"), QStringLiteral("autoclose"), page);
-    chkAutoCheck = checkBox(QStringLiteral("Auto Check Tags"), QStringLiteral("chkAutoCheck"), page);
-    Captags = checkBox(QStringLiteral("Capital Tags"), QStringLiteral("Captags"), page);
-    shsidbarbox = checkBox(QStringLiteral("Show Sidebar at Startup"), QStringLiteral("shsidbarbox"), page);
+    Autot = named<QCheckBox>(QStringLiteral("Suggest HTML"), QStringLiteral("Autot"), page);
+    autoclose = named<QCheckBox>(QStringLiteral("Auto Close Tags"), QStringLiteral("autoclose"), page);
+    chkAutoCheck = named<QCheckBox>(QStringLiteral("Auto Check Tags"), QStringLiteral("chkAutoCheck"), page);
+    Captags = named<QCheckBox>(QStringLiteral("Capital Tags"), QStringLiteral("Captags"), page);
+    shsidbarbox = named<QCheckBox>(QStringLiteral("Show Sidebar at Startup"), QStringLiteral("shsidbarbox"), page);
 
-    fraUndo = frame(QStringLiteral("Undo Grouping"), QStringLiteral("fraUndo"), page);
-    Option1 = radio(QStringLiteral("No Grouping"), QStringLiteral("Option1"), fraUndo);
-    Option2 = radio(QStringLiteral("Common Grouping"), QStringLiteral("Option2"), fraUndo);
-    Option3 = radio(QStringLiteral("Block Grouping"), QStringLiteral("Option3"), fraUndo);
+    fraUndo = named<QGroupBox>(QStringLiteral("Undo Grouping"), QStringLiteral("fraUndo"), page);
+    Option1 = named<QRadioButton>(QStringLiteral("No Grouping"), QStringLiteral("Option1"), fraUndo);
+    Option2 = named<QRadioButton>(QStringLiteral("Common Grouping"), QStringLiteral("Option2"), fraUndo);
+    Option3 = named<QRadioButton>(QStringLiteral("Block Grouping"), QStringLiteral("Option3"), fraUndo);
     auto* undo = new QVBoxLayout(fraUndo);
     undo->addWidget(Option1);
     undo->addWidget(Option2);
     undo->addWidget(Option3);
 
-    chkShowLineNumbers = checkBox(QStringLiteral("Show Line Numbers"), QStringLiteral("chkShowLineNumbers"), page);
-    chkHW = checkBox(QStringLiteral("Images Include Width and Height"), QStringLiteral("chkHW"), page);
+    chkShowLineNumbers = named<QCheckBox>(QStringLiteral("Show Line Numbers"), QStringLiteral("chkShowLineNumbers"), page);
+    chkHW = named<QCheckBox>(QStringLiteral("Images Include Width and Height"), QStringLiteral("chkHW"), page);
 
-    fraColours = frame(QStringLiteral("Editor Colours"), QStringLiteral("fraColours"), page);
+    fraColours = named<QGroupBox>(QStringLiteral("Editor Colours"), QStringLiteral("fraColours"), page);
     auto* colours = new QGridLayout(fraColours);
     // Shown top to bottom Text, Tag, Comment, Markers, Code.
     const std::pair<int, const char*> shown[] = {
@@ -242,7 +216,7 @@ QWidget* OptionsDialog::buildEditorPage()
         connect(combo, &QComboBox::activated, this, [this, row](int index) { pickColour(row, index); });
         ++line;
     }
-    cmdDefaultColours = button(QStringLiteral("Set Colours To &Default"), QStringLiteral("cmdDefaultColours"), fraColours);
+    cmdDefaultColours = dialogButton(QStringLiteral("Set Colours To &Default"), QStringLiteral("cmdDefaultColours"), fraColours);
     colours->addWidget(cmdDefaultColours, line, 0, 1, 2);
     connect(cmdDefaultColours, &QPushButton::clicked, this, &OptionsDialog::setColoursToDefault);
 
@@ -264,19 +238,19 @@ QWidget* OptionsDialog::buildHtmlPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("pageHTML"));
-    fraToolbox = frame(QStringLiteral("Toolbox"), QStringLiteral("fraToolbox"), page);
-    chkShowDescription = checkBox(QStringLiteral("Show Description"), QStringLiteral("chkShowDescription"), fraToolbox);
-    chkCloseToolbox = checkBox(QStringLiteral("Close Toolbox on ToDoc"), QStringLiteral("chkCloseToolbox"), fraToolbox);
+    fraToolbox = named<QGroupBox>(QStringLiteral("Toolbox"), QStringLiteral("fraToolbox"), page);
+    chkShowDescription = named<QCheckBox>(QStringLiteral("Show Description"), QStringLiteral("chkShowDescription"), fraToolbox);
+    chkCloseToolbox = named<QCheckBox>(QStringLiteral("Close Toolbox on ToDoc"), QStringLiteral("chkCloseToolbox"), fraToolbox);
     auto* toolbox = new QVBoxLayout(fraToolbox);
     toolbox->addWidget(chkShowDescription);
     toolbox->addWidget(chkCloseToolbox);
 
-    fraConversion = frame(QStringLiteral("Local file conversion settings : "), QStringLiteral("fraConversion"), page);
-    Option4 = radio(QStringLiteral("Full Refrence"), QStringLiteral("Option4"), fraConversion);
-    Option5 = radio(QStringLiteral("Filename only"), QStringLiteral("Option5"), fraConversion);
-    Option6 = radio(QStringLiteral("Best Trim (Reletive)"), QStringLiteral("Option6"), fraConversion);
-    Converslsh = checkBox(QStringLiteral("Convert \\ to /"), QStringLiteral("Converslsh"), fraConversion);
-    addfil = checkBox(QStringLiteral("Add `file:///`"), QStringLiteral("addfil"), fraConversion);
+    fraConversion = named<QGroupBox>(QStringLiteral("Local file conversion settings : "), QStringLiteral("fraConversion"), page);
+    Option4 = named<QRadioButton>(QStringLiteral("Full Refrence"), QStringLiteral("Option4"), fraConversion);
+    Option5 = named<QRadioButton>(QStringLiteral("Filename only"), QStringLiteral("Option5"), fraConversion);
+    Option6 = named<QRadioButton>(QStringLiteral("Best Trim (Reletive)"), QStringLiteral("Option6"), fraConversion);
+    Converslsh = named<QCheckBox>(QStringLiteral("Convert \\ to /"), QStringLiteral("Converslsh"), fraConversion);
+    addfil = named<QCheckBox>(QStringLiteral("Add `file:///`"), QStringLiteral("addfil"), fraConversion);
     auto* conversion = new QVBoxLayout(fraConversion);
     for (QWidget* w : std::initializer_list<QWidget*>{Option4, Option5, Option6, Converslsh, addfil})
         conversion->addWidget(w);
@@ -302,14 +276,14 @@ QWidget* OptionsDialog::buildFileTypesPage()
     listFileTypes->setSelectionMode(QAbstractItemView::SingleSelection);
     listFileTypes->setUniformItemSizes(true);
 
-    cmdAddFileType = button(QStringLiteral("&Add"), QStringLiteral("cmdAddFileType"), page);
-    cmdEdit = button(QStringLiteral("&Edit"), QStringLiteral("cmdEdit"), page);
-    cmdRemove = button(QStringLiteral("&Remove"), QStringLiteral("cmdRemove"), page);
-    cmdDefaultSettings = button(QStringLiteral("&Default"), QStringLiteral("cmdDefaultSettings"), page);
-    Command4 = button(QString(), QStringLiteral("Command4"), page);
+    cmdAddFileType = dialogButton(QStringLiteral("&Add"), QStringLiteral("cmdAddFileType"), page);
+    cmdEdit = dialogButton(QStringLiteral("&Edit"), QStringLiteral("cmdEdit"), page);
+    cmdRemove = dialogButton(QStringLiteral("&Remove"), QStringLiteral("cmdRemove"), page);
+    cmdDefaultSettings = dialogButton(QStringLiteral("&Default"), QStringLiteral("cmdDefaultSettings"), page);
+    Command4 = dialogButton(QString(), QStringLiteral("Command4"), page);
     Command4->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     Command4->setAccessibleName(QStringLiteral("Move up"));
-    Command5 = button(QString(), QStringLiteral("Command5"), page);
+    Command5 = dialogButton(QString(), QStringLiteral("Command5"), page);
     Command5->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     Command5->setAccessibleName(QStringLiteral("Move down"));
 
