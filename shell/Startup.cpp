@@ -39,10 +39,12 @@
 #include "shell/commands/EditingCommands.h"
 #include "shell/commands/FindReplaceCommands.h"
 #include "shell/commands/MarkupCommands.h"
+#include "shell/commands/SideBarCommands.h"
 #include "shell/commands/OptionsCommand.h"
 #include "shell/commands/TagCommands.h"
 #include "shell/commands/TextCommands.h"
 #include "shell/commands/ToolWindowCommands.h"
+#include "tools/FloatColour.h"
 #include "tools/ToolWindowMakers.h"
 
 #include <QApplication>
@@ -154,8 +156,11 @@ bool Shell::start(const QString& commandLine)
         toolWindowFactory() = makeToolWindow;
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->onUnload = [this] { releaseLongLived(); };
+    m_mainWindow->customColours = colourTabUserColours;
     m_mainWindow->load();
     wireCommands();
+    installSideBar();
+    setSideBarFolders();
 
     versionBookkeeping();
     splash.close();

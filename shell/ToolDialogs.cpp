@@ -2,6 +2,8 @@
 
 #include "shell/CommandTable.h"
 #include "tools/ConfigBrowsersDialog.h"
+#include "tools/ModifyCustomDialog.h"
+#include "tools/FileNameCase.h"
 
 #include <QHash>
 
@@ -59,6 +61,8 @@ bool toolDialogFor(const char* name, Cmd group, const QString& command)
 void registerProgramToolDialogs()
 {
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
+    registerToolDialog(QStringLiteral("frmModifyCustom"), [](QWidget* owner) { showModifyCustom(owner); });
+    registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) { showFileNameCase(owner); });
 }
 
 } // namespace tw

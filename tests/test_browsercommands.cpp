@@ -683,28 +683,6 @@ private slots:
         QFile::remove(copy);
     }
 
-    // ---- tool windows not built yet ----
-
-    void toolWindowsNotBuilt_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<Cmd>("group");
-        QTest::newRow("snippet editor") << "CUSTOMHTML" << Cmd::CustomHtml;
-        QTest::newRow("snippet editor, tool") << "TOOLBAR|MNUCUSTOMHTML" << Cmd::CustomHtml;
-        QTest::newRow("file-name case") << "FILENAMECASE" << Cmd::FileNameCase;
-        QTest::newRow("file-name case, tool") << "TOOL|FILENAMECASE" << Cmd::FileNameCase;
-    }
-    void toolWindowsNotBuilt()
-    {
-        QFETCH(QString, command);
-        QFETCH(Cmd, group);
-        shell->runmacro(command);
-        QCOMPARE(unavailableCommands(), QList<Cmd>{group});
-        QCOMPARE(status(), "Command not available yet: " + command);
-        QVERIFY(DialogSeam::events().isEmpty());
-        QCOMPARE(refocusCount, 1);
-    }
-
     // Once the snippet editor exists, closing it reloads the custom tab on
     // the group its list shows.
     void snippetEditorRefreshesCustomTab()

@@ -220,8 +220,8 @@ private slots:
         panel.setNamedColours({{"Aqua", "00ffff"}, {"Broken", "12345"}, {"Cyan", "00FFFF"}, {"Odd", "zz0000"}});
         QCOMPARE(panel.ListView1->topLevelItemCount(), 4);
         QCOMPARE(panel.ListView1->topLevelItem(2)->text(2), QStringLiteral("#00FFFF"));
-        const QImage broken = panel.ListView1->topLevelItem(1)->icon(0).pixmap(14, 14).toImage();
-        QCOMPARE(QColor(broken.pixel(7, 7)), QColor(Qt::black));
+        QCOMPARE(panel.ListView1->topLevelItem(1)->data(0, ColourPanel::kSwatchRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(panel.ListView1->topLevelItem(2)->data(0, ColourPanel::kSwatchRole).value<QColor>(), QColor(0, 255, 255));
 
         panel.setComponents(0, 255, 255);
         QVERIFY(!panel.Label19->isHidden());
@@ -261,21 +261,37 @@ private slots:
         QCOMPARE(components(panel).b, 0x8B);
     }
 
-    // Clicks and hovering sample the drawn picture, whatever covers it.
+    // Clicks and hovering sample the drawn picture, whatever covers it. The
+    // cells lie wholly inside it: its edges show only the black and white
+    // outside the cells.
     void palettePicture()
     {
         ColourPanel panel;
         const QImage& image = ColourPanel::palette();
         QCOMPARE(image.size(), QSize(200, 142));
-        const QPoint at(100, 71); // the white centre
-        QCOMPARE(QColor(image.pixel(at)), QColor(Qt::white));
-        const QPoint red(92, 15); // a cell near the top
-        QTest::mouseMove(panel.picPallett, red);
-        QTest::mouseClick(panel.picPallett, Qt::LeftButton, {}, red);
-        const qint32 sampled = colour::fromQColor(QColor(image.pixel(red)));
+        QCOMPARE(QColor(image.pixel(100, 71)), QColor(Qt::white)); // the centre
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y : {0, image.height() - 1}) {
+                const QRgb edge = image.pixel(x, y) & 0xFFFFFF;
+                QVERIFY2(edge == 0 || edge == 0xFFFFFF, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x : {0, image.width() - 1}) {
+                const QRgb edge = image.pixel(x, y) & 0xFFFFFF;
+                QVERIFY2(edge == 0 || edge == 0xFFFFFF, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+
+        const QPoint top(100, 9); // the middle cell of the top row: a dark red
+        QMouseEvent move(QEvent::MouseMove, top, panel.picPallett->mapToGlobal(top), Qt::NoButton, {}, {});
+        QApplication::sendEvent(panel.picPallett, &move);
+        QTest::mouseClick(panel.picPallett, Qt::LeftButton, {}, top);
+        const qint32 sampled = colour::fromQColor(QColor(image.pixel(top)));
         QCOMPARE(panel.previewColour(), sampled);
+        QCOMPARE(panel.picCColHov->colour(), sampled);
         const colour::Rgb rgb = colour::vbColourToRgb(sampled);
-        QVERIFY(rgb.red > rgb.green && rgb.red > rgb.blue);
+        QVERIFY(rgb.red > rgb.green && rgb.red > rgb.blue && rgb.red < 255);
         for (int c : {rgb.red, rgb.green, rgb.blue})
             QCOMPARE(c % 0x33, 0);
     }

@@ -17,7 +17,11 @@
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "tools/FileTypeDialog.h"
+#include "tools/FolderPicker.h"
+#include "tools/FloatChars.h"
+#include "tools/FloatColour.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -85,6 +89,8 @@ private slots:
         QTest::newRow("customise") << "TOOLBAR|MNUCUSTOMIZETOOLBAR" << "frmCustomize";
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
         QTest::newRow("options") << "OPTIONS" << "frmOptions";
+        QTest::newRow("snippet editor") << "CUSTOMTEXT" << "frmModifyCustom";
+        QTest::newRow("file-name case") << "FILENAMECASE" << "frmFileNameCase";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
         QTest::newRow("colour picker") << "TOOLBAR|MNUCOLOURCODE" << "frmColourPicker";
@@ -132,12 +138,27 @@ private slots:
         problems = test::shownTextFitProblems(&fileType);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
+        FolderPickerDialog picker(QDir::homePath());
+        problems = test::shownTextFitProblems(&picker);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
         documentWith(QStringLiteral("text"));
         shell->dispatcher()->runmacro(QStringLiteral("TOOLBAR|MNUREPLACE"));
         QVERIFY(findReplaceDialog());
         problems = test::shownTextFitProblems(findReplaceDialog());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         findReplaceDialog()->close();
+    }
+
+    // The toolbox tabs, each shown on its own at its designed size.
+    void toolboxTabsShowTheirTexts()
+    {
+        frmFloatColour colour;
+        QStringList problems = test::shownTextFitProblems(&colour);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        frmFloatChars chars;
+        problems = test::shownTextFitProblems(&chars);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
     void mainWindowShowsItsBars()

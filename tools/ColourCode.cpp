@@ -70,7 +70,8 @@ UserColours loadUserColours()
         bool ok = false;
         const qlonglong value =
             Settings::get(programFacts().strREGENTRY, keys::secColors, keys::userColourKey(i)).trimmed().toLongLong(&ok);
-        colours[size_t(i)] = ok ? Colour(value) : kWhite;
+        // Anything but a plain colour value reads as white.
+        colours[size_t(i)] = ok && value >= 0 && value <= qlonglong(kWhite) ? Colour(value) : kWhite;
     }
     return colours;
 }
@@ -81,19 +82,17 @@ std::function<void(const UserColours&)>& userColourSwatches()
     return swatches;
 }
 
-void goColourCode()
+std::optional<Colour> pickColour(Colour start)
 {
-    const StartColour start = startColourOf(getSelText(), getSelection());
-
     const std::unique_ptr<QObject> picker = client::create(colourpicker::kProgId);
     if (!picker) {
         DialogSeam::message(client::cannotOpenMessage(colourpicker::kFileName), MsgButtons::Ok);
-        return;
+        return std::nullopt;
     }
     QObject* p = picker.get();
     if (!called(colourpicker::setAppPath(p, programFacts().appPath))
-        || !called(colourpicker::setStartColour(p, qint32(start.colour))) || !called(colourpicker::open(p)))
-        return;
+        || !called(colourpicker::setStartColour(p, qint32(start))) || !called(colourpicker::open(p)))
+        return std::nullopt;
 
     // The picker may have changed the user colours, whatever its result.
     if (const auto& swatches = userColourSwatches())
@@ -101,24 +100,32 @@ void goColourCode()
 
     QVariant code;
     if (!called(colourpicker::returnType(p), &code))
-        return;
+        return std::nullopt;
     switch (code.toInt()) {
     case ReturnNothing:
-        return;
+        return std::nullopt;
     case ReturnDocument: {
         QVariant chosen;
         if (!called(colourpicker::chosenColour(p), &chosen))
-            return;
-        QString text = htmlColourCode(Colour(chosen.toLongLong()));
-        if (start.mode == CodeMode::Bare)
-            text.remove(0, 1);
-        insertHTML(text);
-        return;
+            return std::nullopt;
+        return Colour(chosen.toLongLong());
     }
     default:
         DialogSeam::message(builder::kUnknownBuilderReturn, MsgButtons::Ok);
-        return;
+        return std::nullopt;
     }
+}
+
+void goColourCode()
+{
+    const StartColour start = startColourOf(getSelText(), getSelection());
+    const std::optional<Colour> chosen = pickColour(start.colour);
+    if (!chosen)
+        return;
+    QString text = htmlColourCode(*chosen);
+    if (start.mode == CodeMode::Bare)
+        text.remove(0, 1);
+    insertHTML(text);
 }
 
 } // namespace tw

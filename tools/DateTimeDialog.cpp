@@ -6,15 +6,13 @@
 #include "editor/EditorHost.h"
 #include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
+#include "tools/TabStopDelegate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -53,43 +51,6 @@ QString longTimeWithoutZone(const QLocale& locale)
     }
     return out.trimmed();
 }
-
-// Horizontal dialog units to pixels for a font: a quarter of the average
-// width of the letters.
-qreal dialogUnitsToPixels(int units, const QFontMetricsF& metrics)
-{
-    const qreal letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return units * (letters / 52.0) / 4.0;
-}
-
-// Paints "value<TAB>name" with the names lined up at the list's tab stop.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
-        const QRect rect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-        QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
-        textOption.setWrapMode(QTextOption::NoWrap);
-        textOption.setTabStopDistance(dialogUnitsToPixels(kTabStopUnits, QFontMetricsF(opt.font)));
-        painter->save();
-        painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                             : QPalette::Text));
-        painter->drawText(QRectF(rect), text, textOption);
-        painter->restore();
-    }
-};
 
 } // namespace
 
@@ -209,7 +170,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setToolTip(QStringLiteral("Choose date or/and time format"));
-    List1->setItemDelegate(new TabStopDelegate(List1));
+    List1->setItemDelegate(new TabStopDelegate(kTabStopUnits, false, List1));
     List1->installEventFilter(this);
 
     btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage)

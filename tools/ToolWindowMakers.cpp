@@ -1,5 +1,10 @@
 #include "tools/ToolWindowMakers.h"
 
+#include "tools/FloatCustom.h"
+#include "tools/SideBar.h"
+#include "tools/FloatChars.h"
+#include "tools/FloatColour.h"
+
 #include <QWidget>
 
 namespace tw {
@@ -13,6 +18,10 @@ struct ToolWindowMaker {
 
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
+    {"frmFloatCustom", &makeFloatCustom},
+    {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
+    {"frmFloatChars", makeFloatChars},
+    {"frmFloatColour", makeFloatColour},
     {nullptr, nullptr},
 };
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -105,67 +106,112 @@ ClickLabel* clickLabel(const QString& text, const QString& name, QWidget* parent
     return label;
 }
 
-// The palette picture: web-colour hexagons as a colour wheel, white in the
-// middle, red at the top, green to the right, blue at the bottom, purple to
-// the left, three greys in each lower corner.
+// The palette picture: a honeycomb of web-colour hexagons, six rings around
+// a white centre (127 cells), red at the top darkening into browns, green to
+// the right, blue at the bottom, purple to the left; three grey cells in each
+// lower corner. Every cell lies wholly inside the picture. Outside the cells
+// the top corners are black and the rest white.
 QImage drawPalette()
 {
     constexpr int width = 200;
     constexpr int height = 142;
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, width, height / 2, Qt::black);
-    painter.fillRect(0, height / 2, width, height - height / 2, Qt::white);
-    painter.setPen(Qt::NoPen);
-
-    constexpr double radius = 8.0;
+    constexpr int rings = 6;
+    // Thirteen rows of cells fill the height: 12 row steps and a cell's height.
+    constexpr double radius = (height - 4) / (12 * 1.5 + 2.0);
     const double dx = std::sqrt(3.0) * radius;
     const double dy = 1.5 * radius;
     const double cx = width / 2.0;
     const double cy = height / 2.0;
-    const double reach = cy - radius / 2;
-    auto web = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 5)) * 0x33; };
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+
+    // Black above the wheel's upper slanted sides.
+    const double topLeft = cx - (rings / 2.0 + 0.5) * dx; // left end of the top row
+    const double sideLeft = cx - (rings + 0.5) * dx;      // left end of the middle row
+    const double blackTo = cy / 2;
+    const double slant = topLeft + (sideLeft - topLeft) * (blackTo / cy);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(topLeft, 0), QPointF(slant, blackTo), QPointF(0, blackTo)}));
+    painter.drawPolygon(QPolygonF({QPointF(width, 0), QPointF(width - topLeft, 0), QPointF(width - slant, blackTo),
+                                   QPointF(width, blackTo)}));
+
     auto hexagon = [&](double x, double y) {
         QPolygonF cell;
         for (int k = 0; k < 6; ++k) {
             const double a = M_PI / 180.0 * (60 * k - 30);
-            cell << QPointF(x + (radius - 0.5) * std::cos(a), y + (radius - 0.5) * std::sin(a));
+            cell << QPointF(x + (radius - 0.6) * std::cos(a), y + (radius - 0.6) * std::sin(a));
         }
         return cell;
     };
-    const int rows = int(height / dy) + 2;
-    const int cols = int(width / dx) + 2;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const double x = c * dx + ((r % 2) ? dx / 2 : 0.0) + 2;
-            const double y = r * dy + 3;
-            const double ex = (x - cx) / (cx - radius);
-            const double ey = (y - cy) / reach;
-            const double d = std::hypot(ex, ey);
-            QColor colour;
-            if (d <= 1.0) {
-                // Angle from the top, clockwise: red, green at the right, blue below, purple at the left.
-                double turn = std::atan2(ex, -ey) / (2 * M_PI);
-                if (turn < 0)
-                    turn += 1;
-                const double hue = turn < 0.25 ? turn / 0.25 * 120 : turn < 0.5 ? 120 + (turn - 0.25) / 0.25 * 120
-                                 : turn < 0.75 ? 240 + (turn - 0.5) / 0.25 * 60 : 300 + (turn - 0.75) / 0.25 * 60;
-                QColor pure = QColor::fromHsvF(float(std::fmod(hue, 360.0) / 360.0), 1.0f, 1.0f);
-                const double shade = ey < -0.4 && (hue < 60 || hue > 330) ? 0.6 : 1.0; // dark reds at the top
-                auto mix = [&](double comp) { return web((1 - d) + d * comp * shade); };
-                colour = QColor(mix(pure.redF()), mix(pure.greenF()), mix(pure.blueF()));
-            } else if (y > cy + reach * 0.5 && (x < 30 || x > width - 30)) {
-                const int shade = x < 30 ? (c + r) % 3 : 3 + (c + r) % 3;
-                colour = QColor(0x33 * (shade % 5), 0x33 * (shade % 5), 0x33 * (shade % 5));
-            } else {
-                continue;
-            }
-            painter.setBrush(colour);
-            painter.drawPolygon(hexagon(x, y));
+    auto web = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 5)) * 0x33; };
+    auto cellAt = [&](double x, double y, const QColor& colour) {
+        painter.setBrush(colour);
+        painter.drawPolygon(hexagon(x, y));
+    };
+
+    for (int r = -rings; r <= rings; ++r) {
+        for (int q = std::max(-rings, -rings - r); q <= std::min(rings, rings - r); ++q) {
+            const double x = cx + dx * (q + r / 2.0);
+            const double y = cy + dy * r;
+            const int ring = (std::abs(q) + std::abs(r) + std::abs(q + r)) / 2;
+            const double s = double(ring) / rings;
+            // Angle from the top, clockwise: red, green at the right, blue below, purple at the left.
+            double turn = std::atan2(x - cx, cy - y) / (2 * M_PI);
+            if (turn < 0)
+                turn += 1;
+            const double hue = turn < 0.25 ? turn / 0.25 * 120
+                             : turn < 0.5  ? 120 + (turn - 0.25) / 0.25 * 120
+                             : turn < 0.75 ? 240 + (turn - 0.5) / 0.25 * 60
+                                           : 300 + (turn - 0.75) / 0.25 * 60;
+            const QColor pure = QColor::fromHsvF(float(std::fmod(hue, 360.0) / 360.0), 1.0f, 1.0f);
+            // Dark reds and browns in the upper rings near the top.
+            const bool top = y < cy - 2 * dy && (hue < 45 || hue > 330);
+            const double shade = top ? 1.0 - 0.45 * s : 1.0;
+            auto mix = [&](double comp) { return web(((1 - s) + s * comp) * shade); };
+            cellAt(x, y, QColor(mix(pure.redF()), mix(pure.greenF()), mix(pure.blueF())));
         }
+    }
+
+    // Three greys in each lower corner, clear of the wheel.
+    const double low = height - 2 - radius;
+    const std::array<QPointF, 3> corner = {QPointF(2 + dx / 2, low), QPointF(2 + 1.5 * dx, low),
+                                           QPointF(2 + dx, low - dy)};
+    const std::array<int, 3> darkGreys = {0x33, 0x66, 0x99};
+    const std::array<int, 3> lightGreys = {0xCC, 0x99, 0x66};
+    for (size_t i = 0; i < corner.size(); ++i) {
+        cellAt(corner[i].x(), corner[i].y(), QColor(darkGreys[i], darkGreys[i], darkGreys[i]));
+        cellAt(width - corner[i].x(), corner[i].y(), QColor(lightGreys[i], lightGreys[i], lightGreys[i]));
     }
     return image;
 }
+
+// The named colours' icon column: a 10 x 10 square of the row's colour in a
+// white and black frame, painted from the row's data (no picture per row).
+class SwatchIconDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant data = index.data(ColourPanel::kSwatchRole);
+        if (!data.isValid())
+            return;
+        QRect frame(0, 0, 14, 14);
+        frame.moveTopLeft(QPoint(option.rect.left() + 2, option.rect.top() + (option.rect.height() - 14) / 2));
+        painter->fillRect(frame, Qt::black);
+        painter->fillRect(frame.adjusted(1, 1, -1, -1), Qt::white);
+        painter->fillRect(frame.adjusted(2, 2, -2, -2), data.value<QColor>());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(18, 16));
+    }
+};
 
 // The palette picture's box: hovering and clicks sample the drawn image.
 class PaletteLabel : public QLabel {
@@ -277,77 +323,54 @@ double ColourPanel::leadingNumber(const QString& text)
     return rounded;
 }
 
-ColourPanel::ColourPanel(QWidget* parent) : QWidget(parent)
+ColourPanel::ColourPanel(QWidget* parent, Style style) : QWidget(parent), m_style(style)
 {
-    build();
+    makeControls();
+    if (m_style == Style::Picker)
+        arrangePicker();
+    else
+        arrangeTab();
+    wireControls();
 }
 
-void ColourPanel::build()
+void ColourPanel::makeControls()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* top = new QHBoxLayout;
-    outer->addLayout(top);
+    const bool picker = m_style == Style::Picker;
+    QFont bold = font();
+    bold.setBold(true);
 
-    // The tab strip.
     vsIndexTab1 = new QTabWidget(this);
-    vsIndexTab1->setObjectName(QStringLiteral("vsIndexTab1"));
-    top->addWidget(vsIndexTab1);
+    vsIndexTab1->setObjectName(picker ? QStringLiteral("vsIndexTab1") : QStringLiteral("vsIndexTab2"));
 
-    auto* web = new QWidget;
-    web->setObjectName(QStringLiteral("Picture2"));
-    auto* webLayout = new QVBoxLayout(web);
-    auto* pictures = new QHBoxLayout;
-    webLayout->addLayout(pictures);
-    auto* basic = new QGridLayout;
-    basic->setSpacing(1);
+    // The tab's swatches are a little narrower than the picker's.
+    const QSize basicSize = picker ? QSize(270 / kTwips, 285 / kTwips) : QSize(240 / kTwips, 285 / kTwips);
     for (int i = 0; i < 35; ++i) {
-        auto* s = new PanelSwatch(web);
+        auto* s = new PanelSwatch(this);
         s->setObjectName(indexed("Label6", i));
         s->setColour(fromRgbCode(kBasic[size_t(i)]));
-        s->setFixedSize(270 / kTwips, 285 / kTwips);
+        s->setFixedSize(basicSize);
         s->setCursor(Qt::CrossCursor);
         s->onClick = [this, s] { swatchRule(s->colour()); };
         s->onDoubleClick = [this] { if (onChosen) onChosen(); };
-        s->onHover = [this, s] { hover(s->colour()); };
+        if (picker)
+            s->onHover = [this, s] { hover(s->colour()); };
         Label6[size_t(i)] = s;
-        basic->addWidget(s, i / 5, i % 5);
     }
-    pictures->addLayout(basic);
-    auto* pal = new PaletteLabel(web);
-    pal->onClick = [this](qint32 c) { swatchRule(c); };
-    pal->onHover = [this](qint32 c) { hover(c); };
-    picPallett = pal;
-    pictures->addWidget(pal);
-    pictures->addStretch();
-    auto* bars = new QGridLayout;
-    webLayout->addLayout(bars);
-    const std::array<const char*, 3> barCaptions = {"Red :", "Green :", "Blue :"};
-    for (int i = 0; i < 3; ++i) {
-        auto* caption = new QLabel(QString::fromLatin1(barCaptions[size_t(i)]), web);
-        caption->setObjectName(indexed("Label1", i));
-        auto* bar = new QScrollBar(Qt::Horizontal, web);
-        bar->setObjectName(indexed("HScroll1", i));
-        bar->setRange(0, 255);
-        bar->setSingleStep(1);
-        bar->setPageStep(5);
-        bar->setTracking(false);
-        auto* value = new QLabel(web);
-        value->setObjectName(indexed("Label7", i));
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-        HScroll1[size_t(i)] = bar;
-        Label7[size_t(i)] = value;
-        bars->addWidget(caption, i, 0);
-        bars->addWidget(bar, i, 1);
-        bars->addWidget(value, i, 2);
+    for (int i = 0; i < 10; ++i) {
+        auto* s = new PanelSwatch(this);
+        s->setObjectName(indexed("Label11", i));
+        s->setBordered(true);
+        s->setFixedSize(18, 18);
+        s->setCursor(Qt::CrossCursor);
+        s->onClick = [this, s] { swatchRule(s->colour()); };
+        if (picker) { // the tab's user swatches take a click only
+            s->onDoubleClick = [this] { if (onChosen) onChosen(); };
+            s->onHover = [this, s] { hover(s->colour()); };
+        }
+        Label11[size_t(i)] = s;
     }
-    webLayout->addStretch();
-    vsIndexTab1->addTab(web, QStringLiteral("&Web"));
 
-    auto* constants = new QWidget;
-    constants->setObjectName(QStringLiteral("Picture4"));
-    auto* constLayout = new QHBoxLayout(constants);
-    ListView1 = new QTreeWidget(constants);
+    ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setColumnCount(3);
@@ -355,58 +378,15 @@ void ColourPanel::build()
     ListView1->setColumnWidth(0, 400 / kTwips);
     ListView1->setColumnWidth(1, 1500 / kTwips);
     ListView1->setColumnWidth(2, 1000 / kTwips);
-    ListView1->setMinimumWidth(2400 / kTwips);
-    ListView1->setIconSize(QSize(14, 14));
+    ListView1->setItemDelegateForColumn(0, new SwatchIconDelegate(ListView1));
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listRule(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { if (onChosen) onChosen(); });
-    constLayout->addWidget(ListView1, 1);
-    auto* defaults = new QVBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Default Colours"), constants);
-    title->setObjectName(QStringLiteral("Label3"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    defaults->addWidget(title);
-    for (int i = 0; i < 5; ++i) {
-        const DefaultColour& d = kDefaults[size_t(i)];
-        auto* box = new PanelSwatch(constants);
-        box->setObjectName(indexed("Picture5", i));
-        box->setColour(fromRgbCode(d.rgb));
-        auto* boxLayout = new QHBoxLayout(box);
-        boxLayout->setContentsMargins(2, 1, 2, 1);
-        auto* hex = clickLabel(QLatin1Char('#') + colour::vbColourToHex(box->colour()), indexed("Label5", i), box);
-        hex->setAlignment(Qt::AlignCenter);
-        setTextColour(hex, !d.whiteText);
-        boxLayout->addWidget(hex);
-        auto* name = clickLabel(QString::fromLatin1(d.name), indexed("Label4", i), constants);
-        const auto pick = [this, box] { takeColourValue(box->colour()); };
-        const auto chosen = [this] { if (onChosen) onChosen(); };
-        const auto show = [this, box] { hover(box->colour()); };
-        box->onClick = hex->onClick = name->onClick = pick;
-        box->onDoubleClick = hex->onDoubleClick = name->onDoubleClick = chosen;
-        box->onHover = hex->onHover = show;
-        Picture5[size_t(i)] = box;
-        defaults->addWidget(box);
-        defaults->addWidget(name);
-    }
-    defaults->addStretch();
-    constLayout->addLayout(defaults);
-    vsIndexTab1->addTab(constants, QStringLiteral("&Constants"));
 
-    // The right column.
-    auto* right = new QWidget(this);
-    right->setObjectName(QStringLiteral("Picture3"));
-    auto* grid = new QGridLayout(right);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("Colour Value"), right), row++, 0, 1, 4);
-    Text4 = new QLineEdit(right);
+    Text4 = new QLineEdit(this);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->installEventFilter(this);
-    grid->addWidget(Text4, row++, 0, 1, 4);
-    const std::array<const char*, 3> names = {"Red", "Green", "Blue"};
-    auto spin = [right](const QString& name) {
-        auto* bar = new QScrollBar(Qt::Vertical, right);
+    auto spin = [this](const QString& name) {
+        auto* bar = new QScrollBar(Qt::Vertical, this);
         bar->setObjectName(name);
         bar->setRange(0, 255);
         bar->setSingleStep(1);
@@ -416,86 +396,46 @@ void ColourPanel::build()
         return bar;
     };
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(QString::fromLatin1(names[size_t(i)]), right), row, 0);
-        auto* box = new QLineEdit(right);
-        box->setObjectName(indexed("Text3", i));
-        box->setMaxLength(3);
-        Text3[size_t(i)] = box;
+        auto* dec = new QLineEdit(this);
+        dec->setObjectName(indexed("Text3", i));
+        dec->setMaxLength(3);
+        Text3[size_t(i)] = dec;
         VScroll2[size_t(i)] = spin(indexed("VScroll2", i));
-        VScroll2[size_t(i)]->setFixedHeight(box->sizeHint().height());
-        grid->addWidget(box, row, 1, 1, 2);
-        grid->addWidget(VScroll2[size_t(i)], row++, 3);
-    }
-    grid->addWidget(new QLabel(QStringLiteral("HTML Colour (HEX)"), right), row++, 0, 1, 4);
-    auto* hexRow = new QHBoxLayout;
-    hexRow->setSpacing(1);
-    hexRow->addWidget(new QLabel(QStringLiteral("#"), right));
-    for (int i = 0; i < 3; ++i) {
-        auto* box = new QLineEdit(right);
-        box->setObjectName(indexed("Text2", i));
-        box->setMaxLength(2);
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
-        box->installEventFilter(this);
-        Text2[size_t(i)] = box;
+        VScroll2[size_t(i)]->setFixedHeight(dec->sizeHint().height());
+        auto* hex = new QLineEdit(this);
+        hex->setObjectName(indexed("Text2", i));
+        hex->setMaxLength(2);
+        hex->setMinimumWidth(hex->fontMetrics().horizontalAdvance(QStringLiteral("WWW")));
+        hex->installEventFilter(this);
+        Text2[size_t(i)] = hex;
         VScroll3[size_t(i)] = spin(indexed("VScroll3", i));
-        VScroll3[size_t(i)]->setFixedHeight(box->sizeHint().height());
-        hexRow->addWidget(box);
-        hexRow->addWidget(VScroll3[size_t(i)]);
+        VScroll3[size_t(i)]->setFixedHeight(hex->sizeHint().height());
     }
-    grid->addLayout(hexRow, row++, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Hover Colour"), right), row++, 0, 1, 4);
-    picCColHov = new PanelSwatch(right);
-    picCColHov->setObjectName(QStringLiteral("picCColHov"));
-    picCColHov->setBordered(true);
-    picCColHov->setMinimumHeight(24);
-    grid->addWidget(picCColHov, row++, 0, 1, 4);
-    grid->setRowStretch(row, 1);
-    top->addWidget(right);
 
-    // The bottom strip.
-    auto* bottom = new QWidget(this);
-    bottom->setObjectName(QStringLiteral("Picture1"));
-    auto* strip = new QHBoxLayout(bottom);
-    strip->setContentsMargins(0, 0, 0, 0);
-    auto* custom = new QVBoxLayout;
-    auto* customTitle = new QLabel(QStringLiteral("Custom Colours"), bottom);
-    customTitle->setObjectName(QStringLiteral("Label10"));
-    custom->addWidget(customTitle);
-    auto* user = new QGridLayout;
-    user->setSpacing(2);
-    for (int i = 0; i < 10; ++i) {
-        auto* s = new PanelSwatch(bottom);
-        s->setObjectName(indexed("Label11", i));
-        s->setBordered(true);
-        s->setFixedSize(18, 18);
-        s->setCursor(Qt::CrossCursor);
-        s->onClick = [this, s] { swatchRule(s->colour()); };
-        s->onDoubleClick = [this] { if (onChosen) onChosen(); };
-        s->onHover = [this, s] { hover(s->colour()); };
-        Label11[size_t(i)] = s;
-        user->addWidget(s, i / 5, i % 5);
-    }
-    custom->addLayout(user);
-    Command2 = new QPushButton(QStringLiteral("<<< &Add to Custom"), bottom);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = new QPushButton(QStringLiteral("<<< &Add to Custom"), this);
+    Command2->setObjectName(picker ? QStringLiteral("Command2") : QStringLiteral("Command9"));
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, [this] { addToCustom(); });
-    strip->addLayout(custom);
-    strip->addWidget(Command2, 0, Qt::AlignBottom);
 
-    pickcolour = new PanelSwatch(bottom);
-    pickcolour->setObjectName(QStringLiteral("pickcolour"));
+    pickcolour = new PanelSwatch(this);
+    pickcolour->setObjectName(picker ? QStringLiteral("pickcolour") : QStringLiteral("Picture8"));
     pickcolour->setBordered(true);
-    pickcolour->setMinimumSize(1995 / kTwips, 975 / kTwips);
     pickcolour->onClick = [this] { refreshColour(); };
-    pickcolour->onDoubleClick = [this] { if (onChosen) onChosen(); };
     auto* previewLayout = new QVBoxLayout(pickcolour);
-    auto* code = clickLabel(QString(), QStringLiteral("Label18"), pickcolour);
+    auto* code = clickLabel(QStringLiteral("#FFFFFF"), QStringLiteral("Label18"), pickcolour);
     code->setFont(bold);
     auto* name = clickLabel(QString(), QStringLiteral("Label19"), pickcolour);
-    for (ClickLabel* caption : {code, name}) {
+    for (ClickLabel* caption : {code, name})
         caption->setAlignment(Qt::AlignCenter);
-        caption->onDoubleClick = [this] { if (onChosen) onChosen(); };
+    if (picker) {
+        pickcolour->setMinimumSize(1995 / kTwips, 975 / kTwips);
+        pickcolour->onDoubleClick = [this] { if (onChosen) onChosen(); };
+        for (ClickLabel* caption : {code, name})
+            caption->onDoubleClick = [this] { if (onChosen) onChosen(); };
+    } else {
+        previewLayout->setContentsMargins(1, 1, 1, 1);
+        previewLayout->setSpacing(0);
+        pickcolour->setMinimumSize(1660 / kTwips, std::max(495 / kTwips, 2 * code->sizeHint().height() + 2));
     }
     Label18 = code;
     Label19 = name;
@@ -503,9 +443,57 @@ void ColourPanel::build()
     previewLayout->addWidget(code);
     previewLayout->addWidget(name);
     previewLayout->addStretch();
-    strip->addWidget(pickcolour, 1);
 
-    oldcol = new PanelSwatch(bottom);
+    if (!picker)
+        return;
+
+    auto* pal = new PaletteLabel(this);
+    pal->onClick = [this](qint32 c) { swatchRule(c); };
+    pal->onHover = [this](qint32 c) { hover(c); };
+    picPallett = pal;
+
+    for (int i = 0; i < 3; ++i) {
+        auto* bar = new QScrollBar(Qt::Horizontal, this);
+        bar->setObjectName(indexed("HScroll1", i));
+        bar->setRange(0, 255);
+        bar->setSingleStep(1);
+        bar->setPageStep(5);
+        bar->setTracking(false);
+        auto* value = new QLabel(this);
+        value->setObjectName(indexed("Label7", i));
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+        HScroll1[size_t(i)] = bar;
+        Label7[size_t(i)] = value;
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        const DefaultColour& d = kDefaults[size_t(i)];
+        auto* box = new PanelSwatch(this);
+        box->setObjectName(indexed("Picture5", i));
+        box->setColour(fromRgbCode(d.rgb));
+        auto* boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(2, 1, 2, 1);
+        auto* hex = clickLabel(QLatin1Char('#') + colour::vbColourToHex(box->colour()), indexed("Label5", i), box);
+        hex->setAlignment(Qt::AlignCenter);
+        setTextColour(hex, !d.whiteText);
+        boxLayout->addWidget(hex);
+        auto* label = clickLabel(QString::fromLatin1(d.name), indexed("Label4", i), this);
+        const auto pick = [this, box] { takeColourValue(box->colour()); };
+        const auto chosen = [this] { if (onChosen) onChosen(); };
+        const auto show = [this, box] { hover(box->colour()); };
+        box->onClick = hex->onClick = label->onClick = pick;
+        box->onDoubleClick = hex->onDoubleClick = label->onDoubleClick = chosen;
+        box->onHover = hex->onHover = show;
+        Picture5[size_t(i)] = box;
+        Label4[size_t(i)] = label;
+    }
+
+    picCColHov = new PanelSwatch(this);
+    picCColHov->setObjectName(QStringLiteral("picCColHov"));
+    picCColHov->setBordered(true);
+    picCColHov->setMinimumHeight(24);
+
+    oldcol = new PanelSwatch(this);
     oldcol->setObjectName(QStringLiteral("oldcol"));
     oldcol->setBordered(true);
     oldcol->setMinimumSize(975 / kTwips, 975 / kTwips);
@@ -517,22 +505,173 @@ void ColourPanel::build()
     Label2 = oldCaption;
     oldcol->onClick = oldCaption->onClick = [this] { takeColourValue(oldcol->colour()); };
     oldcol->onDoubleClick = oldCaption->onDoubleClick = [this] { if (onChosen) onChosen(); };
+}
+
+QGridLayout* ColourPanel::basicGrid()
+{
+    auto* basic = new QGridLayout;
+    basic->setSpacing(1);
+    for (int i = 0; i < 35; ++i)
+        basic->addWidget(Label6[size_t(i)], i / 5, i % 5);
+    return basic;
+}
+
+QVBoxLayout* ColourPanel::userColumn()
+{
+    auto* custom = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Custom Colours"), this);
+    title->setObjectName(QStringLiteral("Label10"));
+    custom->addWidget(title);
+    auto* user = new QGridLayout;
+    user->setSpacing(2);
+    for (int i = 0; i < 10; ++i)
+        user->addWidget(Label11[size_t(i)], i / 5, i % 5);
+    custom->addLayout(user);
+    return custom;
+}
+
+QGridLayout* ColourPanel::editorGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Colour Value"), this), row++, 0, 1, 4);
+    grid->addWidget(Text4, row++, 0, 1, 4);
+    const std::array<const char*, 3> names = {"Red", "Green", "Blue"};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(QString::fromLatin1(names[size_t(i)]), this), row, 0);
+        grid->addWidget(Text3[size_t(i)], row, 1, 1, 2);
+        grid->addWidget(VScroll2[size_t(i)], row++, 3);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("HTML Colour (HEX)"), this), row++, 0, 1, 4);
+    auto* hexRow = new QHBoxLayout;
+    hexRow->setSpacing(1);
+    hexRow->addWidget(new QLabel(QStringLiteral("#"), this));
+    for (int i = 0; i < 3; ++i) {
+        hexRow->addWidget(Text2[size_t(i)]);
+        hexRow->addWidget(VScroll3[size_t(i)]);
+    }
+    grid->addLayout(hexRow, row++, 0, 1, 4);
+    return grid;
+}
+
+void ColourPanel::arrangePicker()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    outer->addLayout(top);
+    top->addWidget(vsIndexTab1);
+
+    auto* web = new QWidget;
+    web->setObjectName(QStringLiteral("Picture2"));
+    auto* webLayout = new QVBoxLayout(web);
+    auto* pictures = new QHBoxLayout;
+    webLayout->addLayout(pictures);
+    pictures->addLayout(basicGrid());
+    pictures->addWidget(picPallett);
+    pictures->addStretch();
+    auto* bars = new QGridLayout;
+    webLayout->addLayout(bars);
+    const std::array<const char*, 3> barCaptions = {"Red :", "Green :", "Blue :"};
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(QString::fromLatin1(barCaptions[size_t(i)]), web);
+        caption->setObjectName(indexed("Label1", i));
+        bars->addWidget(caption, i, 0);
+        bars->addWidget(HScroll1[size_t(i)], i, 1);
+        bars->addWidget(Label7[size_t(i)], i, 2);
+    }
+    webLayout->addStretch();
+    vsIndexTab1->addTab(web, QStringLiteral("&Web"));
+
+    auto* constants = new QWidget;
+    constants->setObjectName(QStringLiteral("Picture4"));
+    auto* constLayout = new QHBoxLayout(constants);
+    ListView1->setMinimumWidth(2400 / kTwips);
+    constLayout->addWidget(ListView1, 1);
+    auto* defaults = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Default Colours"), constants);
+    title->setObjectName(QStringLiteral("Label3"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    defaults->addWidget(title);
+    for (int i = 0; i < 5; ++i) {
+        defaults->addWidget(Picture5[size_t(i)]);
+        defaults->addWidget(Label4[size_t(i)]);
+    }
+    defaults->addStretch();
+    constLayout->addLayout(defaults);
+    vsIndexTab1->addTab(constants, QStringLiteral("&Constants"));
+
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("Picture3"));
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(editorGrid());
+    column->addWidget(new QLabel(QStringLiteral("Hover Colour"), right));
+    column->addWidget(picCColHov);
+    column->addStretch();
+    top->addWidget(right);
+
+    auto* bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("Picture1"));
+    auto* strip = new QHBoxLayout(bottom);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addLayout(userColumn());
+    strip->addWidget(Command2, 0, Qt::AlignBottom);
+    strip->addWidget(pickcolour, 1);
     strip->addWidget(oldcol);
     outer->addWidget(bottom);
+}
 
+void ColourPanel::arrangeTab()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(vsIndexTab1);
+
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Picture7"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(90 / kTwips, 90 / kTwips, 90 / kTwips, 90 / kTwips);
+    grid->addLayout(basicGrid(), 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* right = new QVBoxLayout;
+    right->addLayout(editorGrid());
+    right->addWidget(pickcolour);
+    right->addStretch();
+    grid->addLayout(right, 0, 1);
+    grid->addLayout(userColumn(), 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_commands = new QVBoxLayout;
+    m_commands->setSpacing(2);
+    m_commands->addWidget(Command2);
+    grid->addLayout(m_commands, 1, 1, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
+    vsIndexTab1->addTab(page, QStringLiteral("&Colour"));
+    vsIndexTab1->addTab(ListView1, QStringLiteral("&Constants"));
+}
+
+void ColourPanel::wireControls()
+{
     for (int i = 0; i < 3; ++i) {
         VScroll2[size_t(i)]->setValue(255);
         VScroll3[size_t(i)]->setValue(255);
-        HScroll1[size_t(i)]->setValue(255);
+        Text3[size_t(i)]->setText(QStringLiteral("255"));
+        Text2[size_t(i)]->setText(QStringLiteral("00"));
         connect(VScroll2[size_t(i)], &QScrollBar::valueChanged, this, [this, i](int v) { onBarChanged(i, v); });
         connect(VScroll3[size_t(i)], &QScrollBar::valueChanged, this,
                 [this, i](int v) { VScroll2[size_t(i)]->setValue(v); });
-        connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this,
-                [this, i](int v) { VScroll2[size_t(i)]->setValue(v); });
+        if (QScrollBar* bar = HScroll1[size_t(i)]) {
+            bar->setValue(255);
+            connect(bar, &QScrollBar::valueChanged, this, [this, i](int v) { VScroll2[size_t(i)]->setValue(v); });
+        }
         connect(Text3[size_t(i)], &QLineEdit::textChanged, this, [this, i] { decimalRule(i); });
     }
+    Text4->setText(QStringLiteral("16777215"));
     setPreviewColour(0xFFFFFF);
-    setOldColour(0xFFFFFF);
+    if (oldcol)
+        setOldColour(0xFFFFFF);
 }
 
 int ColourPanel::component(int i) const
@@ -555,6 +694,8 @@ void ColourPanel::setPreviewColour(qint32 colour)
 
 void ColourPanel::setOldColour(qint32 colour)
 {
+    if (!oldcol)
+        return;
     oldcol->setColour(colour);
     // Readable on any start colour, whatever the palette.
     const QColor shown = colour::displayColour(colour);
@@ -583,18 +724,11 @@ void ColourPanel::setNamedColours(const std::vector<NamedColour>& colours)
     rows.reserve(qsizetype(colours.size()));
     for (const NamedColour& c : colours) {
         const bool valid = isSixHex(c.code);
-        QPixmap icon(14, 14);
-        icon.fill(Qt::black);
-        {
-            QPainter p(&icon);
-            p.fillRect(1, 1, 12, 12, Qt::white);
-            QString r = c.code.mid(0, 2), g = c.code.mid(2, 2), b = c.code.mid(4, 2);
-            p.fillRect(2, 2, 10, 10,
-                       valid ? QColor(colour::hexToByte(r), colour::hexToByte(g), colour::hexToByte(b))
-                             : QColor(Qt::black));
-        }
         auto* item = new QTreeWidgetItem({QString(), c.name, QLatin1Char('#') + c.code});
-        item->setIcon(0, QIcon(icon));
+        QString r = c.code.mid(0, 2), g = c.code.mid(2, 2), b = c.code.mid(4, 2);
+        item->setData(0, kSwatchRole,
+                      valid ? QColor(colour::hexToByte(r), colour::hexToByte(g), colour::hexToByte(b))
+                            : QColor(Qt::black));
         rows.append(item);
         if (valid && !m_names.contains(c.code.toUpper()))
             m_names.insert(c.code.toUpper(), c.name);
@@ -605,7 +739,8 @@ void ColourPanel::setNamedColours(const std::vector<NamedColour>& colours)
 void ColourPanel::onBarChanged(int i, int value)
 {
     VScroll3[size_t(i)]->setValue(value);
-    HScroll1[size_t(i)]->setValue(value);
+    if (HScroll1[size_t(i)])
+        HScroll1[size_t(i)]->setValue(value);
     refreshColour();
 }
 
@@ -616,8 +751,10 @@ void ColourPanel::refreshColour()
         Text2[size_t(i)]->setText(colour::toHex(component(i)));
     for (int i = 0; i < 3; ++i)
         Text3[size_t(i)]->setText(QString::number(component(i)));
-    for (int i = 0; i < 3; ++i)
-        Label7[size_t(i)]->setText(QString::number(component(i)));
+    for (int i = 0; i < 3; ++i) {
+        if (Label7[size_t(i)])
+            Label7[size_t(i)]->setText(QString::number(component(i)));
+    }
     setPreviewColour(red + 256 * green + 65536 * blue);
     Text4->setText(QString::number(m_preview));
     Label18->setText(QLatin1Char('#') + Text2[0]->text() + Text2[1]->text() + Text2[2]->text());
@@ -696,7 +833,8 @@ void ColourPanel::addToCustom()
 
 void ColourPanel::hover(qint32 colour)
 {
-    picCColHov->setColour(colour);
+    if (picCColHov)
+        picCColHov->setColour(colour);
 }
 
 bool ColourPanel::eventFilter(QObject* watched, QEvent* event)

@@ -12,12 +12,14 @@
 #include <QHash>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace tw {
 
@@ -30,7 +32,15 @@ public:
         QString code; // as the table holds it, meant to be six hex digits
     };
 
-    explicit ColourPanel(QWidget* parent = nullptr);
+    enum class Style { Picker, Tab };
+
+    // The named colours' rows hold their swatch colour in the first column's data.
+    static constexpr int kSwatchRole = Qt::UserRole;
+
+    explicit ColourPanel(QWidget* parent = nullptr, Style style = Style::Picker);
+    Style style() const { return m_style; }
+    // The tab's column of buttons under "<<< &Add to Custom"; null in the picker.
+    QVBoxLayout* commandColumn() const { return m_commands; }
 
     int component(int i) const;
     // Sets the spin bars as the load and the swatch rules do.
@@ -77,24 +87,33 @@ public:
     QLabel* Label2 = nullptr;
     QTreeWidget* ListView1 = nullptr;
     QTabWidget* vsIndexTab1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    PanelSwatch* pickcolour = nullptr;
+    QPushButton* Command2 = nullptr;   // "<<< &Add to Custom" (named Command9 on the tab)
+    PanelSwatch* pickcolour = nullptr; // the preview (named Picture8 on the tab)
     PanelSwatch* oldcol = nullptr;
     PanelSwatch* picCColHov = nullptr;
     QLabel* picPallett = nullptr;
     std::array<PanelSwatch*, 35> Label6{};
     std::array<PanelSwatch*, 10> Label11{};
     std::array<PanelSwatch*, 5> Picture5{};
+    std::array<QLabel*, 5> Label4{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void build();
+    void makeControls();
+    void arrangePicker();
+    void arrangeTab();
+    void wireControls();
+    QGridLayout* basicGrid();
+    QVBoxLayout* userColumn();
+    QGridLayout* editorGrid();
     void onBarChanged(int i, int value);
     void hover(qint32 colour);
     void takeColourValue(qint32 colour);
 
+    Style m_style = Style::Picker;
+    QVBoxLayout* m_commands = nullptr;
     qint32 m_preview = 0xFFFFFF;
     QHash<QString, QString> m_names; // upper-case code -> first name
 };

@@ -1,0 +1,84 @@
+// The toolbox tabs' share of the program's start: the time the tool-window
+// factory takes for each tab while the program starts with no file (the
+// shipped tag database, the band hidden as it is with no document open).
+// The first start of the process is the one a user waits for; later starts
+// in the same process show the warm cost.
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+#include "tools/ToolWindowMakers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tw;
+
+QHash<QString, double>& makerMs()
+{
+    static QHash<QString, double> ms;
+    return ms;
+}
+
+QWidget* timedMaker(const QString& name, QWidget* parent)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QWidget* w = makeToolWindow(name, parent);
+    makerMs()[name] = double(timer.nsecsElapsed()) / 1e6;
+    return w;
+}
+
+void tabsInStart(benchmark::State& state)
+{
+    double colour = 0, characters = 0, start = 0;
+    for (auto _ : state) {
+        makerMs().clear();
+        auto shell = std::make_unique<Shell>();
+        QElapsedTimer timer;
+        timer.start();
+        if (!shell->start(QString())) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        start += double(timer.nsecsElapsed()) / 1e6;
+        colour += makerMs().value(QStringLiteral("frmFloatColour"));
+        characters += makerMs().value(QStringLiteral("frmFloatChars"));
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        shell.reset();
+    }
+    const double n = double(state.iterations());
+    state.counters["colour_ms"] = colour / n;
+    state.counters["characters_ms"] = characters / n;
+    state.counters["start_ms"] = start / n;
+}
+BENCHMARK(tabsInStart)->Name("first start")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(tabsInStart)->Name("later starts")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
+    QApplication app(argc, argv);
+    Settings::reset();
+    AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
+    DialogSeam::startScript();
+    toolWindowFactory() = timedMaker;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

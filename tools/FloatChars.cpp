@@ -1,0 +1,163 @@
+#include "tools/FloatChars.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/EditorHost.h"
+#include "model/ProgramFacts.h"
+#include "platform/TextCodec.h"
+#include "tools/FormLoadSteps.h"
+#include "tools/TabStopDelegate.h"
+#include "tools/ToolboxStrip.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tw {
+
+namespace {
+
+constexpr int kTwips = 15;
+constexpr int kHelpPage = 135;
+
+// A list's default tab stops: every 32 dialog units.
+constexpr int kTabStopUnits = 32;
+
+} // namespace
+
+CharacterList::CharacterList(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("List2"));
+    setItemDelegate(new TabStopDelegate(kTabStopUnits, true, this));
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+QString CharacterList::chosenReference() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item ? item->data(Reference).toString() : QString();
+}
+
+QMimeData* CharacterList::dragData() const
+{
+    auto* data = new QMimeData;
+    data->setText(chosenReference());
+    return data;
+}
+
+void CharacterList::startDrag(Qt::DropActions)
+{
+    if (!currentItem())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragData());
+    // The line stays in the list whatever the drop does.
+    drag->exec(Qt::MoveAction);
+}
+
+frmFloatChars::frmFloatChars(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmFloatChars"));
+    setWindowTitle(QStringLiteral("TARN Toolbox"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    List2 = new CharacterList(this);
+    layout->addWidget(List2, 1);
+
+    const ToolboxStrip strip = makeToolboxStrip(this, QStringLiteral("Picture4_2"), QStringLiteral("Command5"),
+                                                QStringLiteral("cmdHelp2"));
+    Command5 = strip.toDoc;
+    cmdHelp2 = strip.help;
+    layout->addWidget(strip.strip);
+
+    connect(Command5, &QPushButton::clicked, this, [this] { toDoc(); });
+    connect(List2, &QListWidget::itemDoubleClicked, this, [this] { toDoc(); });
+    connect(cmdHelp2, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    resize(4815 / kTwips, 4455 / kTwips);
+    load();
+}
+
+QString frmFloatChars::characterOf(std::optional<int> code)
+{
+    if (!code || *code < 0 || *code > 0x10FFFF || (*code >= 0xD800 && *code <= 0xDFFF))
+        return {};
+    QString text;
+    if (*code <= 0xFF)
+        text = TextCodec::decode(QByteArray(1, char(*code))).text;
+    else
+        text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&*code), 1);
+    // A control character would break the line (a tab would shift its columns).
+    if (text.isEmpty() || text.at(0).category() == QChar::Other_Control)
+        return {};
+    return text;
+}
+
+QString frmFloatChars::entryText(const CharacterRecord& record)
+{
+    QString entry = QLatin1Char(' ') + characterOf(record.code) + QLatin1Char('\t');
+    if (record.code)
+        entry += QString::number(*record.code);
+    entry += QLatin1Char('\t') + record.htmlCode.value_or(QString()) + QLatin1Char(';') + QLatin1Char('\t')
+           + record.description.value_or(QString());
+    return entry;
+}
+
+void frmFloatChars::load()
+{
+    FormLoadSteps steps;
+    myIsLoading = true;
+    steps.step(QStringLiteral("1:Help Mode"));
+    cmdHelp2->setText(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"));
+    steps.step(QStringLiteral("6:Set Tabs"));
+    steps.step(QStringLiteral("8:Create Workspace"));
+    steps.step(QStringLiteral("9:Open Database"));
+    if (!m_db.open(programFacts().appPath + QStringLiteral("tarnsrc.db")))
+        steps.fail(kErrFileNotFound, m_db.errorString());
+
+    steps.step(QStringLiteral("14:Open Recordset html"));
+    std::vector<CharacterRecord> rows;
+    if (!m_db.isOpen()) {
+        steps.fail(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    } else {
+        rows = m_db.characters();
+        if (!m_db.errorString().isEmpty())
+            steps.fail(kErrTableNotFound, m_db.errorString());
+        else if (rows.empty())
+            steps.fail(kErrNoCurrentRecord, QStringLiteral("No current record."));
+    }
+
+    List2->clear();
+    steps.step(QStringLiteral("15:Add Codes"));
+    List2->setUpdatesEnabled(false);
+    for (const CharacterRecord& r : rows) {
+        auto* item = new QListWidgetItem(entryText(r));
+        item->setData(CharacterList::Reference, r.htmlCode.value_or(QString()) + QLatin1Char(';'));
+        item->setData(CharacterList::CodeText, r.code ? QString::number(*r.code) : QString());
+        List2->addItem(item);
+    }
+    List2->setUpdatesEnabled(true);
+    myIsLoading = false;
+}
+
+void frmFloatChars::toDoc()
+{
+    // With no line chosen there is nothing to put in (the selection stays).
+    if (!List2->currentItem())
+        return;
+    insertHTML(List2->chosenReference());
+}
+
+QWidget* makeFloatChars(QWidget* parent)
+{
+    return new frmFloatChars(parent);
+}
+
+} // namespace tw

@@ -1,0 +1,17 @@
+#include "tools/FormLoadSteps.h"
+
+#include "platform/DialogSeam.h"
+
+namespace tw {
+
+QString FormLoadSteps::message(const QString& label, int number, const QString& description)
+{
+    return QStringLiteral("Error in Form_Load '%1': %2 - %3").arg(label, QString::number(number), description);
+}
+
+void FormLoadSteps::fail(int number, const QString& description) const
+{
+    DialogSeam::message(message(m_label, number, description), MsgButtons::Ok);
+}
+
+} // namespace tw
