@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTimer>
 #include <map>
@@ -133,6 +134,29 @@ void Settings::flush()
             it->second->sync();
     }
     pendingApps().clear();
+}
+
+bool Settings::sync(const QString& app, QString* error)
+{
+    QSettings& s = store(app);
+    s.sync();
+    pendingApps().erase(app);
+    if (s.status() == QSettings::NoError)
+        return true;
+    if (error) {
+        // QSettings keeps no reason; a trial write of the same kind finds it.
+        const QString path = filePath(app);
+        QSaveFile trial(path);
+        QString reason = QStringLiteral("the file cannot be written");
+        if (!trial.open(QIODevice::WriteOnly))
+            reason = trial.errorString();
+        trial.cancelWriting();
+        *error = path + QStringLiteral(": ") + reason;
+    }
+    // The status stays an error once set: a fresh object reports the next
+    // write on its own.
+    cache().erase(app);
+    return false;
 }
 
 void Settings::reset()

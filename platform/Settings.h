@@ -27,6 +27,9 @@ public:
     static QString filePath(const QString& app);
     // Writes every pending change to its file now.
     static void flush();
+    // Writes one application's changes now; false, with the file's path and
+    // the reason in error, when its file cannot be written.
+    static bool sync(const QString& app, QString* error = nullptr);
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
 };

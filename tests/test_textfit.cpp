@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/FileTypeDialog.h"
 #include "tools/FolderPicker.h"
 #include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
@@ -87,6 +88,7 @@ private slots:
         QTest::newRow("date and time") << "TOOLBAR|MNUTIMEDATE" << "frmDateAndTime";
         QTest::newRow("customise") << "TOOLBAR|MNUCUSTOMIZETOOLBAR" << "frmCustomize";
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
+        QTest::newRow("options") << "OPTIONS" << "frmOptions";
         QTest::newRow("snippet editor") << "CUSTOMTEXT" << "frmModifyCustom";
         QTest::newRow("file-name case") << "FILENAMECASE" << "frmFileNameCase";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
@@ -130,6 +132,10 @@ private slots:
 
         Splash splash;
         problems = test::shownTextFitProblems(&splash);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+        FileTypeDialog fileType(QStringLiteral("Web Documents (*.htm;*.html)|*.htm;*.html"));
+        problems = test::shownTextFitProblems(&fileType);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
         FolderPickerDialog picker(QDir::homePath());

@@ -1,12 +1,12 @@
 #include "tools/ConfigBrowsersDialog.h"
 
 #include "editor/EditorHost.h"
-#include "model/ProgramFacts.h"
 #include "platform/BrowserEngine.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "tools/DialogButtons.h"
 #include "tools/WindowsVersion.h"
 
 #include <QCheckBox>
@@ -25,15 +25,6 @@ namespace {
 
 constexpr int kBrowsersHelpPage = 320;
 constexpr int kTwipsPerPixel = 15;
-
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    // No button takes Enter: the dialog names no default button.
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* label(const QString& text, const QString& name, QWidget* parent)
 {
@@ -95,21 +86,15 @@ ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kBrowsersHelpPage) : QStringLiteral("&Help"),
-                     QStringLiteral("cmdHelp"), this);
-    cmdOK = button(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
-    cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
-    cmdApply = button(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);
+    // No button takes Enter: the dialog names no default button.
+    cmdHelp = dialogButton(helpCaption(kBrowsersHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
+    cmdCancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    cmdApply = dialogButton(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHelp);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frmBrowserSettings, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(cmdHelp, {cmdOK, cmdCancel, cmdApply}));
 
     // Escape rejects (QDialog's own handling): Cancel answers it.
     connect(chkAskSave, &QCheckBox::clicked, this, [this] { cmdApply->setEnabled(true); });

@@ -1,9 +1,12 @@
 #include "shell/commands/OptionsCommand.h"
 
 #include "editor/DocumentWindow.h"
+#include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "model/Options.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/FileTypes.h"
+#include "tools/OptionsDialog.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +37,13 @@ void goOptions()
 
 void installOptionsCommand(CommandDispatcher& dispatcher)
 {
+    if (!optionsDialog()) {
+        optionsDialog() = [] {
+            showOptionsDialog(editorHost().mainWindow(),
+                              {.defaults = [] { return defaultFileTypes(); },
+                               .save = [](QString* error) { return saveFileTypes(error); }});
+        };
+    }
     dispatcher.setBody(Cmd::Options, [](const QString&) { goOptions(); });
 }
 

@@ -8,6 +8,7 @@ namespace tw {
 class CommandDispatcher;
 
 // The options dialog, shown modally by goOptions; unset shows nothing.
+// installOptionsCommand sets the program's own when none is set.
 std::function<void()>& optionsDialog();
 
 void goOptions();

@@ -1,0 +1,33 @@
+#include "tools/DialogButtons.h"
+
+#include "model/ProgramFacts.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace tw {
+
+QPushButton* dialogButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString helpCaption(int page)
+{
+    return programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(page) : QStringLiteral("&Help");
+}
+
+QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(help);
+    row->addStretch(1);
+    for (QPushButton* b : others)
+        row->addWidget(b);
+    return row;
+}
+
+} // namespace tw

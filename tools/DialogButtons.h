@@ -1,0 +1,20 @@
+#pragma once
+// The buttons along the foot of the tool dialogs.
+#include <QString>
+
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace tw {
+
+// A push button that takes Enter only when it is made the default one.
+QPushButton* dialogButton(const QString& text, const QString& name, QWidget* parent);
+// "&Help", or "&Help " and the page number with the help-authoring switch.
+QString helpCaption(int page);
+// Help at the left, the others together at the right.
+QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others);
+
+} // namespace tw
