@@ -1,5 +1,7 @@
 #include "tools/ToolWindowMakers.h"
 
+#include "tools/TagPalette.h"
+
 #include <QWidget>
 
 namespace tw {
@@ -13,6 +15,7 @@ struct ToolWindowMaker {
 
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
+    {"frmFloatTags", makeTagPalette},
     {nullptr, nullptr},
 };
 
