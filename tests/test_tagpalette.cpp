@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "tools/ColourCode.h"
@@ -630,6 +631,24 @@ private slots:
         QCOMPARE(shownWith, QString("start"));
         QCOMPARE(box->text(), value);
         QCOMPARE(p->row(2).Check1->isChecked(), !value.isEmpty());
+    }
+
+    // The Help buttons' pages and captions; "Tag &Help" opens the tag's page.
+    void helpButtons()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        settle();
+        QCOMPARE(p->cmdHelp->text(), QString("&Help"));
+        p->cmdHelp->click();
+        QCOMPARE(lastHelpContext(), 130);
+        p->cmdwizard->click();
+        QVERIFY2(lastHelpPage().endsWith("/help/body"), qPrintable(lastHelpPage()));
+        shell.end();
+
+        QVERIFY(shell.start({.scripted = true, .commandLine = "+DEVHELP"}));
+        QCOMPARE(palette()->cmdHelp->text(), QString("&Help 130"));
+        QCOMPARE(EditMoreDialog("").btnHelp->text(), QString("&Help 185"));
     }
 
     void editMoreDialogItself()

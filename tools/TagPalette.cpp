@@ -33,6 +33,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTabWidget>
@@ -89,6 +91,19 @@ QString trimBlanks(const QString& text)
     while (end > start && text.at(end - 1) == u' ')
         --end;
     return text.mid(start, end - start);
+}
+
+// The designed width, or what the caption needs when that is more. Qt's own
+// size hint has a floor that the narrow toolbox has no room for.
+int buttonWidth(const QPushButton* b, int designedTwips)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.rect = QRect(0, 0, 200, 30);
+    const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+    return std::max(designedTwips / kTwips, text + option.rect.width() - contents.width() + 4);
 }
 
 void paintSwatch(QLabel* swatch, Colour colour)
@@ -424,12 +439,15 @@ void TagPalette::layoutRow(int i)
     const int h = pitch - 1;
     const int top = i * pitch;
     const int width = attributes->width();
-    const int check = std::max(195 / kTwips, r.Check1->sizeHint().width());
+    if (m_checkWidth == 0)
+        m_checkWidth = std::max(195 / kTwips, r.Check1->sizeHint().width());
+    const int check = m_checkWidth;
     r.Check1->setGeometry(0, top, check, h);
     const int nameLeft = std::max(225 / kTwips, check + 2);
     r.Label3->setGeometry(nameLeft, top, m_nameWidth, h);
     const int equalsLeft = nameLeft + m_nameWidth + 2;
-    const int equalsWidth = std::max(180 / kTwips, r.Label15->sizeHint().width());
+    const int equalsWidth =
+        std::max(180 / kTwips, r.Label15->fontMetrics().horizontalAdvance(r.Label15->text()) + 2 * r.Label15->margin() + 2);
     r.Label15->setGeometry(equalsLeft, top, equalsWidth, h);
     int boxLeft = equalsLeft + equalsWidth + 2;
     if (r.Label7) {
@@ -762,7 +780,7 @@ void TagPalette::Picture1_Resize()
     const int w = Picture1->width();
     const int h = Picture1->height();
 
-    const int wizardWidth = std::max(915 / kTwips, cmdwizard->sizeHint().width());
+    const int wizardWidth = buttonWidth(cmdwizard, 915);
     const int comboHeight = cmbotags->sizeHint().height();
     cmbotags->setGeometry(0, 60 / kTwips, std::max(0, w - wizardWidth), comboHeight);
     cmdwizard->setGeometry(w - wizardWidth, 60 / kTwips, wizardWidth, comboHeight);
@@ -773,11 +791,11 @@ void TagPalette::Picture1_Resize()
     int x = 0;
     const std::array<std::pair<QPushButton*, int>, 3> buttons = {{{Command3, 720}, {Command2, 960}, {Command1, 900}}};
     for (const auto& [button, designed] : buttons) {
-        const int bw = std::max(designed / kTwips, button->sizeHint().width());
+        const int bw = buttonWidth(button, designed);
         button->setGeometry(x, 0, bw, buttonHeight);
         x += bw;
     }
-    const int helpWidth = std::max(675 / kTwips, cmdHelp->sizeHint().width());
+    const int helpWidth = buttonWidth(cmdHelp, 675);
     cmdHelp->setGeometry(std::max(x, w - helpWidth), 0, helpWidth, buttonHeight);
 
     // The description pane above it, open or closed.
@@ -798,8 +816,8 @@ void TagPalette::Picture1_Resize()
     Label2->setVisible(m_showDescription);
     const int paneTop = std::max(0, Picture4->y() - 4 - paneHeight);
     Picture3->setGeometry(0, paneTop, w, paneHeight);
-    const int hideWidth = std::max(855 / kTwips, cmdHide->sizeHint().width());
-    const int moreWidth = std::max(675 / kTwips, cmdMore->sizeHint().width());
+    const int hideWidth = buttonWidth(cmdHide, 855);
+    const int moreWidth = buttonWidth(cmdMore, 675);
     cmdHide->setGeometry(w - hideWidth, 0, hideWidth, paneButtonHeight);
     cmdMore->setGeometry(w - hideWidth - moreWidth, 0, moreWidth, paneButtonHeight);
     Label1->setGeometry(4, 2, std::max(0, w - hideWidth - moreWidth - 6), paneButtonHeight - 2);
@@ -984,8 +1002,7 @@ void TagPalette::showTagHelp()
     const QString text = cmbotags->currentText();
     if (text.size() < 2)
         return;
-    // The generated tag pages are named in lower case.
-    editorHost().openHelpPage(text.mid(1, text.size() - 2).toLower());
+    editorHost().openHelpPage(text.mid(1, text.size() - 2));
 }
 
 // ---------------------------------------------------------------- popups

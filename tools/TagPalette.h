@@ -161,6 +161,7 @@ private:
     Colour m_gocol = 0;
     bool m_showDescription = false;
     int m_nameWidth = 0;
+    int m_checkWidth = 0;
 };
 
 // The maker the tool-window table calls.
