@@ -389,17 +389,30 @@ void TagPalette::buildRowWidgets(int i)
 {
     Row& r = m_rows[size_t(i)];
     const QString n = QString::number(i);
-    r.Check1 = new QCheckBox(attributes);
+    // The attribute rows live in a box of their own, which goes as a whole
+    // at the next tag: a parent drops its children in one pass, where taking
+    // them away one by one costs a search of its child list each.
+    QWidget* host = attributes;
+    if (i > 0) {
+        if (!m_rowHost) {
+            m_rowHost = new QWidget(attributes);
+            m_rowHost->setObjectName(QStringLiteral("attributeRows"));
+            m_rowHost->setGeometry(0, 0, attributes->width(), attributes->height());
+            m_rowHost->lower();
+        }
+        host = m_rowHost;
+    }
+    r.Check1 = new QCheckBox(host);
     r.Check1->setObjectName(QStringLiteral("Check1_") + n);
     r.Check1->setAutoFillBackground(true);
     QPalette yellow = r.Check1->palette();
     yellow.setColor(QPalette::Window, Qt::yellow);
     r.Check1->setPalette(yellow);
-    r.Label3 = new QLabel(attributes);
+    r.Label3 = new QLabel(host);
     r.Label3->setObjectName(QStringLiteral("Label3_") + n);
     r.Label3->setTextFormat(Qt::PlainText);
     r.Label3->setAutoFillBackground(true);
-    r.Label15 = new QLabel(attributes);
+    r.Label15 = new QLabel(host);
     r.Label15->setObjectName(QStringLiteral("Label15_") + n);
     r.Label15->setTextFormat(Qt::PlainText);
     r.Label15->setAutoFillBackground(true);
@@ -407,7 +420,7 @@ void TagPalette::buildRowWidgets(int i)
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     silver.setColor(QPalette::WindowText, Qt::black);
     r.Label15->setPalette(silver);
-    r.Text1 = new QLineEdit(attributes);
+    r.Text1 = new QLineEdit(host);
     r.Text1->setObjectName(QStringLiteral("Text1_") + n);
     r.Text1->setFrame(false);
     r.Text1->setMaxLength(std::numeric_limits<int>::max());
@@ -421,7 +434,7 @@ void TagPalette::buildRowWidgets(int i)
     if (i == 0)
         return;
     if (r.kind != RowKind::Text) {
-        r.choice = new QPushButton(QStringLiteral("..."), attributes);
+        r.choice = new QPushButton(QStringLiteral("..."), host);
         r.choice->setObjectName(QStringLiteral("choice_") + n);
         // A click must not take the focus: the open popup closes when the
         // focus leaves it, and this click decides itself whether it closes.
@@ -429,7 +442,7 @@ void TagPalette::buildRowWidgets(int i)
         connect(r.choice, &QPushButton::clicked, this, [this, i] { openChoice(i); });
     }
     if (r.kind == RowKind::Colour)
-        r.Label7 = newSwatch(attributes, QStringLiteral("Label7_") + n);
+        r.Label7 = newSwatch(host, QStringLiteral("Label7_") + n);
 }
 
 void TagPalette::layoutRow(int i)
@@ -544,16 +557,10 @@ void TagPalette::settag()
 
 void TagPalette::clearsetup()
 {
-    for (int n = m_attrs; n >= 1; --n) {
-        Row& r = m_rows[size_t(n)];
-        r.Label3->hide();
-        delete r.Check1;
-        delete r.Label3;
-        delete r.Label15;
-        delete r.Text1;
-        delete r.choice;
-        delete r.Label7;
-    }
+    if (m_rowHost)
+        m_rowHost->hide();
+    delete m_rowHost;
+    m_rowHost = nullptr;
     m_rows.resize(1);
     colourpicker->hide();
     picklist->hide();
@@ -604,6 +611,8 @@ void TagPalette::drawsetup()
     attributesResized();
     for (int i = 0; i <= count; ++i)
         layoutRow(i);
+    if (m_rowHost)
+        m_rowHost->show();
     if (wasVisible)
         attributes->show();
 }
@@ -866,6 +875,8 @@ bool TagPalette::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == attributes && type == QEvent::Resize) {
+        if (m_rowHost)
+            m_rowHost->resize(attributes->size());
         attributesResized();
         return false;
     }

@@ -153,6 +153,7 @@ private:
     QStringList m_tagdesc;
     std::vector<Row> m_rows;
     std::vector<QLabel*> m_swatches;
+    QWidget* m_rowHost = nullptr;
     QString m_curhtmlstr;
     int m_attrs = 0;
     int m_lastclick = -1;
