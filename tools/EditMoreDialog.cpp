@@ -6,11 +6,13 @@
 #include "platform/DialogSeam.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -90,6 +92,9 @@ EditMoreDialog::EditMoreDialog(const QString& strReturn, QWidget* parent)
     connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
 
     fixDesignedSize(this, 7815, 1290);
+    // Centred on the screen, not over its owner.
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void EditMoreDialog::keyPressEvent(QKeyEvent* event)

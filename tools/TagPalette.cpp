@@ -402,6 +402,11 @@ void TagPalette::buildRowWidgets(int i)
         }
         host = m_rowHost;
     }
+    // One widget per row: the row's opaque controls then have a handful of
+    // siblings, not thousands, when the area repaints.
+    r.box = new QWidget(host);
+    r.box->setObjectName(QStringLiteral("row_") + n);
+    host = r.box;
     r.Check1 = new QCheckBox(host);
     r.Check1->setObjectName(QStringLiteral("Check1_") + n);
     r.Check1->setAutoFillBackground(true);
@@ -450,8 +455,9 @@ void TagPalette::layoutRow(int i)
     Row& r = m_rows[size_t(i)];
     const int pitch = rowPitch();
     const int h = pitch - 1;
-    const int top = i * pitch;
     const int width = attributes->width();
+    r.box->setGeometry(0, i * pitch, width, pitch);
+    const int top = 0;
     if (m_checkWidth == 0)
         m_checkWidth = std::max(195 / kTwips, r.Check1->sizeHint().width());
     const int check = m_checkWidth;
@@ -1027,16 +1033,6 @@ void TagPalette::buildPopups()
     auto* grid = new QWidget(colourpicker);
     grid->setObjectName(QStringLiteral("vsElastic1"));
     grid->setGeometry(0, 0, 1515 / kTwips, 855 / kTwips);
-    for (int k = 0; k < int(kBasicColours.size()); ++k) {
-        QLabel* s = newSwatch(grid, QStringLiteral("Label5_%1").arg(k));
-        const auto& column = kSwatchColumns[size_t(k % 5)];
-        const auto& rowSpan = kSwatchRows[size_t(k / 5)];
-        s->setGeometry(column[0] / kTwips, rowSpan[0] / kTwips, column[1] / kTwips, rowSpan[1] / kTwips);
-        paintSwatch(s, basicColour(k));
-        s->setProperty("twSwatch", k);
-        s->installEventFilter(this);
-        m_swatches.push_back(s);
-    }
     gocol = newSwatch(colourpicker, QStringLiteral("gocol"));
     Label8 = new QLabel(colourpicker);
     Label8->setObjectName(QStringLiteral("Label8"));
@@ -1057,6 +1053,20 @@ void TagPalette::buildPopups()
     const QSize popup(std::max(1515 / kTwips, moreLeft + moreSize.width() + 1),
                       std::max(1095 / kTwips, stripTop + stripHeight + 1));
     colourpicker->resize(popup);
+    // The swatches spread over the popup when the caption strip made it wider.
+    grid->resize(popup.width(), grid->height());
+    const double stretch = double(popup.width()) / (1515 / kTwips);
+    for (int k = 0; k < int(kBasicColours.size()); ++k) {
+        QLabel* s = newSwatch(grid, QStringLiteral("Label5_%1").arg(k));
+        const auto& column = kSwatchColumns[size_t(k % 5)];
+        const auto& rowSpan = kSwatchRows[size_t(k / 5)];
+        s->setGeometry(int(column[0] / kTwips * stretch), rowSpan[0] / kTwips, int(column[1] / kTwips * stretch),
+                       rowSpan[1] / kTwips);
+        paintSwatch(s, basicColour(k));
+        s->setProperty("twSwatch", k);
+        s->installEventFilter(this);
+        m_swatches.push_back(s);
+    }
     colourpicker->hide();
 
     picklist = new QFrame(attributes);

@@ -49,6 +49,7 @@ public:
 
     // One attribute row; row 0 is the misc row.
     struct Row {
+        QWidget* box = nullptr;
         QCheckBox* Check1 = nullptr;
         QLabel* Label3 = nullptr;   // name
         QLabel* Label15 = nullptr;  // Equals text
