@@ -3,12 +3,16 @@
 #include "platform/AppPaths.h"
 #include "platform/PrivateFolder.h"
 
+#include "platform/LocalSocket.h"
+
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -56,21 +60,17 @@ bool sendCommandLine(const QString& name, const QString& commandLine, int timeou
 {
     if (name.isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs))
+    const int fd = connectLocalSocket(name, timeoutMs);
+    if (fd < 0)
         return false;
-    if (!peerIsThisUser(socket.socketDescriptor())) {
-        socket.abort();
+    const auto closeSocket = qScopeGuard([fd] { closeLocalSocket(fd); });
+    if (!peerIsThisUser(fd))
         return false;
-    }
-    socket.write(frameCommandLine(commandLine));
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return socket.bytesToWrite() == 0;
+    if (!writeLocalSocket(fd, frameCommandLine(commandLine), timeoutMs))
+        return false;
     // The running instance answers once it holds the whole message; the
     // hand-over counts as made either way, as the socket took it.
-    socket.waitForReadyRead(timeoutMs);
-    socket.disconnectFromServer();
+    waitLocalSocketReadable(fd, timeoutMs);
     return true;
 }
 
@@ -81,105 +81,111 @@ InstanceServer::InstanceServer(QObject* parent)
 
 InstanceServer::~InstanceServer()
 {
-    if (m_server)
-        m_server->close();
+    for (auto it = m_open.cbegin(); it != m_open.cend(); ++it)
+        closeLocalSocket(it.key());
 }
 
 bool InstanceServer::listen(const QString& name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || m_listener)
         return false;
-    {
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        const bool ours = probe.waitForConnected(200) && peerIsThisUser(probe.socketDescriptor());
-        probe.abort();
-        if (ours)
-            return false;
-    }
+    const int probe = connectLocalSocket(name, 200);
+    const bool ours = probe >= 0 && peerIsThisUser(probe);
+    closeLocalSocket(probe);
+    if (ours)
+        return false;
     // Nobody of ours answers: a file there is left from an instance that has
     // ended, or another user's socket squats the name.
-    QLocalServer::removeServer(name);
-    delete m_server;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        delete m_server;
-        m_server = nullptr;
+    QFile::remove(name);
+    auto* listener = new LocalListener(this);
+    if (!listener->listen(name)) {
+        delete listener;
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+    m_listener = listener;
+    connect(m_listener, &LocalListener::connectionWaiting, this, &InstanceServer::accept);
     return true;
 }
 
 QString InstanceServer::serverName() const
 {
-    return m_server ? m_server->fullServerName() : QString();
+    return m_listener ? m_listener->path() : QString();
 }
 
 void InstanceServer::accept()
 {
     // The rest wait in the queue of the socket until a reader is free.
-    while (m_buffers.size() < kMaxOpenHandOvers && m_server->hasPendingConnections()) {
-        QLocalSocket* socket = m_server->nextPendingConnection();
-        if (!peerIsThisUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    while (m_open.size() < kMaxOpenHandOvers) {
+        const int fd = m_listener->takeConnection();
+        if (fd < 0)
+            break;
+        if (!peerIsThisUser(fd)) {
+            closeLocalSocket(fd);
             continue;
         }
-        m_buffers.insert(socket, QByteArray());
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+        HandOver& handOver = m_open[fd];
+        handOver.notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connect(handOver.notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
         // A sender that never completes its message is cut off.
-        QTimer::singleShot(kHandOverTimeoutMs, socket, [this, socket] { drop(socket); });
-        if (socket->bytesAvailable() > 0)
-            readFrom(socket);
+        QTimer::singleShot(kHandOverTimeoutMs, handOver.notifier, [this, fd] { drop(fd); });
+        readFrom(fd);
     }
+    m_listener->setPaused(m_open.size() >= kMaxOpenHandOvers);
 }
 
-void InstanceServer::readFrom(QLocalSocket* socket)
+void InstanceServer::readFrom(int fd)
 {
-    auto it = m_buffers.find(socket);
-    if (it == m_buffers.end())
+    auto it = m_open.find(fd);
+    if (it == m_open.end())
         return;
-    QByteArray& buffer = *it;
-    if (buffer.size() < kHeaderBytes)
-        buffer += socket->read(kHeaderBytes - buffer.size());
-    if (buffer.size() < kHeaderBytes)
-        return;
-    const qint64 length = qFromBigEndian<quint32>(buffer.constData());
-    if (length > kMaxHandOverBytes) {
-        drop(socket);
+    QByteArray& buffer = it->buffer;
+    // Reads no further than the message, so nothing after it is taken.
+    for (;;) {
+        qint64 wanted = kHeaderBytes - buffer.size();
+        if (wanted <= 0) {
+            const qint64 length = qFromBigEndian<quint32>(buffer.constData());
+            if (length > kMaxHandOverBytes) {
+                drop(fd);
+                return;
+            }
+            wanted = kHeaderBytes + length - buffer.size();
+            if (wanted == 0)
+                break;
+        }
+        const qsizetype had = buffer.size();
+        buffer.resize(had + wanted);
+        const ssize_t n = ::read(fd, buffer.data() + had, size_t(wanted));
+        buffer.resize(had + qMax<ssize_t>(n, 0));
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return;
+        // The sender closed or failed before the whole message.
+        drop(fd);
         return;
     }
-    const qint64 missing = kHeaderBytes + length - buffer.size();
-    if (missing > 0)
-        buffer += socket->read(missing);
-    if (buffer.size() < kHeaderBytes + length)
-        return;
-    const QString text = QString::fromUtf8(buffer.constData() + kHeaderBytes, length);
-    m_buffers.erase(it);
-    socket->write(&kAck, 1);
-    socket->flush();
-    socket->disconnectFromServer();
-    socket->deleteLater();
+    const QString text = QString::fromUtf8(buffer.constData() + kHeaderBytes, buffer.size() - kHeaderBytes);
+    writeLocalSocket(fd, QByteArray(1, kAck), 0);
+    drop(fd);
     emit commandLineReceived(text);
-    acceptLater();
 }
 
-void InstanceServer::acceptLater()
+void InstanceServer::drop(int fd)
 {
-    if (m_server && m_server->hasPendingConnections())
-        QTimer::singleShot(0, this, &InstanceServer::accept);
-}
-
-void InstanceServer::drop(QLocalSocket* socket)
-{
-    if (m_buffers.remove(socket) == 0)
+    auto it = m_open.find(fd);
+    if (it == m_open.end())
         return;
-    socket->abort();
-    socket->deleteLater();
-    acceptLater();
+    // The notifier goes before its descriptor, and not while it is signalling.
+    it->notifier->setEnabled(false);
+    it->notifier->deleteLater();
+    m_open.erase(it);
+    closeLocalSocket(fd);
+    if (m_listener && m_open.size() < kMaxOpenHandOvers) {
+        m_listener->setPaused(false);
+        QTimer::singleShot(0, this, &InstanceServer::accept);
+    }
 }
 
 } // namespace tw

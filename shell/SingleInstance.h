@@ -8,10 +8,11 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace tw {
+
+class LocalListener;
 
 inline constexpr qint64 kMaxHandOverBytes = 64 * 1024;
 // How long a connection may take to deliver its message, and how long a
@@ -57,13 +58,17 @@ signals:
     void commandLineReceived(const QString& commandLine);
 
 private:
+    struct HandOver {
+        QSocketNotifier* notifier = nullptr;
+        QByteArray buffer;
+    };
     void accept();
-    void acceptLater();
-    void readFrom(QLocalSocket* socket);
-    void drop(QLocalSocket* socket);
+    void readFrom(int fd);
+    void drop(int fd);
 
-    QLocalServer* m_server = nullptr;
-    QHash<QLocalSocket*, QByteArray> m_buffers;
+    LocalListener* m_listener = nullptr;
+    // Open connections by descriptor.
+    QHash<int, HandOver> m_open;
 };
 
 } // namespace tw
