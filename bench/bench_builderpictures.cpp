@@ -6,6 +6,7 @@
 //   peak resident memory above the open dialog's own;
 // - the anchor chooser opening on a 50 MB page with 100 000 anchors (scan
 //   and the shown list), beside a plain search for the same tag.
+#include "bench/support/PhotoImage.h"
 #include "bench/support/ResidentMemory.h"
 #include "bench/support/ShellBench.h"
 #include "components/common/BuilderClient.h"
@@ -33,16 +34,7 @@ const QString& pictureFile(const char* format)
     static QMap<QString, QString> files;
     const QString key = QString::fromLatin1(format);
     if (!files.contains(key)) {
-        QImage image(8660, 5774, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, image.width(), image.height());
-        gradient.setColorAt(0, QColor(30, 80, 160));
-        gradient.setColorAt(1, QColor(240, 200, 90));
-        painter.fillRect(image.rect(), gradient);
-        for (int i = 0; i < 400; ++i)
-            painter.fillRect(QRect((i * 7919) % image.width(), (i * 104729) % image.height(), 300, 200),
-                             QColor::fromHsv((i * 37) % 360, 160, 200));
-        painter.end();
+        const QImage image = tw::bench::photoImage(8660, 5774);
         const QString path = dir.path() + QStringLiteral("/photo.") + key.toLower();
         image.save(path, format, 90);
         files.insert(key, path);

@@ -785,6 +785,11 @@ bool openFileByPath(const QString& path)
     return openInNewWindow(full, full, full);
 }
 
+bool openFileInNewWindow(const QString& path)
+{
+    return openInNewWindow(path, fileTitle(path), path);
+}
+
 void openRecentFile(int n)
 {
     const std::optional<RecentFile> entry = recentFileToOpen(n);

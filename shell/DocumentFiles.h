@@ -124,6 +124,11 @@ void openDocument(const QString& pattern);
 // window, or again after Yes to the reload question).
 bool openFileByPath(const QString& path);
 
+// Opens the file at path (absolute) in a new window named by its file name,
+// as openFileByPath does, leaving the file dialogs' folder alone (the side
+// bar's double-click).
+bool openFileInNewWindow(const QString& path);
+
 // The recent-files command: opens entry n (1..10) of the recent files.
 void openRecentFile(int n);
 

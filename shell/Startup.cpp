@@ -39,6 +39,7 @@
 #include "shell/commands/EditingCommands.h"
 #include "shell/commands/FindReplaceCommands.h"
 #include "shell/commands/MarkupCommands.h"
+#include "shell/commands/SideBarCommands.h"
 #include "shell/commands/OptionsCommand.h"
 #include "shell/commands/TagCommands.h"
 #include "shell/commands/TextCommands.h"
@@ -156,6 +157,8 @@ bool Shell::start(const QString& commandLine)
     m_mainWindow->onUnload = [this] { releaseLongLived(); };
     m_mainWindow->load();
     wireCommands();
+    installSideBar();
+    setSideBarFolders();
 
     versionBookkeeping();
     splash.close();

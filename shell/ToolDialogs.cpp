@@ -2,6 +2,7 @@
 
 #include "shell/CommandTable.h"
 #include "tools/ConfigBrowsersDialog.h"
+#include "tools/FileNameCase.h"
 
 #include <QHash>
 
@@ -59,6 +60,7 @@ bool toolDialogFor(const char* name, Cmd group, const QString& command)
 void registerProgramToolDialogs()
 {
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
+    registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) { showFileNameCase(owner); });
 }
 
 } // namespace tw

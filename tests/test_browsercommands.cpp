@@ -691,8 +691,6 @@ private slots:
         QTest::addColumn<Cmd>("group");
         QTest::newRow("snippet editor") << "CUSTOMHTML" << Cmd::CustomHtml;
         QTest::newRow("snippet editor, tool") << "TOOLBAR|MNUCUSTOMHTML" << Cmd::CustomHtml;
-        QTest::newRow("file-name case") << "FILENAMECASE" << Cmd::FileNameCase;
-        QTest::newRow("file-name case, tool") << "TOOL|FILENAMECASE" << Cmd::FileNameCase;
     }
     void toolWindowsNotBuilt()
     {

@@ -16,7 +16,9 @@
 #include "shell/MainWindow.h"
 #include "shell/Splash.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/FolderPicker.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
@@ -83,6 +85,7 @@ private slots:
         QTest::newRow("date and time") << "TOOLBAR|MNUTIMEDATE" << "frmDateAndTime";
         QTest::newRow("customise") << "TOOLBAR|MNUCUSTOMIZETOOLBAR" << "frmCustomize";
         QTest::newRow("browsers") << "TOOLBAR|BTNCONFIGUREBROWSERS" << "frmConfigBrowsers";
+        QTest::newRow("file-name case") << "FILENAMECASE" << "frmFileNameCase";
         QTest::newRow("table builder") << "TOOLBAR|WIZTABLEBUILDER" << "frmBuilder";
         QTest::newRow("url manager") << "TOOLBAR|MNUURLMANAGER" << "frmURLManager";
         QTest::newRow("colour picker") << "TOOLBAR|MNUCOLOURCODE" << "frmColourPicker";
@@ -124,6 +127,10 @@ private slots:
 
         Splash splash;
         problems = test::shownTextFitProblems(&splash);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+        FolderPickerDialog picker(QDir::homePath());
+        problems = test::shownTextFitProblems(&picker);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
         documentWith(QStringLiteral("text"));

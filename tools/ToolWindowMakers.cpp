@@ -1,5 +1,6 @@
 #include "tools/ToolWindowMakers.h"
 
+#include "tools/SideBar.h"
 #include "tools/TagPalette.h"
 
 #include <QWidget>
@@ -16,6 +17,7 @@ struct ToolWindowMaker {
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
     {"frmFloatTags", makeTagPalette},
+    {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
     {nullptr, nullptr},
 };
 
