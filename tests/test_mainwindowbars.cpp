@@ -79,6 +79,8 @@ class TestMainWindowBars : public QObject {
                     return true;
             return false;
         };
+        if (T* w = main()->findChild<T*>(QLatin1String(name)); w && !hosted(w))
+            return w;
         for (T* w : main()->findChildren<T*>(QLatin1String(name)))
             if (!hosted(w))
                 return w;
