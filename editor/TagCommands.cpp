@@ -35,6 +35,12 @@ bool& editTagModeFlag()
     return on;
 }
 
+ParsedTag& editedTagStore()
+{
+    static ParsedTag parsed;
+    return parsed;
+}
+
 EditTagInPalette& editTagInPalette()
 {
     static EditTagInPalette edit;
@@ -291,6 +297,11 @@ void setEditTagMode(bool on)
     editTagModeFlag() = on;
 }
 
+const ParsedTag& editedTag()
+{
+    return editedTagStore();
+}
+
 void setEditTagInPalette(EditTagInPalette edit)
 {
     editTagInPalette() = std::move(edit);
@@ -384,7 +395,9 @@ void goEditTag()
 {
     if (!selectCurrentTag(true))
         return;
-    const QString name = parseTag(true).name();
+    ParsedTag parsed = parseTag(true);
+    const QString name = parsed.name();
+    editedTagStore() = std::move(parsed);
     if (name.startsWith(QLatin1Char('/'))) {
         DialogSeam::message(QStringLiteral("Can't edit closing tags!"));
         return;

@@ -66,6 +66,9 @@ void setEditTagInPalette(EditTagInPalette edit);
 // case change for the future is OptionsStore::tagCaseChanged.
 bool editTagMode();
 void setEditTagMode(bool on);
+// The tag the last edit-tag command parsed (quotes dropped); it stays until
+// the next one.
+const ParsedTag& editedTag();
 
 // The tag table read once from the shell's tag database, in name order
 // (names as stored). Empty without a database.

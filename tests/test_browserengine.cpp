@@ -150,6 +150,8 @@ void childShowPages()
 {
     Shell shell;
     check(shell.start(QString()), "start");
+    // What the start itself reported is not what these checks are about.
+    DialogSeam::clearEvents();
     DocumentWindow* w = documentWith(kPage);
     w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
     BrowserView* tab = previewBrowser(w);
@@ -185,6 +187,8 @@ void childMissingLibrary()
     const QString missing = QStringLiteral("Error can not open `twwebview.so`");
     Shell shell;
     check(shell.start(QString()), "start");
+    // What the start itself reported is not what these checks are about.
+    DialogSeam::clearEvents();
     DocumentWindow* w = documentWith(kPage);
     w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
     check(test::messages() == QStringList{missing}, "preview tab names the missing library");
@@ -217,6 +221,8 @@ void childOverlappingRequests()
 {
     Shell shell;
     check(shell.start(QString()), "start");
+    // What the start itself reported is not what these checks are about.
+    DialogSeam::clearEvents();
     DocumentWindow* first = documentWith(kPage);
     DocumentWindow* second = documentWith(kPage);
     first->doc->setCurrentIndex(DocumentWindow::PreviewTab);

@@ -72,10 +72,20 @@ class TestMainWindowBars : public QObject {
     template <typename T>
     T* child(const char* name) const
     {
-        T* w = main()->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qWarning("no %s in the main window", name);
-        return w;
+        // The toolbox tabs have controls of the same names.
+        const auto hosted = [](const QObject* o) {
+            for (; o; o = o->parent())
+                if (o->objectName().startsWith(QLatin1String("frmFloat")))
+                    return true;
+            return false;
+        };
+        if (T* w = main()->findChild<T*>(QLatin1String(name)); w && !hosted(w))
+            return w;
+        for (T* w : main()->findChildren<T*>(QLatin1String(name)))
+            if (!hosted(w))
+                return w;
+        qWarning("no %s in the main window", name);
+        return nullptr;
     }
     QStringList history() const { return shell->dispatcher()->history(); }
     QString lastRun() const { return history().value(history().size() - 1); }

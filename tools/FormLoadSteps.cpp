@@ -11,7 +11,12 @@ QString FormLoadSteps::message(const QString& label, int number, const QString& 
 
 void FormLoadSteps::fail(int number, const QString& description) const
 {
-    DialogSeam::message(message(m_label, number, description), MsgButtons::Ok);
+    reportLoadStepFailure(m_label, number, description);
+}
+
+void reportLoadStepFailure(const QString& label, int number, const QString& description)
+{
+    DialogSeam::message(FormLoadSteps::message(label, number, description), MsgButtons::Ok);
 }
 
 } // namespace tw

@@ -11,6 +11,15 @@ inline constexpr int kErrObjectNotSet = 91;        // no database to run the que
 inline constexpr int kErrNoCurrentRecord = 3021;   // the query gave no rows
 inline constexpr int kErrFileNotFound = 3024;      // the database could not be opened
 inline constexpr int kErrTableNotFound = 3078;     // the query could not be run
+inline constexpr int kErrNotADatabase = 3343;      // the file is no database
+
+namespace loaderror {
+inline constexpr int kObjectNotSet = kErrObjectNotSet;
+inline constexpr int kNoCurrentRecord = kErrNoCurrentRecord;
+inline constexpr int kFileNotFound = kErrFileNotFound;
+inline constexpr int kTableMissing = kErrTableNotFound;
+inline constexpr int kNotADatabase = kErrNotADatabase;
+} // namespace loaderror
 
 class FormLoadSteps {
 public:
@@ -24,5 +33,8 @@ public:
 private:
     QString m_label;
 };
+
+// Reports a failure of the step of that label.
+void reportLoadStepFailure(const QString& label, int number, const QString& description);
 
 } // namespace tw

@@ -4,6 +4,7 @@
 #include "tools/SideBar.h"
 #include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
+#include "tools/TagPalette.h"
 
 #include <QWidget>
 
@@ -19,6 +20,7 @@ struct ToolWindowMaker {
 // One row per built tool window.
 constexpr ToolWindowMaker kMakers[] = {
     {"frmFloatCustom", &makeFloatCustom},
+    {"frmFloatTags", makeTagPalette},
     {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
     {"frmFloatChars", makeFloatChars},
     {"frmFloatColour", makeFloatColour},

@@ -2,9 +2,11 @@
 
 #include "shell/CommandDispatcher.h"
 #include "shell/CustomTabClient.h"
+#include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "shell/ToolDialogs.h"
+#include "tools/TagPalette.h"
 
 #include <QComboBox>
 
@@ -31,6 +33,7 @@ void modifyCustom(const QString& command)
 void installToolWindowCommands(CommandDispatcher& dispatcher)
 {
     registerProgramToolDialogs();
+    tagPalettePreview() = [](QString& text) { goPreview(text); };
 
     dispatcher.setBody(Cmd::CustomHtml, [](const QString& command) { modifyCustom(command); });
     dispatcher.setBody(Cmd::FileNameCase, [](const QString& command) {

@@ -1,0 +1,721 @@
+// The toolbox's Tags tab: its load against good and broken databases, the
+// rows of a tag and the start tag they build, the buttons, the description
+// pane, the edit-tag command's fill, the Edit More dialog, and the colour
+// popup and pick list.
+#include "tests/support/ComponentFolder.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/SeamEvents.h"
+#include "tests/support/ShellRun.h"
+#include "tests/support/TestEnv.h"
+
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "editor/TagCommands.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "platform/AppPaths.h"
+#include "platform/Components.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/HelpAccess.h"
+#include "shell/MainWindow.h"
+#include "shell/commandbars/CommandBarControl.h"
+#include "tools/ColourCode.h"
+#include "tools/EditMoreDialog.h"
+#include "tools/TagPalette.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+using namespace tw;
+using tw::test::messages;
+
+namespace {
+
+const QStringList kSchema = {
+    "CREATE TABLE tblHTMLTags(TagName TEXT COLLATE NOCASE, Description TEXT, \"Closing tag\" TEXT)",
+    "CREATE TABLE tblAttributes(HTMLTag TEXT COLLATE NOCASE, Attribute TEXT COLLATE NOCASE, Equals TEXT, "
+    "TypeCode REAL, Description TEXT, TypeValue TEXT, \"default\" INTEGER)",
+    "CREATE TABLE tblColors(Name TEXT COLLATE NOCASE, Code TEXT)",
+    "CREATE TABLE tblCharacters(Code INTEGER, HTMLCode TEXT, Description TEXT)",
+};
+
+// font: rows stored out of name order, one with a Null Equals; BR: no
+// attributes; odd: the Null cases.
+const QStringList kRows = {
+    "INSERT INTO tblHTMLTags VALUES ('font', 'Font face and size', '/font'), ('BR', NULL, NULL), "
+    "('odd', 'Odd records', '/odd')",
+    "INSERT INTO tblAttributes VALUES "
+    "('FONT', 'size', '=', 2, 'Size', '1|2|3', 0), "
+    "('font', 'face', '=\"', 1, 'Face', 'string', 0), "
+    "('font', 'Zattr', NULL, 1, NULL, 'string', 0), "
+    "('font', 'color', '=\"', 15, 'Colour', 'color', 0), "
+    "('odd', NULL, '=', 1, 'nameless', 'string', 0), "
+    "('odd', 'frac', '=', 15.5, 'fraction', 'a||b', 0), "
+    "('odd', 'nocode', '=', NULL, 'no code', 'ignored', 0)",
+    "INSERT INTO tblColors VALUES ('black', '000000')",
+    "INSERT INTO tblCharacters VALUES (38, '&amp', 'ampersand')",
+};
+
+void makeDatabase(const QString& path, const QStringList& statements)
+{
+    const QString name = QStringLiteral("tagpalette-fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            QVERIFY2(q.exec(s), qPrintable(s));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The part of a load message before its description.
+QStringList loadFailures()
+{
+    QStringList heads;
+    for (const QString& m : messages())
+        heads << m.left(m.indexOf(QLatin1String(" - ")));
+    return heads;
+}
+
+} // namespace
+
+class TestTagPalette : public QObject {
+    Q_OBJECT
+    test::TestEnv env;
+    test::ShellFixture shell;
+    std::unique_ptr<test::ComponentFolder> folder;
+    QString fixtureFolder;
+
+    // ---- a palette of its own on a program folder of the test's making ----
+    std::unique_ptr<TagPalette> standalone(const QStringList& statements, bool customDb = false,
+                                           const QByteArray& rawDatabase = {})
+    {
+        fixtureFolder = test::freshFolder(env, QStringLiteral("program"));
+        if (!rawDatabase.isEmpty())
+            test::writeBytes(fixtureFolder + "tarnsrc.db", rawDatabase);
+        else if (!statements.isEmpty())
+            makeDatabase(fixtureFolder + "tarnsrc.db", statements);
+        if (customDb)
+            makeDatabase(fixtureFolder + "Custom.db", {"CREATE TABLE tblCustom(Custom_ID INTEGER)"});
+        test::setFact(&ProgramFacts::appPath, fixtureFolder);
+        AppPaths::setAppPath(fixtureFolder);
+        DialogSeam::startScript();
+        DialogSeam::clearEvents();
+        auto p = std::make_unique<TagPalette>();
+        p->resize(300, 420);
+        return p;
+    }
+    static void choose(TagPalette* p, const QString& item)
+    {
+        const int index = p->cmbotags->findText(item, Qt::MatchFixedString);
+        QVERIFY2(index >= 0, qPrintable(item));
+        p->cmbotags->setCurrentIndex(index);
+        p->goFill();
+    }
+    static int rowNamed(TagPalette* p, const QString& name)
+    {
+        for (int i = 1; i < p->rowCount(); ++i)
+            if (p->row(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    // ---- the program's own palette ----
+    TagPalette* palette() const
+    {
+        return qobject_cast<TagPalette*>(shell.main()->toolWindow(QStringLiteral("frmFloatTags")));
+    }
+    // The pending fill has run.
+    void settle()
+    {
+        QTRY_VERIFY(!palette()->fillPending());
+    }
+    DocumentWindow* openDocument(const QString& text)
+    {
+        DocumentWindow* w = newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(text);
+        w->dirty = false;
+        return w;
+    }
+    QString documentText() const { return activeDocument()->txtTextNew->text(); }
+    void usePicker()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->addDouble("TWColour").use();
+        Components::call(Components::create("TWColour.clsPicker").get(), "resetRecording");
+    }
+    void scriptPicker(int code, int colour)
+    {
+        auto r = Components::create("TWColour.clsPicker");
+        Components::call(r.get(), "scriptReturnType", {code});
+        Components::call(r.get(), "scriptReturnColour", {colour});
+    }
+
+private slots:
+    void cleanup()
+    {
+        DialogSeam::stopScript();
+        DialogSeam::clearEvents();
+        folder.reset();
+        shell.end();
+        test::resetProgramState();
+        AppPaths::setAppPath(QString::fromUtf8(TW_PROGRAM_DIR));
+    }
+
+    // ---------------------------------------------------------------- load
+
+    void loadReportsEachFailingStep_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("customDb");
+        QTest::addColumn<QStringList>("failures");
+        QTest::addColumn<int>("tags");
+        const QString custom = "Error in Form_Load '16:Custom Tags': 3024";
+        const QStringList noDatabase = {"Error in Form_Load '10:Open Recordset': 91",
+                                        "Error in Form_Load '11:Open Recordset 2': 91",
+                                        "Error in Form_Load '15:Add Tags': 91"};
+        QTest::newRow("all there") << "good" << true << QStringList{} << 3;
+        QTest::newRow("no snippet database") << "good" << false << QStringList{custom} << 3;
+        QTest::newRow("no tag database")
+            << "missing" << true << QStringList{"Error in Form_Load '9:Open Database': 3024"} + noDatabase << 0;
+        QTest::newRow("not a database")
+            << "garbage" << false << QStringList{"Error in Form_Load '9:Open Database': 3343"} + noDatabase + QStringList{custom}
+            << 0;
+        QTest::newRow("a table missing")
+            << "notable" << true << QStringList{"Error in Form_Load '9:Open Database': 3343"} + noDatabase << 0;
+        QTest::newRow("no colours")
+            << "nocolours" << true << QStringList{"Error in Form_Load '11:Open Recordset 2': 3021"} << 3;
+    }
+    void loadReportsEachFailingStep()
+    {
+        QFETCH(QString, database);
+        QFETCH(bool, customDb);
+        QFETCH(QStringList, failures);
+        QFETCH(int, tags);
+        QStringList statements = kSchema + kRows;
+        if (database == "missing" || database == "garbage")
+            statements.clear();
+        else if (database == "notable")
+            statements = kSchema.mid(0, 3);
+        else if (database == "nocolours")
+            statements.removeAt(kSchema.size() + 2);
+
+        QFile::remove(AppPaths::userDataPath() + "Custom.db");
+        const QByteArray raw = database == "garbage" ? QByteArray(4096, 'x') : QByteArray();
+        auto p = standalone(statements, customDb, raw);
+
+        QCOMPARE(loadFailures(), failures);
+        QCOMPARE(p->cmbotags->count(), tags);
+        // Nothing is ever created: neither database, nor a per-user copy.
+        QCOMPARE(QFileInfo::exists(fixtureFolder + "tarnsrc.db"), database != "missing");
+        QCOMPARE(QFileInfo::exists(AppPaths::userDataPath() + "Custom.db"), customDb);
+        QFile::remove(AppPaths::userDataPath() + "Custom.db");
+        if (tags > 0) {
+            // "<BODY>" is not in the fixture: nothing is chosen, no fill armed.
+            QCOMPARE(p->cmbotags->currentIndex(), -1);
+            QVERIFY(!p->fillPending());
+        }
+    }
+
+    // ---------------------------------------------------------------- rows
+
+    void rowsFollowTheRecords()
+    {
+        auto p = standalone(kSchema + kRows, true);
+        choose(p.get(), "<font>");
+        QCOMPARE(p->attrs(), 4);
+        QStringList names;
+        for (int i = 1; i < p->rowCount(); ++i) {
+            names << p->row(i).name;
+            QVERIFY(!p->row(i).Check1->isChecked());
+            QVERIFY(p->row(i).Text1->text().isEmpty());
+        }
+        QCOMPARE(names, (QStringList{"color", "face", "size", "zattr"}));
+        // Kinds: colour row with swatch and button, text row bare, pick list with button.
+        QVERIFY(p->row(1).Label7 && p->row(1).choice);
+        QVERIFY(!p->row(2).Label7 && !p->row(2).choice);
+        QVERIFY(!p->row(3).Label7 && p->row(3).choice);
+        QCOMPARE(p->row(4).description, QString("Description not available"));
+        QCOMPARE(p->row(4).Label15->text(), QString());
+        QCOMPARE(p->Label2->text(), QString("Font face and size"));
+
+        // Null records: a row without a name, a fraction is a pick list,
+        // a Null TypeCode drops the TypeValue.
+        choose(p.get(), "<odd>");
+        QCOMPARE(p->attrs(), 3);
+        QCOMPARE(p->row(1).name, QString());
+        QVERIFY(p->row(2).kind == RowKind::PickList);
+        QVERIFY(p->row(3).kind == RowKind::PickList);
+        QCOMPARE(p->row(3).typeValue, QString());
+        QVERIFY(rowKindOf(std::nullopt) == RowKind::PickList);
+        QVERIFY(rowKindOf(15.0) == RowKind::Colour);
+        QVERIFY(rowKindOf(99.0) == RowKind::Text);
+        QVERIFY(rowKindOf(2.0) == RowKind::PickList);
+    }
+
+    void startTagFromRows_data()
+    {
+        QTest::addColumn<QStringList>("values"); // color, face, size, zattr, misc
+        QTest::addColumn<QList<int>>("tickOrder");
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing ticked") << QStringList{"", "", "", "", ""} << QList<int>{} << false << "<font>";
+        QTest::newRow("quoted and unquoted, trimmed")
+            << QStringList{"", " Arial ", "3", "", ""} << QList<int>{} << false << "<font face=\"Arial\" size=3>";
+        QTest::newRow("ticked without value is bare") << QStringList{"", "", "", "", ""} << QList<int>{1, 3} << false
+                                                      << "<font color size>";
+        QTest::newRow("Null Equals puts the value after the name")
+            << QStringList{"", "", "", "v", ""} << QList<int>{} << false << "<font zattrv>";
+        QTest::newRow("row order, not tick order; misc last as typed")
+            << QStringList{"", "", "", "", "x=1  "} << QList<int>{3, 1, 0} << false << "<font color size x=1  >";
+        QTest::newRow("tag case follows the moment")
+            << QStringList{"", "Arial", "", "", ""} << QList<int>{} << true << "<FONT FACE=\"Arial\">";
+        const QString odd = QStringLiteral("a\"b<c>d'e");
+        QTest::newRow("values go in as typed") << QStringList{"", odd, "", "", ""} << QList<int>{} << false
+                                               << "<font face=\"" + odd + "\">";
+    }
+    void startTagFromRows()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QList<int>, tickOrder);
+        QFETCH(bool, upper);
+        QFETCH(QString, expected);
+        auto p = standalone(kSchema + kRows, true);
+        choose(p.get(), "<font>");
+        for (int i = 0; i < values.size(); ++i)
+            p->row(i < 4 ? i + 1 : 0).Text1->setText(values[i]);
+        for (int i : tickOrder)
+            p->row(i).Check1->setChecked(true);
+        optionsStore().setCapitalTags(upper);
+        p->consthtml();
+        QCOMPARE(p->curhtmlstr(), expected);
+    }
+
+    // The bare tag for a tag without records; 100,000 characters go in whole.
+    void startTagEdgeCases()
+    {
+        auto p = standalone(kSchema + kRows, true);
+        choose(p.get(), "<font>");
+        const QString big = QString(100000, QLatin1Char('w'));
+        p->row(2).Text1->setText(big);
+        p->consthtml();
+        QCOMPARE(p->curhtmlstr(), "<font face=\"" + big + "\">");
+        choose(p.get(), "<BR>");
+        QCOMPARE(p->attrs(), 0);
+        QVERIFY(!p->row(0).Check1->isVisibleTo(p.get()));
+        p->consthtml();
+        QCOMPARE(p->curhtmlstr(), QString("<br>"));
+    }
+
+    // ---------------------------------------------------------------- colours and choices
+
+    void colourFromHexCases_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("hash") << "#FF8000" << 0x0080FFu << "FF8000";
+        QTest::newRow("no hash, lower case") << "ff8000" << 0x0080FFu << "ff8000";
+        QTest::newRow("too short") << "#FF80" << 0u << "FF80";
+        QTest::newRow("hash alone") << "#" << 0u << "";
+        QTest::newRow("not hex") << "#GGGGGG" << 0u << "GGGGGG";
+        QTest::newRow("one pair not hex") << "10GG30" << 0x300010u << "10GG30";
+        QTest::newRow("a megabyte") << QString(1 << 20, QLatin1Char('F')) << 0u << QString(1 << 20, QLatin1Char('F'));
+    }
+    void colourFromHexCases()
+    {
+        QFETCH(QString, text);
+        QFETCH(uint, colour);
+        QFETCH(QString, after);
+        QCOMPARE(uint(colourFromHex(text)), colour);
+        QCOMPARE(text, after);
+    }
+
+    void pickListCases_data()
+    {
+        QTest::addColumn<QString>("typeValue");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("two") << "yes|no" << QStringList{"yes", "no"};
+        QTest::newRow("closing bar") << "path|url|" << QStringList{"path", "url"};
+        QTest::newRow("empty") << "" << QStringList{""};
+        QTest::newRow("bar alone") << "|" << QStringList{""};
+        QTest::newRow("two bars in a row") << "a||b" << QStringList{"a", "", "b"};
+    }
+    void pickListCases()
+    {
+        QFETCH(QString, typeValue);
+        QFETCH(QStringList, items);
+        QString text = typeValue;
+        QCOMPARE(pickListItems(text), items);
+        QVERIFY(text.endsWith('|'));
+        QString many;
+        for (int i = 0; i < 10000; ++i)
+            many += QString::number(i) + '|';
+        QCOMPARE(pickListItems(many).size(), 10000);
+    }
+
+    // A colour row's swatch follows its text; the popup writes a swatch's
+    // code and closes; the pick list writes its item.
+    void popupsWriteTheRow()
+    {
+        auto p = standalone(kSchema + kRows, true);
+        p->show();
+        choose(p.get(), "<font>");
+        const TagPalette::Row& colour = p->row(1);
+        colour.Text1->setText("#FF8000");
+        QVERIFY(colour.Check1->isChecked());
+        QCOMPARE(colour.Label7->palette().color(QPalette::Window), QColor(255, 128, 0));
+        colour.Text1->setText("#FF80");
+        QCOMPARE(colour.Label7->palette().color(QPalette::Window), QColor(Qt::black));
+
+        colour.choice->click();
+        QVERIFY(p->colourpicker->isVisible());
+        QCOMPARE(p->curindex(), 1);
+        // Hover: the swatch under the mouse loses its border and shows in the preview.
+        auto* swatch = p->findChild<QLabel*>("Label5_13");
+        auto* other = p->findChild<QLabel*>("Label5_4");
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(other, &enter);
+        QApplication::sendEvent(swatch, &enter);
+        QCOMPARE(swatch->frameShape(), QFrame::NoFrame);
+        QCOMPARE(other->frameShape(), QFrame::Box);
+        QCOMPARE(p->Label8->text(), QString("#008080"));
+        QTest::mousePress(swatch, Qt::LeftButton);
+        QCOMPARE(colour.Text1->text(), QString("#008080"));
+        QVERIFY(!p->colourpicker->isVisible());
+        // A second click on the button of an open popup closes it.
+        colour.choice->click();
+        QVERIFY(p->colourpicker->isVisible());
+        colour.choice->click();
+        QVERIFY(!p->colourpicker->isVisible());
+
+        const TagPalette::Row& size = p->row(3);
+        size.choice->click();
+        QVERIFY(p->picklist->isVisible());
+        QCOMPARE(p->List5->count(), 3);
+        emit p->List5->itemClicked(p->List5->item(1));
+        QCOMPARE(size.Text1->text(), QString("2"));
+        QVERIFY(size.Check1->isChecked());
+        QVERIFY(!p->picklist->isVisible());
+    }
+
+    // "More": the picker starts from the preview's colour; its answer
+    // goes into the row; the user swatches reload whatever it answered.
+    void moreOpensThePicker_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("chosen") << 3 << "#563412" << QStringList{};
+        QTest::newRow("cancelled") << 0 << "#FF8000" << QStringList{};
+        QTest::newRow("unknown answer") << 2 << "#FF8000"
+                                        << QStringList{"Don't Know What to Do with Builder Return!"};
+        QTest::newRow("no picker") << -1 << "#FF8000" << QStringList{"Error can not open `TWColour.DLL`"};
+    }
+    void moreOpensThePicker()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, value);
+        QFETCH(QStringList, shown);
+        auto p = standalone(kSchema + kRows, true);
+        if (code >= 0) {
+            usePicker();
+            scriptPicker(code, 0x123456);
+        } else {
+            folder = std::make_unique<test::ComponentFolder>();
+            folder->use();
+        }
+        int reloads = 0;
+        userColourSwatches() = [&reloads](const UserColours&) { ++reloads; };
+        choose(p.get(), "<font>");
+        p->row(1).Text1->setText("#FF8000");
+        p->row(1).choice->click();
+        DialogSeam::clearEvents();
+        QTest::mousePress(p->btnmore, Qt::LeftButton);
+        userColourSwatches() = nullptr;
+
+        QCOMPARE(p->row(1).Text1->text(), value);
+        QCOMPARE(messages(), shown);
+        QCOMPARE(reloads, code >= 0 ? 1 : 0);
+        if (code >= 0) {
+            auto r = Components::create("TWColour.clsPicker");
+            QCOMPARE(Components::value(r.get(), "lastArgument", {"setMyColour"}).toInt(), 0x0080FF);
+        }
+    }
+
+    // ---------------------------------------------------------------- in the program
+
+    // "<a>": its attributes in name order, unticked and empty; typing in a
+    // box ticks and selects the row, emptying it unticks it.
+    void choosingATagListsItsAttributes()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        QVERIFY(p);
+        settle();
+        QCOMPARE(p->cmbotags->currentText(), QString("<body>"));
+        p->cmbotags->setCurrentIndex(p->cmbotags->findText("<a>"));
+        settle();
+        QStringList names;
+        for (int i = 1; i < p->rowCount(); ++i) {
+            names << p->row(i).name;
+            QVERIFY(!p->row(i).Check1->isChecked());
+            QVERIFY(p->row(i).Text1->text().isEmpty());
+        }
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(names, sorted);
+        QVERIFY(names.contains("href"));
+
+        const int href = rowNamed(p, "href");
+        p->row(href).Text1->setText("x");
+        QVERIFY(p->row(href).Check1->isChecked());
+        QCOMPARE(p->curindex(), href);
+        QCOMPARE(p->Label1->text(), QString("href"));
+        p->row(href).Text1->setText("");
+        QVERIFY(!p->row(href).Check1->isChecked());
+
+        // Typing "b" chooses the first tag that begins with b.
+        QTest::keyClick(p->cmbotags, 'b');
+        QString first;
+        for (int i = 0; i < p->cmbotags->count() && first.isEmpty(); ++i)
+            if (p->cmbotags->itemText(i).startsWith("<b"))
+                first = p->cmbotags->itemText(i);
+        QCOMPARE(p->cmbotags->currentText(), first);
+        QVERIFY(p->fillPending());
+        settle();
+
+        // A change of the tag case rebuilds the rows in the new case.
+        optionsStore().setCapitalTags(true);
+        QVERIFY(p->fillPending());
+        settle();
+        QCOMPARE(p->row(1).name, p->row(1).name.toUpper());
+        QCOMPARE(p->cmbotags->currentText(), first);
+    }
+
+    // "To &Doc" replaces the selection and then closes the toolbox when so
+    // set; "&Preview", "Clipboard" and the tooltips give the same text.
+    void buttonsGiveTheStartTag_data()
+    {
+        QTest::addColumn<bool>("closeToolbox");
+        QTest::newRow("toolbox closes") << true;
+        QTest::newRow("toolbox stays") << false;
+    }
+    void buttonsGiveTheStartTag()
+    {
+        QFETCH(bool, closeToolbox);
+        QVERIFY(shell.start({.scripted = true}));
+        optionsStore().update([closeToolbox](Options& o) { o.closeToolbox = closeToolbox; });
+        TagPalette* p = palette();
+        settle();
+        // No document: nothing happens.
+        p->Command3->click();
+        QVERIFY(messages().isEmpty());
+
+        DocumentWindow* w = openDocument("one TWO three");
+        w->setSel(4, 0, 7, 0);
+        shell->runmacro("TOOLBOX|ON");
+        p->cmbotags->setCurrentIndex(p->cmbotags->findText("<font>"));
+        settle();
+        p->row(rowNamed(p, "size")).Text1->setText("3");
+        QString previewed;
+        tagPalettePreview() = [&previewed](QString& text) { previewed = text; };
+        p->Command2->click();
+        p->Command1->click();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(p->Command3, &enter);
+        p->Command3->click();
+
+        QCOMPARE(documentText(), QString("one <font size=3> three"));
+        QCOMPARE(getSelText(), QString("<font size=3>"));
+        QVERIFY(w->dirty);
+        QCOMPARE(previewed, QString("<font size=3>"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("<font size=3>"));
+        QCOMPARE(p->Command3->toolTip(), QString("<font size=3>"));
+        QCOMPARE(shell.main()->bars()->bandVisible("Toolbox"), !closeToolbox);
+    }
+
+    // Tab, Enter and Down go to the next row, Up to the one before; not past the ends.
+    void keysMoveBetweenRows()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        settle();
+        const int last = p->attrs();
+        QVERIFY(last > 2);
+        const struct {
+            int from;
+            Qt::Key key;
+            int to;
+        } cases[] = {{0, Qt::Key_Down, 1}, {1, Qt::Key_Return, 2}, {2, Qt::Key_Tab, 3}, {3, Qt::Key_Up, 2},
+                     {last, Qt::Key_Down, last}, {last, Qt::Key_Return, last}, {0, Qt::Key_Up, 0}};
+        for (const auto& c : cases) {
+            p->goclick(c.from);
+            QTest::keyClick(p->row(c.from).Text1, c.key);
+            QCOMPARE(p->curindex(), c.to);
+        }
+    }
+
+    // "Hide <<" stores the option at once; a restart keeps the pane closed.
+    void descriptionPaneIsRemembered()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        QCOMPARE(p->cmdHide->text(), QString("Hide <<"));
+        const int open = p->Picture3->height();
+        p->cmdHide->click();
+        QCOMPARE(Settings::get(programFacts().strREGENTRY, keys::secOptions, keys::showDescription), QString("False"));
+        QCOMPARE(p->cmdHide->text(), QString("Show >>"));
+        QVERIFY(p->Picture3->height() < open);
+        QVERIFY(!p->Label1->isVisibleTo(p));
+
+        shell.end();
+        QVERIFY(shell.start({.scripted = true}));
+        QCOMPARE(palette()->cmdHide->text(), QString("Show >>"));
+        palette()->cmdHide->click();
+        QCOMPARE(Settings::get(programFacts().strREGENTRY, keys::secOptions, keys::showDescription), QString("True"));
+    }
+
+    // Double-clicking a value opens Edit More with it; OK writes it back
+    // (ticking or unticking), anything else leaves the row.
+    void editMoreWritesTheValueBack_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("ok") << "longer value" << true << "longer value";
+        QTest::newRow("ok, emptied") << "" << true << "";
+        QTest::newRow("cancel") << "ignored" << false << "start";
+        QTest::newRow("the marker reads as cancel") << "VELMOR278723CANCEL" << true << "start";
+    }
+    void editMoreWritesTheValueBack()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, ok);
+        QFETCH(QString, value);
+        auto p = standalone(kSchema + kRows, true);
+        choose(p.get(), "<font>");
+        QLineEdit* box = p->row(2).Text1;
+        box->setText("start");
+        QString shownWith;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* more = qobject_cast<EditMoreDialog*>(d);
+            shownWith = more->txtInformation->text();
+            // Enter and Escape do nothing.
+            QTest::keyClick(more->txtInformation, Qt::Key_Return);
+            QTest::keyClick(more->txtInformation, Qt::Key_Escape);
+            more->txtInformation->setText(typed);
+            (ok ? more->cmdClose : more->cmdCancel)->click();
+            return d->result();
+        });
+        QTest::mouseDClick(box, Qt::LeftButton);
+        QCOMPARE(shownWith, QString("start"));
+        QCOMPARE(box->text(), value);
+        QCOMPARE(p->row(2).Check1->isChecked(), !value.isEmpty());
+    }
+
+    // The Help buttons' pages and captions; "Tag &Help" opens the tag's page.
+    void helpButtons()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        settle();
+        QCOMPARE(p->cmdHelp->text(), QString("&Help"));
+        p->cmdHelp->click();
+        QCOMPARE(lastHelpContext(), 130);
+        p->cmdwizard->click();
+        QVERIFY2(lastHelpPage().endsWith("/help/body"), qPrintable(lastHelpPage()));
+        shell.end();
+
+        QVERIFY(shell.start({.scripted = true, .commandLine = "+DEVHELP"}));
+        QCOMPARE(palette()->cmdHelp->text(), QString("&Help 130"));
+        QCOMPARE(EditMoreDialog("").btnHelp->text(), QString("&Help 185"));
+    }
+
+    void editMoreDialogItself()
+    {
+        EditMoreDialog d("abc");
+        QCOMPARE(d.objectName(), QString("frmEditMore"));
+        QCOMPARE(d.txtInformation->selectedText(), QString("abc"));
+        QCOMPARE(d.strReturn(), kEditMoreCancel);
+        d.show();
+        QTest::keyClick(d.txtInformation, Qt::Key_Escape);
+        QTest::keyClick(d.txtInformation, Qt::Key_Enter);
+        QVERIFY(d.isVisible());
+        d.close();
+        QCOMPARE(d.strReturn(), kEditMoreCancel);
+    }
+
+    // EDITTAG: the tag's rows filled from the document's tag, names without a
+    // row in the misc row; "To &Doc" puts the rebuilt tag in its place.
+    void editTagFillsTheRows()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        settle();
+        auto* tabs = shell.main()->findChild<QTabWidget*>("Toolbox_tabs");
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(tabs->count() - 1);
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        openDocument("x <FONT SIZE=3 onclick=\"go()\" Face=\" Arial \" data-x=\"a b\" size=\"5\" hidden color> y");
+        activeDocument()->setSel(5, 0, 5, 0);
+
+        shell->runmacro("EDITTAG");
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("Tags"));
+        QCOMPARE(p->cmbotags->currentText(), QString("<font>"));
+        settle();
+        QVERIFY(!editTagMode());
+        QCOMPARE(p->row(rowNamed(p, "size")).Text1->text(), QString("5"));
+        QCOMPARE(p->row(rowNamed(p, "face")).Text1->text(), QString("Arial"));
+        QVERIFY(p->row(rowNamed(p, "color")).Check1->isChecked());
+        QVERIFY(p->row(rowNamed(p, "color")).Text1->text().isEmpty());
+        QCOMPARE(p->row(0).Text1->text(), QString("onclick=go() data-x=a b hidden"));
+        QVERIFY(p->row(0).Check1->isChecked());
+        p->Command3->click();
+        QCOMPARE(documentText(),
+                 QString("x <font color face=\"Arial\" size=5 onclick=go() data-x=a b hidden> y"));
+
+        // The tag already chosen is filled again.
+        openDocument("<font size=1>");
+        activeDocument()->setSel(2, 0, 2, 0);
+        shell->runmacro("EDITTAG");
+        settle();
+        QCOMPARE(p->row(rowNamed(p, "size")).Text1->text(), QString("1"));
+        QCOMPARE(p->row(0).Text1->text(), QString());
+        QVERIFY(!p->row(0).Check1->isChecked());
+
+        // An unknown tag leaves the mode set: the next choice fills from it.
+        openDocument("<zzz size=2>");
+        activeDocument()->setSel(2, 0, 2, 0);
+        DialogSeam::clearEvents();
+        shell->runmacro("EDITTAG");
+        QCOMPARE(messages(), QStringList{"Tag Not Known!"});
+        QVERIFY(editTagMode());
+        p->cmbotags->setCurrentIndex(p->cmbotags->findText("<a>"));
+        settle();
+        QVERIFY(!editTagMode());
+        QCOMPARE(p->row(0).Text1->text(), QString("size=2"));
+    }
+};
+
+TW_TEST_MAIN(TestTagPalette)
+#include "test_tagpalette.moc"

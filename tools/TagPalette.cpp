@@ -1,0 +1,1221 @@
+#include "tools/TagPalette.h"
+
+#include "components/common/BuilderCalls.h"
+#include "components/common/BuilderColour.h"
+#include "components/common/BuilderReturnType.h"
+#include "components/common/ColourPickerClient.h"
+#include "editor/ActiveDocument.h"
+#include "editor/DialogResult.h"
+#include "editor/EditorHost.h"
+#include "editor/TagCommands.h"
+#include "model/Options.h"
+#include "model/ProgramFacts.h"
+#include "model/TagCase.h"
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
+#include "platform/Settings.h"
+#include "platform/SettingsKeys.h"
+#include "tools/ColourCode.h"
+#include "tools/ColourHelpers.h"
+#include "tools/EditMoreDialog.h"
+#include "tools/FormLoadSteps.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <limits>
+
+namespace tw {
+
+namespace {
+
+constexpr int kHelpPage = 130;
+constexpr int kTwips = 15;
+const QString kMiscName = QStringLiteral("(misc attributes)");
+const QString kMiscDescription = QStringLiteral("Custom tags and extra tag information can be edited here");
+const char* const kRowProperty = "twRow";
+
+// The popup's 35 swatches, row by row, as colour codes.
+constexpr std::array<const char*, 35> kBasicColours = {
+    "800080", "000040", "8080FF", "FFC0FF", "FF00FF", //
+    "0000FF", "000080", "0000C0", "0000DD", "00FFFF", //
+    "00FF00", "008000", "00C000", "008080", "80FF80", //
+    "FFFF00", "808000", "C0C000", "FFC080", "FFFF80", //
+    "C04000", "400000", "FF8000", "804040", "FFE0C0", //
+    "FF0000", "800000", "C00000", "FFC0C0", "FF8080", //
+    "000000", "404040", "808080", "C0C0C0", "FFFFFF"};
+// Swatch columns and rows of the popup, in twips (left or top, size).
+constexpr std::array<std::array<int, 2>, 5> kSwatchColumns = {{{30, 285}, {315, 285}, {600, 300}, {900, 285}, {1185, 285}}};
+constexpr std::array<std::array<int, 2>, 7> kSwatchRows = {
+    {{30, 105}, {135, 120}, {255, 105}, {360, 120}, {480, 105}, {585, 120}, {705, 105}}};
+
+// Swatch k's colour.
+Colour basicColour(int k)
+{
+    QString code = QString::fromLatin1(kBasicColours[size_t(k)]);
+    return colourFromHex(code);
+}
+
+QColor toQColor(Colour c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Blanks (only) off both ends, as the tag is built.
+QString trimBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+// The designed width, or what the caption needs when that is more. Qt's own
+// size hint has a floor that the narrow toolbox has no room for.
+int buttonWidth(const QPushButton* b, int designedTwips)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.rect = QRect(0, 0, 200, 30);
+    const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
+    return std::max(designedTwips / kTwips, text + option.rect.width() - contents.width() + 4);
+}
+
+void paintSwatch(QLabel* swatch, Colour colour)
+{
+    if (!swatch)
+        return;
+    QPalette p = swatch->palette();
+    p.setColor(QPalette::Window, toQColor(colour));
+    p.setColor(QPalette::WindowText, toQColor(colour));
+    swatch->setPalette(p);
+}
+
+QLabel* newSwatch(QWidget* parent, const QString& name)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Box);
+    l->setLineWidth(1);
+    paintSwatch(l, 0);
+    return l;
+}
+
+std::atomic<int> connectionCounter{0};
+
+// The palette the edit-tag command talks to.
+TagPalette* g_editingPalette = nullptr;
+
+} // namespace
+
+std::function<void(QString& text)>& tagPalettePreview()
+{
+    static std::function<void(QString& text)> preview;
+    return preview;
+}
+
+RowKind rowKindOf(const std::optional<double>& typeCode)
+{
+    static const std::array<int, 25> textCodes = {1,  11, 14, 16, 18, 20, 23, 25, 29, 31, 32, 33, 35,
+                                                  36, 39, 40, 41, 42, 47, 49, 50, 51, 52, 53, 99};
+    if (!typeCode)
+        return RowKind::PickList;
+    const double code = *typeCode;
+    if (code == 15)
+        return RowKind::Colour;
+    for (int t : textCodes) {
+        if (code == t)
+            return RowKind::Text;
+    }
+    return RowKind::PickList;
+}
+
+QStringList pickListItems(QString& typeValue)
+{
+    if (!typeValue.endsWith(QLatin1Char('|')))
+        typeValue += QLatin1Char('|');
+    QStringList items = typeValue.split(QLatin1Char('|'));
+    items.removeLast();
+    return items;
+}
+
+Colour colourFromHex(QString& text)
+{
+    if (text.startsWith(QLatin1Char('#')))
+        text.remove(0, 1);
+    if (text.size() != 6)
+        return 0;
+    QString red = text.mid(0, 2);
+    QString green = text.mid(2, 2);
+    QString blue = text.mid(4, 2);
+    return Colour(colour::hexToByte(red)) | Colour(colour::hexToByte(green)) << 8
+        | Colour(colour::hexToByte(blue)) << 16;
+}
+
+// ---------------------------------------------------------------- form
+
+TagPalette::TagPalette(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmFloatTags"));
+    setWindowTitle(QStringLiteral("TARN Toolbox"));
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+
+    cmbotags = new QComboBox(Picture1);
+    cmbotags->setObjectName(QStringLiteral("cmbotags"));
+    cmbotags->setEditable(false);
+    cmbotags->setMaxVisibleItems(20);
+    cmbotags->installEventFilter(this);
+    cmdwizard = new QPushButton(QStringLiteral("Tag &Help"), Picture1);
+    cmdwizard->setObjectName(QStringLiteral("cmdwizard"));
+
+    Picture2 = new QWidget(Picture1);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    VScroll1 = new QScrollBar(Qt::Vertical, Picture2);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    attributes = new QWidget(Picture2);
+    attributes->setObjectName(QStringLiteral("attributes"));
+    attributes->installEventFilter(this);
+
+    Picture3 = new QWidget(Picture1);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setAutoFillBackground(true);
+    Label1 = new QLabel(Picture3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label2 = new QLabel(Picture3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cmdMore = new QPushButton(QStringLiteral("&Help"), Picture3);
+    cmdMore->setObjectName(QStringLiteral("cmdMore"));
+    cmdHide = new QPushButton(QStringLiteral("Hide <<"), Picture3);
+    cmdHide->setObjectName(QStringLiteral("cmdHide"));
+
+    Picture4 = new QWidget(Picture1);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Command3 = new QPushButton(QStringLiteral("To &Doc"), Picture4);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command2 = new QPushButton(QStringLiteral("&Preview"), Picture4);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = new QPushButton(QStringLiteral("Clipboard"), Picture4);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdHelp = new QPushButton(Picture4);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    for (QPushButton* b : {Command1, Command2, Command3})
+        b->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, &TagPalette::goFill);
+
+    // Row 0, the misc row: hidden until a tag with attributes is chosen.
+    m_rows.resize(1);
+    m_rows[0].name = kMiscName;
+    m_rows[0].description = kMiscDescription;
+    buildRowWidgets(0);
+    m_rows[0].Label3->setText(kMiscName);
+    for (QWidget* w : {static_cast<QWidget*>(m_rows[0].Label3), static_cast<QWidget*>(m_rows[0].Check1),
+                       static_cast<QWidget*>(m_rows[0].Text1), static_cast<QWidget*>(m_rows[0].Label15)})
+        w->hide();
+    buildPopups();
+
+    connect(cmbotags, &QComboBox::currentIndexChanged, this, [this] { armFill(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { attributes->move(0, -v); });
+    connect(Command3, &QPushButton::clicked, this, &TagPalette::toDoc);
+    connect(Command2, &QPushButton::clicked, this, &TagPalette::preview);
+    connect(Command1, &QPushButton::clicked, this, &TagPalette::toClipboard);
+    connect(cmdHide, &QPushButton::clicked, this, &TagPalette::toggleDescription);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    connect(cmdMore, &QPushButton::clicked, this, &TagPalette::showTagHelp);
+    connect(cmdwizard, &QPushButton::clicked, this, &TagPalette::showTagHelp);
+    // The pane follows the option however it changes (the options load
+    // after the toolbox, and the options dialog sets it too).
+    connect(&optionsStore(), &OptionsStore::changed, this, [this] {
+        if (optionsStore().options().showDescription != m_showDescription)
+            Picture1_Resize();
+    });
+    connect(&optionsStore(), &OptionsStore::tagCaseChanged, this, [this] { armFill(); });
+    g_editingPalette = this;
+    setEditTagInPalette([this](const QString& listText) { return editTagInPalette(listText); });
+
+    load();
+}
+
+TagPalette::~TagPalette()
+{
+    if (g_editingPalette == this) {
+        g_editingPalette = nullptr;
+        setEditTagInPalette(nullptr);
+    }
+    m_db.close();
+    if (!m_customConnection.isEmpty()) {
+        QSqlDatabase::database(m_customConnection, false).close();
+        QSqlDatabase::removeDatabase(m_customConnection);
+    }
+}
+
+void TagPalette::load()
+{
+    m_curindex = 0;
+    m_lastcolr = -1;
+    cmdHelp->setText(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"));
+    resize(3945 / kTwips, 4830 / kTwips);
+
+    const QString dbPath = programFacts().appPath + QStringLiteral("tarnsrc.db");
+    const QString opened = QStringLiteral("9:Open Database");
+    if (!m_db.open(dbPath)) {
+        reportLoadStepFailure(opened,
+                              QFileInfo::exists(dbPath) ? loaderror::kNotADatabase : loaderror::kFileNotFound,
+                              m_db.errorString());
+    }
+    const QString notSet = QStringLiteral("Object variable or With block variable not set");
+
+    std::vector<TagRecord> tags;
+    bool tagsRead = false;
+    if (!m_db.isOpen()) {
+        reportLoadStepFailure(QStringLiteral("10:Open Recordset"), loaderror::kObjectNotSet, notSet);
+    } else {
+        tags = m_db.tags();
+        tagsRead = m_db.errorString().isEmpty();
+        if (!tagsRead)
+            reportLoadStepFailure(QStringLiteral("10:Open Recordset"), loaderror::kTableMissing, m_db.errorString());
+    }
+
+    // The colour list is read, as the palette always has, and not used.
+    const QString colours = QStringLiteral("11:Open Recordset 2");
+    if (!m_db.isOpen()) {
+        reportLoadStepFailure(colours, loaderror::kObjectNotSet, notSet);
+    } else {
+        const std::vector<ColorRecord> records = m_db.colors();
+        if (!m_db.errorString().isEmpty())
+            reportLoadStepFailure(colours, loaderror::kTableMissing, m_db.errorString());
+        else if (records.empty())
+            reportLoadStepFailure(colours, loaderror::kNoCurrentRecord, QStringLiteral("No current record."));
+    }
+    m_attrs = 0;
+    m_lastclick = -1;
+    cmbotags->clear();
+    m_tagdesc.clear();
+
+    if (!tagsRead) {
+        reportLoadStepFailure(QStringLiteral("15:Add Tags"), loaderror::kObjectNotSet, notSet);
+    } else {
+        QStringList items;
+        items.reserve(qsizetype(tags.size()));
+        m_tagdesc.reserve(qsizetype(tags.size()));
+        for (const TagRecord& t : tags) {
+            items << QLatin1Char('<') + tagCase(t.tagName) + QLatin1Char('>');
+            m_tagdesc << t.description.value_or(QStringLiteral("Not Available"));
+        }
+        const QSignalBlocker quiet(cmbotags);
+        cmbotags->addItems(items);
+        cmbotags->setCurrentIndex(-1);
+    }
+    const int body = cmbotags->findText(QStringLiteral("<BODY>"), Qt::MatchFixedString);
+    if (body >= 0)
+        cmbotags->setCurrentIndex(body);
+
+    // The snippet database is opened and kept, never read here. Read-only,
+    // so that a missing file is reported and never created.
+    const QString custom = QStringLiteral("16:Custom Tags");
+    const QString customPath = AppPaths::userDataFile(QStringLiteral("Custom.db"));
+    if (!QFileInfo::exists(customPath)) {
+        reportLoadStepFailure(custom, loaderror::kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(customPath));
+    } else {
+        m_customConnection = QStringLiteral("frmFloatTags-custom-%1").arg(++connectionCounter);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_customConnection);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(customPath);
+        if (!db.open())
+            reportLoadStepFailure(custom, loaderror::kNotADatabase, db.lastError().text());
+    }
+    Form_Resize();
+}
+
+void TagPalette::armFill()
+{
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+bool TagPalette::fillPending() const
+{
+    return Timer1->isActive();
+}
+
+int TagPalette::rowPitch() const
+{
+    return std::max(210 / kTwips, fontMetrics().height() + 3);
+}
+
+// ---------------------------------------------------------------- rows
+
+void TagPalette::buildRowWidgets(int i)
+{
+    Row& r = m_rows[size_t(i)];
+    const QString n = QString::number(i);
+    // The attribute rows live in a box of their own, which goes as a whole
+    // at the next tag: a parent drops its children in one pass, where taking
+    // them away one by one costs a search of its child list each.
+    QWidget* host = attributes;
+    if (i > 0) {
+        if (!m_rowHost) {
+            m_rowHost = new QWidget(attributes);
+            m_rowHost->setObjectName(QStringLiteral("attributeRows"));
+            m_rowHost->setGeometry(0, 0, attributes->width(), attributes->height());
+            m_rowHost->lower();
+        }
+        host = m_rowHost;
+    }
+    // One widget per row: the row's opaque controls then have a handful of
+    // siblings, not thousands, when the area repaints.
+    r.box = new QWidget(host);
+    r.box->setObjectName(QStringLiteral("row_") + n);
+    host = r.box;
+    r.Check1 = new QCheckBox(host);
+    r.Check1->setObjectName(QStringLiteral("Check1_") + n);
+    r.Check1->setAutoFillBackground(true);
+    QPalette yellow = r.Check1->palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    r.Check1->setPalette(yellow);
+    r.Label3 = new QLabel(host);
+    r.Label3->setObjectName(QStringLiteral("Label3_") + n);
+    r.Label3->setTextFormat(Qt::PlainText);
+    r.Label3->setAutoFillBackground(true);
+    r.Label15 = new QLabel(host);
+    r.Label15->setObjectName(QStringLiteral("Label15_") + n);
+    r.Label15->setTextFormat(Qt::PlainText);
+    r.Label15->setAutoFillBackground(true);
+    QPalette silver = r.Label15->palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    silver.setColor(QPalette::WindowText, Qt::black);
+    r.Label15->setPalette(silver);
+    r.Text1 = new QLineEdit(host);
+    r.Text1->setObjectName(QStringLiteral("Text1_") + n);
+    r.Text1->setFrame(false);
+    r.Text1->setMaxLength(std::numeric_limits<int>::max());
+    for (QObject* o : {static_cast<QObject*>(r.Check1), static_cast<QObject*>(r.Label3),
+                       static_cast<QObject*>(r.Text1)}) {
+        o->setProperty(kRowProperty, i);
+        o->installEventFilter(this);
+    }
+    connect(r.Check1, &QCheckBox::toggled, this, [this, i] { rowTicked(i); });
+    connect(r.Text1, &QLineEdit::textChanged, this, [this, i] { rowTextChanged(i); });
+    if (i == 0)
+        return;
+    if (r.kind != RowKind::Text) {
+        r.choice = new QPushButton(QStringLiteral("..."), host);
+        r.choice->setObjectName(QStringLiteral("choice_") + n);
+        // A click must not take the focus: the open popup closes when the
+        // focus leaves it, and this click decides itself whether it closes.
+        r.choice->setFocusPolicy(Qt::NoFocus);
+        connect(r.choice, &QPushButton::clicked, this, [this, i] { openChoice(i); });
+    }
+    if (r.kind == RowKind::Colour)
+        r.Label7 = newSwatch(host, QStringLiteral("Label7_") + n);
+}
+
+void TagPalette::layoutRow(int i)
+{
+    Row& r = m_rows[size_t(i)];
+    const int pitch = rowPitch();
+    const int h = pitch - 1;
+    const int width = attributes->width();
+    r.box->setGeometry(0, i * pitch, width, pitch);
+    const int top = 0;
+    if (m_checkWidth == 0)
+        m_checkWidth = std::max(195 / kTwips, r.Check1->sizeHint().width());
+    const int check = m_checkWidth;
+    r.Check1->setGeometry(0, top, check, h);
+    const int nameLeft = std::max(225 / kTwips, check + 2);
+    r.Label3->setGeometry(nameLeft, top, m_nameWidth, h);
+    const int equalsLeft = nameLeft + m_nameWidth + 2;
+    const int equalsWidth =
+        std::max(180 / kTwips, r.Label15->fontMetrics().horizontalAdvance(r.Label15->text()) + 2 * r.Label15->margin() + 2);
+    r.Label15->setGeometry(equalsLeft, top, equalsWidth, h);
+    int boxLeft = equalsLeft + equalsWidth + 2;
+    if (r.Label7) {
+        r.Label7->setGeometry(boxLeft + 2, top, std::max(195 / kTwips, h), h);
+        boxLeft += std::max(195 / kTwips, h) + 6;
+    }
+    int boxRight = width - 2;
+    if (r.choice) {
+        const int bw = std::max(255 / kTwips, r.choice->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 8);
+        boxRight = width - bw - 2;
+        r.choice->setGeometry(boxRight, top, bw, h);
+    }
+    r.Text1->setGeometry(boxLeft, top, std::max(0, boxRight - boxLeft), h);
+}
+
+void TagPalette::setRowNameColours(int i, bool selected)
+{
+    if (i < 0 || i >= rowCount())
+        return;
+    QLabel* label = m_rows[size_t(i)].Label3;
+    const bool ticked = m_rows[size_t(i)].Check1->isChecked();
+    const QPalette app = QApplication::palette();
+    QPalette p = label->palette();
+    if (selected) {
+        p.setColor(QPalette::Window, ticked ? QColor(0, 64, 0) : app.color(QPalette::Highlight));
+        p.setColor(QPalette::WindowText, app.color(QPalette::HighlightedText));
+    } else {
+        p.setColor(QPalette::Window, ticked ? QColor(0, 255, 0) : app.color(QPalette::Base));
+        p.setColor(QPalette::WindowText, ticked ? QColor(Qt::black) : app.color(QPalette::Text));
+    }
+    label->setPalette(p);
+}
+
+void TagPalette::rowTextChanged(int i)
+{
+    Row& r = m_rows[size_t(i)];
+    const QString text = r.Text1->text();
+    r.Check1->setChecked(!text.isEmpty());
+    if (r.kind == RowKind::Colour && i > 0 && !text.isEmpty()) {
+        QString code = text;
+        vbcolorfromhex(code, i);
+    }
+}
+
+void TagPalette::rowTicked(int i)
+{
+    goclick(i);
+    focusValue(i);
+}
+
+void TagPalette::focusValue(int i)
+{
+    if (i >= 0 && i < rowCount() && m_rows[size_t(i)].Text1->isVisible())
+        m_rows[size_t(i)].Text1->setFocus();
+}
+
+void TagPalette::settag()
+{
+    if (m_attrs > 0)
+        clearsetup();
+    m_lastclick = -1;
+    const QString text = cmbotags->currentText();
+    const QString tagName = text.size() >= 2 ? text.mid(1, text.size() - 2) : QString();
+    std::vector<AttributeRecord> records;
+    if (m_db.isOpen() && !tagName.isEmpty())
+        records = m_db.attributes(tagName, TagDatabase::AttributeOrder::ByName);
+    const QString description = m_tagdesc.value(cmbotags->currentIndex());
+    Label1->setText(text);
+    Label2->setText(description);
+    cmbotags->setToolTip(description);
+    if (records.empty()) {
+        Row& misc = m_rows[0];
+        for (QWidget* w : {static_cast<QWidget*>(misc.Label3), static_cast<QWidget*>(misc.Check1),
+                           static_cast<QWidget*>(misc.Text1), static_cast<QWidget*>(misc.Label15)})
+            w->hide();
+        m_attrs = 0;
+        attributes->resize(attributes->width(), 0);
+        attributesResized();
+        return;
+    }
+    m_rows.resize(records.size() + 1);
+    for (size_t k = 0; k < records.size(); ++k) {
+        const AttributeRecord& a = records[k];
+        Row& r = m_rows[k + 1];
+        r.name = tagCase(a.attribute);
+        r.description = a.description.value_or(QStringLiteral("Description not available"));
+        r.equals = a.equals.value_or(QString());
+        r.typeCode = a.typeCode;
+        r.typeValue = a.typeCode ? a.typeValue.value_or(QString()) : QString();
+        r.kind = rowKindOf(a.typeCode);
+    }
+    drawsetup();
+}
+
+void TagPalette::clearsetup()
+{
+    if (m_rowHost)
+        m_rowHost->hide();
+    delete m_rowHost;
+    m_rowHost = nullptr;
+    m_rows.resize(1);
+    colourpicker->hide();
+    picklist->hide();
+    Row& misc = m_rows[0];
+    setRowNameColours(0, false);
+    {
+        // Unticking here selects nothing: the next fill starts without a selection.
+        const QSignalBlocker quiet(misc.Check1);
+        misc.Check1->setChecked(false);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(misc.Label3), static_cast<QWidget*>(misc.Check1),
+                       static_cast<QWidget*>(misc.Text1), static_cast<QWidget*>(misc.Label15)})
+        w->hide();
+    m_attrs = 0;
+}
+
+void TagPalette::drawsetup()
+{
+    const int count = rowCount() - 1;
+    // Rows are made while the box is hidden, so that each is not shown on its own.
+    const bool wasVisible = attributes->isVisibleTo(Picture2);
+    attributes->hide();
+    Row& misc = m_rows[0];
+    for (QWidget* w : {static_cast<QWidget*>(misc.Label3), static_cast<QWidget*>(misc.Check1),
+                       static_cast<QWidget*>(misc.Text1), static_cast<QWidget*>(misc.Label15)})
+        w->show();
+
+    const QFontMetrics fm = attributes->fontMetrics();
+    int widest = fm.horizontalAdvance(kMiscName);
+    for (int i = 1; i <= count; ++i) {
+        buildRowWidgets(i);
+        Row& r = m_rows[size_t(i)];
+        const QSignalBlocker quiet(r.Check1);
+        r.Check1->setChecked(false);
+        r.Label3->setText(r.name);
+        r.Label15->setText(r.equals);
+        setRowNameColours(i, false);
+        r.Label3->setToolTip(r.name + QLatin1Char(':') + r.description);
+        r.Check1->setToolTip(r.description);
+        widest = std::max(widest, fm.horizontalAdvance(r.name));
+    }
+    // The name column is as designed, wider when the names need it, but
+    // leaves room for the values.
+    const int designed = 1455 / kTwips;
+    m_nameWidth = std::max(designed, std::min(widest + 4, std::max(designed, attributes->width() / 2)));
+    m_attrs = count;
+    attributes->resize(attributes->width(), count * rowPitch() + rowPitch() + 2);
+    attributesResized();
+    for (int i = 0; i <= count; ++i)
+        layoutRow(i);
+    if (m_rowHost)
+        m_rowHost->show();
+    if (wasVisible)
+        attributes->show();
+}
+
+void TagPalette::goclick(int itm)
+{
+    if (itm < 0 || itm >= rowCount()) {
+        DialogSeam::message(QStringLiteral("Go Click Error 9"));
+        return;
+    }
+    if (m_lastclick != -1)
+        setRowNameColours(m_lastclick, false);
+    m_curindex = itm;
+    m_lastclick = itm;
+    setRowNameColours(itm, true);
+    const Row& r = m_rows[size_t(itm)];
+    Label1->setText(r.name);
+    Label2->setText(r.description);
+    Label2->setToolTip(r.description);
+
+    const int pitch = rowPitch();
+    int y = attributes->y() + itm * pitch;
+    if (y > Picture2->height() - (pitch + 6))
+        setScroll(VScroll1->value() + pitch < VScroll1->maximum() ? VScroll1->value() + pitch : VScroll1->maximum());
+    y = attributes->y() + itm * pitch;
+    if (y < 0)
+        setScroll(VScroll1->value() - pitch > 0 ? VScroll1->value() - pitch : 0);
+}
+
+void TagPalette::setScroll(int value)
+{
+    VScroll1->setValue(value);
+    attributes->move(0, -VScroll1->value());
+}
+
+void TagPalette::consthtml()
+{
+    const QString text = cmbotags->currentText();
+    if (text.isEmpty())
+        return;
+    if (m_attrs <= 0) {
+        // A tag without attribute rows builds its bare start tag.
+        m_curhtmlstr = tagCase(text.chopped(1)) + QLatin1Char('>');
+        return;
+    }
+    QString t = tagCase(text.chopped(1));
+    for (int i = 1; i <= m_attrs; ++i) {
+        const Row& r = m_rows[size_t(i)];
+        if (!r.Check1->isChecked())
+            continue;
+        t += QLatin1Char(' ') + tagCase(r.name);
+        const QString value = r.Text1->text();
+        if (value.isEmpty())
+            continue;
+        t += r.equals + trimBlanks(value);
+        if (r.equals.endsWith(QLatin1Char('"')))
+            t += QLatin1Char('"');
+    }
+    if (m_rows[0].Check1->isChecked())
+        t += QLatin1Char(' ') + m_rows[0].Text1->text();
+    m_curhtmlstr = t + QLatin1Char('>');
+}
+
+void TagPalette::goFill()
+{
+    Timer1->stop();
+    attributes->move(0, 0);
+    VScroll1->setValue(0);
+    settag();
+    if (editTagMode())
+        fillEditedTag();
+    Form_Resize();
+}
+
+void TagPalette::fillEditedTag()
+{
+    attributes->hide();
+    Picture2->hide();
+    setEditTagMode(false);
+    const ParsedTag& tag = editedTag();
+    // Rows by upper-case name, so that a tag of many attributes fills in one pass.
+    QHash<QString, QList<int>> rowsByName;
+    rowsByName.reserve(m_attrs);
+    for (int j = 1; j <= m_attrs; ++j)
+        rowsByName[m_rows[size_t(j)].name.toUpper()].append(j);
+    QString misc;
+    for (qsizetype i = 1; i < tag.names.size(); ++i) {
+        const QString& name = tag.names.at(i);
+        const QString value = tag.values.value(i);
+        const auto found = rowsByName.constFind(name.toUpper());
+        if (found == rowsByName.cend()) {
+            misc += QLatin1Char(' ') + name;
+            if (!value.isEmpty())
+                misc += QLatin1Char('=') + value;
+            continue;
+        }
+        for (int j : *found) {
+            m_rows[size_t(j)].Text1->setText(value);
+            m_rows[size_t(j)].Check1->setChecked(true);
+        }
+    }
+    m_rows[0].Text1->setText(trimBlanks(misc));
+    Picture2->show();
+    attributes->show();
+}
+
+bool TagPalette::editTagInPalette(const QString& listText)
+{
+    const int index = cmbotags->findText(listText, Qt::MatchFixedString);
+    if (index >= 0) {
+        cmbotags->setCurrentIndex(index);
+        // Choosing the item already chosen is no change of the list: the
+        // fill is armed here whatever the list did.
+        armFill();
+    }
+    bringTabToFront();
+    return index >= 0;
+}
+
+void TagPalette::bringTabToFront()
+{
+    for (QWidget* a = parentWidget(); a; a = a->parentWidget()) {
+        auto* tabs = qobject_cast<QTabWidget*>(a);
+        if (!tabs)
+            continue;
+        for (int k = 0; k < tabs->count(); ++k) {
+            QWidget* page = tabs->widget(k);
+            if (page && page->isAncestorOf(this)) {
+                tabs->setCurrentIndex(k);
+                return;
+            }
+        }
+    }
+}
+
+void TagPalette::vbcolorfromhex(QString& hxcolor, int indnum)
+{
+    const Colour colour = colourFromHex(hxcolor);
+    setRowColour(indnum, colour);
+}
+
+void TagPalette::setRowColour(int i, Colour colour)
+{
+    if (i < 0 || i >= rowCount())
+        return;
+    Row& r = m_rows[size_t(i)];
+    r.swatch = colour;
+    paintSwatch(r.Label7, colour);
+}
+
+// ---------------------------------------------------------------- layout
+
+void TagPalette::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void TagPalette::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Form_Resize();
+}
+
+void TagPalette::Form_Resize()
+{
+    Picture1->setGeometry(0, 0, width(), height());
+    Picture1_Resize();
+}
+
+void TagPalette::Picture1_Resize()
+{
+    m_showDescription = optionsStore().options().showDescription;
+    const int w = Picture1->width();
+    const int h = Picture1->height();
+
+    const int wizardWidth = buttonWidth(cmdwizard, 915);
+    const int comboHeight = cmbotags->sizeHint().height();
+    cmbotags->setGeometry(0, 60 / kTwips, std::max(0, w - wizardWidth), comboHeight);
+    cmdwizard->setGeometry(w - wizardWidth, 60 / kTwips, wizardWidth, comboHeight);
+
+    // The button row at the bottom; each button as designed or as its text needs.
+    const int buttonHeight = std::max(Command3->sizeHint().height(), 21);
+    Picture4->setGeometry(0, std::max(0, h - buttonHeight - 2), w, buttonHeight);
+    int x = 0;
+    const std::array<std::pair<QPushButton*, int>, 3> buttons = {{{Command3, 720}, {Command2, 960}, {Command1, 900}}};
+    for (const auto& [button, designed] : buttons) {
+        const int bw = buttonWidth(button, designed);
+        button->setGeometry(x, 0, bw, buttonHeight);
+        x += bw;
+    }
+    const int helpWidth = buttonWidth(cmdHelp, 675);
+    cmdHelp->setGeometry(std::max(x, w - helpWidth), 0, helpWidth, buttonHeight);
+
+    // The description pane above it, open or closed.
+    cmdHide->setText(m_showDescription ? QStringLiteral("Hide <<") : QStringLiteral("Show >>"));
+    const int paneButtonHeight = std::max(255 / kTwips, cmdHide->sizeHint().height());
+    const int paneHeight = m_showDescription ? std::max(1000 / kTwips, paneButtonHeight + 2 * Label2->fontMetrics().height() + 4)
+                                             : paneButtonHeight;
+    QPalette pane = Picture3->palette();
+    const QColor paneColour = m_showDescription ? QColor(255, 255, 192) : QApplication::palette().color(QPalette::Button);
+    pane.setColor(QPalette::Window, paneColour);
+    Picture3->setPalette(pane);
+    for (QLabel* l : {Label1, Label2}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, m_showDescription ? QColor(Qt::black) : QApplication::palette().color(QPalette::ButtonText));
+        l->setPalette(p);
+    }
+    Label1->setVisible(m_showDescription);
+    Label2->setVisible(m_showDescription);
+    const int paneTop = std::max(0, Picture4->y() - 4 - paneHeight);
+    Picture3->setGeometry(0, paneTop, w, paneHeight);
+    const int hideWidth = buttonWidth(cmdHide, 855);
+    const int moreWidth = buttonWidth(cmdMore, 675);
+    cmdHide->setGeometry(w - hideWidth, 0, hideWidth, paneButtonHeight);
+    cmdMore->setGeometry(w - hideWidth - moreWidth, 0, moreWidth, paneButtonHeight);
+    Label1->setGeometry(4, 2, std::max(0, w - hideWidth - moreWidth - 6), paneButtonHeight - 2);
+    Label2->setGeometry(4, paneButtonHeight + 1, std::max(0, w - 8), std::max(0, paneHeight - paneButtonHeight - 2));
+
+    // The attribute area between the tag list and the pane.
+    const int areaTop = std::max(420 / kTwips, cmbotags->geometry().bottom() + 5);
+    Picture2->setGeometry(0, areaTop, w, std::max(0, paneTop - areaTop));
+    const int barWidth = 225 / kTwips;
+    const int barLeft = std::max(0, Picture2->width() - barWidth - 4);
+    VScroll1->setGeometry(barLeft, 0, barWidth, Picture2->height() > 4 ? Picture2->height() - 4 : Picture2->height());
+    VScroll1->setSingleStep(120 / kTwips);
+    VScroll1->setPageStep(300 / kTwips);
+    if (barLeft > 0 && attributes->width() != barLeft) {
+        attributes->resize(barLeft, attributes->height());
+        for (int i = 0; i <= m_attrs && i < rowCount(); ++i)
+            layoutRow(i);
+    }
+    attributesResized();
+}
+
+void TagPalette::attributesResized()
+{
+    const int overflow = attributes->height() - Picture2->height() + 4;
+    VScroll1->setEnabled(attributes->height() >= Picture2->height());
+    VScroll1->setMaximum(std::max(0, overflow));
+}
+
+// ---------------------------------------------------------------- events
+
+int TagPalette::rowOf(QObject* control) const
+{
+    const QVariant v = control->property(kRowProperty);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool TagPalette::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == cmbotags && type == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            typeAhead(typed.left(1));
+            return true;
+        }
+        return false;
+    }
+    if (watched == attributes && type == QEvent::Resize) {
+        if (m_rowHost)
+            m_rowHost->resize(attributes->size());
+        attributesResized();
+        return false;
+    }
+    if ((watched == Command1 || watched == Command2 || watched == Command3)
+        && (type == QEvent::Enter || type == QEvent::ToolTip)) {
+        consthtml();
+        static_cast<QWidget*>(watched)->setToolTip(m_curhtmlstr);
+        return false;
+    }
+    if (watched == btnmore) {
+        if (type == QEvent::FocusIn) {
+            m_lastcolr = 0;
+        } else if (type == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // The picker's own window taking the focus leaves the popup open.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                for (QLabel* s : m_swatches)
+                    s->setFrameShape(QFrame::Box);
+                colourpicker->hide();
+            }
+        } else if (type == QEvent::Enter) {
+            showRowColourInPreview();
+        } else if (type == QEvent::MouseButtonPress) {
+            moreColours();
+            return true;
+        }
+        return false;
+    }
+    if (watched == List5 && type == QEvent::FocusOut) {
+        picklist->hide();
+        return false;
+    }
+    const QVariant swatch = watched->property("twSwatch");
+    if (swatch.isValid()) {
+        if (type == QEvent::Enter)
+            hoverSwatch(swatch.toInt());
+        else if (type == QEvent::MouseButtonPress)
+            pickSwatch(swatch.toInt());
+        return false;
+    }
+
+    const int i = rowOf(watched);
+    if (i < 0 || i >= rowCount())
+        return QWidget::eventFilter(watched, event);
+    Row& r = m_rows[size_t(i)];
+    if (watched == r.Label3) {
+        if (type == QEvent::MouseButtonPress) {
+            goclick(i);
+            focusValue(i);
+        } else if (type == QEvent::MouseButtonDblClick) {
+            r.Check1->setChecked(!r.Check1->isChecked());
+        }
+    } else if (watched == r.Text1) {
+        if (type == QEvent::MouseButtonPress) {
+            goclick(i);
+        } else if (type == QEvent::MouseButtonDblClick) {
+            editMore(i);
+            return true;
+        } else if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const bool next = key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
+            if (next && i < m_attrs) {
+                goclick(i + 1);
+                focusValue(i + 1);
+                // Tab would otherwise move the focus once more.
+                return key == Qt::Key_Tab;
+            }
+            if (key == Qt::Key_Up && i > 0) {
+                goclick(i - 1);
+                focusValue(i - 1);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TagPalette::typeAhead(const QString& typed)
+{
+    const QString wanted = QLatin1Char('<') + tagCase(typed);
+    for (int i = 0; i < cmbotags->count(); ++i) {
+        if (tagCase(cmbotags->itemText(i).left(2)) == wanted) {
+            cmbotags->setCurrentIndex(i);
+            armFill();
+            return;
+        }
+    }
+}
+
+void TagPalette::editMore(int i)
+{
+    const QString result = showEditMore(m_rows[size_t(i)].Text1->text(), window());
+    if (result != kEditMoreCancel && i < rowCount())
+        m_rows[size_t(i)].Text1->setText(result);
+}
+
+void TagPalette::toDoc()
+{
+    consthtml();
+    if (!activeDocument()) {
+        QApplication::beep();
+        return;
+    }
+    replaceSelectionWithResult(m_curhtmlstr);
+    if (optionsStore().options().closeToolbox)
+        editorHost().runCommand(QStringLiteral("TOOLBOX|OFF"));
+}
+
+void TagPalette::preview()
+{
+    consthtml();
+    QString text = m_curhtmlstr;
+    if (const auto& show = tagPalettePreview())
+        show(text);
+}
+
+void TagPalette::toClipboard()
+{
+    consthtml();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(m_curhtmlstr);
+}
+
+void TagPalette::toggleDescription()
+{
+    const bool show = !optionsStore().options().showDescription;
+    optionsStore().update([show](Options& o) { o.showDescription = show; });
+    Settings::set(programFacts().strREGENTRY, keys::secOptions, keys::showDescription, show);
+    Picture1_Resize();
+}
+
+void TagPalette::showTagHelp()
+{
+    const QString text = cmbotags->currentText();
+    if (text.size() < 2)
+        return;
+    editorHost().openHelpPage(text.mid(1, text.size() - 2));
+}
+
+// ---------------------------------------------------------------- popups
+
+void TagPalette::buildPopups()
+{
+    colourpicker = new QFrame(attributes);
+    colourpicker->setObjectName(QStringLiteral("colourpicker"));
+    colourpicker->setFrameShape(QFrame::Box);
+    colourpicker->setAutoFillBackground(true);
+    auto* grid = new QWidget(colourpicker);
+    grid->setObjectName(QStringLiteral("vsElastic1"));
+    grid->setGeometry(0, 0, 1515 / kTwips, 855 / kTwips);
+    gocol = newSwatch(colourpicker, QStringLiteral("gocol"));
+    Label8 = new QLabel(colourpicker);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setAlignment(Qt::AlignCenter);
+    btnmore = new QPushButton(QStringLiteral("More"), colourpicker);
+    btnmore->setObjectName(QStringLiteral("btnmore"));
+    btnmore->setAutoDefault(false);
+    btnmore->installEventFilter(this);
+
+    const int stripTop = 840 / kTwips;
+    const int codeWidth = std::max(735 / kTwips, Label8->fontMetrics().horizontalAdvance(QStringLiteral("#DDDDDD")) + 6);
+    const QSize moreSize = btnmore->sizeHint().expandedTo(QSize(580 / kTwips, 250 / kTwips));
+    const int stripHeight = std::max(moreSize.height(), Label8->sizeHint().height());
+    gocol->setGeometry(0, stripTop, 225 / kTwips, 225 / kTwips);
+    Label8->setGeometry(210 / kTwips, stripTop, codeWidth, stripHeight);
+    const int moreLeft = std::max(930 / kTwips, Label8->geometry().right() + 2);
+    btnmore->setGeometry(moreLeft, stripTop, moreSize.width(), moreSize.height());
+    const QSize popup(std::max(1515 / kTwips, moreLeft + moreSize.width() + 1),
+                      std::max(1095 / kTwips, stripTop + stripHeight + 1));
+    colourpicker->resize(popup);
+    // The swatches spread over the popup when the caption strip made it wider.
+    grid->resize(popup.width(), grid->height());
+    const double stretch = double(popup.width()) / (1515 / kTwips);
+    for (int k = 0; k < int(kBasicColours.size()); ++k) {
+        QLabel* s = newSwatch(grid, QStringLiteral("Label5_%1").arg(k));
+        const auto& column = kSwatchColumns[size_t(k % 5)];
+        const auto& rowSpan = kSwatchRows[size_t(k / 5)];
+        s->setGeometry(int(column[0] / kTwips * stretch), rowSpan[0] / kTwips, int(column[1] / kTwips * stretch),
+                       rowSpan[1] / kTwips);
+        paintSwatch(s, basicColour(k));
+        s->setProperty("twSwatch", k);
+        s->installEventFilter(this);
+        m_swatches.push_back(s);
+    }
+    colourpicker->hide();
+
+    picklist = new QFrame(attributes);
+    picklist->setObjectName(QStringLiteral("picklist"));
+    picklist->setFrameShape(QFrame::NoFrame);
+    picklist->resize(popup);
+    List5 = new QListWidget(picklist);
+    List5->setObjectName(QStringLiteral("List5"));
+    List5->setGeometry(0, 0, popup.width(), popup.height());
+    QPalette tip = List5->palette();
+    tip.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, QApplication::palette().color(QPalette::ToolTipText));
+    List5->setPalette(tip);
+    List5->installEventFilter(this);
+    connect(List5, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (m_curindex < 0 || m_curindex >= rowCount())
+            return;
+        m_rows[size_t(m_curindex)].Text1->setText(item->text());
+        focusValue(m_curindex);
+        picklist->hide();
+    });
+    picklist->hide();
+}
+
+void TagPalette::placePopups(QPushButton* button)
+{
+    const QSize size = colourpicker->size();
+    const int left = std::max(0, button->x() - size.width() + button->width());
+    const int below = button->y() + button->height();
+    int top = Picture2->height() - size.height() - attributes->y() > below ? below : button->y() - size.height();
+    top = std::max(0, top);
+    if (top + size.height() >= attributes->height())
+        attributes->resize(attributes->width(), top + size.height());
+    colourpicker->move(left, top);
+    picklist->move(left, top);
+}
+
+void TagPalette::openChoice(int i)
+{
+    if (i < 1 || i >= rowCount())
+        return;
+    Row& r = m_rows[size_t(i)];
+    List5->clear();
+    placePopups(r.choice);
+    if (r.kind == RowKind::Colour) {
+        if (colourpicker->isVisible()) {
+            focusValue(i);
+            colourpicker->hide();
+            return;
+        }
+        goclick(i);
+        m_gocol = r.swatch;
+        paintSwatch(gocol, m_gocol);
+        Label8->setText(htmlColourCode(m_gocol));
+        focusValue(i);
+        colourpicker->show();
+        colourpicker->raise();
+        btnmore->setFocus();
+        return;
+    }
+    if (r.kind == RowKind::PickList) {
+        goclick(i);
+        focusValue(i);
+        QString choices = r.typeValue;
+        fillPickList(choices);
+        picklist->show();
+        picklist->raise();
+        List5->setFocus();
+    }
+}
+
+void TagPalette::fillPickList(QString& typeValue)
+{
+    List5->addItems(pickListItems(typeValue));
+}
+
+void TagPalette::hoverSwatch(int k)
+{
+    if (k == m_lastcolr)
+        return;
+    if (m_lastcolr >= 0 && m_lastcolr < int(m_swatches.size()))
+        m_swatches[size_t(m_lastcolr)]->setFrameShape(QFrame::Box);
+    m_swatches[size_t(k)]->setFrameShape(QFrame::NoFrame);
+    m_gocol = basicColour(k);
+    paintSwatch(gocol, m_gocol);
+    Label8->setText(htmlColourCode(m_gocol));
+    m_lastcolr = k;
+}
+
+void TagPalette::pickSwatch(int k)
+{
+    if (m_curindex < 0 || m_curindex >= rowCount())
+        return;
+    const Colour colour = basicColour(k);
+    setRowColour(m_curindex, colour);
+    m_rows[size_t(m_curindex)].Text1->setText(htmlColourCode(colour));
+    focusValue(m_curindex);
+    colourpicker->hide();
+}
+
+void TagPalette::showRowColourInPreview()
+{
+    if (m_curindex < 0 || m_curindex >= rowCount())
+        return;
+    m_gocol = m_rows[size_t(m_curindex)].swatch;
+    paintSwatch(gocol, m_gocol);
+    Label8->setText(htmlColourCode(m_gocol));
+}
+
+void TagPalette::moreColours()
+{
+    const std::unique_ptr<QObject> picker = client::create(colourpicker::kProgId);
+    if (!picker) {
+        DialogSeam::message(client::cannotOpenMessage(colourpicker::kFileName), MsgButtons::Ok);
+        return;
+    }
+    QObject* p = picker.get();
+    if (!colourpicker::setAppPath(p, programFacts().appPath).ok
+        || !colourpicker::setStartColour(p, qint32(m_gocol)).ok || !colourpicker::open(p).ok)
+        return;
+    // The picker may have changed the user colours, whatever it answers.
+    if (const auto& swatches = userColourSwatches())
+        swatches(loadUserColours());
+    const CallResult type = colourpicker::returnType(p);
+    if (!type.ok)
+        return;
+    switch (type.value.toInt()) {
+    case ReturnNothing:
+        return;
+    case ReturnDocument: {
+        const CallResult chosen = colourpicker::chosenColour(p);
+        if (!chosen.ok || m_curindex < 0 || m_curindex >= rowCount())
+            return;
+        const Colour colour = Colour(chosen.value.toLongLong());
+        setRowColour(m_curindex, colour);
+        m_rows[size_t(m_curindex)].Text1->setText(htmlColourCode(colour));
+        focusValue(m_curindex);
+        colourpicker->hide();
+        return;
+    }
+    default:
+        DialogSeam::message(builder::kUnknownBuilderReturn, MsgButtons::Ok);
+        return;
+    }
+}
+
+QWidget* makeTagPalette(QWidget* parent)
+{
+    return new TagPalette(parent);
+}
+
+} // namespace tw

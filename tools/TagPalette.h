@@ -1,0 +1,172 @@
+#pragma once
+// The toolbox's Tags tab `frmFloatTags`: a tag chosen from the tag database,
+// its attributes ticked and filled in rows, and the start tag they make
+// inserted, previewed or copied. The edit-tag command loads a tag from the
+// document into the rows; colour and pick-list rows have a "..." popup.
+#include "model/Colour.h"
+#include "model/TagDatabase.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace tw {
+
+// "&Preview" hands the start tag here; the shell sets it to its preview.
+std::function<void(QString& text)>& tagPalettePreview();
+
+// The attribute kind a TypeCode gives a row.
+enum class RowKind { Text, Colour, PickList };
+RowKind rowKindOf(const std::optional<double>& typeCode);
+
+// The pieces a pick list offers for a TypeValue; adds the closing "|" to
+// the caller's text when it has none.
+QStringList pickListItems(QString& typeValue);
+
+// The colour a colour row's value shows: "#" dropped from the caller's
+// text, six hex digits read as red, green, blue, anything else black.
+Colour colourFromHex(QString& text);
+
+class TagPalette : public QWidget {
+    Q_OBJECT
+public:
+    explicit TagPalette(QWidget* parent = nullptr);
+    ~TagPalette() override;
+
+    // One attribute row; row 0 is the misc row.
+    struct Row {
+        QWidget* box = nullptr;
+        QCheckBox* Check1 = nullptr;
+        QLabel* Label3 = nullptr;   // name
+        QLabel* Label15 = nullptr;  // Equals text
+        QLineEdit* Text1 = nullptr;
+        QPushButton* choice = nullptr;
+        QLabel* Label7 = nullptr;   // colour swatch
+        QString name;
+        QString description;
+        QString equals;
+        std::optional<double> typeCode;
+        QString typeValue;
+        Colour swatch = 0;
+        RowKind kind = RowKind::Text;
+    };
+
+    void settag();
+    void clearsetup();
+    void drawsetup();
+    void goclick(int itm);
+    void consthtml();
+    void vbcolorfromhex(QString& hxcolor, int indnum);
+    void goFill();
+    void Form_Resize();
+    void Picture1_Resize();
+    // Arms the one-shot fill; several arms before it runs give one fill.
+    void armFill();
+
+    QString curhtmlstr() const { return m_curhtmlstr; }
+    int attrs() const { return m_attrs; }
+    int curindex() const { return m_curindex; }
+    int rowCount() const { return int(m_rows.size()); }
+    const Row& row(int i) const { return m_rows[size_t(i)]; }
+    bool fillPending() const;
+    // The colour shown in the popup's preview.
+    Colour previewColour() const { return m_gocol; }
+
+    QWidget* Picture1 = nullptr;
+    QComboBox* cmbotags = nullptr;
+    QPushButton* cmdwizard = nullptr;
+    QWidget* Picture2 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QWidget* attributes = nullptr;
+    QWidget* Picture3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* cmdMore = nullptr;
+    QPushButton* cmdHide = nullptr;
+    QWidget* Picture4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QTimer* Timer1 = nullptr;
+    QFrame* colourpicker = nullptr;
+    QLabel* gocol = nullptr;
+    QLabel* Label8 = nullptr;
+    QPushButton* btnmore = nullptr;
+    QFrame* picklist = nullptr;
+    QListWidget* List5 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void load();
+    void buildRowWidgets(int i);
+    void layoutRow(int i);
+    void setRowNameColours(int i, bool selected);
+    void rowTextChanged(int i);
+    void rowTicked(int i);
+    void rowKeyDown(int i, int key);
+    void editMore(int i);
+    void fillEditedTag();
+    void typeAhead(const QString& typed);
+    void toDoc();
+    void preview();
+    void toClipboard();
+    void toggleDescription();
+    void showTagHelp();
+    bool editTagInPalette(const QString& listText);
+    void bringTabToFront();
+    int rowPitch() const;
+    int rowOf(QObject* control) const;
+    // Popups.
+    void buildPopups();
+    void openChoice(int i);
+    void placePopups(QPushButton* button);
+    void hoverSwatch(int k);
+    void pickSwatch(int k);
+    void showRowColourInPreview();
+    void moreColours();
+    void fillPickList(QString& typeValue);
+    void setRowColour(int i, Colour colour);
+    void focusValue(int i);
+    void setScroll(int value);
+    void attributesResized();
+
+    TagDatabase m_db;
+    QString m_customConnection;
+    QStringList m_tagdesc;
+    std::vector<Row> m_rows;
+    std::vector<QLabel*> m_swatches;
+    QWidget* m_rowHost = nullptr;
+    QString m_curhtmlstr;
+    int m_attrs = 0;
+    int m_lastclick = -1;
+    int m_curindex = 0;
+    int m_lastcolr = -1;
+    Colour m_gocol = 0;
+    bool m_showDescription = false;
+    int m_nameWidth = 0;
+    int m_checkWidth = 0;
+};
+
+// The maker the tool-window table calls.
+QWidget* makeTagPalette(QWidget* parent);
+
+} // namespace tw
