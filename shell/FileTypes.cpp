@@ -115,6 +115,13 @@ FileTypesStatus loadFileTypes(const QString& path)
         return FileTypesStatus::Damaged;
     }
 
+    // What the options dialog writes when the user removed every file type.
+    if (bytes.isEmpty()) {
+        fileTypeList().setEntries({});
+        g_encoding = TextEncoding::Windows1252;
+        g_bom = false;
+        return FileTypesStatus::Loaded;
+    }
     const DecodedText decoded = TextCodec::decode(bytes);
     QStringList entries = splitFileTypeLines(decoded.text);
     if (looksDamaged(entries)) {

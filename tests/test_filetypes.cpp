@@ -99,7 +99,6 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("missing") << "none" << QByteArray();
         QTest::newRow("a folder of that name") << "folder" << QByteArray();
-        QTest::newRow("empty file") << "file" << QByteArray();
         QTest::newRow("only line ends") << "file" << QByteArray("\r\n\r\n");
         QTest::newRow("binary") << "file" << QByteArray("Web|*.htm\r\n\x00\x01\x02garbage\r\n", 23);
         QTest::newRow("undefined cp1252 byte") << "file" << QByteArray("Web|*.h\x81tm\r\n");
@@ -209,6 +208,19 @@ private slots:
         QCOMPARE(fileTypeList().htmlFilePattern(), QString("*.a;*.j"));
         QCOMPARE(saved.size(), 1);
         QVERIFY(!QFile::exists(AppPaths::appPath() + "filetypes.dat"));
+    }
+
+    void emptiedListStaysEmptyAfterARestart()
+    {
+        fileTypeList().setEntries(QStringList{});
+        QVERIFY(saveFileTypes());
+        QCOMPARE(readBytes(userFile()), QByteArray());
+        fileTypeList().setEntries(QStringList{"left over|*.x"});
+
+        loadStartupFileTypes();
+        QVERIFY(DialogSeam::events().isEmpty());
+        QVERIFY(fileTypeList().entries().isEmpty());
+        QCOMPARE(fileTypesFilter(), QString());
     }
 
     void failedSaveReportsPathAndReason()
