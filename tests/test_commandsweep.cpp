@@ -21,8 +21,6 @@ using namespace tw;
 
 namespace {
 constexpr int kLargeBytes = 4 << 20;
-// Targets that later work brings; until then they report their absence.
-const QList<Cmd> kWaitingForTheirWindow = {Cmd::CustomHtml, Cmd::FileNameCase};
 
 void closeEveryDocument(Shell& shell)
 {
@@ -123,9 +121,9 @@ private slots:
                 QVERIFY2(main, qPrintable(alias));
             }
         }
-        const QList<Cmd> unavailable = unavailableCommands();
-        for (Cmd group : unavailable)
-            QVERIFY2(kWaitingForTheirWindow.contains(group), qPrintable(QString::number(commandNumber(group))));
+        // Every command reaches its window: none reported itself unavailable.
+        for (Cmd group : unavailableCommands())
+            QFAIL(qPrintable(QString::number(commandNumber(group))));
         closeEveryDocument(shell);
     }
 
