@@ -26,7 +26,9 @@ const QString kShipped = QStringLiteral(TW_PROGRAM_DIR "Custom.db");
 QStringList descriptions(SnippetDatabase& db, qint64 group)
 {
     QStringList out;
-    for (const tw::SnippetItem& item : db.items(group).value())
+    // Held here: a loop straight over the optional's value would outlive it.
+    const auto items = db.items(group);
+    for (const tw::SnippetItem& item : items.value())
         out << item.text.description;
     return out;
 }
