@@ -125,13 +125,13 @@ void frmFloatChars::load()
     steps.step(QStringLiteral("14:Open Recordset html"));
     std::vector<CharacterRecord> rows;
     if (!m_db.isOpen()) {
-        steps.fail(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        steps.fail(kErrObjectNotSet, QString::fromLatin1(kErrObjectNotSetText));
     } else {
         rows = m_db.characters();
         if (!m_db.errorString().isEmpty())
             steps.fail(kErrTableNotFound, m_db.errorString());
         else if (rows.empty())
-            steps.fail(kErrNoCurrentRecord, QStringLiteral("No current record."));
+            steps.fail(kErrNoCurrentRecord, QString::fromLatin1(kErrNoCurrentRecordText));
     }
 
     List2->clear();

@@ -110,14 +110,14 @@ void frmFloatColour::load()
     steps.step(QStringLiteral("11:Open Recordset 2"));
     std::optional<std::vector<ColorRecord>> rows;
     if (!m_db.isOpen()) {
-        steps.fail(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        steps.fail(kErrObjectNotSet, QString::fromLatin1(kErrObjectNotSetText));
     } else {
         rows = m_db.colors();
         if (!m_db.errorString().isEmpty()) {
             steps.fail(kErrTableNotFound, m_db.errorString());
             rows.reset();
         } else if (rows->empty()) {
-            steps.fail(kErrNoCurrentRecord, QStringLiteral("No current record."));
+            steps.fail(kErrNoCurrentRecord, QString::fromLatin1(kErrNoCurrentRecordText));
         }
     }
 

@@ -12,14 +12,9 @@ inline constexpr int kErrNoCurrentRecord = 3021;   // the query gave no rows
 inline constexpr int kErrFileNotFound = 3024;      // the database could not be opened
 inline constexpr int kErrTableNotFound = 3078;     // the query could not be run
 inline constexpr int kErrNotADatabase = 3343;      // the file is no database
-
-namespace loaderror {
-inline constexpr int kObjectNotSet = kErrObjectNotSet;
-inline constexpr int kNoCurrentRecord = kErrNoCurrentRecord;
-inline constexpr int kFileNotFound = kErrFileNotFound;
-inline constexpr int kTableMissing = kErrTableNotFound;
-inline constexpr int kNotADatabase = kErrNotADatabase;
-} // namespace loaderror
+// The engine's texts for the first two.
+inline constexpr char kErrObjectNotSetText[] = "Object variable or With block variable not set";
+inline constexpr char kErrNoCurrentRecordText[] = "No current record.";
 
 class FormLoadSteps {
 public:

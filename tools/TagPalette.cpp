@@ -300,32 +300,32 @@ void TagPalette::load()
     const QString opened = QStringLiteral("9:Open Database");
     if (!m_db.open(dbPath)) {
         reportLoadStepFailure(opened,
-                              QFileInfo::exists(dbPath) ? loaderror::kNotADatabase : loaderror::kFileNotFound,
+                              QFileInfo::exists(dbPath) ? kErrNotADatabase : kErrFileNotFound,
                               m_db.errorString());
     }
-    const QString notSet = QStringLiteral("Object variable or With block variable not set");
+    const QString notSet = QString::fromLatin1(kErrObjectNotSetText);
 
     std::vector<TagRecord> tags;
     bool tagsRead = false;
     if (!m_db.isOpen()) {
-        reportLoadStepFailure(QStringLiteral("10:Open Recordset"), loaderror::kObjectNotSet, notSet);
+        reportLoadStepFailure(QStringLiteral("10:Open Recordset"), kErrObjectNotSet, notSet);
     } else {
         tags = m_db.tags();
         tagsRead = m_db.errorString().isEmpty();
         if (!tagsRead)
-            reportLoadStepFailure(QStringLiteral("10:Open Recordset"), loaderror::kTableMissing, m_db.errorString());
+            reportLoadStepFailure(QStringLiteral("10:Open Recordset"), kErrTableNotFound, m_db.errorString());
     }
 
     // The colour list is read, as the palette always has, and not used.
     const QString colours = QStringLiteral("11:Open Recordset 2");
     if (!m_db.isOpen()) {
-        reportLoadStepFailure(colours, loaderror::kObjectNotSet, notSet);
+        reportLoadStepFailure(colours, kErrObjectNotSet, notSet);
     } else {
         const std::vector<ColorRecord> records = m_db.colors();
         if (!m_db.errorString().isEmpty())
-            reportLoadStepFailure(colours, loaderror::kTableMissing, m_db.errorString());
+            reportLoadStepFailure(colours, kErrTableNotFound, m_db.errorString());
         else if (records.empty())
-            reportLoadStepFailure(colours, loaderror::kNoCurrentRecord, QStringLiteral("No current record."));
+            reportLoadStepFailure(colours, kErrNoCurrentRecord, QString::fromLatin1(kErrNoCurrentRecordText));
     }
     m_attrs = 0;
     m_lastclick = -1;
@@ -333,7 +333,7 @@ void TagPalette::load()
     m_tagdesc.clear();
 
     if (!tagsRead) {
-        reportLoadStepFailure(QStringLiteral("15:Add Tags"), loaderror::kObjectNotSet, notSet);
+        reportLoadStepFailure(QStringLiteral("15:Add Tags"), kErrObjectNotSet, notSet);
     } else {
         QStringList items;
         items.reserve(qsizetype(tags.size()));
@@ -355,14 +355,14 @@ void TagPalette::load()
     const QString custom = QStringLiteral("16:Custom Tags");
     const QString customPath = AppPaths::userDataFile(QStringLiteral("Custom.db"));
     if (!QFileInfo::exists(customPath)) {
-        reportLoadStepFailure(custom, loaderror::kFileNotFound, QStringLiteral("Could not find file '%1'.").arg(customPath));
+        reportLoadStepFailure(custom, kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(customPath));
     } else {
         m_customConnection = QStringLiteral("frmFloatTags-custom-%1").arg(++connectionCounter);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_customConnection);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.setDatabaseName(customPath);
         if (!db.open())
-            reportLoadStepFailure(custom, loaderror::kNotADatabase, db.lastError().text());
+            reportLoadStepFailure(custom, kErrNotADatabase, db.lastError().text());
     }
     Form_Resize();
 }
