@@ -24,7 +24,6 @@ constexpr ToolWindowMaker kMakers[] = {
     {"frmSideBar", [](QWidget* parent) -> QWidget* { return new SideBar(parent); }},
     {"frmFloatChars", makeFloatChars},
     {"frmFloatColour", makeFloatColour},
-    {nullptr, nullptr},
 };
 
 } // namespace
@@ -32,7 +31,7 @@ constexpr ToolWindowMaker kMakers[] = {
 QWidget* makeToolWindow(const QString& name, QWidget* parent)
 {
     for (const ToolWindowMaker& maker : kMakers) {
-        if (maker.name && name == QLatin1String(maker.name))
+        if (name == QLatin1String(maker.name))
             return maker.make(parent);
     }
     return nullptr;
