@@ -4,8 +4,8 @@
 // is painted. CPU time of the whole keystroke, per place in the page: the
 // start, the middle and the end of a 50 MiB page (TW_BENCH_PAGE names a page
 // file; else one is generated), and the middle of one 20 MiB line
-// (TW_BENCH_LINE_KIB sets another length, TW_BENCH_LINE_PLACE=end types at
-// its end). The key is undone outside the timing. TW_BENCH_PLATFORM=xcb runs
+// (TW_BENCH_LINE_KIB sets another length, TW_BENCH_LINE names a file of one
+// line instead, TW_BENCH_LINE_PLACE=end types at its end). The key is undone outside the timing. TW_BENCH_PLATFORM=xcb runs
 // on the display named by DISPLAY.
 //
 // Under callgrind, count only the keystrokes:
@@ -70,6 +70,8 @@ tw::DocumentWindow* openPage(const QString& key)
         path = qEnvironmentVariable("TW_BENCH_PAGE");
         if (path.isEmpty())
             path = pagePath(dir, "page.htm", tw::bench::pathsPage(qsizetype(50) << 20).toUtf8());
+    } else if (!qEnvironmentVariableIsEmpty("TW_BENCH_LINE")) {
+        path = qEnvironmentVariable("TW_BENCH_LINE");
     } else {
         QByteArray line;
         unsigned r = 1;

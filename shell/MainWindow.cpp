@@ -9,6 +9,7 @@
 #include "platform/ScreenArea.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "shell/BuilderLaunchers.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandEntry.h"
 #include "shell/DocumentFiles.h"
@@ -26,6 +27,7 @@
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
 #include "shell/StatusLine.h"
+#include "shell/ToolWindowHost.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/DesignedLayout.h"
 #include "shell/commandbars/LayoutFiles.h"
@@ -647,7 +649,46 @@ QWidget* MainWindow::toolWindow(const QString& name)
         w = placeholderToolWindow(name, this);
     w->setObjectName(name);
     m_toolWindows.insert(name, w);
+    if (ToolWindowHost* host = m_toolWindowHosts.value(name))
+        host->adopt(w);
+    else
+        w->hide();
+    // A side bar made after the start shows the work folders and the open
+    // documents at once.
+    if (name == QLatin1String("frmSideBar")) {
+        setSideBarFolders();
+        startResortdocs();
+    }
     return w;
+}
+
+QWidget* MainWindow::madeToolWindow(const QString& name) const
+{
+    return m_toolWindows.value(name);
+}
+
+ToolWindowHost* MainWindow::toolWindowHost(const QString& name)
+{
+    if (ToolWindowHost* existing = m_toolWindowHosts.value(name))
+        return existing;
+    auto* host = new ToolWindowHost(name, this);
+    host->hide();
+    if (QWidget* made = m_toolWindows.value(name))
+        host->adopt(made);
+    connect(host, &ToolWindowHost::wanted, this, &MainWindow::makeToolWindowsBeside);
+    m_toolWindowHosts.insert(name, host);
+    return host;
+}
+
+// The toolbox's tabs are made together when it is first shown: a command
+// that brings one tab forward finds the others there too.
+void MainWindow::makeToolWindowsBeside(const ToolWindowHost* shown)
+{
+    const QWidget* top = shown->window();
+    const QList<QPointer<ToolWindowHost>> hosts = m_toolWindowHosts.values();
+    for (const QPointer<ToolWindowHost>& host : hosts)
+        if (host && !host->content() && host->window() == top)
+            toolWindow(host->toolName());
 }
 
 void MainWindow::goSetForms()
@@ -657,7 +698,7 @@ void MainWindow::goSetForms()
     for (const char* name : kHosted) {
         const QString toolName = QString::fromLatin1(name);
         if (CommandTool* tool = m_bars->tool(toolName))
-            tool->setHostedWidget(toolWindow(toolName));
+            tool->setHostedWidget(toolWindowHost(toolName));
     }
     QCoreApplication::processEvents();
     m_bars->refresh();

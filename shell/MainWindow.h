@@ -28,6 +28,7 @@ class CommandDispatcher;
 class CommandEntry;
 class OpenDocumentsBar;
 class StatusLine;
+class ToolWindowHost;
 
 // Makes the tool window of that name ("frmFloatTags", "frmFloatChars",
 // "frmFloatColour", "frmFloatCustom", "frmSideBar") the first time the main
@@ -104,10 +105,13 @@ public:
     void toolClicked(const QString& toolName);
     void bandOpened(const QString& bandName);
     void bandClosed(const QString& bandName);
-    // Hosts the tool windows in the Toolbox tabs and the SideBar band.
+    // Gives the Toolbox tabs and the SideBar band their tool windows' places;
+    // the windows themselves are made when their band is first shown.
     void goSetForms();
     // The tool window of that name, made on first use.
     QWidget* toolWindow(const QString& name);
+    // The tool window of that name if it has been made; null otherwise.
+    QWidget* madeToolWindow(const QString& name) const;
     // The colour band "popColors": 40 swatches and "More Colors...".
     void CreatePopupBand();
     // Paints a 12 x 12 swatch of a 0x00BBGGRR colour, outlined in the dark
@@ -157,7 +161,11 @@ private:
     // command bar
     CommandEntry* m_picMacroEnter;
 
+    ToolWindowHost* toolWindowHost(const QString& name);
+    void makeToolWindowsBeside(const ToolWindowHost* shown);
+
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    QHash<QString, QPointer<ToolWindowHost>> m_toolWindowHosts;
     int m_runTimes = 0;
     bool m_unloaded = false;
 };

@@ -697,8 +697,13 @@ private slots:
             return tab;
         };
         init();
+        // The editor does not make the tab to reload it.
+        registerToolDialog("frmModifyCustom", [](QWidget*) {});
+        shell->runmacro("MODIFY|CUSTOM");
+        QVERIFY(!tab);
+        QWidget* made = shell->mainWindow()->toolWindow("frmFloatCustom");
         QVERIFY(tab);
-        QCOMPARE(shell->mainWindow()->toolWindow("frmFloatCustom"), tab);
+        QCOMPARE(made, tab);
         int shown = 0;
         registerToolDialog("frmModifyCustom", [&](QWidget*) {
             ++shown;

@@ -350,6 +350,7 @@ private slots:
         QFETCH(QString, hex);
         QFETCH(QStringList, shown);
         QVERIFY(shell.start());
+        QVERIFY(tab());
         if (code >= 0) {
             useRecordingPicker(code, 0x123456);
         } else {
@@ -373,10 +374,13 @@ private slots:
     }
 
     // The colour-code command reloads this tab; Help shows page 140; the
-    // unload writes the ten swatches to "Custom Colours"; the hook goes with the tab.
+    // unload writes the ten swatches to "Custom Colours"; the hook comes and
+    // goes with the tab.
     void programHooks()
     {
         QVERIFY(shell.start());
+        QVERIFY(!userColourSwatches());
+        QVERIFY(tab());
         QVERIFY(userColourSwatches());
         useRecordingPicker(0, 0);
         storeUserColours(numbered(500));

@@ -227,13 +227,26 @@ private slots:
 
     void toolWindowsAreHostedInTheirBands()
     {
+        // None is made while its band is closed; each goes into its band's
+        // place when made.
         for (const char* name : {"frmFloatTags", "frmFloatChars", "frmFloatColour", "frmFloatCustom", "frmSideBar"}) {
-            QWidget* hosted = bars()->tool(name)->hostedWidget();
-            QVERIFY2(hosted, name);
-            QCOMPARE(hosted->objectName(), QString(name));
+            QVERIFY2(bars()->tool(name)->hostedWidget(), name);
+            QVERIFY2(!main()->madeToolWindow(name), name);
         }
-        QVERIFY(bars()->band("Tags")->widget()->isAncestorOf(bars()->tool("frmFloatTags")->hostedWidget()));
-        QVERIFY(bars()->band("SideBar")->widget()->isAncestorOf(bars()->tool("frmSideBar")->hostedWidget()));
+        QWidget* tags = main()->toolWindow("frmFloatTags");
+        QCOMPARE(tags->objectName(), QString("frmFloatTags"));
+        QVERIFY(bars()->band("Tags")->widget()->isAncestorOf(tags));
+        QVERIFY(!main()->madeToolWindow("frmSideBar"));
+        QVERIFY(bars()->band("SideBar")->widget()->isAncestorOf(main()->toolWindow("frmSideBar")));
+
+        // Showing the toolbox makes all its tabs, and only those.
+        exitShell();
+        startShell();
+        shell->runmacro("TOOLBOX|ON");
+        QVERIFY(bars()->bandVisible("Toolbox"));
+        for (const char* name : {"frmFloatTags", "frmFloatChars", "frmFloatColour", "frmFloatCustom"})
+            QVERIFY2(main()->madeToolWindow(name), name);
+        QVERIFY(!main()->madeToolWindow("frmSideBar"));
 
         // The tool-window code supplies its own windows through the factory.
         exitShell();
@@ -245,9 +258,9 @@ private slots:
             return w;
         };
         startShell();
+        QVERIFY(main()->toolWindow("frmFloatChars")->property("fromFactory").toBool());
+        QVERIFY(!main()->toolWindow("frmFloatTags")->property("fromFactory").toBool());
         toolWindowFactory() = nullptr;
-        QVERIFY(bars()->tool("frmFloatChars")->hostedWidget()->property("fromFactory").toBool());
-        QVERIFY(!bars()->tool("frmFloatTags")->hostedWidget()->property("fromFactory").toBool());
     }
 
     // ---- tool state ----
@@ -532,8 +545,10 @@ private slots:
         QCOMPARE(strip->tabText(2), QString("3:c.htm"));
         QCOMPARE(strip->currentIndex(), 1);
         QCOMPARE(strip->toolTip(), QString("/tmp/site/b|c.htm"));
+        main()->toolWindow("frmSideBar");
+        QTRY_VERIFY(child<QListWidget>("lstOpenFiles"));
         auto* list = child<QListWidget>("lstOpenFiles");
-        QCOMPARE(list->count(), 3);
+        QTRY_COMPARE(list->count(), 3);
         QCOMPARE(list->item(1)->text(), QString("2:b|c.htm"));
         QCOMPARE(list->currentRow(), 1);
 

@@ -147,7 +147,8 @@ private slots:
         Settings::set("TARN2002", keys::secFolders, keys::htmlFolder, storedWeb);
         Settings::set("TARN2002", keys::secFolders, keys::picFolder, pics);
         QVERIFY(shell.start({.scripted = true}));
-        bar = SideBar::instance();
+        bar = qobject_cast<SideBar*>(shell.main()->toolWindow("frmSideBar"));
+        QVERIFY(bar);
         const QString html = htmlGone ? AppPaths::homePath() : web;
         const QString pic = htmlGone ? AppPaths::homePath() : pics;
         QCOMPARE(bar->htmlFolder(), addslash(html));

@@ -333,7 +333,10 @@ private slots:
         else
             test::writeBytes(userFile(), QByteArray());
         QVERIFY(start());
-        // The program's tab has loaded already; a second one shows its load.
+        // The program's tab shows its load when made; so does a second one.
+        QVERIFY(tab());
+        QCOMPARE(messages().size(), 2);
+        DialogSeam::clearEvents();
         FloatCustom own;
         FloatCustom* t = &own;
         const QStringList shown = messages();

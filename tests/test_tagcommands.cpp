@@ -312,6 +312,8 @@ private slots:
 
     void editTagOfAKnownTagSetsEditMode()
     {
+        // The palette, made with the toolbox, would hand itself the tag.
+        shell->mainWindow()->toolWindow(QStringLiteral("frmFloatTags"));
         setEditTagMode(false);
         QString handed;
         setEditTagInPalette([&](const QString& t) { handed = t; return true; });

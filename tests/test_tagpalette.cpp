@@ -715,6 +715,27 @@ private slots:
         QVERIFY(!editTagMode());
         QCOMPARE(p->row(0).Text1->text(), QString("size=2"));
     }
+
+    // With the toolbox closed since the start, EDITTAG shows it, which makes
+    // the palette, and the palette takes the tag.
+    void editTagMakesThePalette()
+    {
+        // The other tabs, made with it, load cleanly (a test above leaves a
+        // damaged snippet file).
+        QFile::remove(AppPaths::userDataPath() + "Custom.db");
+        QVERIFY(shell.start({.scripted = true}));
+        QVERIFY(!shell.main()->madeToolWindow("frmFloatTags"));
+        openDocument("<FONT SIZE=3>");
+        activeDocument()->setSel(2, 0, 2, 0);
+        DialogSeam::clearEvents();
+        shell->runmacro("EDITTAG");
+        QCOMPARE(messages(), QStringList());
+        auto* p = qobject_cast<TagPalette*>(shell.main()->madeToolWindow("frmFloatTags"));
+        QVERIFY(p);
+        QCOMPARE(p->cmbotags->currentText(), QString("<font>"));
+        settle();
+        QCOMPARE(p->row(rowNamed(p, "size")).Text1->text(), QString("3"));
+    }
 };
 
 TW_TEST_MAIN(TestTagPalette)

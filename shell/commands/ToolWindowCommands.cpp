@@ -14,13 +14,14 @@ namespace tw {
 
 namespace {
 
-// The snippet editor, then the custom tab reloads the group it shows.
+// The snippet editor, then the custom tab reloads the group it shows (a tab
+// not made yet reads the snippets when it is).
 void modifyCustom(const QString& command)
 {
     if (!toolDialogFor("frmModifyCustom", Cmd::CustomHtml, command))
         return;
     MainWindow* main = shellMainWindow();
-    QWidget* custom = main ? main->toolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
+    QWidget* custom = main ? main->madeToolWindow(QStringLiteral("frmFloatCustom")) : nullptr;
     if (!custom)
         return;
     const auto* groups = custom->findChild<QComboBox*>(QStringLiteral("comCustCat"));
