@@ -1,11 +1,12 @@
-// The toolbox tabs' share of the program's start: the time the tool-window
-// factory takes for each tab while the program starts with no file (the
-// shipped tag database, the band hidden as it is with no document open).
-// The first start of the process is the one a user waits for; later starts
-// in the same process show the warm cost.
+// What the toolbox tabs cost: the program starts with no file (the shipped
+// tag database, the toolbox closed as on a first start), which makes no tab;
+// then the toolbox is shown, which makes all four. The tool-window factory
+// is timed for each tab inside that. The first start of the process is the
+// one a user waits for; later starts in the same process show the warm cost.
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
+#include "shell/CommandDispatcher.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "tools/ToolWindowMakers.h"
@@ -38,7 +39,7 @@ QWidget* timedMaker(const QString& name, QWidget* parent)
 
 void tabsInStart(benchmark::State& state)
 {
-    double colour = 0, characters = 0, start = 0;
+    double colour = 0, characters = 0, start = 0, toolbox = 0, madeAtStart = 0;
     for (auto _ : state) {
         makerMs().clear();
         auto shell = std::make_unique<Shell>();
@@ -49,6 +50,11 @@ void tabsInStart(benchmark::State& state)
             break;
         }
         start += double(timer.nsecsElapsed()) / 1e6;
+        madeAtStart += double(makerMs().size());
+        QElapsedTimer shown;
+        shown.start();
+        shell->dispatcher()->runmacro(QStringLiteral("TOOLBOX|ON"));
+        toolbox += double(shown.nsecsElapsed()) / 1e6;
         colour += makerMs().value(QStringLiteral("frmFloatColour"));
         characters += makerMs().value(QStringLiteral("frmFloatChars"));
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
@@ -58,6 +64,8 @@ void tabsInStart(benchmark::State& state)
     state.counters["colour_ms"] = colour / n;
     state.counters["characters_ms"] = characters / n;
     state.counters["start_ms"] = start / n;
+    state.counters["made_at_start"] = madeAtStart / n;
+    state.counters["toolbox_shown_ms"] = toolbox / n;
 }
 BENCHMARK(tabsInStart)->Name("first start")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(tabsInStart)->Name("later starts")->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -109,8 +109,10 @@ constexpr int kMarker = 0;
 constexpr long kFewLines = 100;
 // Lines from this length on get typed characters the one-layout way.
 constexpr long kLongLine = 16 * 1024;
-// Bytes of room left in the text and style buffers after a load.
-constexpr qint64 kRoomToType = 1 << 20;
+// Bytes of room left in the text and style buffers after a load: plenty for
+// typing; the control fills the room with zeros, so it all counts as used
+// memory.
+constexpr qint64 kRoomToType = 64 << 10;
 
 // QScintilla's accessibility interface reports every caret move as a
 // character offset from the start of the document, counted a character at

@@ -164,8 +164,9 @@ public:
     void beginUndoStep();
     void endUndoStep();
 
-    // Data word 0 of a line, kept with the line (the lexer's line state).
-    // Lines past the end, and lines never set, read 0.
+    // Data word 0 of a line, kept with the line (the lexer's line state):
+    // 31 bits, what does not fit is cut off. Lines past the end, and lines
+    // never set, read 0.
     int lineData(int line) const;
     void setLineData(int line, int value);
 
@@ -181,11 +182,13 @@ public:
     // document colours only what is shown). Kept here rather than in the
     // control's own line states, whose every change the control answers
     // with a check against the paint in progress. Grows as lines are set;
-    // follows inserted and deleted lines.
+    // follows inserted and deleted lines. Four bytes a line: a jump to the
+    // end of a large page gives every line its slot.
     struct LineSlot {
-        int word = 0;
-        bool uncoloured = false;
+        int word : 31 = 0;
+        bool uncoloured : 1 = false;
     };
+    static_assert(sizeof(LineSlot) == 4);
 
     // ---- Caret and selection ---------------------------------------------
     int caretX() const;
