@@ -2,16 +2,10 @@
 // seam, the HTML of each element kind, the panels of the kinds, the contents
 // grid and the whole form, the questions before closing, and the components
 // it calls.
-#include "tests/support/ComponentFolder.h"
-#include "tests/support/DialogControls.h"
+#include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
-#include "tests/support/TestEnv.h"
 
-#include "components/common/BuilderClient.h"
 #include "platform/AppPaths.h"
-#include "platform/Busy.h"
-#include "platform/Components.h"
-#include "platform/DialogSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,14 +25,8 @@ using tw::test::textOf;
 using tw::test::type;
 
 namespace {
-const QString kAppPath = QStringLiteral("/opt/tarnwick/");
 const QString kSkeleton = QStringLiteral("\r\n<!-- *** FORM *** -->\r\n<FORM ACTION=\"\" METHOD=\"\" ENCTYPE=\"\">\r\n"
                                          "<INPUT TYPE=\"\" NAME=\"\" VALUE=\"\">\r\n</FORM>\r\n<!-- ************* -->\r\n");
-
-struct Result {
-    int code = -1;
-    QString text;
-};
 
 // The element fields by name; "Check1"/"chkCheckStatus" tick when "1".
 using Fields = QList<std::pair<QString, QString>>;
@@ -64,36 +52,12 @@ QString cell(QDialog* d, int row, int column)
 bool shown(QDialog* d, const char* name) { return !control(d, name)->isHidden(); }
 } // namespace
 
-class TestFormBuilder : public QObject {
+class TestFormBuilder : public QObject, private test::BuilderFixture {
     Q_OBJECT
-    test::TestEnv env;
-    std::unique_ptr<test::ComponentFolder> folder;
+public:
+    TestFormBuilder() : test::BuilderFixture("TWBForm", "<p>doc</p>", "sel") {}
 
-    void useComponents(const QStringList& doubles)
-    {
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add("TWBForm");
-        for (const QString& lib : doubles)
-            folder->addDouble(lib);
-        folder->addDouble("TWRecBuilder").use();
-        Components::call(recorder().get(), "resetRecording");
-    }
-    std::unique_ptr<QObject> recorder() { return Components::create("TWRecBuilder.clsBuilder"); }
-    QStringList recordedLog() { return Components::value(recorder().get(), "callLog").toStringList(); }
-
-    Result open(const std::function<int(QDialog*)>& act)
-    {
-        auto builder = Components::create("TWBForm.clsBuilder");
-        if (!builder)
-            qFatal("TWBForm.clsBuilder cannot be created");
-        QObject* b = builder.get();
-        builderclient::setAppPath(b, kAppPath);
-        builderclient::setAllText(b, "<p>doc</p>");
-        builderclient::setSelectedText(b, "sel");
-        DialogSeam::answerDialog(act);
-        builderclient::openBuilder(b);
-        return {builderclient::returnType(b).value.toInt(), builderclient::returnText(b).value.toString()};
-    }
+private:
 
     // The HTML of one element: its kind's button, its fields, then "Insert Element".
     QString element(const QString& kind, const Fields& fields)
@@ -108,12 +72,7 @@ class TestFormBuilder : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        useComponents({});
-        DialogSeam::clearEvents();
-        Busy::clear();
-    }
+    void init() { startCase(); }
 
     void opensWithItsLoadValues()
     {
@@ -517,16 +476,12 @@ private slots:
                 int finishedCount = 0;
                 connect(d, &QDialog::finished, d, [&] { ++finishedCount; });
                 act(d);
-                if (asks) {
-                    // No leaves everything as it was.
-                    const int rows = grid(d)->rowCount();
-                    const QString name = textOf(d, "Text1");
-                    DialogSeam::answerMessage(MsgNo);
-                    press(d, closer);
+                // No leaves everything as it was.
+                const int rows = grid(d)->rowCount();
+                const QString name = textOf(d, "Text1");
+                pressConfirming(d, closer, asks, [&] {
                     keptAfterNo = finishedCount == 0 && grid(d)->rowCount() == rows && textOf(d, "Text1") == name;
-                    DialogSeam::answerMessage(MsgYes);
-                }
-                press(d, closer);
+                });
                 return int(QDialog::Accepted);
             });
             const QString question = quick ? "Lose all changes" : "Quit Form Builder ?";
@@ -565,8 +520,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QStringList, shown);
         useComponents(library.isEmpty() ? QStringList{} : QStringList{library});
-        Components::call(recorder().get(), "scriptReturn", {code, "s.cgi"});
-        Components::call(recorder().get(), "scriptFileChoice", {"/tmp/cgi bin/a.pl"});
+        script(code, "s.cgi");
+        scriptFileChoice("/tmp/cgi bin/a.pl");
         QString after;
         open([&](QDialog* d) {
             type(d, "Text7", "keep");
@@ -602,12 +557,8 @@ private slots:
         QVERIFY(log.value(1).startsWith("clsPreview.openPreview(/"));
         QCOMPARE(log.value(2), QString("clsPreview.setAllText(<FORM METHOD=post>\r\n\r\n</FORM>\r\n)"));
         QCOMPARE(log.value(4), QString("clsHelp.openHtmlHelp(/opt/tarnwick/help/290.htm)"));
-        useComponents({});
-        open([&](QDialog* d) {
-            press(d, "Command15");
-            press(d, "Command19");
-            return int(QDialog::Rejected);
-        });
+        useComponents();
+        open(pressing({"Command15", "Command19"}));
         QCOMPARE(messages(), (QStringList{"Error can not open `TWprevw.DLL`", "Error can not open `TWhelp.DLL`"}));
         QVERIFY(!Busy::isBusy());
     }

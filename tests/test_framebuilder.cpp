@@ -1,16 +1,10 @@
 // The frame-set builder (TWBFrame.clsBuilder): its dialog driven through the
 // dialog seam, the document each layout writes, the rows each layout shows,
 // the layout pictures, the confirming Cancel and the components it calls.
-#include "tests/support/ComponentFolder.h"
-#include "tests/support/DialogControls.h"
+#include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
-#include "tests/support/TestEnv.h"
 
-#include "components/common/BuilderClient.h"
 #include "platform/AppPaths.h"
-#include "platform/Busy.h"
-#include "platform/Components.h"
-#include "platform/DialogSeam.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -23,19 +17,13 @@
 
 using namespace tw;
 using tw::test::control;
+using tw::test::messageTitles;
 using tw::test::messages;
 using tw::test::press;
 using tw::test::textOf;
 using tw::test::type;
 
 namespace {
-const QString kAppPath = QStringLiteral("/opt/tarnwick/");
-
-struct Result {
-    int code = -1;
-    QString text;
-};
-
 QComboBox* combo(QDialog* d, int n) { return control<QComboBox>(d, QStringLiteral("Combo%1").arg(n).toLatin1()); }
 void pick(QDialog* d, int layout) { QTest::mouseClick(control(d, QStringLiteral("Picture%1").arg(layout).toLatin1()), Qt::LeftButton); }
 
@@ -75,40 +63,12 @@ QString document(const QString& title, const QStringList& layoutLines)
 const QStringList kNoFrames = {"<NOFRAMES>", "<BODY>", "", "</BODY>", "</NOFRAMES>"};
 } // namespace
 
-class TestFrameBuilder : public QObject {
+class TestFrameBuilder : public QObject, private test::BuilderFixture {
     Q_OBJECT
-    test::TestEnv env;
-    std::unique_ptr<test::ComponentFolder> folder;
+public:
+    TestFrameBuilder() : test::BuilderFixture("TWBFrame") {}
 
-    void useComponents(const QStringList& doubles)
-    {
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add("TWBFrame");
-        for (const QString& lib : doubles)
-            folder->addDouble(lib);
-        folder->addDouble("TWRecBuilder").use();
-        Components::call(recorder().get(), "resetRecording");
-    }
-    std::unique_ptr<QObject> recorder() { return Components::create("TWRecBuilder.clsBuilder"); }
-    QString recordedArgument(const char* member)
-    {
-        return Components::value(recorder().get(), "lastArgument", {QString::fromLatin1(member)}).toString();
-    }
-    void script(int code, const QString& text) { Components::call(recorder().get(), "scriptReturn", {code, text}); }
-
-    Result open(const std::function<int(QDialog*)>& act)
-    {
-        auto builder = Components::create("TWBFrame.clsBuilder");
-        if (!builder)
-            qFatal("TWBFrame.clsBuilder cannot be created");
-        builderclient::setAppPath(builder.get(), kAppPath);
-        builderclient::setAllText(builder.get(), QString());
-        builderclient::setSelectedText(builder.get(), QString());
-        DialogSeam::answerDialog(act);
-        builderclient::openBuilder(builder.get());
-        return {builderclient::returnType(builder.get()).value.toInt(),
-                builderclient::returnText(builder.get()).value.toString()};
-    }
+private:
 
     // Fills every row (name, scrolling, URL "n1".."n5", "s1".., "u1"..), picks the layout, presses "&To Doc".
     QString documentOf(int layout)
@@ -129,10 +89,8 @@ class TestFrameBuilder : public QObject {
 private slots:
     void init()
     {
-        useComponents({});
-        DialogSeam::clearEvents();
+        startCase();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        Busy::clear();
     }
 
     void opensOnLayout11AndWritesItAtOnce()
@@ -302,10 +260,6 @@ private slots:
         bool openAfterNo = false;
         QString keptAfterNo;
         const Result r = open([&](QDialog* d) {
-            if (asks) {
-                DialogSeam::answerMessage(MsgNo);
-                DialogSeam::answerMessage(MsgYes);
-            }
             if (edit == "title")
                 QTest::keyClicks(control(d, "Text1"), "T");
             if (edit == "name")
@@ -317,19 +271,16 @@ private slots:
             if (edit == "url")
                 QTest::keyClicks(combo(d, 1)->lineEdit(), "a.htm");
             d->setResult(-1);
-            press(d, "Command2");
-            openAfterNo = d->result() == -1;
-            keptAfterNo = combo(d, 1)->currentText();
-            if (asks)
-                press(d, "Command2");
+            pressConfirming(d, "Command2", asks, [&] {
+                openAfterNo = d->result() == -1;
+                keptAfterNo = combo(d, 1)->currentText();
+            });
             return d->result();
         });
         QCOMPARE(r.code, 0);
         if (asks) {
             QCOMPARE(messages(), QStringList(2, "Quit Frame Builder ?"));
-            for (const SeamEvent& e : DialogSeam::events())
-                if (e.kind == SeamEvent::Message)
-                    QCOMPARE(e.title, QString("Are you sure ?"));
+            QCOMPARE(messageTitles(), QStringList(2, "Are you sure ?"));
             QVERIFY(openAfterNo);
             QCOMPARE(keptAfterNo, QString("a.htm"));
         } else {
@@ -412,7 +363,7 @@ private slots:
     void fileButtonPutsALinkToTheChosenFile()
     {
         useComponents({"TWcomdlg"});
-        Components::call(recorder().get(), "scriptFileChoice", {"/tmp/my pages/a#1 é.htm"});
+        scriptFileChoice("/tmp/my pages/a#1 é.htm");
         QString url;
         open([&](QDialog* d) {
             press(d, "Command9");

@@ -2,15 +2,8 @@
 // the dialog seam, the template list and header, the page made from a
 // template, bad templates, the confirming Cancel, the components it calls,
 // and the templates the program ships.
-#include "tests/support/ComponentFolder.h"
-#include "tests/support/DialogControls.h"
+#include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
-#include "tests/support/TestEnv.h"
-
-#include "components/common/BuilderClient.h"
-#include "platform/Busy.h"
-#include "platform/Components.h"
-#include "platform/DialogSeam.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -35,11 +28,6 @@ using tw::test::textOf;
 using tw::test::type;
 
 namespace {
-struct Result {
-    int code = -1;
-    QString text;
-};
-
 // The stage shown: 1 to 6 by its frame, 0 when none or more than one shows.
 int stageOf(QDialog* d)
 {
@@ -92,42 +80,21 @@ QByteArray headed(const QByteArray& title, const QByteArray& author, const QByte
 }
 } // namespace
 
-class TestHomeWizard : public QObject {
+class TestHomeWizard : public QObject, private test::BuilderFixture {
     Q_OBJECT
-    test::TestEnv env;
-    std::unique_ptr<test::ComponentFolder> folder;
+public:
+    TestHomeWizard() : test::BuilderFixture("TWBHome") {}
+
+private:
     QString appPath; // a program folder of the test's own, with Templates/
 
-    void useComponents(const QStringList& doubles)
-    {
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add("TWBHome");
-        for (const QString& lib : doubles)
-            folder->addDouble(lib);
-        folder->addDouble("TWRecBuilder").use();
-        Components::call(recorder().get(), "resetRecording");
-    }
-    std::unique_ptr<QObject> recorder() { return Components::create("TWRecBuilder.clsBuilder"); }
-    QString recordedArgument(const char* member)
-    {
-        return Components::value(recorder().get(), "lastArgument", {QString::fromLatin1(member)}).toString();
-    }
-    void script(int code, const QString& text) { Components::call(recorder().get(), "scriptReturn", {code, text}); }
     QString templatePath(const QString& name) const { return appPath + "Templates/" + name; }
     void writeTemplate(const QString& name, const QByteArray& bytes) const { test::writeBytes(templatePath(name), bytes); }
 
     Result open(const std::function<int(QDialog*)>& act, const QString& path = QString())
     {
-        auto builder = Components::create("TWBHome.clsBuilder");
-        if (!builder)
-            qFatal("TWBHome.clsBuilder cannot be created");
-        builderclient::setAppPath(builder.get(), path.isNull() ? appPath : path);
-        builderclient::setAllText(builder.get(), QString());
-        builderclient::setSelectedText(builder.get(), QString());
-        DialogSeam::answerDialog(act);
-        builderclient::openBuilder(builder.get());
-        return {builderclient::returnType(builder.get()).value.toInt(),
-                builderclient::returnText(builder.get()).value.toString()};
+        drive.appPath = path.isNull() ? appPath : path;
+        return BuilderFixture::open(act);
     }
 
     // The page that `templateBytes` gives with the fields `fill` sets on stage 6.
@@ -153,10 +120,8 @@ private slots:
 
     void init()
     {
-        useComponents({});
-        DialogSeam::clearEvents();
+        startCase();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
-        Busy::clear();
     }
 
     void cleanup() { QDir(appPath + "Templates").removeRecursively(); }
@@ -427,10 +392,8 @@ private slots:
         int stage = 0;
         QString kept;
         bool open_ = false;
-        auto builder = Components::create("TWBHome.clsBuilder");
-        builderclient::setAppPath(builder.get(), appPath);
         DialogSeam::clearEvents();
-        DialogSeam::answerDialog([&](QDialog* d) {
+        const Result r = open([&](QDialog* d) {
             chooseTemplate(d, "one.tpl");
             walkToStage6(d);
             type(d, "Text13", "Me");
@@ -452,15 +415,14 @@ private slots:
             press(d, "Command13");
             return d->result();
         });
-        builderclient::openBuilder(builder.get());
         QCOMPARE(earlier.text, QString("earlier"));
         QCOMPARE(messages(), QStringList{"Can't open file!"});
         QCOMPARE(stage, 6);
         QVERIFY(open_);
         QCOMPARE(kept, QString("MeTitle"));
         QVERIFY(!Busy::isBusy());
-        QCOMPARE(builderclient::returnType(builder.get()).value.toInt(), 3);
-        QCOMPARE(builderclient::returnText(builder.get()).value.toString(), QString("Title"));
+        QCOMPARE(r.code, 3);
+        QCOMPARE(r.text, QString("Title"));
     }
 
     void binaryTemplateIsCopiedWhole()
@@ -493,10 +455,6 @@ private slots:
         int stageAfterNo = 0;
         QString kept;
         const Result r = open([&](QDialog* d) {
-            if (asks) {
-                DialogSeam::answerMessage(MsgNo);
-                DialogSeam::answerMessage(MsgYes);
-            }
             chooseTemplate(d, "one.tpl");
             press(d, "Command26");
             press(d, "Command2");
@@ -504,11 +462,10 @@ private slots:
                 QTest::keyClicks(control(d, "Text1"), "b");
             if (edit == "Check2")
                 QTest::mouseClick(control(d, "Check2"), Qt::LeftButton);
-            press(d, "Command15_0");
-            stageAfterNo = stageOf(d);
-            kept = textOf(d, "Text1");
-            if (asks)
-                press(d, "Command15_0");
+            pressConfirming(d, "Command15_0", asks, [&] {
+                stageAfterNo = stageOf(d);
+                kept = textOf(d, "Text1");
+            });
             return d->result();
         });
         QCOMPARE(r.code, 0);
@@ -574,7 +531,7 @@ private slots:
     void fileButtonsPutALinkToTheChosenFile()
     {
         useComponents({"TWcomdlg"});
-        Components::call(recorder().get(), "scriptFileChoice", {"/pics/my logo#1.png"});
+        scriptFileChoice("/pics/my logo#1.png");
         const Result r = pageOf("@!PICTURE!@", [](QDialog* d) { press(d, "Command9"); });
         QCOMPARE(r.text, QString("<IMG SRC=\"/pics/my%20logo%231.png\" BORDER=0>"));
         const QStringList args = recordedArgument("fileopen").split(", ");
@@ -628,16 +585,10 @@ private slots:
     void helpOpensPage285()
     {
         useComponents({"TWhelp"});
-        open([](QDialog* d) {
-            press(d, "Command27");
-            return int(QDialog::Rejected);
-        });
+        open(pressing({"Command27"}));
         QCOMPARE(recordedArgument("openHtmlHelp").section(", ", 0, 0), appPath + "help/285.htm");
-        useComponents({});
-        open([](QDialog* d) {
-            press(d, "Command27");
-            return int(QDialog::Rejected);
-        });
+        useComponents();
+        open(pressing({"Command27"}));
         QCOMPARE(messages().last(), QString("Error can not open `TWhelp.DLL`"));
     }
 

@@ -1,16 +1,10 @@
 // The image builder (TWBIMAGE.clsBuilder): its dialog driven through the
 // dialog seam, the tag it makes, the picture it shows from good and bad
 // files, its picture folder and settings, and the components it calls.
-#include "tests/support/ComponentFolder.h"
-#include "tests/support/DialogControls.h"
+#include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
-#include "tests/support/TestEnv.h"
 
-#include "components/common/BuilderClient.h"
 #include "platform/AppPaths.h"
-#include "platform/Busy.h"
-#include "platform/Components.h"
-#include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 
@@ -30,13 +24,13 @@
 
 using namespace tw;
 using tw::test::control;
+using tw::test::messageTitles;
 using tw::test::messages;
 using tw::test::press;
 using tw::test::textOf;
 using tw::test::type;
 
 namespace {
-const QString kAppPath = QStringLiteral("/opt/tarnwick/");
 const QString kQuick = QStringLiteral("<IMG SRC=\"\" ALT=\"_IMAGE_\">");
 
 QImage shown(QDialog* d) { return control(d, "Image3")->property("picture").value<QImage>(); }
@@ -84,59 +78,35 @@ QByteArray claimingPng(quint32 side)
 
 bool isRed(const QImage& image) { return !image.isNull() && QColor(image.pixel(image.width() / 2, image.height() / 2)).red() > 200; }
 bool isBlue(const QImage& image) { return !image.isNull() && QColor(image.pixel(image.width() / 2, image.height() / 2)).blue() > 200; }
-
-struct Result {
-    int code = -1;
-    QString text;
-    QString picFolder;
-};
 } // namespace
 
-class TestImageBuilder : public QObject {
+class TestImageBuilder : public QObject, private test::BuilderFixture {
     Q_OBJECT
-    test::TestEnv env;
-    std::unique_ptr<test::ComponentFolder> folder;
+public:
+    TestImageBuilder() : test::BuilderFixture("TWBIMAGE", "<p>doc</p>", "sel") {}
+
+private:
     QString pics; // a picture folder with good and bad files
 
-    void useComponents(const QStringList& doubles, const QStringList& real = {})
-    {
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add("TWBIMAGE");
-        for (const QString& lib : real)
-            folder->add(lib);
-        for (const QString& lib : doubles)
-            folder->addDouble(lib);
-        folder->addDouble("TWRecBuilder").use();
-        Components::call(recorder().get(), "resetRecording");
-    }
-    std::unique_ptr<QObject> recorder() { return Components::create("TWRecBuilder.clsBuilder"); }
-    QStringList recordedLog() { return Components::value(recorder().get(), "callLog").toStringList(); }
-    QString recordedArgument(const char* member)
-    {
-        return Components::value(recorder().get(), "lastArgument", {QString::fromLatin1(member)}).toString();
-    }
-    void script(int code, const QString& text) { Components::call(recorder().get(), "scriptReturn", {code, text}); }
+    struct Result : BuilderFixture::Result {
+        QString picFolder;
+    };
 
-    // One use as the host makes it; `act` works the dialog and answers what the seam hands back.
+    // One use as the host makes it, with the settings entry and picture folder
+    // it hands this builder.
     Result open(const std::function<int(QDialog*)>& act, const QString& entry = "TARN2002",
                 const QString& picFolder = QString())
     {
-        auto builder = Components::create("TWBIMAGE.clsBuilder");
-        if (!builder)
-            qFatal("TWBIMAGE.clsBuilder cannot be created");
-        QObject* b = builder.get();
-        builderclient::setAppPath(b, kAppPath);
-        builderclient::setAllText(b, "<p>doc</p>");
-        builderclient::setSettingsEntry(b, entry);
-        builderclient::setSelectedText(b, "sel");
-        builderclient::setPictureFolder(b, picFolder.isNull() ? pics : picFolder);
-        DialogSeam::answerDialog([&act](QDialog* d) {
-            d->resize(500, 460); // as shown: the display has its size
-            return act(d);
-        });
-        builderclient::openBuilder(b);
-        return {builderclient::returnType(b).value.toInt(), builderclient::returnText(b).value.toString(),
-                builderclient::pictureFolder(b).value.toString()};
+        const BuilderFixture::Result r = BuilderFixture::open(
+            [&act](QDialog* d) {
+                d->resize(500, 460); // as shown: the display has its size
+                return act(d);
+            },
+            [&](QObject* b) {
+                builderclient::setSettingsEntry(b, entry);
+                builderclient::setPictureFolder(b, picFolder.isNull() ? pics : picFolder);
+            });
+        return {r, builderclient::pictureFolder(drive.builder.get()).value.toString()};
     }
 
 private slots:
@@ -156,9 +126,7 @@ private slots:
 
     void init()
     {
-        useComponents({});
-        DialogSeam::clearEvents();
-        Busy::clear();
+        startCase();
         Settings::remove("TARN2002", keys::secFolders, keys::picFolder);
     }
 
@@ -280,7 +248,7 @@ private slots:
         QCOMPARE(recordedLog().filter("setAllText"), QStringList(2, "clsPreview.setAllText(" + tag + ")"));
         QVERIFY(recordedArgument("openPreview").endsWith("/"));
         // No preview component: said, and the dialog goes on.
-        useComponents({});
+        useComponents();
         r = open([&](QDialog* d) {
             press(d, "Command10");
             press(d, "Command3");
@@ -318,23 +286,17 @@ private slots:
                 control<QComboBox>(d, name.constData())->setCurrentIndex(1);
             else if (!edit.isEmpty())
                 control<QAbstractButton>(d, name.constData())->click();
-            if (asks) {
-                DialogSeam::answerMessage(MsgNo);
-                press(d, "Command1");
+            pressConfirming(d, "Command1", asks, [&] {
                 stillOpenAfterNo = d->result() == 0 && messages().size() == 1;
                 if (edit.startsWith("Text"))
                     keptText = textOf(d, name.constData());
-                DialogSeam::answerMessage(MsgYes);
-            }
-            press(d, "Command1");
+            });
             return int(QDialog::Rejected);
         });
         QCOMPARE(r.code, 0);
         if (asks) {
             QCOMPARE(messages(), QStringList(2, "Quit Image Wizard ?"));
-            for (const SeamEvent& e : DialogSeam::events())
-                if (e.kind == SeamEvent::Message)
-                    QCOMPARE(e.title, QString("Are you sure ?"));
+            QCOMPARE(messageTitles(), QStringList(2, "Are you sure ?"));
             QVERIFY(stillOpenAfterNo);
             if (edit.startsWith("Text"))
                 QCOMPARE(keptText, QString("5"));
@@ -420,7 +382,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(bool, refreshes);
         useComponents({"TWcomdlg"});
-        Components::call(recorder().get(), "scriptFileChoice", {pics + "a b#%é.png"});
+        scriptFileChoice(pics + "a b#%é.png");
         QString field;
         bool blueShown = false;
         const Result r = open([&](QDialog* d) {
@@ -463,7 +425,7 @@ private slots:
         QCOMPARE(recordedArgument("fileopen").split(", ").at(2), pics);
         QVERIFY(!Settings::contains("TARN2002", keys::secFolders, keys::picFolder));
 
-        useComponents({});
+        useComponents();
         r = open([&](QDialog* d) {
             type(d, "Text8", pics + "red.png");
             press(d, "Command5");
@@ -479,7 +441,7 @@ private slots:
         // A dialog component whose call fails: its error said, the field and folder kept.
         useComponents({"TWcomdlg"});
         DialogSeam::clearEvents();
-        Components::call(recorder().get(), "scriptFileChoice", {"/elsewhere/x.png"});
+        scriptFileChoice("/elsewhere/x.png");
         Components::call(recorder().get(), "scriptRaise", {"fileopen", 5});
         r = open([&](QDialog* d) {
             type(d, "Text2", "keep");
@@ -508,7 +470,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(bool, saved);
         useComponents({"TWcomdlg"});
-        Components::call(recorder().get(), "scriptFileChoice", {pics + "red.png"});
+        scriptFileChoice(pics + "red.png");
         const auto files = [this] {
             QStringList all;
             QDirIterator it(env.root(), QDir::Files, QDirIterator::Subdirectories);
@@ -630,10 +592,7 @@ private slots:
     void helpOpensPage260()
     {
         useComponents({"TWhelp"});
-        open([&](QDialog* d) {
-            press(d, "cmdHelp");
-            return int(QDialog::Rejected);
-        });
+        open(pressing({"cmdHelp"}));
         QCOMPARE(recordedLog(), QStringList{"clsHelp.openHtmlHelp(/opt/tarnwick/help/260.htm)"});
     }
 

@@ -1,16 +1,10 @@
 // The link builder (TWBLINK.clsBuilder): its dialog driven through the dialog
 // seam, the link it makes, the destination it fetches from the components it
 // calls (and from them failing), the file dialog it opens and the credit block.
-#include "tests/support/ComponentFolder.h"
-#include "tests/support/DialogControls.h"
+#include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
-#include "tests/support/TestEnv.h"
 
-#include "components/common/BuilderClient.h"
 #include "platform/AppPaths.h"
-#include "platform/Busy.h"
-#include "platform/Components.h"
-#include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 
@@ -33,37 +27,19 @@ using tw::test::textOf;
 using tw::test::type;
 
 namespace {
-const QString kAppPath = QStringLiteral("/opt/tarnwick/");
 const QString kDocument = QStringLiteral("<p><a name=\"sec\">s</a></p>");
-
-struct Result {
-    int code = -1;
-    QString text;
-};
 
 void setLinkText(QDialog* d, const QString& text) { control<QPlainTextEdit>(d, "Text2")->setPlainText(text); }
 void setTarget(QDialog* d, const QString& text) { control<QComboBox>(d, "Combo1")->setEditText(text); }
 bool internalShown(QDialog* d) { return !control<QLabel>(d, "Label3")->isHidden(); }
 } // namespace
 
-class TestLinkBuilder : public QObject {
+class TestLinkBuilder : public QObject, private test::BuilderFixture {
     Q_OBJECT
-    test::TestEnv env;
-    std::unique_ptr<test::ComponentFolder> folder;
+public:
+    TestLinkBuilder() : test::BuilderFixture("TWBLINK", kDocument) {}
 
-    void useComponents(const QStringList& doubles, const QStringList& real = {})
-    {
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add("TWBLINK");
-        for (const QString& lib : real)
-            folder->add(lib);
-        for (const QString& lib : doubles)
-            folder->addDouble(lib);
-        folder->addDouble("TWRecBuilder").use();
-        Components::call(recorder().get(), "resetRecording");
-    }
-    std::unique_ptr<QObject> recorder() { return Components::create("TWRecBuilder.clsBuilder"); }
-    QStringList recordedLog() { return Components::value(recorder().get(), "callLog").toStringList(); }
+private:
     QStringList fileOpenArguments()
     {
         const QStringList calls = Components::value(recorder().get(), "calls").toStringList();
@@ -71,32 +47,23 @@ class TestLinkBuilder : public QObject {
         const qsizetype at = calls.indexOf("fileopen");
         return at < 0 ? QStringList() : args.at(at).split(", ");
     }
-    void script(int code, const QString& text) { Components::call(recorder().get(), "scriptReturn", {code, text}); }
 
-    // One use as the host makes it; `act` works the dialog and answers what the seam hands back.
+    // One use as the host makes it, with the selection, current folder and
+    // file types it hands this builder.
     Result open(const std::function<int(QDialog*)>& act, const QString& selection = "sel",
                 const QString& curFolder = QString(), const QString& fileTypes = "Text (*.txt)|*.txt|")
     {
-        auto builder = Components::create("TWBLINK.clsBuilder");
-        if (!builder)
-            qFatal("TWBLINK.clsBuilder cannot be created");
-        QObject* b = builder.get();
-        builderclient::setAppPath(b, kAppPath);
-        builderclient::setCurrentFolder(b, curFolder);
-        builderclient::setFileTypes(b, fileTypes);
-        builderclient::setAllText(b, kDocument);
-        builderclient::setSelectedText(b, selection);
-        DialogSeam::answerDialog(act);
-        builderclient::openBuilder(b);
-        return {builderclient::returnType(b).value.toInt(), builderclient::returnText(b).value.toString()};
+        selectedText = selection;
+        return BuilderFixture::open(act, [&](QObject* b) {
+            builderclient::setCurrentFolder(b, curFolder);
+            builderclient::setFileTypes(b, fileTypes);
+        });
     }
 
 private slots:
     void init()
     {
-        useComponents({});
-        DialogSeam::clearEvents();
-        Busy::clear();
+        startCase();
         Settings::remove(keys::appMain, keys::secWebLinks, keys::makerSite2);
     }
 
@@ -310,7 +277,7 @@ private slots:
     void browseWritesTheFileAsALink()
     {
         useComponents({"TWcomdlg"});
-        Components::call(recorder().get(), "scriptFileChoice", {"/tmp/site/a b#é.htm"});
+        scriptFileChoice("/tmp/site/a b#é.htm");
         QString field;
         open(
             [&](QDialog* d) {
@@ -430,12 +397,8 @@ private slots:
         QCOMPARE(log.value(0), QString("clsPreview.setAllText(<a href=\"p.htm\">sel</a>)"));
         QVERIFY(log.value(1).startsWith("clsPreview.openPreview(/"));
         QCOMPARE(log.value(2), QString("clsHelp.openHtmlHelp(/opt/tarnwick/help/230.htm)"));
-        useComponents({});
-        open([&](QDialog* d) {
-            press(d, "Command4");
-            press(d, "cmdHelp");
-            return int(QDialog::Rejected);
-        });
+        useComponents();
+        open(pressing({"Command4", "cmdHelp"}));
         QCOMPARE(messages(), (QStringList{"Error can not open `TWprevw.DLL`", "Error can not open `TWhelp.DLL`"}));
         QVERIFY(!Busy::isBusy());
     }

@@ -26,11 +26,9 @@ struct BuilderDrive {
     QString appPath = QStringLiteral("/opt/tarnwick/");
     std::unique_ptr<QObject> builder;
 
-    // Hands over the texts, opens the dialog with `act` working it (its answer
-    // stands for how the dialog ended: QDialog::Rejected for the close box) and
-    // answers the result code.
-    int open(const QString& allText, const QString& selectedText, const std::function<int(QDialog*)>& act,
-             bool withAppPath = true)
+    // A new builder with the program folder (unless `withAppPath` is false) and
+    // the texts handed over, not yet opened.
+    QObject* create(const QString& allText, const QString& selectedText, bool withAppPath = true)
     {
         builder = Components::create(progId);
         if (!builder)
@@ -39,9 +37,23 @@ struct BuilderDrive {
             builderclient::setAppPath(builder.get(), appPath);
         builderclient::setAllText(builder.get(), allText);
         builderclient::setSelectedText(builder.get(), selectedText);
+        return builder.get();
+    }
+    // Opens the dialog of the builder made last with `act` working it (its
+    // answer stands for how the dialog ended: QDialog::Rejected for the close
+    // box) and answers the result code.
+    int run(const std::function<int(QDialog*)>& act)
+    {
         DialogSeam::answerDialog(act);
         builderclient::openBuilder(builder.get());
         return builderclient::returnType(builder.get()).value.toInt();
+    }
+    // Hands over the texts, then runs the dialog as above.
+    int open(const QString& allText, const QString& selectedText, const std::function<int(QDialog*)>& act,
+             bool withAppPath = true)
+    {
+        create(allText, selectedText, withAppPath);
+        return run(act);
     }
     QString returnText() const { return builderclient::returnText(builder.get()).value.toString(); }
 };

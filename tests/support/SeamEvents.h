@@ -6,14 +6,19 @@
 
 namespace tw::test {
 
-// The text of every message box shown through the seam, in order.
-inline QStringList messages()
+// One field of every message box shown through the seam, in order.
+inline QStringList messageField(QString SeamEvent::*field)
 {
-    QStringList texts;
+    QStringList values;
     for (const SeamEvent& e : DialogSeam::events())
         if (e.kind == SeamEvent::Message)
-            texts << e.text;
-    return texts;
+            values << e.*field;
+    return values;
 }
+
+// The text of every message box shown through the seam, in order.
+inline QStringList messages() { return messageField(&SeamEvent::text); }
+// Their titles.
+inline QStringList messageTitles() { return messageField(&SeamEvent::title); }
 
 } // namespace tw::test
