@@ -453,6 +453,7 @@ private slots:
         QFETCH(bool, asks);
         writeTemplate("one.tpl", "x");
         int stageAfterNo = 0;
+        bool openAfterNo = false;
         QString kept;
         const Result r = open([&](QDialog* d) {
             chooseTemplate(d, "one.tpl");
@@ -462,7 +463,10 @@ private slots:
                 QTest::keyClicks(control(d, "Text1"), "b");
             if (edit == "Check2")
                 QTest::mouseClick(control(d, "Check2"), Qt::LeftButton);
+            int finishedCount = 0;
+            QObject::connect(d, &QDialog::finished, d, [&] { ++finishedCount; });
             pressConfirming(d, "Command15_0", asks, [&] {
+                openAfterNo = finishedCount == 0;
                 stageAfterNo = stageOf(d);
                 kept = textOf(d, "Text1");
             });
@@ -471,6 +475,7 @@ private slots:
         QCOMPARE(r.code, 0);
         if (asks) {
             QCOMPARE(messages(), QStringList(2, "Quit Home Page Builder ?"));
+            QVERIFY(openAfterNo);
             QCOMPARE(stageAfterNo, 3);
             QCOMPARE(kept, edit == "Text1" ? QString("b") : QString());
         } else {

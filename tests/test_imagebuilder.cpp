@@ -286,8 +286,10 @@ private slots:
                 control<QComboBox>(d, name.constData())->setCurrentIndex(1);
             else if (!edit.isEmpty())
                 control<QAbstractButton>(d, name.constData())->click();
+            int finishedCount = 0;
+            QObject::connect(d, &QDialog::finished, d, [&] { ++finishedCount; });
             pressConfirming(d, "Command1", asks, [&] {
-                stillOpenAfterNo = d->result() == 0 && messages().size() == 1;
+                stillOpenAfterNo = finishedCount == 0 && d->result() == 0 && messages().size() == 1;
                 if (edit.startsWith("Text"))
                     keptText = textOf(d, name.constData());
             });
