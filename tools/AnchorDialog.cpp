@@ -5,8 +5,8 @@
 #include "editor/EditorHost.h"
 #include "model/FileTypeList.h"
 #include "model/Options.h"
-#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
+#include "tools/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -57,12 +57,8 @@ AnchorDialog::AnchorDialog(QWidget* parent)
     // rest of the dialog works as ever.
     Command4->setEnabled(editorHost().commonDialog() != nullptr);
 
-    cmdHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kAnchorHelpPage)
-                                                   : QStringLiteral("&Help"),
-                              this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp = dialogButton(helpCaption(kAnchorHelpPage), QStringLiteral("cmdHelp"), this);
     cmdHelp->setToolTip(QStringLiteral("Show help"));
-    cmdHelp->setAutoDefault(false);
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Click this when finished"));

@@ -4,8 +4,8 @@
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
-#include "model/ProgramFacts.h"
 #include "platform/DialogSeam.h"
+#include "tools/DialogButtons.h"
 #include "tools/TabStopDelegate.h"
 
 #include <QApplication>
@@ -173,11 +173,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1->setItemDelegate(new TabStopDelegate(kTabStopUnits, false, List1));
     List1->installEventFilter(this);
 
-    btnHelp = new QPushButton(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kDateTimeHelpPage)
-                                                   : QStringLiteral("&Help"),
-                              this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    btnHelp->setAutoDefault(false);
+    btnHelp = dialogButton(helpCaption(kDateTimeHelpPage), QStringLiteral("btnHelp"), this);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setToolTip(QStringLiteral("Click this when done"));

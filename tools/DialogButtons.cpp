@@ -3,6 +3,7 @@
 #include "model/ProgramFacts.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace tw {
@@ -28,6 +29,19 @@ QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> ot
     for (QPushButton* b : others)
         row->addWidget(b);
     return row;
+}
+
+bool takeClosingKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QPushButton;
 class QWidget;
 
@@ -16,5 +17,8 @@ QPushButton* dialogButton(const QString& text, const QString& name, QWidget* par
 QString helpCaption(int page);
 // Help at the left, the others together at the right.
 QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others);
+// For a dialog that neither closes on Escape nor presses a button on Enter:
+// true, with the key taken, when it is one of those keys.
+bool takeClosingKey(QKeyEvent* event);
 
 } // namespace tw

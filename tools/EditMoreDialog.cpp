@@ -1,9 +1,9 @@
 #include "tools/EditMoreDialog.h"
 
 #include "editor/EditorHost.h"
-#include "model/ProgramFacts.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
+#include "tools/DialogButtons.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -25,10 +25,7 @@ constexpr int kHelpPage = 185;
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    // None of the buttons is the window's default or cancel button.
-    b->setAutoDefault(false);
+    QPushButton* b = dialogButton(text, name, parent);
     b->setMinimumSize(1095 / 15, 375 / 15);
     return b;
 }
@@ -56,8 +53,7 @@ EditMoreDialog::EditMoreDialog(const QString& strReturn, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    btnHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                     QStringLiteral("btnHelp"), strip);
+    btnHelp = button(helpCaption(kHelpPage), QStringLiteral("btnHelp"), strip);
     cmdClose = button(QStringLiteral("&OK"), QStringLiteral("cmdClose"), strip);
     cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), strip);
 
@@ -99,16 +95,8 @@ EditMoreDialog::EditMoreDialog(const QString& strReturn, QWidget* parent)
 
 void EditMoreDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Neither Enter nor Escape closes the window.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
+    if (!takeClosingKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 QString showEditMore(const QString& value, QWidget* owner)

@@ -2,10 +2,10 @@
 
 #include "editor/EditorHost.h"
 #include "model/FileTypeList.h"
-#include "model/ProgramFacts.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
+#include "tools/DialogButtons.h"
 #include "tools/FolderPicker.h"
 
 #include <QDir>
@@ -59,14 +59,6 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
         return -1;
     }
     return ::rename(from.constData(), to.constData());
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString areYouSure(const QString& text)
@@ -154,10 +146,10 @@ FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setUniformItemSizes(true);
 
-    cmdChangeFolder = button(QStringLiteral("&Change Folder"), "cmdChangeFolder", this);
-    cmdRefresh = button(QStringLiteral("&Refresh"), "cmdRefresh", this);
-    cmdAll = button(QStringLiteral("&Select All"), "cmdAll", this);
-    cmdNone = button(QStringLiteral("Select &None"), "cmdNone", this);
+    cmdChangeFolder = dialogButton(QStringLiteral("&Change Folder"), QStringLiteral("cmdChangeFolder"), this);
+    cmdRefresh = dialogButton(QStringLiteral("&Refresh"), QStringLiteral("cmdRefresh"), this);
+    cmdAll = dialogButton(QStringLiteral("&Select All"), QStringLiteral("cmdAll"), this);
+    cmdNone = dialogButton(QStringLiteral("Select &None"), QStringLiteral("cmdNone"), this);
     Frame1 = new QGroupBox(QStringLiteral("Change Case to"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Option1 = new QRadioButton(QStringLiteral("Lowercase"), Frame1);
@@ -168,7 +160,7 @@ FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
     auto* options = new QVBoxLayout(Frame1);
     options->addWidget(Option1);
     options->addWidget(Option2);
-    Command = button(QStringLiteral("&Convert Case"), "Command", this);
+    Command = dialogButton(QStringLiteral("&Convert Case"), QStringLiteral("Command"), this);
 
     flood = new QProgressBar(this);
     flood->setObjectName(QStringLiteral("flood"));
@@ -176,9 +168,8 @@ FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
     flood->setTextVisible(true);
     flood->setAlignment(Qt::AlignCenter);
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                     "cmdHelp", this);
-    cmdClose = button(QStringLiteral("&Close"), "cmdClose", this);
+    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdClose = dialogButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"), this);
     cmdClose->setDefault(true);
 
     auto* side = new QVBoxLayout;

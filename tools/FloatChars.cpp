@@ -4,6 +4,7 @@
 #include "editor/EditorHost.h"
 #include "model/ProgramFacts.h"
 #include "platform/TextCodec.h"
+#include "tools/DialogButtons.h"
 #include "tools/FormLoadSteps.h"
 #include "tools/TabStopDelegate.h"
 #include "tools/ToolboxStrip.h"
@@ -115,7 +116,7 @@ void frmFloatChars::load()
     FormLoadSteps steps;
     myIsLoading = true;
     steps.step(QStringLiteral("1:Help Mode"));
-    cmdHelp2->setText(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"));
+    cmdHelp2->setText(helpCaption(kHelpPage));
     steps.step(QStringLiteral("6:Set Tabs"));
     steps.step(QStringLiteral("8:Create Workspace"));
     steps.step(QStringLiteral("9:Open Database"));

@@ -7,6 +7,7 @@
 #include "model/ProgramFacts.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "tools/DialogButtons.h"
 #include "tools/FormLoadSteps.h"
 #include "tools/ToolboxStrip.h"
 
@@ -97,7 +98,7 @@ void frmFloatColour::load()
 {
     FormLoadSteps steps;
     steps.step(QStringLiteral("1:Help Mode"));
-    cmdHelp3->setText(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"));
+    cmdHelp3->setText(helpCaption(kHelpPage));
 
     steps.step(QStringLiteral("7:Center"));
     resize(3945 / kTwips, 4830 / kTwips);

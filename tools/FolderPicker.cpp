@@ -1,11 +1,11 @@
 #include "tools/FolderPicker.h"
 
 #include "editor/EditorHost.h"
-#include "model/ProgramFacts.h"
 #include "platform/AppPaths.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
+#include "tools/DialogButtons.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,14 +53,6 @@ QString withoutTrailingSlash(QString path)
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -135,11 +127,10 @@ FolderPickerDialog::FolderPickerDialog(const QString& start, QWidget* parent)
     yellow.setColor(QPalette::Text, Qt::black);
     Text1->setPalette(yellow);
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                     "cmdHelp", this);
-    cmdOK = button(QStringLiteral("&OK"), "cmdOK", this);
+    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdOK->setDefault(true);
-    cmdClose = button(QStringLiteral("&Close"), "cmdClose", this);
+    cmdClose = dialogButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);

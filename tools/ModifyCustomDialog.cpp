@@ -1,10 +1,10 @@
 #include "tools/ModifyCustomDialog.h"
 
 #include "editor/EditorHost.h"
-#include "model/ProgramFacts.h"
 #include "model/SnippetDatabase.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
+#include "tools/DialogButtons.h"
 #include "tools/FloatCustom.h"
 
 #include <QComboBox>
@@ -27,15 +27,6 @@ namespace tw {
 namespace {
 
 constexpr int kHelpPage = 275;
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    // Neither Enter nor Escape closes the dialog or presses a button.
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* label(const QString& text, const char* name, QWidget* parent)
 {
@@ -117,10 +108,10 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{lblDescription, txtDescription, lblBegin, txtBegin, lblEnd, txtEnd})
         boxes->addWidget(w);
 
-    cmdAddTag = button(QStringLiteral("&Add"), "cmdAddTag", this);
-    cmdReplace = button(QStringLiteral("&Replace"), "cmdReplace", this);
-    cmdClear = button(QStringLiteral("&Clear"), "cmdClear", this);
-    cmdDelete = button(QStringLiteral("&Delete"), "cmdDelete", this);
+    cmdAddTag = dialogButton(QStringLiteral("&Add"), QStringLiteral("cmdAddTag"), this);
+    cmdReplace = dialogButton(QStringLiteral("&Replace"), QStringLiteral("cmdReplace"), this);
+    cmdClear = dialogButton(QStringLiteral("&Clear"), QStringLiteral("cmdClear"), this);
+    cmdDelete = dialogButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this);
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(cmdAddTag);
     editRow->addWidget(cmdReplace);
@@ -152,8 +143,8 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     comGroups->setEditable(false);
     comGroups->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     comGroups->setMinimumContentsLength(12);
-    cmdNewGroup = button(QStringLiteral("&New Group"), "cmdNewGroup", this);
-    cmdDeleteGroup = button(QStringLiteral("Delete &Group"), "cmdDeleteGroup", this);
+    cmdNewGroup = dialogButton(QStringLiteral("&New Group"), QStringLiteral("cmdNewGroup"), this);
+    cmdDeleteGroup = dialogButton(QStringLiteral("Delete &Group"), QStringLiteral("cmdDeleteGroup"), this);
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(comGroups, 1);
     groupRow->addWidget(cmdNewGroup);
@@ -164,9 +155,8 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setFrameShadow(QFrame::Sunken);
 
-    cmdHelp = button(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
-                     "cmdHelp", this);
-    cmdClose = button(QStringLiteral("&Close"), "cmdClose", this);
+    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdClose = dialogButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cmdHelp);
     bottom->addStretch(1);
@@ -222,16 +212,8 @@ ModifyCustomDialog::~ModifyCustomDialog() = default;
 
 void ModifyCustomDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Escape does not close the dialog, nor does Enter press a button.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
+    if (!takeClosingKey(event))
         QDialog::keyPressEvent(event);
-    }
 }
 
 bool ModifyCustomDialog::goTypes()

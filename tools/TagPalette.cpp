@@ -17,6 +17,7 @@
 #include "platform/SettingsKeys.h"
 #include "tools/ColourCode.h"
 #include "tools/ColourHelpers.h"
+#include "tools/DialogButtons.h"
 #include "tools/EditMoreDialog.h"
 #include "tools/FormLoadSteps.h"
 
@@ -293,7 +294,7 @@ void TagPalette::load()
 {
     m_curindex = 0;
     m_lastcolr = -1;
-    cmdHelp->setText(programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"));
+    cmdHelp->setText(helpCaption(kHelpPage));
     resize(3945 / kTwips, 4830 / kTwips);
 
     const QString dbPath = programFacts().appPath + QStringLiteral("tarnsrc.db");
