@@ -1,5 +1,6 @@
 // Decode and encode of 50 MB documents through the text codec, against a
 // plain memcpy of the same bytes (and QString::fromUtf8 for the UTF-8 path).
+#include "bench/support/ProgramSetting.h"
 #include "platform/TextCodec.h"
 
 #include <QRandomGenerator>
@@ -128,10 +129,5 @@ int main(int argc, char** argv)
 {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::runBenchmarks(argc, argv);
 }

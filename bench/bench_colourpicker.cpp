@@ -1,6 +1,7 @@
 // The colour picker: one use from creating the component until its dialog
 // shows, with the named-colour list and the palette picture, and one
 // refresh of the editing panel with its name lookup.
+#include "bench/support/ProgramSetting.h"
 #include "components/common/ColourPanel.h"
 #include "components/common/ColourPickerClient.h"
 #include "model/TagDatabase.h"
@@ -61,17 +62,6 @@ BENCHMARK(refreshColour)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.path()));
-    QApplication app(argc, argv);
-    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-    tw::DialogSeam::startScript();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    tw::bench::ProgramSetting setting(argc, argv);
+    return tw::bench::runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // lookup, body, refocus). Every tool click and typed command pays this, so it
 // should stay far below a millisecond whatever alias is sent: the last group
 // of the table must cost no more than the first.
+#include "bench/support/ProgramSetting.h"
 #include "shell/CommandDispatcher.h"
 
 #include <QGuiApplication>
@@ -58,10 +59,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::runBenchmarks(argc, argv);
 }

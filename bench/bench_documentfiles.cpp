@@ -2,6 +2,7 @@
 // and saveFileFromDocument, beside the raw read and write of the same bytes.
 // Each run reports the time and the peak growth of the heap during one
 // operation (counted by the allocation functions below).
+#include "bench/support/ProgramSetting.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
 #include "platform/DialogSeam.h"
@@ -318,10 +319,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tw::DialogSeam::startScript();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tw::bench::runBenchmarks(argc, argv);
 }

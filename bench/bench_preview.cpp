@@ -3,6 +3,7 @@
 // "&Preview" tab is chosen), deleting the copy again (back to "&Edit"), and,
 // for the record, how long the browser engine takes to finish the page and
 // the longest time the user-interface thread was held up meanwhile.
+#include "bench/support/ProgramSetting.h"
 #include "components/common/browser/BrowserView.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -192,12 +193,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
     tw::DialogSeam::startScript();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = tw::bench::runBenchmarks(argc, argv);
     // The page goes before the browser engine's profile does.
     delete g_window;
-    return 0;
+    return result;
 }

@@ -1,6 +1,7 @@
 // The snippet windows on a group of 10,000 snippets: the Custom tab's
 // refresh, the snippet editor's reload of its item lists, and one move in
 // the editor (a transaction that writes the two rows that change).
+#include "bench/support/ProgramSetting.h"
 #include "model/SnippetDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
@@ -99,22 +100,12 @@ BENCHMARK(BM_MoveInBigGroup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    tw::AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-    tw::DialogSeam::startScript();
+    tw::bench::ProgramSetting setting(argc, argv);
     if (!makeFile(tw::AppPaths::userDataPath() + QStringLiteral("Custom.db"))) {
         std::fprintf(stderr, "cannot make the snippet file\n");
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = tw::bench::runBenchmarks(argc, argv);
     tw::DialogSeam::stopScript();
-    return 0;
+    return result;
 }

@@ -3,19 +3,14 @@
 // then the toolbox is shown, which makes all four. The tool-window factory
 // is timed for each tab inside that. The first start of the process is the
 // one a user waits for; later starts in the same process show the warm cost.
-#include "platform/AppPaths.h"
-#include "platform/DialogSeam.h"
-#include "platform/Settings.h"
+#include "bench/support/ProgramSetting.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 #include "tools/ToolWindowMakers.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -74,19 +69,7 @@ BENCHMARK(tabsInStart)->Name("later starts")->Iterations(10)->UseManualTime()->U
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    QApplication app(argc, argv);
-    Settings::reset();
-    AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-    DialogSeam::startScript();
+    bench::ProgramSetting setting(argc, argv);
     toolWindowFactory() = timedMaker;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -2,17 +2,11 @@
 // Shared parts of the benchmarks that run inside the started program: a
 // generated page of hand-written-style HTML, and the harness that starts the
 // program headless before the benchmarks run.
-#include "platform/AppPaths.h"
-#include "platform/DialogSeam.h"
-#include "platform/Settings.h"
+#include "bench/support/ProgramSetting.h"
 #include "shell/Startup.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
 
@@ -64,26 +58,11 @@ inline int runWithShell(int argc, char** argv, bool keepHeap = false)
         mallopt(M_MMAP_THRESHOLD, 1 << 30);
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
     }
-    // TW_BENCH_PLATFORM=xcb runs on a display (focus, caret and input method as a user has them).
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("TW_BENCH_PLATFORM")
-                                   ? QByteArray("offscreen") : qgetenv("TW_BENCH_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    QApplication app(argc, argv);
-    Settings::reset();
-    AppPaths::setAppPath(QStringLiteral(TW_PROGRAM_DIR));
-    DialogSeam::startScript();
+    ProgramSetting setting(argc, argv);
     auto shell = std::make_unique<Shell>();
     if (!shell->start(QString()))
         return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
 
 } // namespace tw::bench
