@@ -160,7 +160,6 @@ bool Shell::start(const QString& commandLine)
     m_mainWindow->load();
     wireCommands();
     installSideBar();
-    setSideBarFolders();
 
     versionBookkeeping();
     splash.close();
