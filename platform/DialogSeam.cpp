@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <deque>
 #include <variant>
 
@@ -17,6 +20,7 @@ using Answer = std::variant<int, InputAnswer, DialogHandler>;
 struct SeamState {
     QString defaultTitle = QStringLiteral("Tarnwick 2002");
     bool scripted = false;
+    bool showScripted = true;
     std::function<void()> beforeShowing;
     std::deque<Answer> answers;
     QList<SeamEvent> events;
@@ -54,6 +58,32 @@ public:
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 };
+
+// Lets a dialog just shown by exec take its show, activation and first focus
+// events before a script acts on it.
+void settleShown(QDialog* dialog)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 2000 && QApplication::activeWindow() != dialog)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+int execShown(QDialog* dialog, const std::function<int(QDialog*)>& handler)
+{
+    QPointer<QDialog> guard(dialog);
+    QTimer::singleShot(0, dialog, [guard, handler] {
+        settleShown(guard);
+        if (!guard)
+            return;
+        const int answer = handler(guard);
+        if (guard && guard->isVisible())
+            guard->done(answer);
+    });
+    return dialog->exec();
+}
 
 QString titleOrDefault(const QString& title)
 {
@@ -153,6 +183,8 @@ int DialogSeam::exec(QDialog* dialog)
     state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
     if (state().scripted) {
         if (auto handler = takeAnswer<DialogHandler>()) {
+            if (state().showScripted)
+                return execShown(dialog, *handler);
             const int result = (*handler)(dialog);
             dialog->setResult(result);
             return result;
@@ -166,6 +198,7 @@ int DialogSeam::exec(QDialog* dialog)
 void DialogSeam::startScript()
 {
     state().scripted = true;
+    state().showScripted = true;
     state().answers.clear();
 }
 
@@ -175,6 +208,7 @@ void DialogSeam::stopScript()
     state().answers.clear();
 }
 
+void DialogSeam::setShowScripted(bool shown) { state().showScripted = shown; }
 bool DialogSeam::modalOpen() { return state().openModals > 0; }
 bool DialogSeam::scripted() { return state().scripted; }
 void DialogSeam::answerMessage(int result) { state().answers.emplace_back(result); }

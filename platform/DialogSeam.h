@@ -50,16 +50,24 @@ public:
     static bool modalOpen();
 
     // ---- test side ----
-    // While scripted, nothing is shown on screen. Each event takes the next
-    // scripted answer; with none left, a message answers its first button,
-    // an input is cancelled and a dialog is rejected.
+    // While scripted, no message or input box is shown. Each event takes the
+    // next scripted answer; with none left, a message answers its first
+    // button, an input is cancelled and a dialog is rejected.
     static void startScript();
     static void stopScript();
     static bool scripted();
     static void answerMessage(int result);
     static void answerInput(std::optional<QString> text);
     // The handler gets the live dialog (to fill its controls) and answers its result.
+    // A scripted dialog is shown for real, through its own exec: the handler
+    // runs once it is shown and active, with its first focus set, as a user
+    // meets it. A dialog the handler leaves open ends with the handler's
+    // answer; one it closes (OK, Cancel) answers what it closed with.
     static void answerDialog(std::function<int(QDialog*)> handler);
+    // Off, a scripted dialog is handed to its handler without being shown and
+    // answers the handler's result (for tests of the seam itself). On by
+    // default; startScript() turns it back on.
+    static void setShowScripted(bool shown);
     static QList<SeamEvent> events();
     static void clearEvents();
     static int pendingAnswers();
