@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace tw;
 
@@ -149,6 +151,51 @@ private slots:
         QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Rejected));
         QCOMPARE(DialogSeam::events().last().text, QString("frmGoto"));
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    }
+
+    // A scripted dialog is met as a user meets it: shown, active, its first
+    // focus set, typed keys landing there. Closing it by its own button
+    // answers what it closed with; one left open ends with the script's answer.
+    void seamShowsScriptedDialogsBeforeActing()
+    {
+        QDialog dialog;
+        auto* first = new QLineEdit(&dialog);
+        first->setObjectName("txtFirst");
+        auto* ok = new QPushButton("OK", &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(first);
+        layout->addWidget(ok);
+
+        bool shown = false;
+        QString focused;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            shown = d->isVisible() && QApplication::activeWindow() == d;
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClicks(QApplication::focusWidget(), "abc");
+            ok->click();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Accepted));
+        QVERIFY(shown);
+        QCOMPARE(focused, QString("txtFirst"));
+        QCOMPARE(first->text(), QString("abc"));
+        QVERIFY(!dialog.isVisible());
+
+        DialogSeam::answerDialog([](QDialog*) { return 5; });
+        QCOMPARE(DialogSeam::exec(&dialog), 5);
+        QVERIFY(!dialog.isVisible());
+
+        // Off, the script gets the dialog unshown and its answer stands.
+        DialogSeam::setShowScripted(false);
+        DialogSeam::answerDialog([&](QDialog* d) {
+            shown = d->isVisible();
+            ok->click();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Rejected));
+        QVERIFY(!shown);
+        DialogSeam::setShowScripted(true);
     }
 };
 
