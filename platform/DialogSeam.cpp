@@ -65,7 +65,7 @@ void settleShown(QDialog* dialog)
 {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 2000 && QApplication::activeWindow() != dialog)
+    while (waited.elapsed() < 5000 && QApplication::activeWindow() != dialog)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();

@@ -5,6 +5,7 @@
 // are reported as not built yet.
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
+#include "tests/support/FileChoice.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -359,7 +360,7 @@ private slots:
             auto* fd = qobject_cast<QFileDialog*>(d);
             if (!fd)
                 return int(QDialog::Rejected);
-            fd->selectFile(target);
+            test::chooseFile(fd, target);
             return int(QDialog::Accepted);
         });
         shell->runmacro("EXTERNALBROWSER");

@@ -1,6 +1,7 @@
 // The common-dialog component, created by ProgID from the program's own
 // TWDLL/ and driven through the dialog seam.
 #include "tests/support/TestEnv.h"
+#include "tests/support/FileChoice.h"
 
 #include "components/services/TWcomdlg/ComDlgRules.h"
 #include "platform/AppPaths.h"
@@ -58,7 +59,7 @@ class TestComDlg : public QObject {
     bool confirmOpen(const QString& file, int filter = 1)
     {
         answer<QFileDialog>([file, filter](QFileDialog* d) {
-            d->selectFile(file);
+            test::chooseFile(d, file);
             d->selectNameFilter(d->nameFilters().value(filter - 1));
         });
         QString f = kWebFilter;
@@ -196,7 +197,7 @@ private slots:
             startFilter = d->selectedNameFilter();
             mode = d->fileMode();
             accept = d->acceptMode();
-            d->selectFile(site + "notes.txt");
+            test::chooseFile(d, site + "notes.txt");
             d->selectNameFilter(d->nameFilters().value(2));
         });
         QString filter = kWebFilter;
@@ -224,7 +225,7 @@ private slots:
         cancelNext();
         QCOMPARE(call("filesave", {"Save", "other.htm", filter, site, 0, 0, 3}).value.toBool(), false);
         // A confirmed dialog that hands back no file counts as a cancel.
-        answer<QFileDialog>([](QFileDialog* d) { d->selectFile(QString()); });
+        answer<QFileDialog>([](QFileDialog* d) { test::chooseFile(d, QString()); });
         QCOMPARE(call("fileopen", {"Open", filter, site, 0, kMainFlags}).value.toBool(), false);
         QCOMPARE(get("filepath").toString(), site + "index.htm");
         QCOMPARE(get("filename").toString(), QString("index.htm"));
@@ -251,7 +252,7 @@ private slots:
         answer<QFileDialog>([&](QFileDialog* d) {
             names = d->nameFilters();
             start = d->selectedNameFilter();
-            d->selectFile(d->directory().absoluteFilePath("index.htm"));
+            test::chooseFile(d, d->directory().absoluteFilePath("index.htm"));
         });
         QString filter = kWebFilter;
         const CallResult r = call("fileopen", QVariantList{"Open", filter, site, 0, 0} + extra);
@@ -287,7 +288,7 @@ private slots:
 
     void fileInTheRootFolder()
     {
-        answer<QFileDialog>([](QFileDialog* d) { d->selectFile("/tw-comdlg-probe.htm"); });
+        answer<QFileDialog>([](QFileDialog* d) { test::chooseFile(d, "/tw-comdlg-probe.htm"); });
         QString filter = kWebFilter;
         QCOMPARE(call("fileopen", {"Open", filter, site, 0, 0}).value.toBool(), true);
         QCOMPARE(get("filefolder").toString(), QString("/"));
@@ -326,7 +327,7 @@ private slots:
             title = d->windowTitle();
             lineText = d->selectedFiles().value(0);
             if (!typed.isEmpty())
-                d->selectFile(typed);
+                test::chooseFile(d, typed);
         });
         QString filterText = kWebFilter;
         const CallResult r = call("FileSave", {"Save As", proposed, filterText, site, 0, kMainFlags, filter});
@@ -385,10 +386,13 @@ private slots:
         QCOMPARE(names, (QStringList{"showOpenDialog", "showSaveDialog", "showFolderDialog", "showColourDialog",
                                      "showFontDialog", "showPrintSetupDialog", "showPrintDialog"}));
 
-        // No window, or one that is gone: the window in front.
+        // No window, or one that is gone: the window in front (the dialogs
+        // shown above took the activation away from it).
+        QApplication::setActiveWindow(&front);
         QCOMPARE(QApplication::activeWindow(), &front);
         parents.clear();
         for (const qlonglong h : {qlonglong(0), qlonglong(987654)}) {
+            QApplication::setActiveWindow(&front);
             recordParent();
             call("fileopen", {"Open", filter, site, h, 0});
         }
@@ -402,7 +406,7 @@ private slots:
         answer<QFileDialog>([&](QFileDialog* d) {
             title = d->windowTitle();
             dirsOnly = d->fileMode() == QFileDialog::Directory && d->testOption(QFileDialog::ShowDirsOnly);
-            d->selectFile(site + "sub");
+            test::chooseFile(d, site + "sub");
         });
         QCOMPARE(call("BrowseForFolder", {0, "Choose the site folder"}).value.toBool(), true);
         QCOMPARE(title, QString("Choose the site folder"));

@@ -4,6 +4,7 @@
 // Save All, Close All and the save state.
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/FileChoice.h"
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -142,7 +143,7 @@ class TestDocumentFiles : public QObject {
             dialogFilters = int(fd->nameFilters().size());
             const QStringList chosen = fd->selectedFiles();
             dialogName = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
-            fd->selectFile(path);
+            test::chooseFile(fd, path);
             return int(QDialog::Accepted);
         });
     }
@@ -340,7 +341,7 @@ private slots:
         } else if (kind == "vanish") {
             write("file.htm", "gone soon");
             DialogSeam::answerDialog([path](QDialog* d) {
-                static_cast<QFileDialog*>(d)->selectFile(path);
+                test::chooseFile(static_cast<QFileDialog*>(d), path);
                 QFile::remove(path);
                 return int(QDialog::Accepted);
             });

@@ -5,6 +5,7 @@
 #include "tests/support/ComponentFolder.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/FileChoice.h"
 
 #include "components/common/ImportClient.h"
 #include "editor/ActiveDocument.h"
@@ -82,7 +83,7 @@ class TestImportCommands : public QObject {
             if (!fd)
                 return int(QDialog::Rejected);
             dialogTitle = fd->windowTitle();
-            fd->selectFile(path);
+            test::chooseFile(fd, path);
             return int(QDialog::Accepted);
         });
     }

@@ -6,6 +6,7 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
+#include "tests/support/FileChoice.h"
 
 #include "editor/ActiveDocument.h"
 #include "tools/AnchorDialog.h"
@@ -776,7 +777,7 @@ private slots:
         QString title;
         answer<QFileDialog>([file, &title](QFileDialog* d) {
             title = d->windowTitle();
-            d->selectFile(file);
+            test::chooseFile(d, file);
             return int(QDialog::Accepted);
         });
         run("HYPERTEXTANCHOR");
