@@ -225,7 +225,9 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QString("Error"));
             QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-            QVERIFY((dialog->geometry().center() - screen.center()).manhattanLength() <= 2);
+            // Placed by its frame's corner: a shown window's frame moves the inside by its width.
+            const QMargins frame = dialog->windowHandle() ? dialog->windowHandle()->frameMargins() : QMargins();
+            QVERIFY((dialog->geometry().center() - screen.center()).manhattanLength() <= 2 + frame.left() + frame.top());
 
             QCOMPARE(control<QPushButton>(dialog, "cmdCopy")->text(), QString("Copy &To Clipboard"));
             auto* close = control<QPushButton>(dialog, "cmdClose");
