@@ -6,7 +6,9 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QPrinter>
 #include <QSet>
@@ -37,13 +39,32 @@ void dropEngineContextCategory(QLoggingCategory* category)
     }
 }
 
-// Without a GL integration (QT_XCB_GL_INTEGRATION=none, or no driver) the
-// engine's scene graph must draw in software, and it reads that choice when
-// it first starts.
-bool glAvailable()
+// Whether the engine's scene graph should draw through GL. Without a GL
+// integration (QT_XCB_GL_INTEGRATION=none, or no driver) it cannot. With a
+// GL that rasterises on the CPU (Mesa's llvmpipe, as under Xvfb or without
+// a GPU driver) it should not: a GL-drawn page makes the program's whole
+// window composed through GL, and every later repaint of it (each caret
+// blink, each tick of the clock) then costs a full software composite, for
+// as long as the program runs. The engine reads the choice when it first
+// starts.
+bool hardwareGl()
 {
     QOpenGLContext probe;
-    return probe.create();
+    if (!probe.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(probe.format());
+    surface.create();
+    if (!surface.isValid() || !probe.makeCurrent(&surface))
+        return false;
+    const auto* renderer = reinterpret_cast<const char*>(probe.functions()->glGetString(GL_RENDERER));
+    const QByteArray name = QByteArray(renderer ? renderer : "").toLower();
+    probe.doneCurrent();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+        if (name.contains(software))
+            return false;
+    }
+    return true;
 }
 
 void prepareEngine()
@@ -52,7 +73,7 @@ void prepareEngine()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     previousFilter = QLoggingCategory::installFilter(dropEngineContextCategory);
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !glAvailable())
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !hardwareGl())
         qputenv("QT_QUICK_BACKEND", "software");
 }
 
