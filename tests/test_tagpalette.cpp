@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using namespace tw;
@@ -320,9 +322,14 @@ private slots:
         QCOMPARE(p->curhtmlstr(), "<font face=\"" + big + "\">");
         choose(p.get(), "<BR>");
         QCOMPARE(p->attrs(), 0);
-        QVERIFY(!p->row(0).Check1->isVisibleTo(p.get()));
+        // The misc row still shows, for attributes of the user's own.
+        QVERIFY(p->row(0).Text1->isVisibleTo(p.get()));
+        QVERIFY(p->row(0).Check1->isVisibleTo(p.get()));
         p->consthtml();
         QCOMPARE(p->curhtmlstr(), QString("<br>"));
+        p->row(0).Text1->setText("class=x");
+        p->consthtml();
+        QCOMPARE(p->curhtmlstr(), QString("<br class=x>"));
     }
 
     // ---------------------------------------------------------------- colours and choices
@@ -714,6 +721,81 @@ private slots:
         settle();
         QVERIFY(!editTagMode());
         QCOMPARE(p->row(0).Text1->text(), QString("size=2"));
+    }
+
+    // EDITTAG on a tag that has no attribute records: its attributes show
+    // in the misc row, and "To &Doc" keeps them.
+    void editTagWithoutAttributeRecordsKeepsTheAttributes()
+    {
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        shell->runmacro("TOOLBOX|ON");
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        // A palette on a tag database of the test's own takes the command.
+        const ProgramFacts facts = programFacts();
+        auto p = standalone(kSchema + kRows, true);
+        setProgramFacts(facts);
+        AppPaths::setAppPath(facts.appPath);
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+        openDocument("x <br class=\"keep\" id=\"me\"> y");
+        activeDocument()->setSel(4, 0, 4, 0);
+
+        shell->runmacro("EDITTAG");
+        QCOMPARE(p->cmbotags->currentText(), QString("<br>"));
+        QTRY_VERIFY(!p->fillPending());
+        QCOMPARE(p->attrs(), 0);
+        QVERIFY(p->row(0).Text1->isVisible());
+        QCOMPARE(p->row(0).Text1->text(), QString("class=keep id=me"));
+        QVERIFY(p->row(0).Check1->isChecked());
+        p->Command3->click();
+        QCOMPARE(documentText(), QString("x <br class=keep id=me> y"));
+    }
+
+    // The "..." popups open beside their own row's button: below it, above
+    // it for a row low in the shown area, and always in view, where the
+    // focus goes.
+    void popupsOpenBesideTheirButton()
+    {
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        openDocument("");
+        shell->runmacro("TOOLBOX|ON");
+        TagPalette* p = palette();
+        QVERIFY(QTest::qWaitForWindowExposed(p->window()));
+        settle();
+        QCOMPARE(p->cmbotags->currentText(), QString("<body>"));
+        const struct {
+            const char* row;
+            bool scrolled;
+            bool below;
+        } cases[] = {{"alink", false, true}, {"dir", false, true}, {"vlink", true, false}, {"text", true, false}};
+        for (const auto& c : cases) {
+            const int i = rowNamed(p, c.row);
+            QVERIFY2(i > 0, c.row);
+            p->VScroll1->setValue(c.scrolled ? p->VScroll1->maximum() : 0);
+            if (c.scrolled)
+                QVERIFY(p->VScroll1->value() > 0);
+            const TagPalette::Row& r = p->row(i);
+            QFrame* popup = r.kind == RowKind::Colour ? p->colourpicker : p->picklist;
+            QTest::mouseClick(r.choice, Qt::LeftButton);
+            QVERIFY2(popup->isVisible(), c.row);
+            QCOMPARE(p->curindex(), i);
+
+            const QRect button(r.choice->mapToGlobal(QPoint(0, 0)), r.choice->size());
+            const QRect opened(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+            const QRect shown(p->Picture2->mapToGlobal(QPoint(0, 0)), p->Picture2->size());
+            QCOMPARE(opened.right(), button.right());
+            if (c.below)
+                QCOMPARE(opened.top(), button.bottom() + 1);
+            else
+                QCOMPARE(opened.bottom() + 1, button.top());
+            QVERIFY2(shown.contains(opened), c.row);
+            QVERIFY2(p->screen()->availableGeometry().contains(opened), c.row);
+            QVERIFY2(popup->isAncestorOf(QApplication::focusWidget()), c.row);
+            // Away from the popup: it closes.
+            r.Text1->setFocus();
+            QTRY_VERIFY2(!popup->isVisible(), c.row);
+        }
     }
 
     // With the toolbox closed since the start, EDITTAG shows it, which makes

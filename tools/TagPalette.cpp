@@ -13,6 +13,7 @@
 #include "model/TagCase.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/ScreenArea.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "tools/ColourCode.h"
@@ -526,8 +527,9 @@ void TagPalette::focusValue(int i)
 
 void TagPalette::settag()
 {
-    if (m_attrs > 0)
-        clearsetup();
+    // A tag without attribute records still shows the misc row: it is where
+    // an edited tag's attributes go, and where the user types extra ones.
+    clearsetup();
     m_lastclick = -1;
     const QString text = cmbotags->currentText();
     const QString tagName = text.size() >= 2 ? text.mid(1, text.size() - 2) : QString();
@@ -538,12 +540,7 @@ void TagPalette::settag()
     Label1->setText(text);
     Label2->setText(description);
     cmbotags->setToolTip(description);
-    if (records.empty()) {
-        Row& misc = m_rows[0];
-        for (QWidget* w : {static_cast<QWidget*>(misc.Label3), static_cast<QWidget*>(misc.Check1),
-                           static_cast<QWidget*>(misc.Text1), static_cast<QWidget*>(misc.Label15)})
-            w->hide();
-        m_attrs = 0;
+    if (tagName.isEmpty()) {
         attributes->resize(attributes->width(), 0);
         attributesResized();
         return;
@@ -660,11 +657,6 @@ void TagPalette::consthtml()
     const QString text = cmbotags->currentText();
     if (text.isEmpty())
         return;
-    if (m_attrs <= 0) {
-        // A tag without attribute rows builds its bare start tag.
-        m_curhtmlstr = tagCase(text.chopped(1)) + QLatin1Char('>');
-        return;
-    }
     QString t = tagCase(text.chopped(1));
     for (int i = 1; i <= m_attrs; ++i) {
         const Row& r = m_rows[size_t(i)];
@@ -1095,10 +1087,22 @@ void TagPalette::buildPopups()
 void TagPalette::placePopups(QPushButton* button)
 {
     const QSize size = colourpicker->size();
-    const int left = std::max(0, button->x() - size.width() + button->width());
-    const int below = button->y() + button->height();
-    int top = Picture2->height() - size.height() - attributes->y() > below ? below : button->y() - size.height();
-    top = std::max(0, top);
+    // The button sits in its own row's box: its place among the rows.
+    const QRect b(button->mapTo(attributes, QPoint(0, 0)), button->size());
+    // What shows of the rows: the attribute area, cut to the screen.
+    QRect shown(attributes->mapFrom(Picture2, QPoint(0, 0)), Picture2->size());
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    const QRect screen = availableAreaAt(centre.x(), centre.y());
+    shown &= QRect(attributes->mapFromGlobal(screen.topLeft()), screen.size());
+    shown.setRight(std::min(shown.right(), attributes->width() - 1));
+    // Below the button when it fits there, else above it; right edges aligned.
+    const int below = b.bottom() + 1;
+    int top = below + size.height() < shown.top() + shown.height() ? below : b.top() - size.height();
+    int left = b.right() + 1 - size.width();
+    // Never out of view, even where the area is too small to keep the button clear.
+    top = std::clamp(top, shown.top(), std::max(shown.top(), shown.bottom() + 1 - size.height()));
+    const int leftmost = std::max(0, shown.left());
+    left = std::clamp(left, leftmost, std::max(leftmost, shown.right() + 1 - size.width()));
     if (top + size.height() >= attributes->height())
         attributes->resize(attributes->width(), top + size.height());
     colourpicker->move(left, top);

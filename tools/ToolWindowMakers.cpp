@@ -1,6 +1,7 @@
 #include "tools/ToolWindowMakers.h"
 
 #include "tools/FloatCustom.h"
+#include "tools/ForeignDrops.h"
 #include "tools/SideBar.h"
 #include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
@@ -31,8 +32,12 @@ constexpr ToolWindowMaker kMakers[] = {
 QWidget* makeToolWindow(const QString& name, QWidget* parent)
 {
     for (const ToolWindowMaker& maker : kMakers) {
-        if (name == QLatin1String(maker.name))
-            return maker.make(parent);
+        if (name != QLatin1String(maker.name))
+            continue;
+        QWidget* window = maker.make(parent);
+        // A word dragged here from a document stays in the document.
+        copyForeignDrops(window);
+        return window;
     }
     return nullptr;
 }
