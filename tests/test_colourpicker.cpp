@@ -325,6 +325,51 @@ private slots:
         QCOMPARE(Settings::get(kApp, kSection, QStringLiteral("3")), QStringLiteral("255"));
     }
 
+    // The named colour chosen is the list's chosen row, whether a click, the
+    // arrow keys or typing its name chose it.
+    void namedColourByMouseOrKeys_data()
+    {
+        QTest::addColumn<bool>("clickFirst");
+        QTest::addColumn<QString>("keys"); // "down": arrow down to the colour
+        QTest::newRow("click, then arrow keys") << true << "down";
+        QTest::newRow("click, then typing") << true << "lightyellow";
+        QTest::newRow("typing only") << false << "lightyellow";
+        QTest::newRow("click only") << true << "";
+    }
+    void namedColourByMouseOrKeys()
+    {
+        QFETCH(bool, clickFirst);
+        QFETCH(QString, keys);
+        QString chosenRow;
+        const Use use = usePicker(programFolder(), 0, [&](QDialog* d) {
+            ColourPanel* p = panelOf(d);
+            p->vsIndexTab1->setCurrentIndex(1);
+            QTreeWidget* list = p->ListView1;
+            list->setFocus(Qt::TabFocusReason);
+            const auto rowRect = [list](int row) { return list->visualItemRect(list->topLevelItem(row)); };
+            if (clickFirst)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(0).center());
+            if (keys == "down") {
+                while (list->currentItem() && list->currentItem()->text(1) != "lightyellow"
+                       && list->indexOfTopLevelItem(list->currentItem()) < 100)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            } else {
+                QTest::keyClicks(QApplication::focusWidget(), keys);
+            }
+            chosenRow = list->currentItem() ? list->currentItem()->text(1) : QString();
+            press(d, "OK");
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(use.type, 3);
+        if (keys.isEmpty()) {
+            QCOMPARE(chosenRow, QString("aliceblue"));
+            QCOMPARE(use.colour, colour::fromQColor(QColor(0xF0, 0xF8, 0xFF)));
+        } else {
+            QCOMPARE(chosenRow, QString("lightyellow"));
+            QCOMPARE(use.colour, colour::fromQColor(QColor(0xFF, 0xFF, 0xE0)));
+        }
+    }
+
     // Cancel and the close box: nothing written, the start colour back, type 0.
     void cancelAndCloseHandBackNothing_data()
     {

@@ -37,6 +37,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 using namespace tw;
 using tw::test::messages;
 
@@ -701,10 +703,10 @@ private slots:
     {
         folder = std::make_unique<test::ComponentFolder>();
         folder->add("TWURLMAN").use();
-        // A folder where the list's file would go: the write fails.
+        // The list's file is a link into a folder that is not there: the write fails.
         const QString store = AppPaths::userDataPath() + "urls.txt";
         QFile::remove(store);
-        QVERIFY(QDir().mkpath(store + "/held"));
+        QVERIFY(QFile::link(env.root() + "gone/urls.txt", store));
         DialogSeam::answerDialog([](QDialog* d) {
             d->findChild<QLineEdit*>("txtURL")->setText("kept.htm");
             d->findChild<QPushButton*>("cmdAdd")->click();
@@ -712,7 +714,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         goURLManager();
-        QDir(store).removeRecursively();
+        QFile::remove(store);
         QCOMPARE(messages().size(), 1);
         QVERIFY(messages().first().startsWith("The stored URLs could not be saved to " + store + ": "));
         QCOMPARE(doc->txtTextNew->text(), QString("<p>kept.htm</p>\n<p>two</p>\n"));
@@ -751,6 +753,143 @@ private slots:
         QCOMPARE(listed, QStringList{"Pages/<Mixed>.htm"});
         QCOMPARE(doc->txtTextNew->text(), QString("<p>Pages/<Mixed>.htm</p>\n<p>two</p>\n"));
         QVERIFY(messages().isEmpty());
+    }
+
+    // The text handed over stays in the box until the user chooses a row,
+    // with a click or the keys; the list opening with the focus chooses none.
+    void urlManagerRowChosenOnlyByTheUser()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        test::writeBytes(AppPaths::userDataPath() + "urls.txt", "first.htm\nsecond.htm\n");
+        QStringList seen;
+        DialogSeam::answerDialog([&seen](QDialog* d) {
+            auto* url = d->findChild<QLineEdit*>("txtURL");
+            seen << QApplication::focusWidget()->objectName() << url->text();
+            d->findChild<QPushButton*>("cmdRemove")->click(); // no row chosen: nothing to remove
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QCOMPARE(seen, (QStringList{"lstURLs", "one"}));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>one</p>\n<p>two</p>\n"));
+        QCOMPARE(test::bytesOf(AppPaths::userDataPath() + "urls.txt"), QByteArray("first.htm\nsecond.htm\n"));
+
+        doc->txtTextNew->setSel(0, 0, 0, 0);
+        DialogSeam::answerDialog([](QDialog* d) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QCOMPARE(doc->txtTextNew->text(), QString("second.htm<p>one</p>\n<p>two</p>\n"));
+    }
+
+    // The kept list is read byte for byte: bytes that are not UTF-8 and the
+    // file's own line breaks come back unchanged when a URL is added or
+    // removed; a URL its encoding cannot hold turns the file into UTF-8.
+    void urlManagerKeepsItsFileByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("added");   // empty: the first row is removed
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QByteArray>("after");
+        const QString cafe = QString::fromUtf8("caf\xC3\xA9.htm");
+        QTest::newRow("Windows-1252, CR LF: add") << QByteArray("caf\xE9.htm\r\nold.htm\r\n") << "new.htm"
+                                                 << QStringList{cafe, "old.htm"}
+                                                 << QByteArray("caf\xE9.htm\r\nold.htm\r\nnew.htm\r\n");
+        QTest::newRow("Windows-1252: remove") << QByteArray("old.htm\ncaf\xE9.htm\n") << ""
+                                             << QStringList{"old.htm", cafe} << QByteArray("caf\xE9.htm\n");
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9.htm\n") << "new.htm"
+                                        << QStringList{cafe}
+                                        << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9.htm\nnew.htm\n");
+        QTest::newRow("a URL Windows-1252 cannot hold") << QByteArray("caf\xE9.htm\n") << QString::fromUtf8("\xE6\x97\xA5.htm")
+                                                        << QStringList{cafe}
+                                                        << QByteArray("caf\xC3\xA9.htm\n\xE6\x97\xA5.htm\n");
+    }
+    void urlManagerKeepsItsFileByteForByte()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, added);
+        QFETCH(QStringList, listed);
+        QFETCH(QByteArray, after);
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        const QString store = AppPaths::userDataPath() + "urls.txt";
+        test::writeBytes(store, before);
+        QStringList shown;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstURLs");
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            if (added.isEmpty()) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+                d->findChild<QPushButton*>("cmdRemove")->click();
+            } else {
+                d->findChild<QLineEdit*>("txtURL")->setText(added);
+                d->findChild<QPushButton*>("cmdAdd")->click();
+            }
+            return int(QDialog::Rejected);
+        });
+        goURLManager();
+        QCOMPARE(shown, listed);
+        QCOMPARE(test::bytesOf(store), after);
+        QVERIFY(messages().isEmpty());
+    }
+
+    // A list file that cannot be read (a folder, a pipe, a file too large)
+    // is reported as the manager opens and never written: Add and Remove
+    // are off, and a URL can still be typed and taken.
+    void urlManagerNeverWritesAListItCannotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("too large") << "large";
+    }
+    void urlManagerNeverWritesAListItCannotRead()
+    {
+        QFETCH(QString, kind);
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        const QString store = AppPaths::userDataPath() + "urls.txt";
+        QFile::remove(store);
+        const QByteArray large(5 * 1024 * 1024, 'u');
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(store + "/held"));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+        else
+            test::writeBytes(store, large);
+        bool addOn = true;
+        bool removeOn = true;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            addOn = d->findChild<QPushButton*>("cmdAdd")->isEnabled();
+            removeOn = d->findChild<QPushButton*>("cmdRemove")->isEnabled();
+            d->findChild<QLineEdit*>("txtURL")->setText("typed.htm");
+            d->findChild<QPushButton*>("cmdAdd")->click();
+            d->findChild<QPushButton*>("cmdOK")->click();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QVERIFY(!addOn);
+        QVERIFY(!removeOn);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY2(messages().first().startsWith("The stored URLs could not be read from " + store + ": "),
+                 qPrintable(messages().first()));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>typed.htm</p>\n<p>two</p>\n"));
+        const QFileInfo after(store);
+        if (kind == "folder")
+            QVERIFY(after.isDir() && QFile::exists(store + "/held"));
+        else if (kind == "pipe")
+            QVERIFY(!after.isFile() && after.exists());
+        else
+            QCOMPARE(test::bytesOf(store), large);
+        if (kind == "folder")
+            QDir(store).removeRecursively();
+        else
+            QFile::remove(store);
     }
 
     void urlManagerMissingIsReported()

@@ -139,6 +139,27 @@ private slots:
         DialogSeam::clearEvents();
     }
 
+    // The editor opens with the keys in the description; the item list
+    // taking the focus chooses no item and leaves typed text alone; Space
+    // there chooses the item the keys are on.
+    void editorItemsChosenOnlyByTheUser()
+    {
+        threeGroups();
+        QVERIFY(start());
+        QStringList seen;
+        DialogSeam::answerDialog([&seen](QDialog* d) {
+            auto* editor = qobject_cast<ModifyCustomDialog*>(d);
+            QTest::keyClicks(QApplication::focusWidget(), "mine");
+            editor->lstCustom->setFocus(Qt::TabFocusReason);
+            seen << editor->txtDescription->text() << QString::number(editor->lstCustom->selectedItems().size());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            seen << editor->txtDescription->text() << editor->txtBegin->text();
+            return int(QDialog::Accepted);
+        });
+        showModifyCustom();
+        QCOMPARE(seen, (QStringList{"mine", "0", "a1", "<a>"}));
+    }
+
     // First start: the tab reads the per-user copy made from the shipped
     // file, which the editor's changes leave as it was.
     void firstStartUsesTheUsersCopy()

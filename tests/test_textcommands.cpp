@@ -685,7 +685,6 @@ private slots:
         QTest::newRow("name") << "top" << false << "<a name=\"top\">";
         QTest::newRow("a leading # is dropped") << "#top" << false << "<a name=\"top\">";
         QTest::newRow("capital tags: the name keeps its case") << "Top" << true << "<A NAME=\"Top\">";
-        QTest::newRow("empty") << "" << false << "<a name=\"\">";
     }
 
     void anchorInsertsItsName()
@@ -760,6 +759,55 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), QString("<a name=\"end\">"));
         answer<AnchorDialog>(closeByTitleBar);
         QVERIFY(!showInsertAnchor());
+    }
+
+    // An anchor without a name cannot be jumped to: OK and Enter refuse an
+    // empty name (or a lone "#") with a word, and the dialog stays open on
+    // the name box.
+    void anchorWithoutANameIsRefused()
+    {
+        DocumentWindow* w = newDoc("[sel]");
+        w->txtTextNew->setSel(0, 0, 5, 0);
+        QStringList stillOpen;
+        answer<AnchorDialog>([&stillOpen](AnchorDialog* d) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            stillOpen << QString::number(d->isVisible()) + QApplication::focusWidget()->objectName();
+            QTest::keyClicks(QApplication::focusWidget(), "#");
+            d->Command1->click();
+            stillOpen << QString::number(d->isVisible()) + QApplication::focusWidget()->objectName();
+            d->Command2->click();
+            return d->result();
+        });
+        run("HYPERTEXTANCHOR");
+        QCOMPARE(stillOpen, (QStringList{"1Text1", "1Text1"}));
+        QCOMPARE(messages(), QStringList(2, "Please enter a name for the anchor."));
+        QCOMPARE(w->txtTextNew->text(), QString("[sel]"));
+        QCOMPARE(w->txtTextNew->tag(), false);
+    }
+
+    // After the file chooser closes, by a choice or by Escape, the keys go
+    // on into the name box.
+    void anchorTypingAfterTheChooser()
+    {
+        if (!shell->comDialog())
+            QSKIP("the common-dialog component is not built");
+        DocumentWindow* w = newDoc("");
+        answer<AnchorDialog>([](AnchorDialog* d) {
+            QTest::mouseClick(d->Command4, Qt::LeftButton);
+            // The window manager gives the keys back to the dialog (offscreen, no one does).
+            d->activateWindow();
+            QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+            QTest::keyClicks(QApplication::focusWidget(), "menu");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return d->result();
+        });
+        answer<QFileDialog>([](QFileDialog* d) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return d->result();
+        });
+        run("HYPERTEXTANCHOR");
+        QCOMPARE(w->txtTextNew->text(), QString("<a name=\"menu\">"));
+        QVERIFY(messages().isEmpty());
     }
 
     // "..." fills the name with a chosen file's name, without its folder.

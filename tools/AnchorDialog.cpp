@@ -92,6 +92,14 @@ AnchorDialog::AnchorDialog(QWidget* parent)
 
 void AnchorDialog::choose()
 {
+    // An anchor without a name cannot be jumped to: nothing goes in, and the
+    // user is told so and may type one.
+    if (anchorName(Text1->text()).isEmpty()) {
+        DialogSeam::message(QStringLiteral("Please enter a name for the anchor."), MsgButtons::Ok, MsgIcon::Information,
+                            windowTitle(), this);
+        Text1->setFocus();
+        return;
+    }
     accept();
 }
 
@@ -111,9 +119,10 @@ void AnchorDialog::chooseFile()
     const auto choice =
         comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypeList().filter(), workFolders().lastFolder,
                          handle, kOpenFlags, 1);
-    if (!choice)
-        return;
-    Text1->setText(choice->fileName);
+    // Back in the name box whatever the chooser answered, so that typing goes on there.
+    Text1->setFocus();
+    if (choice)
+        Text1->setText(choice->fileName);
 }
 
 void AnchorDialog::keyPressEvent(QKeyEvent* event)
@@ -149,16 +158,20 @@ std::optional<QString> showInsertAnchor(QWidget* owner)
     return dialog.Text1->text();
 }
 
+QString anchorName(const QString& typed)
+{
+    // The name goes in as it is named, never with the "#" of a reference to it.
+    return typed.startsWith(QLatin1Char('#')) ? typed.mid(1) : typed;
+}
+
 void goInsertAnchor()
 {
     const std::optional<QString> typed = showInsertAnchor();
     if (!typed)
         return;
-    QString name = *typed;
-    // The name goes in as it is named, never with the "#" of a reference
-    // to it.
-    if (name.startsWith(QLatin1Char('#')))
-        name.remove(0, 1);
+    const QString name = anchorName(*typed);
+    if (name.isEmpty())
+        return;
     const QString open = QStringLiteral("<a name=\"");
     insertText((optionsStore().capitalTags() ? open.toUpper() : open.toLower()) + name + QStringLiteral("\">"));
     markChanged();

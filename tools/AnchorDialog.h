@@ -36,9 +36,11 @@ private:
 // Shows AnchorDialog modally over the owner; answers the typed name,
 // nothing when it was cancelled.
 std::optional<QString> showInsertAnchor(QWidget* owner = nullptr);
+// The anchor's name as typed, without a leading "#".
+QString anchorName(const QString& typed);
 // Asks for an anchor name and inserts <a name="name"> (the "<a name=" part
 // in the tag case) at the caret or over the selection, marked changed. The
-// name is written without a leading "#".
+// name is written without a leading "#"; an empty name inserts nothing.
 void goInsertAnchor();
 
 } // namespace tw

@@ -171,7 +171,14 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     layout->addLayout(bottom);
 
     connect(comGroups, &QComboBox::activated, this, &ModifyCustomDialog::groupChosen);
-    connect(lstCustom, &QListWidget::currentRowChanged, this, &ModifyCustomDialog::itemChosen);
+    // An item is chosen by selecting it (a click, the keys, or the dialog's
+    // own choice); the row the list puts the keys on when it takes the focus
+    // is none, and leaves the boxes as they are.
+    connect(lstCustom, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = lstCustom->selectedItems();
+        if (!chosen.isEmpty())
+            itemChosen(lstCustom->row(chosen.first()));
+    });
     connect(lstCustom, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { itemChosen(lstCustom->row(item)); });
     connect(cmdAddTag, &QPushButton::clicked, this, &ModifyCustomDialog::addItem);

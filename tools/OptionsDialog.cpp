@@ -348,6 +348,8 @@ void OptionsDialog::load()
 
     fillColours();
     cmdApply->setEnabled(false);
+    // The keys start on the first page's first box, not on the page tabs.
+    Autot->setFocus();
 }
 
 void OptionsDialog::fillColours()

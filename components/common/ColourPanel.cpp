@@ -2,6 +2,8 @@
 
 #include "components/common/BuilderColour.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -213,6 +215,38 @@ public:
     }
 };
 
+// The named colours: letters typed find a colour by its name, whichever
+// cell holds the keyboard (the first column shows only swatches).
+class NamedColourTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    void keyboardSearch(const QString& search) override
+    {
+        const bool goOn = m_typing.isValid() && m_typing.elapsed() <= QApplication::keyboardInputInterval();
+        m_typing.start();
+        m_typed = goOn ? m_typed + search : search;
+        const int rows = topLevelItemCount();
+        if (rows == 0 || m_typed.isEmpty())
+            return;
+        const int current = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+        // More letters refine the name from the current row; a new first
+        // letter moves on to the next name with it.
+        const int from = current < 0 ? 0 : goOn ? current : current + 1;
+        for (int n = 0; n < rows; ++n) {
+            QTreeWidgetItem* row = topLevelItem((from + n) % rows);
+            if (row->text(1).startsWith(m_typed, Qt::CaseInsensitive)) {
+                setCurrentItem(row, 1);
+                return;
+            }
+        }
+    }
+
+private:
+    QElapsedTimer m_typing;
+    QString m_typed;
+};
+
 // The palette picture's box: hovering and clicks sample the drawn image.
 class PaletteLabel : public QLabel {
 public:
@@ -370,7 +404,7 @@ void ColourPanel::makeControls()
         Label11[size_t(i)] = s;
     }
 
-    ListView1 = new QTreeWidget(this);
+    ListView1 = new NamedColourTree(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setColumnCount(3);
@@ -379,6 +413,9 @@ void ColourPanel::makeControls()
     ListView1->setColumnWidth(1, 1500 / kTwips);
     ListView1->setColumnWidth(2, 1000 / kTwips);
     ListView1->setItemDelegateForColumn(0, new SwatchIconDelegate(ListView1));
+    // The chosen row is the colour, whether the mouse or the keys chose it;
+    // a click on the chosen row takes its colour again.
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { listRule(); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { listRule(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { if (onChosen) onChosen(); });
 

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -86,6 +87,9 @@ void frmColourPicker::load()
         m_panel->setNamedColours(named);
     }
     m_panel->refreshColour();
+    // A typed colour value replaces the shown one; the tabs are a click away.
+    m_panel->Text4->setFocus();
+    m_panel->Text4->selectAll();
 }
 
 int frmColourPicker::run()

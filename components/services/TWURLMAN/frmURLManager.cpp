@@ -1,24 +1,22 @@
 #include "frmURLManager.h"
 
 #include "components/common/BuilderBase.h"
-#include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
-frmURLManager::frmURLManager() : BuilderDialog(QStringLiteral("frmURLManager"), QStringLiteral("URL Manager"), 0)
+frmURLManager::frmURLManager()
+    : BuilderDialog(QStringLiteral("frmURLManager"), QStringLiteral("URL Manager"), 0), m_store(UrlStore::load())
 {
     setBuilderTitle(QStringLiteral("Stored URLs"));
     auto* layout = new QVBoxLayout(body());
     m_list = new QListWidget(body());
     m_list->setObjectName(QStringLiteral("lstURLs"));
-    m_list->addItems(loadURLs());
+    m_list->addItems(m_store.urls());
     layout->addWidget(m_list);
     auto* label = new QLabel(QStringLiteral("&URL:"), body());
     layout->addWidget(label);
@@ -37,42 +35,35 @@ frmURLManager::frmURLManager() : BuilderDialog(QStringLiteral("frmURLManager"), 
     QPushButton* ok = addRightButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     addCancelButton(QStringLiteral("cmdCancel"));
 
-    connect(m_list, &QListWidget::currentTextChanged, m_url, &QLineEdit::setText);
+    // A row is chosen by a click or the keys, which select it; the row the
+    // list puts the keyboard on when it takes the focus is no choice and
+    // leaves the handed-over text alone.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { takeChosenRow(); });
+    connect(m_list, &QListWidget::itemClicked, this, [this] { takeChosenRow(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { takeURL(); });
     connect(add, &QPushButton::clicked, this, [this] { addURL(); });
     connect(remove, &QPushButton::clicked, this, [this] { removeURL(); });
     connect(ok, &QPushButton::clicked, this, [this] { takeURL(); });
-}
 
-QString frmURLManager::storeFile()
-{
-    return tw::AppPaths::userDataPath() + QStringLiteral("urls.txt");
-}
+    // With URLs kept, the user opened this to pick one.
+    (m_list->count() > 0 ? static_cast<QWidget*>(m_list) : m_url)->setFocus();
 
-QStringList frmURLManager::loadURLs()
-{
-    QFile file(storeFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList urls;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString url = line.trimmed();
-        if (!url.isEmpty())
-            urls.append(url);
+    // A list that could not be read is never written over: its URLs may
+    // still be there.
+    if (!m_store.writable()) {
+        add->setEnabled(false);
+        remove->setEnabled(false);
+        tw::DialogSeam::message(
+            QStringLiteral("The stored URLs could not be read from %1: %2").arg(UrlStore::path(), m_store.readError()),
+            tw::MsgButtons::Ok, tw::MsgIcon::Warning);
     }
-    return urls;
 }
 
-bool frmURLManager::saveURLs(const QStringList& urls, QString* error)
+void frmURLManager::takeChosenRow()
 {
-    QSaveFile file(storeFile());
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (const QString& url : urls)
-        ok = ok && file.write(url.toUtf8() + '\n') >= 0;
-    ok = ok && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    const QList<QListWidgetItem*> chosen = m_list->selectedItems();
+    if (!chosen.isEmpty())
+        m_url->setText(chosen.first()->text());
 }
 
 // The list as shown is kept; a write that failed is said, so no URL is lost unnoticed.
@@ -82,8 +73,8 @@ void frmURLManager::saveList()
     for (int i = 0; i < m_list->count(); ++i)
         urls.append(m_list->item(i)->text());
     QString error;
-    if (!saveURLs(urls, &error))
-        tw::DialogSeam::message(QStringLiteral("The stored URLs could not be saved to %1: %2").arg(storeFile(), error),
+    if (!m_store.save(urls, &error))
+        tw::DialogSeam::message(QStringLiteral("The stored URLs could not be saved to %1: %2").arg(UrlStore::path(), error),
                                 tw::MsgButtons::Ok, tw::MsgIcon::Warning, QString(), this);
 }
 
@@ -98,7 +89,10 @@ void frmURLManager::addURL()
 
 void frmURLManager::removeURL()
 {
-    delete m_list->takeItem(m_list->currentRow());
+    const QList<QListWidgetItem*> chosen = m_list->selectedItems();
+    if (chosen.isEmpty())
+        return;
+    delete m_list->takeItem(m_list->row(chosen.first()));
     saveList();
 }
 

@@ -4,28 +4,25 @@
 // URL back with code 2; "&Cancel" or the title-bar box hand back nothing.
 #include "components/common/BuilderDialog.h"
 
-#include <QStringList>
+#include "UrlStore.h"
 
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 class frmURLManager : public tw::BuilderDialog {
     Q_OBJECT
 public:
     frmURLManager();
 
-    // The file the kept URLs live in, one a line, in the user's data folder.
-    static QString storeFile();
-    static QStringList loadURLs();
-    // False, with the reason, when the list could not be written.
-    static bool saveURLs(const QStringList& urls, QString* error = nullptr);
-
 private:
     void addURL();
     void removeURL();
     void takeURL();
+    void takeChosenRow();
     void saveList();
 
+    UrlStore m_store;
     QListWidget* m_list = nullptr;
     QLineEdit* m_url = nullptr;
 };
