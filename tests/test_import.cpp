@@ -61,6 +61,27 @@ void resetFormatting()
     convert(QStringLiteral(R"(\pard x\pard)"));
 }
 
+// Rows of an input and the fragment it gives, from cleared formatting.
+void conversionColumns()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+}
+void row(const char* name, const char* input, const char* expected)
+{
+    QTest::newRow(name) << QString::fromUtf8(input) << QString::fromUtf8(expected);
+}
+void checkConversionRow()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    resetFormatting();
+    const Conversion c = convert(input);
+    QVERIFY2(c.call.ok, qPrintable(c.call.description));
+    QCOMPARE(c.text, expected);
+    QCOMPARE(c.type, 3);
+}
+
 const QString kWorkedExample = QStringLiteral(
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
     "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
@@ -184,11 +205,7 @@ private slots:
     // from cleared formatting.
     void tokens_data()
     {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
-        auto row = [](const char* name, const char* input, const char* expected) {
-            QTest::newRow(name) << QString::fromUtf8(input) << QString::fromUtf8(expected);
-        };
+        conversionColumns();
         row("empty input", "", "");
         row("bold group then paragraph", R"({\rtf1 {\b bold} plain\par})", "<b>bold</b> plain");
         row("bold", R"(\b x\b0 y)", "<b>x</b>y");
@@ -249,26 +266,13 @@ private slots:
         // and what is left is one control word.
         row("cut keyword outside any group", R"(\info x}abc)", "");
     }
-    void tokens()
-    {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        resetFormatting();
-        const Conversion c = convert(input);
-        QVERIFY2(c.call.ok, qPrintable(c.call.description));
-        QCOMPARE(c.text, expected);
-        QCOMPARE(c.type, 3);
-    }
+    void tokens() { checkConversionRow(); }
 
     // Characters written as escapes come out as themselves, with the text
     // on either side in the same run.
     void characters_data()
     {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
-        auto row = [](const char* name, const char* input, const char* expected) {
-            QTest::newRow(name) << QString::fromUtf8(input) << QString::fromUtf8(expected);
-        };
+        conversionColumns();
         row("hex escape then blank and text", R"(caf\'e9 au lait)", "café au lait");
         row("hex escapes inside a word", R"(\'e9t\'e9)", "été");
         row("upper-case hex digits", R"(\'C9T\'C9)", "ÉTÉ");
@@ -299,15 +303,7 @@ private slots:
             "<table width=100%><tr><td align=\"center\">Café au lait</td></tr></table>");
         row("underline words unchanged", R"(\ul a\ulnone\uc1 b)", "<u>a</u>b");
     }
-    void characters()
-    {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
-        resetFormatting();
-        const Conversion c = convert(input);
-        QVERIFY2(c.call.ok, qPrintable(c.call.description));
-        QCOMPARE(c.text, expected);
-    }
+    void characters() { checkConversionRow(); }
 
     void codePageHoldsForOneConversion()
     {
