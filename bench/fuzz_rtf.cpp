@@ -1,7 +1,7 @@
 // libFuzzer target for the rich-text converter. Any byte sequence is valid
 // input (decoded as Windows-1252, every byte one character). Checks:
-// - the tokenizer only ever shortens a line, and a token is "}" or holds no
-//   brace at either end;
+// - the tokenizer only ever shortens a line, and a token is "}", an escaped
+//   brace or holds no brace at either end;
 // - a conversion never throws and fails only with its known error numbers,
 //   with an empty fragment;
 // - upper- and lower-case tags give the same fragment but for letter case;
@@ -34,7 +34,7 @@ void checkTokens(const QString& text)
             const qsizetype length = line.size();
             const QStringView token = Converter::nextToken(line);
             check(line.size() < length);
-            if (token == u"}")
+            if (token == u"}" || token == u"\\{" || token == u"\\}")
                 continue;
             check(!token.startsWith(u'{') && !token.startsWith(u'}'));
             check(!token.endsWith(u'{') && !token.endsWith(u'}'));

@@ -28,18 +28,25 @@ namespace {
 const QString kSkeleton = QStringLiteral("\r\n<!-- *** FORM *** -->\r\n<FORM ACTION=\"\" METHOD=\"\" ENCTYPE=\"\">\r\n"
                                          "<INPUT TYPE=\"\" NAME=\"\" VALUE=\"\">\r\n</FORM>\r\n<!-- ************* -->\r\n");
 
-// The element fields by name; "Check1"/"chkCheckStatus" tick when "1".
+// The element fields by name; "Check1"/"chkCheckStatus" tick when "1";
+// "Combo2 list" picks the entry of Combo2's list.
 using Fields = QList<std::pair<QString, QString>>;
 
 void fill(QDialog* d, const Fields& fields)
 {
     for (const auto& [name, value] : fields) {
-        if (name == "Combo2")
+        if (name == "Combo2") {
             control<QComboBox>(d, "Combo2")->setEditText(value);
-        else if (name == "Check1" || name == "chkCheckStatus")
+        } else if (name == "Combo2 list") {
+            auto* box = control<QComboBox>(d, "Combo2");
+            const int at = box->findText(value, Qt::MatchExactly);
+            QVERIFY2(at >= 0, qPrintable(value));
+            box->setCurrentIndex(at);
+        } else if (name == "Check1" || name == "chkCheckStatus") {
             control<QCheckBox>(d, qPrintable(name))->setChecked(value == "1");
-        else
+        } else {
             type(d, qPrintable(name), value);
+        }
     }
 }
 
@@ -124,7 +131,7 @@ private slots:
         QCOMPARE(tab, 0);
         QCOMPARE(encodings, (QStringList{"application/x-www-form-urlencoded", "multipart/form-data"}));
         QCOMPARE(encoding, QString());
-        QCOMPARE(wraps, (QStringList{"DEFAULT", "VERTICAT", "PHISICAL"}));
+        QCOMPARE(wraps, (QStringList{"DEFAULT", "VIRTUAL", "PHYSICAL"}));
         QCOMPARE(wrap, QString());
         QVERIFY(post && !get);
         QVERIFY(!gridShown);
@@ -231,17 +238,24 @@ private slots:
         QTest::addColumn<Fields>("fields");
         QTest::addColumn<QString>("expected");
         QTest::newRow("text box empty") << "Command4" << Fields{} << "<INPUT TYPE=\"TEXT\">";
-        QTest::newRow("text box SIZE before COLS")
-            << "Command4" << Fields{{"Text1", "n"}, {"Text2", "v"}, {"Text3", "20"}, {"Text4", "30"}}
-            << "<INPUT NAME=\"n\" TYPE=\"TEXT\" VALUE=\"v\" SIZE=\"20\" COLS=30>";
-        QTest::newRow("password COLS before SIZE")
-            << "Command7" << Fields{{"Text3", "20"}, {"Text4", "30"}} << "<INPUT TYPE=\"PASSWORD\" COLS=30 SIZE=\"20\">";
+        // Max Length is the most characters taken, Size/Columns the width.
+        QTest::newRow("text box MAXLENGTH and SIZE")
+            << "Command4" << Fields{{"Text1", "n"}, {"Text2", "v"}, {"Text3", "60"}, {"Text4", "40"}}
+            << "<INPUT NAME=\"n\" TYPE=\"TEXT\" VALUE=\"v\" MAXLENGTH=\"60\" SIZE=40>";
+        QTest::newRow("text box width only") << "Command4" << Fields{{"Text4", "40"}} << "<INPUT TYPE=\"TEXT\" SIZE=40>";
+        QTest::newRow("password MAXLENGTH and SIZE")
+            << "Command7" << Fields{{"Text3", "60"}, {"Text4", "40"}}
+            << "<INPUT TYPE=\"PASSWORD\" MAXLENGTH=\"60\" SIZE=40>";
         QTest::newRow("blank name is a name") << "Command6" << Fields{{"Text1", " "}}
                                               << "<INPUT NAME=\" \" TYPE=\"RADIO\">";
         QTest::newRow("text area")
             << "Command9"
-            << Fields{{"Text1", "t"}, {"Text2", "d"}, {"Text3", "5"}, {"Text5", "4"}, {"Text4", "40"}, {"Combo2", "soft"}}
-            << "<TEXTAREA NAME=\"t\" VALUE=\"d\" SIZE=\"5\" ROWS=4 COLS=40 WRAP=soft></TEXTAREA>";
+            << Fields{{"Text1", "t"}, {"Text2", "d"}, {"Text3", "500"}, {"Text5", "4"}, {"Text4", "40"}, {"Combo2", "soft"}}
+            << "<TEXTAREA NAME=\"t\" VALUE=\"d\" MAXLENGTH=\"500\" ROWS=4 COLS=40 WRAP=soft></TEXTAREA>";
+        QTest::newRow("text area wrap from the list") << "Command9" << Fields{{"Combo2 list", "VIRTUAL"}}
+                                                      << "<TEXTAREA WRAP=VIRTUAL></TEXTAREA>";
+        QTest::newRow("text area physical wrap") << "Command9" << Fields{{"Text4", "60"}, {"Combo2 list", "PHYSICAL"}}
+                                                 << "<TEXTAREA COLS=60 WRAP=PHYSICAL></TEXTAREA>";
         QTest::newRow("text area value only") << "Command9" << Fields{{"Text2", "d"}}
                                               << "<TEXTAREA VALUE=\"d\"></TEXTAREA>";
         QTest::newRow("check box checked") << "Command5" << Fields{{"Text2", "y"}, {"chkCheckStatus", "1"}}
@@ -411,8 +425,8 @@ private slots:
             return int(QDialog::Accepted);
         });
         QCOMPARE(rowCells, (QStringList{" 1", "Text Box", "t", "", "9", "", "", "", " 0", "",
-                                        "<INPUT NAME=\"t\" TYPE=\"TEXT\" SIZE=\"9\">"}));
-        QCOMPARE(r.text, QString("<FORM METHOD=post>\r\n<INPUT NAME=\"t\" TYPE=\"TEXT\" SIZE=\"9\">\r\n"
+                                        "<INPUT NAME=\"t\" TYPE=\"TEXT\" MAXLENGTH=\"9\">"}));
+        QCOMPARE(r.text, QString("<FORM METHOD=post>\r\n<INPUT NAME=\"t\" TYPE=\"TEXT\" MAXLENGTH=\"9\">\r\n"
                                  "<SELECT>\r\n<OPTION>\r\n<OPTION>\r\n</SELECT>\r\n</FORM>\r\n"));
     }
 

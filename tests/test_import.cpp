@@ -11,6 +11,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/TextCodec.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 using namespace tw;
@@ -58,6 +59,27 @@ QString fragment(const QString& rtf, bool upperCase = false)
 void resetFormatting()
 {
     convert(QStringLiteral(R"(\pard x\pard)"));
+}
+
+// Rows of an input and the fragment it gives, from cleared formatting.
+void conversionColumns()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+}
+void row(const char* name, const char* input, const char* expected)
+{
+    QTest::newRow(name) << QString::fromUtf8(input) << QString::fromUtf8(expected);
+}
+void checkConversionRow()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    resetFormatting();
+    const Conversion c = convert(input);
+    QVERIFY2(c.call.ok, qPrintable(c.call.description));
+    QCOMPARE(c.text, expected);
+    QCOMPARE(c.type, 3);
 }
 
 const QString kWorkedExample = QStringLiteral(
@@ -158,17 +180,15 @@ private slots:
         QTest::addColumn<bool>("upperCase");
         QTest::addColumn<QString>("expected");
         QTest::newRow("lower") << false
-                               << QString("<font size=3>Hello </font><font size=3><b>bold</b></font>"
+                               << QString::fromUtf8("<font size=3>Hello </font><font size=3><b>bold</b></font>"
                                           "<font size=3> and </font>"
                                           "<font color=\"#ff0000\" size=3>red</font><br>\r\n"
-                                          "<table width=100%><tr><td align=\"center\">Caf</td></tr></table>"
-                                          "<table width=100%><tr><td align=\"center\">au lait</td></tr></table>");
+                                          "<table width=100%><tr><td align=\"center\">Café au lait</td></tr></table>");
         QTest::newRow("upper") << true
-                               << QString("<FONT SIZE=3>Hello </FONT><FONT SIZE=3><B>bold</B></FONT>"
+                               << QString::fromUtf8("<FONT SIZE=3>Hello </FONT><FONT SIZE=3><B>bold</B></FONT>"
                                           "<FONT SIZE=3> and </FONT>"
                                           "<FONT COLOR=\"#FF0000\" SIZE=3>red</FONT><BR>\r\n"
-                                          "<TABLE WIDTH=100%><TR><TD ALIGN=\"CENTER\">Caf</TD></TR></TABLE>"
-                                          "<TABLE WIDTH=100%><TR><TD ALIGN=\"CENTER\">au lait</TD></TR></TABLE>");
+                                          "<TABLE WIDTH=100%><TR><TD ALIGN=\"CENTER\">Café au lait</TD></TR></TABLE>");
     }
     void workedExample()
     {
@@ -185,11 +205,7 @@ private slots:
     // from cleared formatting.
     void tokens_data()
     {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("expected");
-        auto row = [](const char* name, const char* input, const char* expected) {
-            QTest::newRow(name) << QString::fromUtf8(input) << QString::fromUtf8(expected);
-        };
+        conversionColumns();
         row("empty input", "", "");
         row("bold group then paragraph", R"({\rtf1 {\b bold} plain\par})", "<b>bold</b> plain");
         row("bold", R"(\b x\b0 y)", "<b>x</b>y");
@@ -232,9 +248,7 @@ private slots:
         row("bullet text skipped", R"(\pntxtb o}text)", "text");
         row("number text skipped", R"(\pntxta 1.\tab x)", "x");
         row("generator name skipped", R"(\generator Riched20 5.0;}x)", "x");
-        row("escape dropped with its letters", R"(Caf\'e9 au lait)", "Cafau lait");
-        row("unicode escape dropped", R"(na\u239?ve x)", "nax");
-        row("symbols dropped", R"(a\~b \-c d)", "ad");
+        row("symbols take no delimiter", R"(a\~b \-c\_d \{\\\} e\*f)", "a\u00a0b \u00adc\u2011d {\\} ef");
         row("markup characters escaped", "a < b & c > d", "a &lt; b &amp; c &gt; d");
         row("plain lines run together", "Hello\r\n  world\r\n\r\nagain", "Helloworldagain");
         row("backslash in plain text", "C:\\temp\\new file", "C:file");
@@ -252,15 +266,70 @@ private slots:
         // and what is left is one control word.
         row("cut keyword outside any group", R"(\info x}abc)", "");
     }
-    void tokens()
+    void tokens() { checkConversionRow(); }
+
+    // Characters written as escapes come out as themselves, with the text
+    // on either side in the same run.
+    void characters_data()
     {
-        QFETCH(QString, input);
-        QFETCH(QString, expected);
+        conversionColumns();
+        row("hex escape then blank and text", R"(caf\'e9 au lait)", "café au lait");
+        row("hex escapes inside a word", R"(\'e9t\'e9)", "été");
+        row("upper-case hex digits", R"(\'C9T\'C9)", "ÉTÉ");
+        row("Windows-1252 by default", R"(\'80 \'93x\'94)", "€ “x”");
+        row("Windows-1250", R"({\rtf1\ansi\ansicpg1250 \'9ala\'9aa \'e8aj})", "šlaša čaj");
+        row("Windows-1251", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'ec\'e8\'f0})", "Привет, мир");
+        row("Windows-1257", R"(\ansicpg1257 \'e0\'e8\'fe)", "ąčž");
+        row("unknown code page reads as 1252", R"(\ansicpg932 caf\'e9)", "café");
+        row("short hex escape is no character", R"(a\'e b\'zz)", "a bzz");
+        row("unicode with its fallback", R"(\uc1 na\u239?ve)", "naïve");
+        row("one fallback by default", R"(na\u239?ve)", "naïve");
+        row("fallback as a hex escape", R"(caf\u233\'e9 au lait)", "café au lait");
+        row("blank after the number is its delimiter", R"(\u233 ?x)", "éx");
+        row("Greek paragraph", R"({\uc1 \u922?\u945?\u955?\u951?\u956?\u941?\u961?\u945? \u954?\u972?\u963?\u956?\u949?\par})",
+            "Καλημέρα κόσμε");
+        row("Cyrillic in two-byte fallbacks", R"(\uc2\u1055\'3f\'3f\u1088\'3f\'3f\u1080\'3f\'3f!)", "При!");
+        row("no fallback", R"(\uc0 \u1044\u1072)", "Да");
+        row("fallback count scoped to its group", R"({\uc2\u1055??}\u1088?x)", "Прx");
+        row("group end ends the fallback", R"({\u233}x)", "éx");
+        row("negative number", R"(\u-255?)", "！");
+        row("pair of halves", R"(\u-10179?\u-8704?)", "😀");
+        row("lone half", R"(\u-10179?x)", "\xef\xbf\xbdx");
+        row("number out of range", R"(a\u70000?b)", "ab");
+        row("NUL left out", R"(a\u0?b\'00c)", "abc");
+        row("markup characters escaped", R"(\'3c\'26\'3e \u60?)", "&lt;&amp;&gt; &lt;");
+        row("word keeps its tags", R"(\b caf\'e9\b0  x)", "<b>café</b> x");
+        row("text runs around escapes stay one", R"(\qc Caf\'e9 au lait)",
+            "<table width=100%><tr><td align=\"center\">Café au lait</td></tr></table>");
+        row("underline words unchanged", R"(\ul a\ulnone\uc1 b)", "<u>a</u>b");
+    }
+    void characters() { checkConversionRow(); }
+
+    void codePageHoldsForOneConversion()
+    {
         resetFormatting();
-        const Conversion c = convert(input);
+        QCOMPARE(fragment(QStringLiteral(R"(\ansicpg1251 \'e9)")), QString::fromUtf8("й"));
+        QCOMPARE(fragment(QStringLiteral(R"(\'e9)")), QString::fromUtf8("é"));
+    }
+
+    // A file as a word processor writes it (LibreOffice Writer, from the
+    // page beside it), decoded and given CR LF as the import command does.
+    void wordProcessorFile()
+    {
+        QFile file(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/libreoffice.rtf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = TextCodec::convertLineEndings(TextCodec::decode(file.readAll()).text, LineEnding::CrLf);
+        resetFormatting();
+        const Conversion c = convert(text);
         QVERIFY2(c.call.ok, qPrintable(c.call.description));
-        QCOMPARE(c.text, expected);
-        QCOMPARE(c.type, 3);
+        // The names in the page-style table, a group the converter does not
+        // cut, come out as text, as any such group's do.
+        const QByteArray expected = "Default Page Style;HTML;"
+                                    "Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
+                                    "Καλημέρα κόσμε<br>\r\n"
+                                    "Привет, мир<br>\r\n"
+                                    "5 € &amp; 3 &lt; 4 — “quoted”";
+        QCOMPARE(c.text.toUtf8(), expected);
     }
 
     void tagCaseFollowsFlag_data()
@@ -350,12 +419,12 @@ private slots:
     void windows1252File()
     {
         resetFormatting();
-        // The caller decodes the file; the escapes themselves are dropped.
+        // The caller decodes the file; the escapes are characters as well.
         const QByteArray bytes("{\\rtf1\\ansi Caf\xe9 \\'e9cr\xe8me \\b br\xfbl\xe9\\b0\\par\r\n"
                                "\\u8364\\'80 \x80 5\\par}");
         const DecodedText decoded = TextCodec::decode(bytes);
         QCOMPARE(decoded.encoding, TextEncoding::Windows1252);
-        QCOMPARE(fragment(decoded.text), QString::fromUtf8("Café <b>brûlé</b><br>\r\n€ 5"));
+        QCOMPARE(fragment(decoded.text), QString::fromUtf8("Café écrème <b>brûlé</b><br>\r\n€ € 5"));
     }
 
     // A file with LF line ends is one line to the converter, so a word after

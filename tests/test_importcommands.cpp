@@ -185,6 +185,29 @@ private slots:
         QVERIFY(messageTexts().isEmpty());
     }
 
+    // A word processor's file with accented, Greek and Cyrillic letters:
+    // the new document holds them and its first save writes them as UTF-8,
+    // without a question and without a "?" in their place.
+    void importedCharactersSaveAsUtf8()
+    {
+        QFile fixture(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/libreoffice.rtf"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QString path = write("letter.rtf", fixture.readAll());
+        DocumentWindow* w = import("IMPORT|RTF", path);
+        QVERIFY(w);
+        const QString text = w->txtTextNew->text();
+        for (const char* words : {"Un café au lait, l'été, naïve et <b>crème brûlée</b>.", "Καλημέρα κόσμε",
+                                  "Привет, мир", "5 € &amp; 3 &lt; 4 — “quoted”"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        QCOMPARE(documentFormat(w), (DocumentFormat{TextEncoding::Utf8, false}));
+
+        DialogSeam::clearEvents();
+        shell->runmacro("SAVE");
+        QVERIFY(messageTexts().isEmpty());
+        QCOMPARE(readBytes(site + "letter.htm"), text.toUtf8());
+        QVERIFY(!readBytes(site + "letter.htm").contains('?'));
+    }
+
     void withoutComponentFaultReportAndNothingMade()
     {
         shell.end();

@@ -11,6 +11,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
+#include "editor/TagCommands.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/Components.h"
@@ -28,10 +29,13 @@
 #include "model/TagCase.h"
 #include "shell/commands/OptionsCommand.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -643,6 +647,62 @@ private slots:
                  kDocument + "<form name=\"f\" method=post>\n<input name=\"a\" type=\"TEXT\">\n</form>\n");
         QVERIFY(messages().isEmpty());
         QVERIFY(!Busy::isBusy());
+    }
+
+    // Every attribute the form builder writes, with every field of every
+    // kind filled, is one the program's Check Tag knows.
+    void formBuilderAttributesPassCheckTag()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBForm").use();
+        doc->txtTextNew->setTextClearingUndo(QString());
+        DialogSeam::answerDialog([](QDialog* d) {
+            d->findChild<QLineEdit*>("txtFormName")->setText("f");
+            d->findChild<QLineEdit*>("Text7")->setText("/cgi");
+            d->findChild<QComboBox*>("Combo4")->setCurrentIndex(0);
+            for (const char* kind : {"Command4", "Command9", "Command5", "Command6", "Command13", "Command12",
+                                     "Command14", "Command7", "Command8", "Command10", "Command11"}) {
+                d->findChild<QPushButton*>(kind)->click();
+                for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"})
+                    if (auto* box = d->findChild<QLineEdit*>(field); !box->isHidden())
+                        box->setText("2");
+                for (const char* tick : {"Check1", "chkCheckStatus"})
+                    if (auto* box = d->findChild<QCheckBox*>(tick); !box->isHidden())
+                        box->setChecked(true);
+                if (auto* wrap = d->findChild<QComboBox*>("Combo2"); !wrap->isHidden())
+                    wrap->setCurrentIndex(1);
+                d->findChild<QPushButton*>("Command17")->click();
+            }
+            d->findChild<QPushButton*>("Command3")->click();
+            return int(QDialog::Accepted);
+        });
+        goFormBuilder();
+        const QStringList lines = doc->txtTextNew->text().split('\n');
+        QVERIFY2(lines.size() > 11, qPrintable(doc->txtTextNew->text()));
+
+        QStringList checked;
+        QStringList faults;
+        for (int line = 0; line < lines.size(); ++line) {
+            if (!lines[line].startsWith('<') || lines[line].startsWith("</") || lines[line].startsWith("<!--"))
+                continue;
+            doc->txtTextNew->moveCaret(1, line);
+            DialogSeam::answerDialog([&](QDialog* d) {
+                auto* list = d->findChild<QListWidget*>("lstTags");
+                for (int i = 0; i < list->count(); ++i) {
+                    checked << list->item(i)->text().section('\t', 0, 0);
+                    if (!list->item(i)->text().endsWith("\tOK"))
+                        faults << lines[line] + ": " + list->item(i)->text();
+                }
+                if (!d->findChild<QLabel*>("lblAttDescription")->text().startsWith("No Errors were found."))
+                    faults << lines[line];
+                return int(QDialog::Accepted);
+            });
+            goCheckTag();
+        }
+        QCOMPARE(faults, QStringList());
+        for (const char* attribute : {"maxlength", "size", "cols", "rows", "wrap", "multiple", "checked", "src"})
+            QVERIFY2(checked.contains(attribute), attribute);
+        QVERIFY2(doc->txtTextNew->text().contains("wrap=virtual", Qt::CaseInsensitive), qPrintable(doc->txtTextNew->text()));
     }
 
     // ---- the real frame and home-page builders, nothing open ----------------

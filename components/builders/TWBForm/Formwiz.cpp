@@ -200,7 +200,7 @@ Formwiz::Formwiz() : BuilderDialog(QStringLiteral("Formwiz"), QStringLiteral("Fo
     workHtml() = kWorkHtmlMarker;
     List1->clear();
     Combo2->clear();
-    Combo2->addItems({QStringLiteral("DEFAULT"), QStringLiteral("VERTICAT"), QStringLiteral("PHISICAL")});
+    Combo2->addItems({QStringLiteral("DEFAULT"), QStringLiteral("VIRTUAL"), QStringLiteral("PHYSICAL")});
     Combo2->setCurrentIndex(-1);
     clear();
     selectKind(TextBox);
@@ -494,7 +494,10 @@ void Formwiz::process()
     auto name = [&] { piece(" NAME=", Text1->text(), true); };
     auto type = [&] { html += QStringLiteral(" TYPE=") + quoted(QLatin1String(k.type)); };
     auto value = [&] { piece(" VALUE=", Text2->text(), true); };
-    auto maxLength = [&] { piece(" SIZE=", Text3->text(), true); };
+    auto maxLength = [&] { piece(" MAXLENGTH=", Text3->text(), true); };
+    // "Size/Columns" is a one-line box's width in characters, a text area's
+    // in columns.
+    auto size = [&] { piece(" SIZE=", Text4->text(), false); };
     auto cols = [&] { piece(" COLS=", Text4->text(), false); };
 
     switch (elementKind) {
@@ -529,12 +532,9 @@ void Formwiz::process()
         name();
         type();
         value();
-        if (elementKind == TextBox) {
+        if (elementKind == TextBox || elementKind == Password) {
             maxLength();
-            cols();
-        } else if (elementKind == Password) {
-            cols();
-            maxLength();
+            size();
         } else if (elementKind == CheckBox) {
             if (chkCheckStatus->isChecked())
                 html += QStringLiteral(" CHECKED");

@@ -1,5 +1,7 @@
 #include "RtfConvert.h"
 
+#include "RtfCodePages.h"
+
 #include <limits>
 #include <new>
 #include <utility>
@@ -45,6 +47,72 @@ bool isSpecial(QChar c)
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+int hexValue(QChar c)
+{
+    if (isDigit(c))
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// The characters the control symbols stand for; 0 for the symbols that are
+// no character ("\*", "\:", "\|").
+char32_t symbolCharacter(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\\':
+    case u'{':
+    case u'}':
+        return c.unicode();
+    case u'~':
+        return 0x00A0;   // no-break space
+    case u'-':
+        return 0x00AD;   // optional (soft) hyphen
+    case u'_':
+        return 0x2011;   // no-break hyphen
+    default:
+        return 0;
+    }
+}
+
+bool isSymbol(QChar c)
+{
+    return c == u'\'' || c == u'*' || c == u':' || c == u'|' || symbolCharacter(c) != 0;
+}
+
+// At a backslash: the length of a control symbol, or of "\uN" (its
+// delimiting blank, which the token does not hold, in `delimiter`), or 0.
+qsizetype escapeLength(QStringView line, qsizetype* delimiter)
+{
+    *delimiter = 0;
+    if (line.size() < 2 || line[0] != u'\\')
+        return 0;
+    const QChar c = line[1];
+    if (c == u'\'') {
+        qsizetype n = 2;
+        while (n < 4 && n < line.size() && hexValue(line[n]) >= 0)
+            ++n;
+        return n;
+    }
+    if (isSymbol(c))
+        return 2;
+    if (c != u'u')
+        return 0;
+    qsizetype n = 2;
+    if (n < line.size() && line[n] == u'-')
+        ++n;
+    if (n == line.size() || !isDigit(line[n]))
+        return 0;
+    while (n < line.size() && isDigit(line[n]))
+        ++n;
+    if (n < line.size() && line[n] == u' ')
+        *delimiter = 1;
+    return n;
 }
 
 enum class Number { None, Ok, Overflow };
@@ -157,6 +225,12 @@ QStringView Converter::nextToken(QStringView& line)
         line = line.mid(1);
         return token;
     }
+    qsizetype delimiter = 0;
+    if (const qsizetype length = escapeLength(line, &delimiter); length > 0) {
+        const QStringView token = line.left(length);
+        line = line.mid(length + delimiter);
+        return token;
+    }
     QStringView candidate;
     bool control = false;
     const qsizetype n = line.size();
@@ -170,7 +244,9 @@ QStringView Converter::nextToken(QStringView& line)
         if (isSpecial(c)) {
             if (c == u'\\' && i == 1)
                 control = true;
-            if (i > 1 && line[i] != u'\\') {
+            // A brace followed by a backslash runs on; a backslash always
+            // starts a token of its own.
+            if (i > 1 && (c == u'\\' || line[i] != u'\\')) {
                 candidate = line.left(i - 1);
                 line = line.mid(i - 1);
                 break;
@@ -521,7 +597,10 @@ void Converter::controlToken(QStringView t)
     }
     const QStringView head = t.left(2);
     int n = 0;
-    if (head == u"\\b") {
+    if (head == u"\\a") {
+        if (t.startsWith(u"\\ansicpg") && readNumber(t.mid(8), &n) == Number::Ok)
+            m_codePage = n;
+    } else if (head == u"\\b") {
         if (t == u"\\b")
             switchOn(QStringLiteral("</b>"), QStringLiteral("<b>"));
         else if (t == u"\\b0")
@@ -581,8 +660,109 @@ void Converter::controlToken(QStringView t)
             switchOn(QStringLiteral("</u>"), QStringLiteral("<u>"));
         else if (t == u"\\ulnone")
             switchOff(QStringLiteral("</u>"));
+        else if (t.startsWith(u"\\uc") && readNumber(t.mid(3), &n) == Number::Ok && n >= 0)
+            m_unicodeSkip = n;
     }
     // "\l", "\s", "\bullet", "\pnlvlblt" and every other word do nothing.
+}
+
+// The character of an escape token, appended to the text; false for every
+// other token.
+bool Converter::characterToken(QStringView t)
+{
+    if (t.size() < 2 || t[0] != u'\\')
+        return false;
+    if (t[1] == u'\'') {
+        if (t.size() != 4)
+            return false;
+        appendCharacter(codePageChar(m_codePage, uchar(hexValue(t[2]) * 16 + hexValue(t[3]))));
+        return true;
+    }
+    if (t.size() == 2) {
+        const char32_t c = symbolCharacter(t[1]);
+        if (c == 0)
+            return false;
+        appendCharacter(c);
+        return true;
+    }
+    // "\u" and a number; "\ul", "\uc1" and the like are words.
+    if (t[1] != u'u' || (!isDigit(t[2]) && t[2] != u'-'))
+        return false;
+    // A signed 16-bit number: negative ones stand for 65536 more. Any other
+    // number is no character, but its fallback is skipped all the same.
+    int n = 0;
+    const bool number = readNumber(t.mid(2), &n) == Number::Ok && n >= -32768 && n <= 0xFFFF;
+    appendCharacter(number ? char32_t(n < 0 ? n + 65536 : n) : 0);
+    m_fallbackLeft = m_unicodeSkip;
+    return true;
+}
+
+// The characters that stand in for a "\uN" character for readers without
+// Unicode are skipped: a text token loses as many as are left, any control
+// token counts as one.
+QStringView Converter::skipFallback(QStringView token)
+{
+    if (isSpecial(token.front())) {
+        --m_fallbackLeft;
+        return {};
+    }
+    const qsizetype n = qMin<qsizetype>(m_fallbackLeft, token.size());
+    m_fallbackLeft -= int(n);
+    return token.mid(n);
+}
+
+// Braces around a token open and close groups: "\ucN" holds within its
+// group, and fallback characters end with a group.
+void Converter::groupBraces(QStringView span)
+{
+    for (QChar c : span) {
+        if (c == u'{') {
+            m_unicodeSkipStack.append(m_unicodeSkip);
+            m_fallbackLeft = 0;
+        } else if (c == u'}') {
+            if (!m_unicodeSkipStack.isEmpty())
+                m_unicodeSkip = m_unicodeSkipStack.takeLast();
+            m_fallbackLeft = 0;
+        }
+    }
+}
+
+void Converter::appendCharacter(char32_t c)
+{
+    if (c != 0)   // a text holds no NUL
+        m_text += QStringView(QChar::fromUcs4(c));
+    m_joinNext = true;
+}
+
+void Converter::textToken(QStringView run)
+{
+    if (!m_joinNext)
+        flushText();
+    m_text += run;
+    m_joinNext = false;
+}
+
+// Writes the text gathered since the last control word as one run.
+void Converter::flushText()
+{
+    m_joinNext = false;
+    if (m_text.isEmpty())
+        return;
+    // "\uN" halves of a pair that did not meet stand for nothing readable.
+    for (qsizetype k = 0; k < m_text.size(); ++k) {
+        const QChar c = m_text[k];
+        if (c.isHighSurrogate() && k + 1 < m_text.size() && m_text[k + 1].isLowSurrogate())
+            ++k;
+        else if (c.isSurrogate())
+            m_text[k] = QChar::ReplacementCharacter;
+    }
+    const QString run = std::exchange(m_text, QString());
+    for (QChar c : run)
+        if (c != u' ') {
+            textRun(run);
+            return;
+        }
+    whitespaceRun(run);
 }
 
 void Converter::convertToken(QStringView token)
@@ -593,16 +773,19 @@ void Converter::convertToken(QStringView token)
     }
     if (token.isEmpty())
         return;
+    if (m_fallbackLeft > 0) {
+        token = skipFallback(token);
+        if (token.isEmpty())
+            return;
+    }
     if (isSpecial(token.front())) {
+        if (characterToken(token))
+            return;
+        flushText();
         controlToken(token);
         return;
     }
-    for (QChar c : token)
-        if (c != u' ') {
-            textRun(token);
-            return;
-        }
-    whitespaceRun(token);
+    textToken(token);
 }
 
 // ---------------------------------------------------------------- conversion
@@ -619,6 +802,12 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         m_pendingOpen.clear();
         m_lineStart = true;
         m_lineEnd = options.contains(QLatin1String("+CR")) ? kCrLf : QString();
+        m_text.clear();
+        m_joinNext = false;
+        m_codePage = 1252;
+        m_unicodeSkip = 1;
+        m_unicodeSkipStack.clear();
+        m_fallbackLeft = 0;
         // Far above what any document gives (a few tags per run of text);
         // only runaway input reaches it.
         m_outputLimit = 64 * input.size() + (1 << 20);
@@ -645,7 +834,14 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         while (!rest.isEmpty()) {
             QStringView line = nextLine(rest);
             while (!line.isEmpty()) {
+                const QStringView before = line;
                 const QStringView token = nextToken(line);
+                // The braces cut off the token stand before and after it; a
+                // "}" token closes its group before it acts.
+                const qsizetype consumed = before.size() - line.size();
+                const qsizetype start = token.isEmpty() ? consumed : token.data() - before.data();
+                const qsizetype end = start + token.size();
+                groupBraces(before.left(token == u"}" ? end : start));
                 if (token == u"\\generator")
                     generator = 1;
                 if (generator < 2 && !token.isEmpty())
@@ -654,9 +850,11 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
                     generator = 0;
                 if (generator == 1)
                     generator = 2;
+                groupBraces(before.mid(end, consumed - end));
             }
         }
 
+        flushText();
         mergeNextCodes();
         const QString closing = joinCodes();
         m_pendingBreaks = replaceAll(m_pendingBreaks, tagCase(QStringLiteral("<br>")), QString());
@@ -677,6 +875,7 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
     m_pendingClose.clear();
     m_pendingBreaks.clear();
     m_pendingOpen.clear();
+    m_text.clear();
     return result;
 }
 

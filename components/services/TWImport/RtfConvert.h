@@ -11,6 +11,10 @@
 // no recursion, one pass per cut group, and a fixed ceiling on the number of
 // formats held at once (kMaxFormats) so that hostile input cannot make every
 // text run repeat an ever longer list of tags.
+//
+// Characters written as escapes ("\'hh" in the file's code page, "\uN",
+// "\\", "\{", "\}", "\~", "\-", "\_") are text: they join the text on either
+// side into one run, so a word keeps its letters and its tags.
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -50,7 +54,9 @@ public:
     static QStringView trimBreaks(QStringView text);
     // The next line without its break; `text` loses it.
     static QStringView nextLine(QStringView& text);
-    // The next token (may be empty); `line` loses it.
+    // The next token (may be empty); `line` loses it. A control symbol (a
+    // backslash and one character that is no letter; "\'" with its two hex
+    // digits) and "\uN" end where they end: what follows is text again.
     static QStringView nextToken(QStringView& line);
     // Every occurrence, left to right; a replacement is never searched again.
     static QString replaceAll(const QString& text, const QString& search, const QString& replacement);
@@ -69,6 +75,12 @@ private:
     void resetCodes();
     void resetFontState();
     void convertToken(QStringView token);
+    bool characterToken(QStringView token);
+    QStringView skipFallback(QStringView token);
+    void groupBraces(QStringView span);
+    void appendCharacter(char32_t c);
+    void textToken(QStringView run);
+    void flushText();
     void controlToken(QStringView token);
     void queuePair(const QString& close, const QString& open);   // cases both
     void queueCased(const QString& close, const QString& open);
@@ -112,6 +124,14 @@ private:
     QString m_pendingBreaks;
     QString m_pendingOpen;
     qsizetype m_outputLimit = 0;
+
+    // Characters and text since the last control word, written as one run.
+    QString m_text;
+    bool m_joinNext = false;     // a character escape came last: text joins it
+    int m_codePage = 1252;       // of "\'hh"
+    int m_unicodeSkip = 1;       // "\ucN": fallback characters after "\uN"
+    QList<int> m_unicodeSkipStack;   // one per open group
+    int m_fallbackLeft = 0;      // still to skip after the last "\uN"
 };
 
 } // namespace tw::rtf
