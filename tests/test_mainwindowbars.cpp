@@ -804,6 +804,39 @@ private slots:
         QVERIFY(!bar->isVisible());
     }
 
+    // A command run from the bar (Enter, "&Run", a double-clicked entry)
+    // leaves the focus in the bar: the next keys are the next command, not
+    // text for the document, even after a command that refocuses the editor.
+    void theCommandBarKeepsTheFocusAfterARun()
+    {
+        DocumentWindow* w = newDoc(QString(), "<p>page</p>");
+        shell->runmacro("RUNMACRO");
+        auto* input = child<QLineEdit>("macroinput");
+        auto* list = child<QListWidget>("macros");
+        QTRY_VERIFY(input->hasFocus());
+
+        QTest::keyClicks(input, "DOCSOPENBAR|ON");
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(lastRun(), QString("DOCSOPENBAR|ON"));
+        QTRY_COMPARE(QApplication::focusWidget(), input);
+        // The whole text is selected: the next command replaces it.
+        QTest::keyClicks(QApplication::focusWidget(), "DOCSOPENBAR|OFF");
+        QCOMPARE(input->text(), QString("DOCSOPENBAR|OFF"));
+
+        QTest::mouseClick(child<QPushButton>("runcommand"), Qt::LeftButton);
+        QCOMPARE(lastRun(), QString("DOCSOPENBAR|OFF"));
+        QTRY_COMPARE(QApplication::focusWidget(), input);
+
+        const QPoint at = list->visualItemRect(list->item(list->count() - 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(list->count(), history().size());
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
+    }
+
     void theHistoryListKeepsItsBound()
     {
         for (int i = 0; i < 105; ++i)
