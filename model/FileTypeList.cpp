@@ -1,5 +1,10 @@
 #include "model/FileTypeList.h"
 
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace tw {
 
 void FileTypeList::setEntries(const QStringList& entries)
@@ -35,6 +40,32 @@ WorkFolders& workFolders()
 {
     static WorkFolders folders;
     return folders;
+}
+
+namespace {
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString dialogStartFolder(const QString& stored)
+{
+    if (!stored.isEmpty()) {
+        const QFileInfo info(stored);
+        if (info.isDir())
+            return withSlash(stored);
+        if (info.absoluteDir().exists())
+            return withSlash(info.absolutePath());
+    }
+    const WorkFolders& folders = workFolders();
+    const QString document = folders.documentFolder ? folders.documentFolder() : QString();
+    for (const QString& folder : {document, folders.htmlFolder})
+        if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+            return withSlash(QDir::cleanPath(folder));
+    return AppPaths::homePath();
 }
 
 } // namespace tw

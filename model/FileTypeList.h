@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tw {
 
 class TW_MODEL_EXPORT FileTypeList : public QObject {
@@ -44,13 +46,22 @@ private:
 TW_MODEL_EXPORT FileTypeList& fileTypeList();
 
 // The folders the run works in: where the file dialogs start (the last one
-// a file came from) and the side bar's HTML and picture folders.
+// a file came from; empty until one did) and the side bar's HTML and picture
+// folders.
 struct WorkFolders {
     QString lastFolder;
     QString htmlFolder;
     QString picFolder;
+    // The active document's folder, "" when it has none; set by the program.
+    std::function<QString()> documentFolder;
 };
 
 TW_MODEL_EXPORT WorkFolders& workFolders();
+
+// Where a file or folder dialog starts: the stored folder (or the folder of
+// the file it names) when there is one; otherwise the active document's
+// folder, else the side bar's HTML folder, else the home folder. Never the
+// program folder, which holds no documents of the user's. Ends in "/".
+TW_MODEL_EXPORT QString dialogStartFolder(const QString& stored = QString());
 
 } // namespace tw

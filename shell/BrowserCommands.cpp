@@ -136,10 +136,19 @@ bool goExternalPreview()
         }
         const std::optional<DesktopCommand> browser =
             DesktopApps::browserCommand(path, ownDesktopIds(), ownPrograms());
-        if (!browser)
+        // The user pressed a key for a browser: when none comes, say why.
+        if (!browser) {
+            showStatus(QStringLiteral("No web browser is set to open HTML files"), StatusKind::Red);
             return false;
-        return DesktopApps::start(*browser);
+        }
+        if (!DesktopApps::start(*browser)) {
+            showStatus(QStringLiteral("The web browser could not be started (%1)").arg(browser->program),
+                       StatusKind::Red);
+            return false;
+        }
+        return true;
     } catch (...) {
+        showStatus(QStringLiteral("The web browser could not be started"), StatusKind::Red);
         return false;
     }
 }

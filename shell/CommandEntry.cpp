@@ -48,7 +48,7 @@ CommandEntry::CommandEntry()
     m_macroinput->setPalette(tip);
     commandLabel->setBuddy(m_macroinput);
     m_macroinput->installEventFilter(this);
-    const auto runInput = [this] { emit commandRequested(m_macroinput->text()); };
+    const auto runInput = [this] { run(m_macroinput->text(), m_macroinput); };
     connect(m_macroinput, &QLineEdit::returnPressed, this, runInput);
 
     m_macros = new QListWidget(this);
@@ -63,7 +63,7 @@ CommandEntry::CommandEntry()
     });
     connect(m_macros, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (item)
-            emit commandRequested(QString(item->text()));
+            run(item->text(), m_macros);
     });
 
     auto* runcommand = new QPushButton(QStringLiteral("&Run"), this);
@@ -110,6 +110,16 @@ void CommandEntry::followHistory(CommandDispatcher* dispatcher)
         if (QListWidgetItem* item = m_macros->item(index))
             m_macros->scrollToItem(item);
     });
+}
+
+void CommandEntry::run(const QString& command, QWidget* keepFocus)
+{
+    QPointer<QWidget> back(keepFocus);
+    emit commandRequested(command);
+    // The bar keeps the focus for the next command: the editor's refocus
+    // after a command is meant for menus and tools.
+    if (back && back->isVisible() && back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 bool CommandEntry::eventFilter(QObject* watched, QEvent* event)

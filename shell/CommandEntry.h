@@ -29,6 +29,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs the command and gives the focus back to the bar's control.
+    void run(const QString& command, QWidget* keepFocus);
+
     QPointer<CommandDispatcher> m_followed;
     QLineEdit* m_macroinput;
     QListWidget* m_macros;

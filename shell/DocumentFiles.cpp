@@ -723,10 +723,14 @@ void bringDocumentToFront(DocumentWindow* window)
 
 QString fileDialogFolder(const QString& lastFolder)
 {
-    const QFileInfo info(lastFolder);
-    if (lastFolder.isEmpty() || info.isDir())
-        return lastFolder;
-    return addslash(info.absolutePath());
+    return dialogStartFolder(lastFolder);
+}
+
+QString activeDocumentFolder()
+{
+    const DocumentWindow* window = activeDocument();
+    const QString caption = window ? window->caption() : QString();
+    return QDir::isAbsolutePath(caption) ? addslash(QFileInfo(caption).absolutePath()) : QString();
 }
 
 bool askReload(const QString& path)

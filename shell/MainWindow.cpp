@@ -31,6 +31,7 @@
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/DesignedLayout.h"
 #include "shell/commandbars/LayoutFiles.h"
+#include "shell/commandbars/MenuMnemonics.h"
 #include "tools/ColourHelpers.h"
 
 #include <QApplication>
@@ -175,6 +176,7 @@ MainWindow::MainWindow(QWidget* parent)
     // The command bars stand from the start: the recent files and the tool
     // state are set on them before the stored layout is read.
     m_bars = new CommandBarControl(this);
+    keepMenuMnemonicsFirst(this);
     buildDesignedLayout(*m_bars);
     connect(m_bars, &CommandBarControl::toolClicked, this, &MainWindow::toolClicked);
     connect(m_bars, &CommandBarControl::bandOpened, this, &MainWindow::bandOpened);

@@ -129,7 +129,9 @@ bool Shell::start(const QString& commandLine)
     fileTypeList().setFilterIndex(1);
     parseCommandLine(commandLine);
     DialogSeam::setDefaultTitle(programFacts().productTitle);
-    workFolders().lastFolder = programFacts().appPath;
+    // No folder is stored yet: the file dialogs start where the user works.
+    workFolders().lastFolder.clear();
+    workFolders().documentFolder = activeDocumentFolder;
     splash.showAndPaint();
 
     const QString app = programFacts().strREGENTRY;
@@ -172,12 +174,13 @@ bool Shell::start(const QString& commandLine)
 
     m_mainWindow->show();
     QCoreApplication::processEvents();
-    // Before the options load, so that its window keeps the start-up colours.
+    // The stored options first: the file named on the command line is
+    // coloured and set up as any other document.
+    optionsStore().load();
     if (!programFacts().startFile.isEmpty())
         openFileByPath(programFacts().startFile);
 
     m_mainWindow->showStatus(programFacts().productTitle + QStringLiteral(" - Version ") + versionNumbers(), StatusKind::Plain);
-    optionsStore().load();
     if (optionsStore().options().showTips == 1)
         showTipOfTheDay();
     if (optionsStore().options().showToolboxAtStartup)

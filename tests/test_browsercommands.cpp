@@ -402,26 +402,39 @@ private slots:
         QCOMPARE(refocusCount, 1);
     }
 
-    // No handler for HTML: False, silently.
-    void noBrowserFailsSilently_data()
+    // No handler for HTML, or one that cannot start: nothing opens, the
+    // status bar says why, and the editor gets the focus back.
+    void noBrowserSaysWhy_data()
     {
         QTest::addColumn<QByteArray>("mimeapps");
-        QTest::newRow("no list") << QByteArray();
-        QTest::newRow("entry not installed") << QByteArray("[Default Applications]\ntext/html=gone.desktop\n");
-        QTest::newRow("only our own entry") << QByteArray("[Default Applications]\ntext/html=tarnwick.desktop\n");
+        QTest::addColumn<QString>("status");
+        const QString none = "No web browser is set to open HTML files";
+        QTest::newRow("no list") << QByteArray() << none;
+        QTest::newRow("entry not installed") << QByteArray("[Default Applications]\ntext/html=gone.desktop\n") << none;
+        QTest::newRow("only our own entry") << QByteArray("[Default Applications]\ntext/html=tarnwick.desktop\n")
+                                            << none;
+        QTest::newRow("program missing") << QByteArray("[Default Applications]\ntext/html=broken.desktop\n")
+                                         << "The web browser could not be started (/nonexistent/browser)";
     }
-    void noBrowserFailsSilently()
+    void noBrowserSaysWhy()
     {
         QFETCH(QByteArray, mimeapps);
+        QFETCH(QString, status);
         if (!mimeapps.isEmpty())
             writeBytes(env.root() + "config/mimeapps.list", mimeapps);
+        writeBytes(env.root() + "data/applications/broken.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Broken\nExec=/nonexistent/browser %u\n");
         registerEditVerb();
         QVERIFY(QFile::exists(editVerbFile()));
         QVERIFY(openSaved("a.html", "a"));
         DialogSeam::clearEvents();
-        shell->runmacro("EXTERNALBROWSER");
+        shell->mainWindow()->showStatus("before", StatusKind::Plain);
+        // What F4 runs.
+        shell->runmacro("TOOLBAR|MNUEXTERNALBROWSER");
+        QCOMPARE(this->status(), status);
         QVERIFY(DialogSeam::events().isEmpty());
         QCOMPARE(refocusCount, 1);
+        QFile::remove(env.root() + "data/applications/broken.desktop");
     }
 
     // The editor's own desktop entry, listed first, is passed over.

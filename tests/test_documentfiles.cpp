@@ -9,6 +9,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
+#include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
@@ -978,6 +979,51 @@ private slots:
         QCOMPARE(activeDocument()->caption(), path);
         QCOMPARE(activeDocument()->filename, path);
         QCOMPARE(workFolders().lastFolder, site + "deep/");
+    }
+
+    // A fresh start has no stored folder: Open and Save As of an untitled
+    // document start in the side bar's work folder, else in home; never in
+    // the program folder. A document's own folder comes before both.
+    void fileDialogsStartWhereTheUserWorks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("workFolder");
+        QTest::addColumn<bool>("document");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("open, nothing known") << "OPEN" << false << false << "home";
+        QTest::newRow("open, side bar folder") << "OPEN" << true << false << "work";
+        QTest::newRow("open, document folder") << "OPEN" << true << true << "document";
+        QTest::newRow("save as, nothing known") << "SAVEAS" << false << false << "home";
+        QTest::newRow("save as, side bar folder") << "SAVEAS" << true << false << "work";
+    }
+    void fileDialogsStartWhereTheUserWorks()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, workFolder);
+        QFETCH(bool, document);
+        QFETCH(QString, start);
+        const QMap<QString, QString> folders{
+            {"home", AppPaths::homePath()}, {"work", site + "work/"}, {"document", site + "docs/"}};
+        QDir().mkpath(folders["work"]);
+        const QString page = write("docs/page.htm", "x");
+        QVERIFY(shell.start());
+        workFolders().htmlFolder = workFolder ? folders["work"] : site + "gone/";
+        if (document) {
+            QVERIFY(openPath(page));
+            workFolders().lastFolder.clear(); // as if no dialog had named one yet
+        } else {
+            newDocumentWindow();
+        }
+
+        QString folder;
+        DialogSeam::answerDialog([&folder](QDialog* d) {
+            if (auto* fd = qobject_cast<QFileDialog*>(d))
+                folder = fd->directory().absolutePath() + "/";
+            return int(QDialog::Rejected);
+        });
+        shell->runmacro(command);
+        QCOMPARE(folder, folders[start]);
+        QVERIFY(folder != programFacts().appPath);
     }
 
     // ---- save state ---------------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
 
+#include "model/FileTypeList.h"
+#include "platform/AppPaths.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
@@ -17,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -533,14 +537,39 @@ private slots:
             QCOMPARE(r.text, QString("BACKGROUND=\"http://new/\""));
     }
 
+    // The file chooser links the chosen file; it starts in the active
+    // document's folder, else the side bar's work folder, else home, never
+    // in the program folder.
+    void fileButtonsPutALinkToTheChosenFile_data()
+    {
+        QTest::addColumn<bool>("document");
+        QTest::addColumn<bool>("workFolder");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("nothing known") << false << false << "home";
+        QTest::newRow("side bar folder") << false << true << "work";
+        QTest::newRow("document folder") << true << true << "document";
+    }
     void fileButtonsPutALinkToTheChosenFile()
     {
+        QFETCH(bool, document);
+        QFETCH(bool, workFolder);
+        QFETCH(QString, start);
+        const QMap<QString, QString> folders{{"home", AppPaths::homePath()},
+                                             {"work", env.root() + "work/"},
+                                             {"document", env.root() + "docs/"}};
+        QDir().mkpath(folders["work"]);
+        QDir().mkpath(folders["document"]);
+        workFolders().htmlFolder = workFolder ? folders["work"] : QString();
+        const QString documentFolder = document ? folders["document"] : QString();
+        workFolders().documentFolder = [documentFolder] { return documentFolder; };
+        const auto reset = qScopeGuard([] { workFolders() = WorkFolders{}; });
+
         useComponents({"TWcomdlg"});
         scriptFileChoice("/pics/my logo#1.png");
         const Result r = pageOf("@!PICTURE!@", [](QDialog* d) { press(d, "Command9"); });
         QCOMPARE(r.text, QString("<IMG SRC=\"/pics/my%20logo%231.png\" BORDER=0>"));
         const QStringList args = recordedArgument("fileopen").split(", ");
-        QCOMPARE(args.mid(0, 3), (QStringList{"File ?", "All Files (*.*)|*.*", appPath}));
+        QCOMPARE(args.mid(0, 3), (QStringList{"File ?", "All Files (*.*)|*.*", folders[start]}));
         QCOMPARE(args.last(), QString("7172"));
     }
 

@@ -804,6 +804,62 @@ private slots:
         QVERIFY(!bar->isVisible());
     }
 
+    // Alt and a menu title's letter opens that menu at every press, also
+    // while controls of the window underline the same letter (the side
+    // bar's "&Folder", a document's "&Edit" tab); nothing reaches the page.
+    void altLetterAlwaysOpensItsMenu()
+    {
+        DocumentWindow* w = newDoc(QString(), "<p>page</p>");
+        shell->runmacro("SIDEBAR");
+        QTRY_VERIFY(child<QPushButton>("Command2")->isVisible());
+        const QList<std::pair<Qt::Key, QString>> presses{
+            {Qt::Key_F, "mnuFile"}, {Qt::Key_F, "mnuFile"}, {Qt::Key_E, "mnuEdit"},
+            {Qt::Key_E, "mnuEdit"}, {Qt::Key_F, "mnuFile"}};
+        for (const auto& [key, band] : presses) {
+            w->txtTextNew->setFocus();
+            QTRY_VERIFY(w->txtTextNew->hasFocus());
+            QTest::keyClick(w->txtTextNew, key, Qt::AltModifier);
+            QTRY_COMPARE(QApplication::activePopupWidget(), bars()->band(band)->menu());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
+    }
+
+    // A command run from the bar (Enter, "&Run", a double-clicked entry)
+    // leaves the focus in the bar: the next keys are the next command, not
+    // text for the document, even after a command that refocuses the editor.
+    void theCommandBarKeepsTheFocusAfterARun()
+    {
+        DocumentWindow* w = newDoc(QString(), "<p>page</p>");
+        shell->runmacro("RUNMACRO");
+        auto* input = child<QLineEdit>("macroinput");
+        auto* list = child<QListWidget>("macros");
+        QTRY_VERIFY(input->hasFocus());
+
+        QTest::keyClicks(input, "DOCSOPENBAR|ON");
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(lastRun(), QString("DOCSOPENBAR|ON"));
+        QTRY_COMPARE(QApplication::focusWidget(), input);
+        // The whole text is selected: the next command replaces it.
+        QTRY_COMPARE(input->selectedText(), QString("DOCSOPENBAR|ON"));
+        QTest::keyClicks(QApplication::focusWidget(), "DOCSOPENBAR|OFF");
+        QCOMPARE(input->text(), QString("DOCSOPENBAR|OFF"));
+
+        QTest::mouseClick(child<QPushButton>("runcommand"), Qt::LeftButton);
+        QCOMPARE(lastRun(), QString("DOCSOPENBAR|OFF"));
+        QTRY_COMPARE(QApplication::focusWidget(), input);
+
+        const QPoint at = list->visualItemRect(list->item(list->count() - 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(list->count(), history().size());
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
+    }
+
     void theHistoryListKeepsItsBound()
     {
         for (int i = 0; i < 105; ++i)

@@ -19,8 +19,10 @@
 #include "shell/MainWindow.h"
 #include "shell/PreviewTab.h"
 #include "shell/Startup.h"
+#include "shell/commandbars/CommandBarControl.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QSignalSpy>
 #include <QWindow>
@@ -55,6 +57,24 @@ void renewNativeWindow(QWidget* window)
     (window->*createIt)(0, true, true);
     window->show();
 }
+
+// Counts the events of one type that an object receives.
+class EventCount : public QObject {
+public:
+    EventCount(QObject* target, QEvent::Type type) : m_type(type) { target->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 } // namespace
 Q_DECLARE_METATYPE(Foreign)
 
@@ -173,6 +193,37 @@ private slots:
         QCOMPARE((QStringList{stored(keys::mainLeft), stored(keys::mainTop), stored(keys::mainWidth),
                               stored(keys::mainHeight)}),
                  placement);
+    }
+
+    // The floating toolbox stays a tool window of the main window when the
+    // first page renews the main window's native window: it is linked to the
+    // new one and mapped again once that is on screen, so the window manager
+    // keeps it above; the toolbox key then hides what is shown.
+    void toolWindowsStayAboveARenewedMainWindow()
+    {
+        MainWindow* main = shell->mainWindow();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        untitled(1, QStringLiteral("<p>page</p>"));
+        shell->runmacro("TOOLBOX|ON");
+        QDockWidget* toolbox = main->bars()->band("Toolbox")->dockWidget();
+        QVERIFY(toolbox && toolbox->isFloating());
+        QVERIFY(QTest::qWaitForWindowExposed(toolbox));
+        QCOMPARE(toolbox->windowHandle()->transientParent(), main->windowHandle());
+
+        EventCount shows(toolbox, QEvent::Show);
+        renewNativeWindow(main);
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCOMPARE(toolbox->windowHandle()->transientParent(), main->windowHandle());
+        QTRY_COMPARE(shows.count, 1);
+        QVERIFY(toolbox->isVisible());
+        QVERIFY(main->bars()->bandVisible("Toolbox"));
+
+        shell->runmacro("TOOLBOX");
+        QVERIFY(!toolbox->isVisible());
+        shell->runmacro("TOOLBOX");
+        QVERIFY(toolbox->isVisible());
+        QCOMPARE(toolbox->windowHandle()->transientParent(), main->windowHandle());
     }
 
     // A saved file: the copy lies beside it, holds the bytes a save writes

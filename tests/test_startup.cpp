@@ -7,6 +7,10 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
+#include "editor/ActiveDocument.h"
+#include "editor/DocumentWindow.h"
+#include "editor/SourceView.h"
+#include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "model/ProgramFacts.h"
 #include "model/Options.h"
@@ -332,6 +336,26 @@ private slots:
         QVERIFY(!optionsStore().options().showToolboxAtStartup);
         QVERIFY(!optionsStore().options().autoCloseTags);
         QVERIFY(optionsStore().options().autoCheckTags);
+    }
+
+    // The file named on the command line takes the stored options as a file
+    // opened later does.
+    void theCommandLineFileTakesTheStoredOptions()
+    {
+        const QString page = env.writeFile("site/f.html", "<p>x</p>");
+        const QString later = env.writeFile("site/g.html", "<p>y</p>");
+        const Colour maroon = 0x000080;
+        Settings::set(keys::appMain, keys::secOptions, keys::colourTag, (long long)maroon);
+        auto shell = startShell("\"" + page + "\"");
+        QVERIFY(shell);
+        QVERIFY(openFileByPath(later));
+        const QList<DocumentWindow*> windows = documentWindows();
+        QCOMPARE(windows.size(), 2);
+        for (DocumentWindow* w : windows) {
+            QCOMPARE(w->txtTextNew->foregroundColor(2), maroon);
+            w->dirty = false;
+        }
+        shell->runmacro("EXIT");
     }
 };
 

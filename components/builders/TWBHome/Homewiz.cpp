@@ -5,6 +5,7 @@
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
 #include "components/common/MultiLineEdit.h"
+#include "model/FileTypeList.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileLink.h"
@@ -467,7 +468,7 @@ void Homewiz::storedUrl(QLineEdit* box)
 void Homewiz::chooseFile(QLineEdit* box)
 {
     const auto choice = tw::builder::chooseFile(QStringLiteral("File ?"), QStringLiteral("All Files (*.*)|*.*"),
-                                                tw::builderState().appPath, this);
+                                                tw::dialogStartFolder(), this);
     if (choice)
         box->setText(tw::fileLinkFromPath(choice->filePath));
 }
