@@ -475,7 +475,9 @@ private slots:
         checked(builderclient::setAppPath(builder.get(), kAppPath));
         checked(builderclient::setAllText(builder.get(), "doc"));
         QString boxAfter;
+        qlonglong owner = -1;
         open(builder.get(), [&](QDialog* d) {
+            owner = qlonglong(d->window()->internalWinId());
             click(d, "cmdFile");
             boxAfter = textBox(d)->toPlainText();
             return int(QDialog::Rejected);
@@ -484,7 +486,7 @@ private slots:
         QCOMPARE(boxAfter, box);
         if (present)
             QCOMPARE(call(recorder.get(), "lastArgument", {"fileopen"}).toString(),
-                     "File ?, All Files (*.*)|*.*, " + kAppPath + ", 0, 7172");
+                     "File ?, All Files (*.*)|*.*, " + kAppPath + ", " + QString::number(owner) + ", 7172");
         call(recorder.get(), "resetRecording");
     }
 

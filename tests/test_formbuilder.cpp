@@ -148,17 +148,17 @@ private slots:
 
     void enterAndEscapePressNothing()
     {
-        int finishedCount = 0;
+        bool stillOpen = false;
         const Result r = open([&](QDialog* d) {
-            connect(d, &QDialog::finished, d, [&] { ++finishedCount; });
             auto* name = control<QLineEdit>(d, "txtFormName");
             QTest::keyClick(name, Qt::Key_Return);
             QTest::keyClick(name, Qt::Key_Enter);
             QTest::keyClick(name, Qt::Key_Escape);
             QTest::keyClick(d, Qt::Key_Escape);
+            stillOpen = d->isVisible() && d->result() == 0;
             return int(QDialog::Rejected);
         });
-        QCOMPARE(finishedCount, 0);
+        QVERIFY(stillOpen);
         QCOMPARE(r.code, 0);
     }
 
@@ -455,6 +455,9 @@ private slots:
         QTest::newRow("kind press on empty fields") << "Command9" << false;
         QTest::newRow("typed name") << "Text1" << true;
         QTest::newRow("wrap typed") << "Combo2" << true;
+        QTest::newRow("wrap typed by keys") << "wrap keys" << true;
+        QTest::newRow("wrap picked by the arrow key") << "wrap arrow" << false;
+        QTest::newRow("wrap picked from the list") << "wrap list" << false;
         QTest::newRow("multiple ticked") << "Check1" << true;
         QTest::newRow("submit preset") << "Command10" << true;
         QTest::newRow("add") << "Command17" << true;
@@ -476,6 +479,21 @@ private slots:
                 type(d, "Text1", "x");
             } else if (action == "Combo2") {
                 control<QComboBox>(d, "Combo2")->setEditText("w");
+            } else if (action.startsWith("wrap ")) {
+                press(d, "Command9");
+                auto* wrap = control<QComboBox>(d, "Combo2");
+                wrap->setFocus();
+                if (action == "wrap keys") {
+                    QTest::keyClicks(wrap, "OFF");
+                } else if (action == "wrap arrow") {
+                    QTest::keyClick(wrap, Qt::Key_Down);
+                } else {
+                    wrap->showPopup();
+                    QAbstractItemView* view = wrap->view();
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                      view->visualRect(view->model()->index(1, 0)).center());
+                }
+                QVERIFY(!wrap->currentText().isEmpty());
             } else if (action == "Check1") {
                 control<QCheckBox>(d, "Check1")->click();
             } else if (!action.isEmpty()) {

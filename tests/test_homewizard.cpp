@@ -8,6 +8,7 @@
 #include "model/FileTypeList.h"
 #include "platform/AppPaths.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDialog>
@@ -165,6 +166,47 @@ private slots:
         QCOMPARE(enabled, (QStringList{"Command15_4", "Command27", "Command26", "Command13", "Command1"}));
         QCOMPARE(readable, 2);
         QVERIFY(messages().isEmpty());
+    }
+
+    // The list has the caret when the wizard opens, and no template is read
+    // until the user picks one: the first, readable or not, by the Down key.
+    void openingReadsNoTemplate_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("first readable") << true;
+        QTest::newRow("first too big to read") << false;
+    }
+    void openingReadsNoTemplate()
+    {
+        QFETCH(bool, readable);
+        writeTemplate("a.tpl", readable ? headed("First title         ", "Author           ", "Notes                   ")
+                                        : QByteArray(16 * 1024 * 1024 + 1, 'x'));
+        writeTemplate("b.tpl", headed("Second title        ", "Author           ", "Notes                   "));
+        QString focus, labelsAtOpening, labelsPicked;
+        int rowAtOpening = 0;
+        bool nextAtOpening = true, nextPicked = false;
+        QStringList shownAtOpening;
+        open([&](QDialog* d) {
+            auto* list = control<QListWidget>(d, "File1");
+            focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            rowAtOpening = list->currentRow();
+            labelsAtOpening = header(d);
+            nextAtOpening = control<QPushButton>(d, "Command26")->isEnabled();
+            shownAtOpening = messages();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            labelsPicked = header(d);
+            nextPicked = control<QPushButton>(d, "Command26")->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(focus, QString("File1"));
+        QCOMPARE(rowAtOpening, -1);
+        QCOMPARE(labelsAtOpening, QString("||"));
+        QVERIFY(!nextAtOpening);
+        QCOMPARE(shownAtOpening, QStringList());
+        QCOMPARE(messages(), readable ? QStringList() : QStringList{"Can't open file!"});
+        QCOMPARE(labelsPicked, readable ? QString("First title         |Author           |Notes                   ")
+                                        : QString("||"));
+        QCOMPARE(nextPicked, readable);
     }
 
     void missingTemplateFolderListsNothing()
@@ -466,7 +508,11 @@ private slots:
             if (edit == "Text1")
                 QTest::keyClicks(control(d, "Text1"), "b");
             if (edit == "Check2")
-                QTest::mouseClick(control(d, "Check2"), Qt::LeftButton);
+            {
+                // On the box itself: the row is wider than its box and caption.
+                QWidget* box = control(d, "Check2");
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            }
             int finishedCount = 0;
             QObject::connect(d, &QDialog::finished, d, [&] { ++finishedCount; });
             pressConfirming(d, "Command15_0", asks, [&] {

@@ -12,6 +12,7 @@
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +238,35 @@ private slots:
         QCOMPARE(r.text, QString("/f"));
     }
 
+    // Every click in the scheme list recomposes, on the scheme already chosen
+    // too: a URL typed by hand gives way to the composed one.
+    void everySchemeClickRecomposes_data()
+    {
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("chosen by the opening") << 0 << "/";
+        QTest::newRow("clicked before") << 1 << "http://";
+    }
+    void everySchemeClickRecomposes()
+    {
+        QFETCH(int, scheme);
+        QFETCH(QString, url);
+        QString composed;
+        openUrlBuilder([&](QDialog* d) {
+            auto* list = control<QListWidget>(d, "List1");
+            const auto click = [list](int row) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(row)).center());
+            };
+            click(scheme);
+            type(d, "Text6", "by hand");
+            click(scheme);
+            composed = textOf(d, "Text6");
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(composed, url);
+    }
+
     void localPicksAnAnchorOfTheDocument()
     {
         // The real chooser, nested: its dialog takes the second scripted answer.
@@ -393,6 +423,7 @@ private slots:
         QTest::newRow("one anchor, OK at once") << "<a name=only>" << "ok" << 2 << "#only";
         QTest::newRow("two anchors, OK at once") << two << "ok" << 2 << "#";
         QTest::newRow("second clicked") << two << "click 1" << 2 << "#second";
+        QTest::newRow("second by the arrow keys") << two << "keys 2" << 2 << "#second";
         QTest::newRow("double-click") << two << "double 0" << 2 << "#first";
         QTest::newRow("typed with hash") << two << "type #mine" << 2 << "#mine";
         QTest::newRow("cancel") << two << "cancel" << 0 << "#earlier";
@@ -419,6 +450,9 @@ private slots:
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
                 return int(QDialog::Accepted);
+            } else if (action.startsWith("keys")) {
+                for (int i = 0; i < arg.toInt(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             } else if (action.startsWith("type")) {
                 type(d, "txtAnchor", arg);
             } else if (action == "cancel") {

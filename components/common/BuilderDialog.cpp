@@ -190,7 +190,13 @@ void BuilderDialog::trackChanges(QWidget* field)
     else if (auto* rich = qobject_cast<QTextEdit*>(field))
         connect(rich, &QTextEdit::textChanged, this, mark);
     else if (auto* combo = qobject_cast<QComboBox*>(field))
-        connect(combo, &QComboBox::editTextChanged, this, mark); // a pick from the list is no edit
+        connect(combo, &QComboBox::editTextChanged, this, [this, combo](const QString& text) {
+            // A pick from the list makes its item current before the text
+            // follows it: that is no edit. Typing, or code setting the text, is.
+            const int picked = combo->currentIndex();
+            if (picked < 0 || combo->itemText(picked) != text)
+                m_changed = true;
+        });
     else if (auto* box = qobject_cast<QAbstractButton*>(field); box && box->isCheckable())
         connect(box, &QAbstractButton::toggled, this, mark);
 }
@@ -222,14 +228,28 @@ int BuilderDialog::run()
         resize(size);
     else
         setFixedSize(size);
-    if (m_centredOnScreen) {
-        if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), frameGeometry().size());
-            frame.moveCenter(screen->geometry().center());
-            move(frame.topLeft());
-        }
-    }
+    if (m_firstField)
+        m_firstField->setFocus();
+    if (m_centredOnScreen)
+        centreOnScreen();
     return DialogSeam::exec(this);
+}
+
+void BuilderDialog::centreOnScreen()
+{
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), frameGeometry().size());
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void BuilderDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Once more now that the window frame is known, so that the frame too is centred.
+    if (m_centredOnScreen)
+        centreOnScreen();
 }
 
 void BuilderDialog::keyPressEvent(QKeyEvent* event)

@@ -34,6 +34,9 @@ public:
     void setCentredOnScreen(bool onScreen) { m_centredOnScreen = onScreen; }
     // A sizeable border (still no minimise or maximise box), opening at the design size.
     void setResizable(bool resizable);
+    // The field that has the caret when the dialog opens (else Qt's first in
+    // the tab chain, which may be a tab bar or a button).
+    void setFirstField(QWidget* field) { m_firstField = field; }
 
     // The builder lays out its own fields in here.
     QWidget* body() const { return m_body; }
@@ -53,7 +56,8 @@ public:
     int helpPage() const { return m_helpPage; }
     bool changed() const { return m_changed; }
     void setChanged(bool changed) { m_changed = changed; }
-    // Any edit of the field (text boxes, combo text, check and option boxes) sets `changed`.
+    // Any edit of the field (text boxes, combo text typed or set by code, check
+    // and option boxes) sets `changed`; a pick from a combo box's list does not.
     void trackChanges(QWidget* field);
     // The box selects its whole text whenever it receives the focus.
     static void selectAllOnFocus(QLineEdit* box);
@@ -67,8 +71,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void centreOnScreen();
+
     QLabel* m_icon = nullptr;
     QLabel* m_header = nullptr;
     QLabel* m_title = nullptr;
@@ -76,6 +83,7 @@ private:
     QHBoxLayout* m_left = nullptr;
     QHBoxLayout* m_right = nullptr;
     QSize m_designSize;
+    QWidget* m_firstField = nullptr;
     int m_helpPage = 0;
     bool m_changed = false;
     bool m_centredOnScreen = false;

@@ -39,6 +39,8 @@ WholeTextDialog::WholeTextDialog(const QString& formName, const QString& caption
     txtALL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtALL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lblAll->setBuddy(txtALL);
+    // The caret opens in the text that comes back, not in the selection, whose edits are ignored.
+    setFirstField(txtALL);
     auto* line = new QFrame(body());
     line->setObjectName(QStringLiteral("frmBottomButtons"));
     line->setFrameShape(QFrame::HLine);

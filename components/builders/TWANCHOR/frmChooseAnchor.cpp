@@ -1,6 +1,7 @@
 #include "frmChooseAnchor.h"
 
 #include "components/common/BuilderBase.h"
+#include "components/common/ChoiceList.h"
 #include "platform/Busy.h"
 
 #include <QGridLayout>
@@ -21,7 +22,7 @@ frmChooseAnchor::frmChooseAnchor()
     setDesignSize(4500, 4800);
 
     auto* layout = new QGridLayout(body());
-    List1 = new QListWidget(body());
+    List1 = new tw::ChoiceList(body());
     List1->setObjectName(QStringLiteral("List1"));
     List1->setToolTip(QStringLiteral("A lisrt of internal hyper links"));
     List1->setUniformItemSizes(true); // a long list lays out at once

@@ -45,6 +45,7 @@ void frmBuilder::buildControls()
     txtTitle->setMaxLength(std::numeric_limits<int>::max()); // a long title stays whole
     txtTitle->setMinimumWidth(360);
     frameLayout->addWidget(txtTitle);
+    setFirstField(txtTitle);
     pageLayout->addWidget(frame);
     pageLayout->addStretch(1);
     vsIndexTab1->addTab(titlePage, QStringLiteral("Title"));

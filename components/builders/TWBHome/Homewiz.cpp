@@ -4,6 +4,7 @@
 
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
+#include "components/common/ChoiceList.h"
 #include "components/common/MultiLineEdit.h"
 #include "model/FileTypeList.h"
 #include "platform/Busy.h"
@@ -155,7 +156,7 @@ void Homewiz::buildStage1()
     auto* templates = new QGroupBox(QStringLiteral("Wizard Templates"), stage);
     templates->setObjectName(QStringLiteral("Frame10"));
     auto* grid = new QGridLayout(templates);
-    File1 = new QListWidget(templates);
+    File1 = new tw::ChoiceList(templates);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->addWidget(File1, 0, 0, 7, 1);

@@ -116,6 +116,7 @@ frmImageBuilder::frmImageBuilder()
     setDesignSize(7800, 6900);
     setResizable(true);
     buildControls();
+    setFirstField(Text8);
     load();
 }
 

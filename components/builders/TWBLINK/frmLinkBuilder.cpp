@@ -91,6 +91,7 @@ frmLinkBuilder::frmLinkBuilder() : BuilderDialog(QStringLiteral("frmLinkBuilder"
     Text1->setObjectName(QStringLiteral("Text1"));
     selectAllOnFocus(Text1);
     Label1->setBuddy(Text1);
+    setFirstField(Text1);
     layout->addWidget(Image1, 1, 0);
     layout->addWidget(Text1, 1, 1, 1, 2);
 

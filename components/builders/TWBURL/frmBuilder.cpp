@@ -78,6 +78,8 @@ frmBuilder::frmBuilder() : BuilderDialog(QStringLiteral("frmBuilder"), QStringLi
     for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5})
         connect(box, &QLineEdit::textChanged, this, &frmBuilder::lab);
     connect(List1, &QListWidget::currentRowChanged, this, &frmBuilder::lab);
+    // A click on the scheme already chosen recomposes too, over a URL typed by hand.
+    connect(List1, &QListWidget::itemClicked, this, &frmBuilder::lab);
     connect(Command3, &QPushButton::clicked, this, &frmBuilder::chooseLocalAnchor);
     connect(Command2, &QPushButton::clicked, this, [this] { finish(tw::ReturnInsert, Text6->text()); });
 
