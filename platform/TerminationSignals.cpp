@@ -13,6 +13,8 @@ namespace tw {
 namespace {
 
 int g_writeEnd = -1;
+TerminationSignals* g_installed = nullptr;
+const int kSignals[] = {SIGTERM, SIGHUP};
 
 void onSignal(int signalNumber)
 {
@@ -33,24 +35,34 @@ TerminationSignals::TerminationSignals(int readEnd)
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
 }
 
+TerminationSignals::~TerminationSignals()
+{
+    // Past the application's end nothing would read the socket: the
+    // signals end the process again.
+    for (const int number : kSignals)
+        ::signal(number, SIG_DFL);
+    g_installed = nullptr;
+}
+
 TerminationSignals* TerminationSignals::install()
 {
-    static TerminationSignals* installed = nullptr;
-    if (installed)
-        return installed;
+    if (g_installed)
+        return g_installed;
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends) != 0)
         return nullptr;
+    if (g_writeEnd >= 0)
+        ::close(g_writeEnd);
     g_writeEnd = ends[0];
-    installed = new TerminationSignals(ends[1]);
+    g_installed = new TerminationSignals(ends[1]);
 
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : {SIGTERM, SIGHUP})
+    for (const int number : kSignals)
         ::sigaction(number, &action, nullptr);
-    return installed;
+    return g_installed;
 }
 
 void TerminationSignals::readPending()

@@ -19,6 +19,7 @@ public:
     // when no socket pair could be made (the signals then keep their
     // default action).
     static TerminationSignals* install();
+    ~TerminationSignals() override;
 
 signals:
     void received(int signalNumber);

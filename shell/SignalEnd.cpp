@@ -4,6 +4,7 @@
 #include "shell/PreviewCopies.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace tw {
 
@@ -13,13 +14,13 @@ bool g_endRequested = false;
 
 bool installSignalEnd()
 {
-    static bool connected = false;
+    static QPointer<TerminationSignals> connected;
     TerminationSignals* source = TerminationSignals::install();
     if (!source)
         return false;
-    if (!connected)
+    if (connected != source)
         QObject::connect(source, &TerminationSignals::received, source, [] { endAtSignal(); });
-    connected = true;
+    connected = source;
     return true;
 }
 
