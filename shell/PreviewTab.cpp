@@ -4,7 +4,6 @@
 #include "editor/DocumentWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
-#include "platform/FileReplace.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/MainWindow.h"
@@ -15,14 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
 
 #include <exception>
-#include <optional>
 #include <sys/stat.h>
 
 namespace tw {
@@ -31,38 +28,6 @@ namespace {
 
 const char* const kPreviewFile = "previewFile";
 const char* const kWired = "twPreviewWired";
-
-// What a copy looked like right after this run wrote it. A file at that path
-// that differs in any of these is someone else's.
-using CopyStamp = FileStamp;
-
-QHash<QString, CopyStamp>& ownCopies()
-{
-    static QHash<QString, CopyStamp> copies;
-    return copies;
-}
-
-QString key(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// The entry itself (a link is not followed): nothing when there is none.
-std::optional<struct stat> entryAt(const QString& path)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return st;
-}
-
-std::optional<CopyStamp> stampOf(const QString& path)
-{
-    const std::optional<struct stat> st = entryAt(path);
-    if (!st || !S_ISREG(st->st_mode))
-        return std::nullopt;
-    return fileStamp(*st);
-}
 
 // A copy is never readable by more people than the document it shows.
 mode_t copyMode(const DocumentWindow* window)
@@ -154,38 +119,6 @@ QString& browserURL()
     return url;
 }
 
-bool isForeignFile(const QString& path)
-{
-    return entryAt(path) && !isOwnPreviewCopy(path);
-}
-
-void rememberOwnCopy(const QString& path)
-{
-    if (const std::optional<CopyStamp> stamp = stampOf(path))
-        ownCopies().insert(key(path), *stamp);
-}
-
-void removeOwnCopy(const QString& path)
-{
-    const QString k = key(path);
-    if (!isOwnPreviewCopy(k))
-        return;
-    // A copy the browser still holds open goes all the same; a failure is
-    // ignored, and the copy is forgotten either way.
-    QFile::remove(k);
-    ownCopies().remove(k);
-}
-
-bool isOwnPreviewCopy(const QString& path)
-{
-    const QString k = key(path);
-    const auto own = ownCopies().constFind(k);
-    if (own == ownCopies().cend())
-        return false;
-    const std::optional<CopyStamp> now = stampOf(k);
-    return now && *now == *own;
-}
-
 CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet)
 {
     if (isForeignFile(path))
@@ -238,20 +171,12 @@ void deletePreviewCopy(DocumentWindow* window)
         const QString path = previewCopyPath(window);
         window->setProperty(kPreviewFile, path);
         // The copy written before a Save As renamed the document goes too.
-        if (!before.isEmpty() && key(before) != key(path))
+        if (!before.isEmpty() && before != path)
             removeOwnCopy(before);
         removeOwnCopy(path);
     } catch (...) {
         // Deleting a copy never fails the caller.
     }
-}
-
-void deleteOwnPreviewCopies()
-{
-    const QStringList paths = ownCopies().keys();
-    for (const QString& path : paths)
-        removeOwnCopy(path);
-    ownCopies().clear();
 }
 
 void installPreviewTab(MainWindow* main)

@@ -6,9 +6,11 @@
 //
 // A copy is named "TW4" + the document number + "_tmpe.html" and lies beside
 // the document's file, or in the per-user data folder for a document without
-// one. The program deletes and overwrites only copies that it wrote itself in
-// this run and that nobody has replaced since: a file of that name found
-// anywhere else is left alone, and the preview is refused.
+// one. The program deletes and overwrites only copies that it wrote itself,
+// in this run or an earlier one, and that nobody has replaced since: any
+// other file of that name is left alone, and the preview is refused.
+#include "shell/PreviewCopies.h"
+
 #include <QString>
 
 namespace tw {
@@ -31,7 +33,7 @@ QString& browserURL();
 // and the window goes back to its source tab. True when the load started.
 bool showDocumentPreview(DocumentWindow* window);
 
-// Writing a copy: a copy this run wrote before is replaced; any other entry
+// Writing a copy: a copy the program wrote before is replaced; any other entry
 // at its path is left alone (Foreign). The copy is made anew, exclusively,
 // with the permission bits of the document's file (0600 for a document
 // without one), so a private document never gets a readable copy.
@@ -41,22 +43,6 @@ CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool qui
 // Deletes the window's preview copy when this run wrote it and it is still
 // as written; anything else is left alone. Never fails.
 void deletePreviewCopy(DocumentWindow* window);
-
-// Deletes every preview copy this run wrote that is still as written.
-void deleteOwnPreviewCopies();
-
-// True when the file at path is a preview copy written by this run and not
-// replaced or changed since.
-bool isOwnPreviewCopy(const QString& path);
-
-// True when a file stands at path that is not such a copy: it is neither
-// replaced nor deleted.
-bool isForeignFile(const QString& path);
-// Records the file now at path as a copy written by this run.
-void rememberOwnCopy(const QString& path);
-// Deletes the copy at path when this run wrote it and it is still as
-// written; anything else is left alone. Never fails.
-void removeOwnCopy(const QString& path);
 
 // The browser of the window's preview tab; null before its first preview.
 BrowserView* previewBrowser(const DocumentWindow* window);

@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 #include "shell/HandOvers.h"
+#include "shell/SignalEnd.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    tw::installSignalEnd();
     const QString commandLine = tw::joinArguments(app.arguments().mid(1), QDir::currentPath());
 
     // A running instance takes the command line over and this start ends.
@@ -24,5 +26,7 @@ int main(int argc, char** argv)
     tw::Shell shell;
     if (!shell.start(commandLine))
         return 1;
+    if (tw::endRequestedBySignal())
+        return 0;
     return app.exec();
 }

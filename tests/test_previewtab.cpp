@@ -42,6 +42,8 @@ namespace {
 const int RenderTimeout = 30000;
 
 enum class Foreign { FileBefore, LinkBefore, ReplacedAfterWrite };
+// What became of a copy an ended run left, before the next run previews.
+enum class LeftCopy { AsWritten, NotRecorded, BytesChanged, SameBytesOtherFile };
 
 // What Qt does to a shown window that must change the kind of its native
 // surface.
@@ -77,6 +79,7 @@ private:
 };
 } // namespace
 Q_DECLARE_METATYPE(Foreign)
+Q_DECLARE_METATYPE(LeftCopy)
 
 class TestPreviewTab : public QObject {
     Q_OBJECT
@@ -96,6 +99,24 @@ class TestPreviewTab : public QObject {
     static QString dataCopy(int number)
     {
         return AppPaths::userDataPath() + QStringLiteral("TW4%1_tmpe.html").arg(number);
+    }
+
+    // What a run ended by a signal or a crash leaves: its copy on disk and in
+    // the record, and a new run that did not write it. A hard link keeps the
+    // copy's file while the old run ends and deletes its name.
+    void endRunLeavingCopy(const QString& copy)
+    {
+        const QString held = env.root() + "held.html";
+        QFile::remove(held);
+        QVERIFY(::link(QFile::encodeName(copy).constData(), QFile::encodeName(held).constData()) == 0);
+        const QByteArray record = bytesOf(previewCopyRecordPath());
+        QVERIFY(record.contains("TW41_tmpe.html"));
+        shell.end();
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(::link(QFile::encodeName(held).constData(), QFile::encodeName(copy).constData()) == 0);
+        QVERIFY(::unlink(QFile::encodeName(held).constData()) == 0);
+        writeBytes(previewCopyRecordPath(), record);
+        QVERIFY(shell.start());
     }
 
 private slots:
@@ -302,6 +323,64 @@ private slots:
         shell.end();
         QCOMPARE(bytesOf(copy), theirs);
         QCOMPARE(bytesOf(target), theirs);
+    }
+
+    // A copy that an ended run left is replaced by the next preview, as long
+    // as the record describes it as it is now: another file of that name, or
+    // the same file with other bytes, is kept, and the message names it.
+    void copyLeftByAnEndedRun_data()
+    {
+        QTest::addColumn<LeftCopy>("left");
+        QTest::newRow("as written: replaced") << LeftCopy::AsWritten;
+        QTest::newRow("not in the record: kept") << LeftCopy::NotRecorded;
+        QTest::newRow("bytes changed since: kept") << LeftCopy::BytesChanged;
+        QTest::newRow("same bytes in another file: kept") << LeftCopy::SameBytesOtherFile;
+    }
+    void copyLeftByAnEndedRun()
+    {
+        QFETCH(LeftCopy, left);
+        const QString copy = dataCopy(1);
+        QByteArray leftBytes = "<p>first run</p>";
+        untitled(1, QString::fromLatin1(leftBytes))->doc->setCurrentIndex(1);
+        QCOMPARE(bytesOf(copy), leftBytes);
+        endRunLeavingCopy(copy);
+        if (QTest::currentTestFailed())
+            return;
+
+        if (left == LeftCopy::NotRecorded) {
+            QVERIFY(QFile::remove(previewCopyRecordPath()));
+        } else if (left == LeftCopy::BytesChanged) {
+            // In place: the same file and size, other bytes.
+            leftBytes = "<p>FIRST run</p>";
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(leftBytes), leftBytes.size());
+        } else if (left == LeftCopy::SameBytesOtherFile) {
+            writeBytes(copy + ".new", leftBytes);
+            QVERIFY(::rename(QFile::encodeName(copy + ".new").constData(), QFile::encodeName(copy).constData()) == 0);
+        }
+
+        DocumentWindow* w = untitled(1, QStringLiteral("<p>second run</p>"));
+        w->doc->setCurrentIndex(1);
+        if (left == LeftCopy::AsWritten) {
+            QVERIFY(messages().isEmpty());
+            QCOMPARE(w->doc->currentIndex(), 1);
+            QCOMPARE(bytesOf(copy), QByteArray("<p>second run</p>"));
+            w->doc->setCurrentIndex(0);
+            QVERIFY(!QFile::exists(copy));
+            // Nothing is left to remember.
+            QVERIFY(!QFile::exists(previewCopyRecordPath()));
+            return;
+        }
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages().at(0), QString("The file '%1' was not made by Tarnwick, so the preview does not replace "
+                                           "it. Rename or remove it to preview this document.")
+                                       .arg(copy));
+        QCOMPARE(messages().at(1), QString("Could not save Preview!"));
+        QCOMPARE(w->doc->currentIndex(), 0);
+        QCOMPARE(bytesOf(copy), leftBytes);
+        shell.end();
+        QCOMPARE(bytesOf(copy), leftBytes);
     }
 
     // A copy is never readable by more people than its document.
