@@ -2,6 +2,7 @@
 // tags it writes, the opening of files, the open-documents list and its
 // menu, its Folder buttons.
 #include "tests/support/DialogControls.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/ShellRun.h"
@@ -336,6 +337,23 @@ private slots:
         QVERIFY(bar->previewpic->isHidden());
         // Its tag carries no size that would hide it.
         QCOMPARE(bar->pictureTagText("bad.gif"), "<img src=\"" + folder + "bad.gif\">");
+    }
+
+    // A FIFO or a device among the pictures previews nothing, at once: the
+    // program never waits on it.
+    void specialFilesPreviewNothing()
+    {
+        const QString folder = test::freshFolder(env, "special");
+        const test::FifoTrap fifo(folder + "pipe.gif");
+        QVERIFY(QFile::link("/dev/zero", folder + "zero.gif"));
+        QVERIFY(bar->setPictureFolder(folder));
+        for (const char* name : {"pipe.gif", "zero.gif"}) {
+            bar->pictureClicked(entry(bar->PicFile1, name));
+            QCOMPARE(bar->picfile->text(), QString(name));
+            QCOMPARE(bar->picwidth->text(), QString("0"));
+            QVERIFY(bar->previewpic->isHidden());
+        }
+        QVERIFY2(!fifo.sprung(), "blocked on the FIFO");
     }
 
     void largeJpegDecodedSmall()

@@ -7,7 +7,9 @@
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
 #include "model/TagCase.h"
+#include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "tools/FolderPicker.h"
@@ -38,6 +40,8 @@ namespace {
 
 // A picture that would need more than this to decode is not previewed.
 constexpr int kPreviewAllocationMiB = 128;
+// A picture file larger than its decoded pixels could be is no picture to preview.
+constexpr qint64 kPreviewFileBytes = qint64(kPreviewAllocationMiB) * 1024 * 1024;
 
 QPointer<SideBar>& current()
 {
@@ -160,7 +164,10 @@ QRect previewPlacement(QSize natural, int square)
 PicturePreview readPicturePreview(const QString& path, qreal scale)
 {
     PicturePreview preview;
-    QImageReader reader(path);
+    const OpenedFile opened = RegularFile::open(path, kPreviewFileBytes);
+    if (!opened)
+        return preview;
+    QImageReader reader(opened.file.get());
     reader.setAllocationLimit(kPreviewAllocationMiB);
     const QSize natural = reader.size();
     if (!natural.isValid() || natural.isEmpty())
