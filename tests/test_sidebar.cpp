@@ -34,6 +34,8 @@
 #include <QMimeData>
 #include <QTabWidget>
 
+#include <unistd.h>
+
 using namespace tw;
 using tw::test::messages;
 
@@ -457,6 +459,88 @@ private slots:
         QCOMPARE(list->count(), ok ? 1 : 0);
         if (ok)
             QCOMPARE(pictures ? workFolders().picFolder : workFolders().htmlFolder, chosen);
+    }
+
+    // A chosen folder the list cannot read is refused with a message: the
+    // folder, its setting, the run's folder and the tooltip stay with the
+    // list. (Root reads every folder: the permission case runs only for
+    // other users; a folder gone by the time it is read is refused for all.)
+    void unreadableFolderRefused_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("HTML, gone") << false << "gone";
+        QTest::newRow("pictures, gone") << true << "gone";
+        QTest::newRow("HTML, no permission") << false << "noread";
+        QTest::newRow("pictures, no permission") << true << "noread";
+    }
+    void unreadableFolderRefused()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(QString, damage);
+        if (damage == "noread" && ::geteuid() == 0)
+            QSKIP("root reads every folder");
+        const QString before = test::freshFolder(env, "before");
+        const QString chosen = test::freshFolder(env, "chosen");
+        env.writeFile(before.mid(env.root().size()) + "a.htm", "x");
+        env.writeFile(before.mid(env.root().size()) + "a.gif", "x");
+        const auto key = pictures ? keys::picFolder : keys::htmlFolder;
+        Settings::set("TARN2002", keys::secFolders, key, before);
+        (pictures ? workFolders().picFolder : workFolders().htmlFolder) = before;
+        QVERIFY(pictures ? bar->setPictureFolder(before) : bar->setHtmlFolder(before));
+        QPushButton* button = pictures ? bar->Command1 : bar->Command2;
+        button->setToolTip(before);
+        DialogSeam::answerDialog([&](QDialog* d) {
+            qobject_cast<FolderPickerDialog*>(d)->openFolder(withoutSlash(chosen));
+            test::press(d, "cmdOK");
+            if (damage == "gone")
+                QDir(chosen).removeRecursively();
+            else
+                QFile::setPermissions(chosen, QFile::WriteOwner);
+            return d->result();
+        });
+        DialogSeam::clearEvents();
+        button->click();
+        QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(messages(), QStringList{"Can't read folder: " + chosen});
+        QCOMPARE(Settings::get("TARN2002", keys::secFolders, key), before);
+        QCOMPARE(button->toolTip(), before);
+        QCOMPARE(pictures ? bar->pictureFolder() : bar->htmlFolder(), before);
+        QCOMPARE(pictures ? workFolders().picFolder : workFolders().htmlFolder, before);
+        QCOMPARE(entries(pictures ? bar->PicFile1 : bar->HTMLFile1), QStringList{pictures ? "a.gif" : "a.htm"});
+        // Links are still written from the folder the list shows.
+        QVERIFY(bar->htmlLinkText("a.htm").contains(before + "a.htm"));
+    }
+
+    // Files the file-name case tool renames show under their new names at
+    // once, in both lists showing the folder, and open by double-click.
+    void renamesByTheProgramShowInTheLists()
+    {
+        const QString folder = test::freshFolder(env, "renamed");
+        env.writeFile(folder.mid(env.root().size()) + "About.Html", "<p>about</p>");
+        env.writeFile(folder.mid(env.root().size()) + "Logo.GIF", "x");
+        QVERIFY(bar->setHtmlFolder(folder));
+        QVERIFY(bar->setPictureFolder(folder));
+        workFolders().htmlFolder = folder;
+        QStringList htmlWhileOpen;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* list = test::control<QListWidget>(d, "List1");
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            DialogSeam::answerMessage(MsgYes);
+            test::press(d, "Command");
+            htmlWhileOpen = entries(bar->HTMLFile1);
+            test::press(d, "cmdClose");
+            return d->result();
+        });
+        shell->runmacro("FILENAMECASE");
+        QCOMPARE(htmlWhileOpen, QStringList{"about.html"});
+        QCOMPARE(entries(bar->HTMLFile1), QStringList{"about.html"});
+        QCOMPARE(entries(bar->PicFile1), QStringList{"logo.gif"});
+        DialogSeam::clearEvents();
+        bar->htmlDoubleClicked(entry(bar->HTMLFile1, "about.html"));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(activeDocument()->caption(), folder + "about.html");
     }
 
     // ---- open documents --------------------------------------------------

@@ -394,6 +394,17 @@ void SideBar::refreshPictures()
     fill(PicFile1, m_picFolder, kPictureListPattern);
 }
 
+void SideBar::filesChangedIn(const QString& folder)
+{
+    const QString changed = longPathName(folder);
+    if (changed.isEmpty())
+        return;
+    if (longPathName(m_htmlFolder) == changed)
+        refreshHtml();
+    if (longPathName(m_picFolder) == changed)
+        refreshPictures();
+}
+
 QString SideBar::htmlLinkText(const QString& fileName) const
 {
     return tagCase(QStringLiteral("<A href=\"")) + linkFor(m_htmlFolder + fileName) + QLatin1Char('"')
@@ -516,11 +527,14 @@ void SideBar::chooseFolder(bool pictures)
     const QString chosen = browseForFolder(folderWithSlash(pictures ? m_picFolder : m_htmlFolder), window());
     if (chosen == kFolderCancel)
         return;
+    // A folder the list cannot show (gone, or no permission) is refused: the
+    // folder, its setting, the tooltip and the links' base stay with the list.
+    if (!(pictures ? setPictureFolder(chosen) : setHtmlFolder(chosen))) {
+        DialogSeam::message(QStringLiteral("Can't read folder: ") + chosen, MsgButtons::Ok, MsgIcon::None, QString(),
+                            this);
+        return;
+    }
     (pictures ? workFolders().picFolder : workFolders().htmlFolder) = chosen;
-    if (pictures)
-        setPictureFolder(chosen);
-    else
-        setHtmlFolder(chosen);
     Settings::set(programFacts().strREGENTRY, keys::secFolders, pictures ? keys::picFolder : keys::htmlFolder, chosen);
     (pictures ? Command1 : Command2)->setToolTip(chosen);
     refocusEditor();
