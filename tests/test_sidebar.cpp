@@ -341,14 +341,17 @@ private slots:
         QCOMPARE(bar->pictureTagText("bad.gif"), "<img src=\"" + folder + "bad.gif\">");
     }
 
-    // A FIFO or a device among the pictures previews nothing, at once: the
-    // program never waits on it.
+    // A listed picture replaced by a FIFO or a device previews nothing, at
+    // once: the program never waits on it. (The list itself shows only plain
+    // files.)
     void specialFilesPreviewNothing()
     {
         const QString folder = test::freshFolder(env, "special");
-        const test::FifoTrap fifo(folder + "pipe.gif");
-        QVERIFY(QFile::link("/dev/zero", folder + "zero.gif"));
+        writePicture(folder + "pipe.gif", 10, 10, "PNG");
+        writePicture(folder + "zero.gif", 10, 10, "PNG");
         QVERIFY(bar->setPictureFolder(folder));
+        const test::FifoTrap fifo(folder + "pipe.gif");
+        QVERIFY(QFile::remove(folder + "zero.gif") && QFile::link("/dev/zero", folder + "zero.gif"));
         for (const char* name : {"pipe.gif", "zero.gif"}) {
             bar->pictureClicked(entry(bar->PicFile1, name));
             QCOMPARE(bar->picfile->text(), QString(name));
@@ -509,7 +512,8 @@ private slots:
         QCOMPARE(pictures ? workFolders().picFolder : workFolders().htmlFolder, before);
         QCOMPARE(entries(pictures ? bar->PicFile1 : bar->HTMLFile1), QStringList{pictures ? "a.gif" : "a.htm"});
         // Links are still written from the folder the list shows.
-        QVERIFY(bar->htmlLinkText("a.htm").contains(before + "a.htm"));
+        QVERIFY(pictures ? bar->pictureTagText("a.gif").contains(before + "a.gif")
+                         : bar->htmlLinkText("a.htm").contains(before + "a.htm"));
     }
 
     // Files the file-name case tool renames show under their new names at
