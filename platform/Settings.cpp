@@ -4,6 +4,7 @@
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -50,6 +51,7 @@ QSettings& store(const QString& app)
         if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge) {
             refusedApps().insert(app);
             path = scratchPath(app);
+            QFile::remove(path);
         } else {
             refusedApps().erase(app);
         }

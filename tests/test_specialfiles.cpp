@@ -163,7 +163,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(Settings::get(app, "Section", "Key", "default"), QString("default"));
-        Settings::set(app, "Section", "Key", "set");
+        Settings::set(app, "Section", "Key", QString("set"));
         QCOMPARE(Settings::get(app, "Section", "Key", "default"), QString("set"));
         QString error;
         QVERIFY(!Settings::sync(app, &error));
