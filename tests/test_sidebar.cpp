@@ -90,6 +90,27 @@ class TestSideBar : public QObject {
         optionsStore().setCapitalTags(capital);
     }
 
+    QString folderWithAPageAndAPicture()
+    {
+        const QString folder = test::freshFolder(env, "chosen");
+        env.writeFile(folder.mid(env.root().size()) + "a.htm", "x");
+        env.writeFile(folder.mid(env.root().size()) + "a.gif", "x");
+        return folder;
+    }
+
+    // The list's Folder button, with the list, the setting, the run's folder
+    // and the tooltip showing the folder.
+    QPushButton* folderButtonShowing(bool pictures, const QString& folder)
+    {
+        Settings::set("TARN2002", keys::secFolders, pictures ? keys::picFolder : keys::htmlFolder, folder);
+        (pictures ? workFolders().picFolder : workFolders().htmlFolder) = folder;
+        if (!(pictures ? bar->setPictureFolder(folder) : bar->setHtmlFolder(folder)))
+            qFatal("the list cannot show %s", qPrintable(folder));
+        QPushButton* button = pictures ? bar->Command1 : bar->Command2;
+        button->setToolTip(folder);
+        return button;
+    }
+
     QString documentText() { return activeDocument() ? activeDocument()->txtTextNew->text() : QString(); }
 
 private slots:
@@ -436,14 +457,9 @@ private slots:
         QFETCH(bool, pictures);
         QFETCH(bool, ok);
         const QString before = test::freshFolder(env, "before");
-        const QString chosen = test::freshFolder(env, "chosen");
-        env.writeFile(chosen.mid(env.root().size()) + "a.htm", "x");
-        env.writeFile(chosen.mid(env.root().size()) + "a.gif", "x");
+        const QString chosen = folderWithAPageAndAPicture();
         const auto key = pictures ? keys::picFolder : keys::htmlFolder;
-        Settings::set("TARN2002", keys::secFolders, key, before);
-        QVERIFY(pictures ? bar->setPictureFolder(before) : bar->setHtmlFolder(before));
-        QPushButton* button = pictures ? bar->Command1 : bar->Command2;
-        button->setToolTip(before);
+        QPushButton* button = folderButtonShowing(pictures, before);
         QString start;
         DialogSeam::answerDialog([&](QDialog* d) {
             auto* picker = qobject_cast<FolderPickerDialog*>(d);
@@ -483,16 +499,10 @@ private slots:
         QFETCH(QString, damage);
         if (damage == "noread" && ::geteuid() == 0)
             QSKIP("root reads every folder");
-        const QString before = test::freshFolder(env, "before");
+        const QString before = folderWithAPageAndAPicture();
         const QString chosen = test::freshFolder(env, "chosen");
-        env.writeFile(before.mid(env.root().size()) + "a.htm", "x");
-        env.writeFile(before.mid(env.root().size()) + "a.gif", "x");
         const auto key = pictures ? keys::picFolder : keys::htmlFolder;
-        Settings::set("TARN2002", keys::secFolders, key, before);
-        (pictures ? workFolders().picFolder : workFolders().htmlFolder) = before;
-        QVERIFY(pictures ? bar->setPictureFolder(before) : bar->setHtmlFolder(before));
-        QPushButton* button = pictures ? bar->Command1 : bar->Command2;
-        button->setToolTip(before);
+        QPushButton* button = folderButtonShowing(pictures, before);
         DialogSeam::answerDialog([&](QDialog* d) {
             qobject_cast<FolderPickerDialog*>(d)->openFolder(withoutSlash(chosen));
             test::press(d, "cmdOK");
