@@ -1,6 +1,7 @@
 #include "platform/DesktopApps.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +18,9 @@ namespace tw {
 
 namespace {
 
+// Desktop entries and mimeapps.list are a few kilobytes.
+constexpr qint64 kMaxDesktopFileBytes = 1024 * 1024;
+
 using KeyValue = std::pair<QString, QString>;
 
 // The groups of a desktop-entry style file ("[Group]" then "Key=Value"
@@ -24,10 +28,10 @@ using KeyValue = std::pair<QString, QString>;
 std::vector<std::pair<QString, std::vector<KeyValue>>> readGroups(const QString& path)
 {
     std::vector<std::pair<QString, std::vector<KeyValue>>> groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDesktopFileBytes);
+    if (!bytes)
         return groups;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -1,10 +1,13 @@
 #include "platform/Settings.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <map>
 #include <set>
@@ -19,12 +22,41 @@ std::map<QString, std::unique_ptr<QSettings>>& cache()
     return files;
 }
 
+// Settings files are a few kilobytes.
+constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
+
+// Applications whose settings file is no plain file of a settings file's size
+// (a FIFO would block every read, a device never end): it is never touched,
+// and their settings live for the run only, from the defaults on.
+std::set<QString>& refusedApps()
+{
+    static std::set<QString> apps;
+    return apps;
+}
+
+QString scratchPath(const QString& app)
+{
+    static QTemporaryDir scratch;
+    return scratch.path() + QLatin1Char('/') + app + QStringLiteral(".ini");
+}
+
 QSettings& store(const QString& app)
 {
     auto& files = cache();
     auto it = files.find(app);
-    if (it == files.end())
-        it = files.emplace(app, std::make_unique<QSettings>(Settings::filePath(app), QSettings::IniFormat)).first;
+    if (it == files.end()) {
+        QString path = Settings::filePath(app);
+        const OpenedFile probe = RegularFile::open(path, kMaxSettingsFileBytes);
+        const FileRefusal refusal = probe.refusal;
+        if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge) {
+            refusedApps().insert(app);
+            path = scratchPath(app);
+            QFile::remove(path);
+        } else {
+            refusedApps().erase(app);
+        }
+        it = files.emplace(app, std::make_unique<QSettings>(path, QSettings::IniFormat)).first;
+    }
     return *it->second;
 }
 
@@ -141,6 +173,11 @@ bool Settings::sync(const QString& app, QString* error)
     QSettings& s = store(app);
     s.sync();
     pendingApps().erase(app);
+    if (refusedApps().count(app)) {
+        if (error)
+            *error = filePath(app) + QStringLiteral(": it is not a plain file of a settings file's size");
+        return false;
+    }
     if (s.status() == QSettings::NoError)
         return true;
     if (error) {

@@ -1,6 +1,10 @@
 #pragma once
 // Per-user settings by application name / section / key, as text values.
-// One INI file per application name under $XDG_CONFIG_HOME/Tarnwick/.
+// One INI file per application name under $XDG_CONFIG_HOME/Tarnwick/. A
+// file in its place that is no plain file of a settings file's size (a FIFO,
+// a device, a huge file) is never read or written: that application's
+// settings start from the defaults and last for the run, and sync() reports
+// them unsaved.
 #include "platform/Export.h"
 #include <QString>
 #include <QStringList>

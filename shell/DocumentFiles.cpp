@@ -13,6 +13,7 @@
 #include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
@@ -185,33 +186,31 @@ LineEnding firstLineEnding(QByteArrayView utf8)
 // first and keeps its text when that fails.
 std::optional<FileText> readFileText(const QString& path, QString* reason, bool streamed = true)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // A pipe, socket or device would block or never end.
+    OpenedFile opened = RegularFile::open(path, kMaxDocumentFileBytes);
+    switch (opened.refusal) {
+    case FileRefusal::None:
+        break;
+    case FileRefusal::Missing:
         *reason = QStringLiteral("It does not exist.");
         return std::nullopt;
-    }
-    if (info.isDir()) {
+    case FileRefusal::Folder:
         *reason = QStringLiteral("It is a folder, not a file.");
         return std::nullopt;
-    }
-    // A pipe, socket or device would block or never end.
-    if (!info.isFile()) {
+    case FileRefusal::NotPlain:
         *reason = QStringLiteral("It is not a plain file.");
         return std::nullopt;
-    }
-    if (info.size() > kMaxDocumentFileBytes) {
+    case FileRefusal::TooLarge:
         *reason = tooLargeReason();
         return std::nullopt;
-    }
-
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        *reason = file->errorString();
+    case FileRefusal::Unreadable:
+        *reason = opened.reason;
         return std::nullopt;
     }
+    std::unique_ptr<QFile> file = std::move(opened.file);
     FileText result;
     result.stamp = fileStamp(file->handle());
-    if (streamed && info.size() > kReadChunk) {
+    if (streamed && opened.size > kReadChunk) {
         // The first piece tells whether the file starts as UTF-8 (a UTF-16
         // BOM never is); if so the rest is read into the editor.
         result.bytes = file->read(kReadChunk);

@@ -1,6 +1,7 @@
 #include "shell/EditVerb.h"
 
 #include "model/ProgramFacts.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace tw {
+
+namespace {
+// A desktop entry is a few lines.
+constexpr qint64 kMaxEditVerbBytes = 1024 * 1024;
+} // namespace
 
 QString editVerbFile()
 {
@@ -49,10 +55,8 @@ void registerEditVerb()
 
     const QString path = editVerbFile();
     QStringList lines;
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly | QIODevice::Text))
-        lines = QString::fromUtf8(old.readAll()).split(QLatin1Char('\n'));
-    old.close();
+    if (const auto old = RegularFile::read(path, kMaxEditVerbBytes))
+        lines = QString::fromUtf8(*old).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
 

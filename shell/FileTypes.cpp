@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -103,17 +104,12 @@ FileTypesStatus loadFileTypes(const QString& path)
         return FileTypesStatus::Missing;
     }
 
-    QFile file(path);
-    QByteArray bytes;
-    bool readOk = file.open(QIODevice::ReadOnly);
-    if (readOk) {
-        bytes = file.read(kMaxFileSize + 1);
-        readOk = file.error() == QFileDevice::NoError && bytes.size() <= kMaxFileSize;
-    }
-    if (!readOk) {
+    const std::optional<QByteArray> read = RegularFile::read(path, kMaxFileSize);
+    if (!read) {
         useDefaults();
         return FileTypesStatus::Damaged;
     }
+    const QByteArray& bytes = *read;
 
     // What the options dialog writes when the user removed every file type.
     if (bytes.isEmpty()) {

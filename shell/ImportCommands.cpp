@@ -6,6 +6,7 @@
 #include "editor/SourceView.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 #include "shell/ComponentCreation.h"
 #include "components/common/ImportClient.h"
@@ -20,8 +21,6 @@
 #include "shell/Startup.h"
 #include "model/TagCase.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <optional>
 
 namespace tw {
@@ -52,14 +51,12 @@ std::optional<std::pair<QString, QString>> pickSource(const QString& title, cons
 
     // Only a plain file of a size a document can hold is read: a pipe or a
     // device would never end.
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || info.size() > kMaxDocumentFileBytes || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDocumentFileBytes);
+    if (!bytes) {
         DialogSeam::message(QStringLiteral("Can't open file: ") + path, MsgButtons::Ok);
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(kMaxDocumentFileBytes);
-    return std::make_pair(path, TextCodec::decode(bytes).text);
+    return std::make_pair(path, TextCodec::decode(*bytes).text);
 }
 
 // The imported text goes in as the new document's whole text, in its line

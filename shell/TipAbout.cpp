@@ -11,6 +11,7 @@
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@ namespace {
 constexpr int kTipHelpPage = 165;
 constexpr int kAboutHelpPage = 110;
 constexpr int kTipTwipsPerPixel = 15;
+constexpr qint64 kMaxTipFileBytes = 4 * 1024 * 1024;
 
 QString helpCaption(int page)
 {
@@ -160,13 +162,10 @@ TipDialog::TipDialog(QWidget* owner)
 
 bool TipDialog::LoadTips(const QString& fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+    const std::optional<QByteArray> bytes = RegularFile::read(fileName, kMaxTipFileBytes);
+    if (!bytes)
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_tips += readTipLines(file.readAll());
-    file.close();
+    m_tips += readTipLines(*bytes);
     showRandomTip();
     return true;
 }

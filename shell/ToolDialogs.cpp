@@ -6,6 +6,7 @@
 #include "tools/ConfigBrowsersDialog.h"
 #include "tools/ModifyCustomDialog.h"
 #include "tools/FileNameCase.h"
+#include "tools/SideBar.h"
 
 #include <QHash>
 
@@ -65,7 +66,12 @@ void registerProgramToolDialogs()
     registerToolDialog(QStringLiteral("frmConfigBrowsers"), [](QWidget* owner) { showConfigBrowsers(owner); });
     registerToolDialog(QStringLiteral("frmModifyCustom"), [](QWidget* owner) { showModifyCustom(owner); });
     registerToolDialog(QStringLiteral("frmBrowser"), [](QWidget* owner) { showBrowserWindow(browserURL(), owner); });
-    registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) { showFileNameCase(owner); });
+    registerToolDialog(QStringLiteral("frmFileNameCase"), [](QWidget* owner) {
+        showFileNameCase(owner, [](const QString& folder) {
+            if (SideBar* bar = SideBar::instance())
+                bar->filesChangedIn(folder);
+        });
+    });
 }
 
 } // namespace tw

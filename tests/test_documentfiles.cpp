@@ -311,6 +311,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder") << "folder" << Road::ByPath << "It is a folder, not a file.";
         QTest::newRow("pipe") << "pipe" << Road::ByPath << "It is not a plain file.";
+        QTest::newRow("device") << "device" << Road::ByPath << "It is not a plain file.";
         QTest::newRow("no permission") << "noread" << Road::ByPath << "Permission denied";
         QTest::newRow("read error") << "ioerror" << Road::ByPath << "Input/output error";
         QTest::newRow("200 MB") << "huge" << Road::ByPath << "It is larger than the 128 MB a document can hold.";
@@ -333,6 +334,8 @@ private slots:
                 QSKIP("root reads every file");
             write("file.htm", "secret");
             QFile::setPermissions(path, QFile::WriteOwner);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", path));
         } else if (kind == "ioerror") {
             path = "/proc/self/mem"; // a plain file whose first page cannot be read
         } else if (kind == "huge") {

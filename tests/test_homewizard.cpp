@@ -3,6 +3,7 @@
 // template, bad templates, the confirming Cancel, the components it calls,
 // and the templates the program ships.
 #include "tests/support/BuilderFixture.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/SeamEvents.h"
 
 #include "model/FileTypeList.h"
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
+#include <optional>
 
 using namespace tw;
 using tw::test::control;
@@ -264,12 +266,15 @@ private slots:
         QTest::newRow("deleted") << "deleted";
         QTest::newRow("folder") << "folder";
         QTest::newRow("over 16 MiB") << "big";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device") << "device";
     }
     void unreadableTemplateOnClickKeepsTheHeader()
     {
         QFETCH(QString, damage);
         writeTemplate("good.tpl", headed("Good title          ", "Author           ", "Notes                   "));
         writeTemplate("zbad.tpl", "x");
+        std::optional<test::FifoTrap> fifo;
         QString labels;
         bool next = false;
         open([&](QDialog* d) {
@@ -279,6 +284,10 @@ private slots:
                 QDir().mkpath(templatePath("zbad.tpl"));
             if (damage == "big")
                 writeTemplate("zbad.tpl", QByteArray(16 * 1024 * 1024 + 1, 'x'));
+            if (damage == "fifo")
+                fifo.emplace(templatePath("zbad.tpl"));
+            if (damage == "device")
+                QFile::link("/dev/zero", templatePath("zbad.tpl"));
             chooseTemplate(d, "zbad.tpl");
             labels = header(d);
             next = control<QPushButton>(d, "Command26")->isEnabled();
@@ -288,6 +297,7 @@ private slots:
         QCOMPARE(labels, QString("Good title          |Author           |Notes                   "));
         QVERIFY(next);
         QVERIFY(!Busy::isBusy());
+        QVERIFY2(!fifo || !fifo->sprung(), "blocked on the FIFO");
     }
 
     void stagesWalkBothWaysKeepingEveryEntry()

@@ -2,6 +2,7 @@
 // dialog seam, the tag it makes, the picture it shows from good and bad
 // files, its picture folder and settings, and the components it calls.
 #include "tests/support/BuilderFixture.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/SeamEvents.h"
 
 #include "platform/AppPaths.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtEndian>
+#include <optional>
 
 using namespace tw;
 using tw::test::control;
@@ -326,12 +328,18 @@ private slots:
         QTest::newRow("text named .png") << "@text.png" << "kept";
         QTest::newRow("header claims 100000 x 100000") << "@huge.png" << "kept";
         QTest::newRow("web address") << "http://example.org/a.png" << "kept";
+        QTest::newRow("FIFO") << "@pipe.png" << "kept";
+        QTest::newRow("device") << "/dev/zero" << "kept";
     }
     void refreshShowsThePictureOrKeepsIt()
     {
         QFETCH(QString, src);
         QFETCH(QString, after);
         src.replace("@", pics);
+        // A FIFO would block the program until something wrote to it.
+        std::optional<test::FifoTrap> fifo;
+        if (src.endsWith("pipe.png"))
+            fifo.emplace(src);
         QImage before, picture;
         open([&](QDialog* d) {
             type(d, "Text8", pics + "red.png");
@@ -351,6 +359,7 @@ private slots:
             QVERIFY(picture.isNull());
         QVERIFY(messages().isEmpty());
         QVERIFY(!Busy::isBusy());
+        QVERIFY2(!fifo || !fifo->sprung(), "blocked on the FIFO");
     }
 
     void emptyingTheAddressClearsTheDisplayAtOnce()
@@ -404,6 +413,26 @@ private slots:
         QVERIFY(args.at(1).startsWith("All Picture Types|*.gif;*.bmp;"));
         QCOMPARE(args.at(2), AppPaths::homePath()); // the folder given is gone
         QCOMPARE(args.last(), QString("7172"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // "Browse" to a FIFO: its link is put in and the display stays empty at once.
+    void browsingToAFifoReturnsAtOnce()
+    {
+        const test::FifoTrap fifo(pics + "chosen pipe.png");
+        useComponents({"TWcomdlg"});
+        scriptFileChoice(fifo.path());
+        QString field;
+        bool nothingShown = false;
+        open([&](QDialog* d) {
+            press(d, "Command5");
+            field = textOf(d, "Text8");
+            nothingShown = shown(d).isNull();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY2(!fifo.sprung(), "blocked on the FIFO");
+        QCOMPARE(field, pics + "chosen%20pipe.png");
+        QVERIFY(nothingShown);
         QVERIFY(messages().isEmpty());
     }
 

@@ -2,6 +2,7 @@
 // tags it writes, the opening of files, the open-documents list and its
 // menu, its Folder buttons.
 #include "tests/support/DialogControls.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/ShellRun.h"
@@ -32,6 +33,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
+
+#include <unistd.h>
 
 using namespace tw;
 using tw::test::messages;
@@ -85,6 +88,27 @@ class TestSideBar : public QObject {
             o.addFile = false;
         });
         optionsStore().setCapitalTags(capital);
+    }
+
+    QString folderWithAPageAndAPicture()
+    {
+        const QString folder = test::freshFolder(env, "chosen");
+        env.writeFile(folder.mid(env.root().size()) + "a.htm", "x");
+        env.writeFile(folder.mid(env.root().size()) + "a.gif", "x");
+        return folder;
+    }
+
+    // The list's Folder button, with the list, the setting, the run's folder
+    // and the tooltip showing the folder.
+    QPushButton* folderButtonShowing(bool pictures, const QString& folder)
+    {
+        Settings::set("TARN2002", keys::secFolders, pictures ? keys::picFolder : keys::htmlFolder, folder);
+        (pictures ? workFolders().picFolder : workFolders().htmlFolder) = folder;
+        if (!(pictures ? bar->setPictureFolder(folder) : bar->setHtmlFolder(folder)))
+            qFatal("the list cannot show %s", qPrintable(folder));
+        QPushButton* button = pictures ? bar->Command1 : bar->Command2;
+        button->setToolTip(folder);
+        return button;
     }
 
     QString documentText() { return activeDocument() ? activeDocument()->txtTextNew->text() : QString(); }
@@ -338,6 +362,26 @@ private slots:
         QCOMPARE(bar->pictureTagText("bad.gif"), "<img src=\"" + folder + "bad.gif\">");
     }
 
+    // A listed picture replaced by a FIFO or a device previews nothing, at
+    // once: the program never waits on it. (The list itself shows only plain
+    // files.)
+    void specialFilesPreviewNothing()
+    {
+        const QString folder = test::freshFolder(env, "special");
+        writePicture(folder + "pipe.gif", 10, 10, "PNG");
+        writePicture(folder + "zero.gif", 10, 10, "PNG");
+        QVERIFY(bar->setPictureFolder(folder));
+        const test::FifoTrap fifo(folder + "pipe.gif");
+        QVERIFY(QFile::remove(folder + "zero.gif") && QFile::link("/dev/zero", folder + "zero.gif"));
+        for (const char* name : {"pipe.gif", "zero.gif"}) {
+            bar->pictureClicked(entry(bar->PicFile1, name));
+            QCOMPARE(bar->picfile->text(), QString(name));
+            QCOMPARE(bar->picwidth->text(), QString("0"));
+            QVERIFY(bar->previewpic->isHidden());
+        }
+        QVERIFY2(!fifo.sprung(), "blocked on the FIFO");
+    }
+
     void largeJpegDecodedSmall()
     {
         const QString folder = test::freshFolder(env, "jpeg");
@@ -413,14 +457,9 @@ private slots:
         QFETCH(bool, pictures);
         QFETCH(bool, ok);
         const QString before = test::freshFolder(env, "before");
-        const QString chosen = test::freshFolder(env, "chosen");
-        env.writeFile(chosen.mid(env.root().size()) + "a.htm", "x");
-        env.writeFile(chosen.mid(env.root().size()) + "a.gif", "x");
+        const QString chosen = folderWithAPageAndAPicture();
         const auto key = pictures ? keys::picFolder : keys::htmlFolder;
-        Settings::set("TARN2002", keys::secFolders, key, before);
-        QVERIFY(pictures ? bar->setPictureFolder(before) : bar->setHtmlFolder(before));
-        QPushButton* button = pictures ? bar->Command1 : bar->Command2;
-        button->setToolTip(before);
+        QPushButton* button = folderButtonShowing(pictures, before);
         QString start;
         DialogSeam::answerDialog([&](QDialog* d) {
             auto* picker = qobject_cast<FolderPickerDialog*>(d);
@@ -439,6 +478,83 @@ private slots:
         QCOMPARE(list->count(), ok ? 1 : 0);
         if (ok)
             QCOMPARE(pictures ? workFolders().picFolder : workFolders().htmlFolder, chosen);
+    }
+
+    // A chosen folder the list cannot read is refused with a message: the
+    // folder, its setting, the run's folder and the tooltip stay with the
+    // list. (Root reads every folder: the permission case runs only for
+    // other users; a folder gone by the time it is read is refused for all.)
+    void unreadableFolderRefused_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("HTML, gone") << false << "gone";
+        QTest::newRow("pictures, gone") << true << "gone";
+        QTest::newRow("HTML, no permission") << false << "noread";
+        QTest::newRow("pictures, no permission") << true << "noread";
+    }
+    void unreadableFolderRefused()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(QString, damage);
+        if (damage == "noread" && ::geteuid() == 0)
+            QSKIP("root reads every folder");
+        const QString before = folderWithAPageAndAPicture();
+        const QString chosen = test::freshFolder(env, "chosen");
+        const auto key = pictures ? keys::picFolder : keys::htmlFolder;
+        QPushButton* button = folderButtonShowing(pictures, before);
+        DialogSeam::answerDialog([&](QDialog* d) {
+            qobject_cast<FolderPickerDialog*>(d)->openFolder(withoutSlash(chosen));
+            test::press(d, "cmdOK");
+            if (damage == "gone")
+                QDir(chosen).removeRecursively();
+            else
+                QFile::setPermissions(chosen, QFile::WriteOwner);
+            return d->result();
+        });
+        DialogSeam::clearEvents();
+        button->click();
+        QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(messages(), QStringList{"Can't read folder: " + chosen});
+        QCOMPARE(Settings::get("TARN2002", keys::secFolders, key), before);
+        QCOMPARE(button->toolTip(), before);
+        QCOMPARE(pictures ? bar->pictureFolder() : bar->htmlFolder(), before);
+        QCOMPARE(pictures ? workFolders().picFolder : workFolders().htmlFolder, before);
+        QCOMPARE(entries(pictures ? bar->PicFile1 : bar->HTMLFile1), QStringList{pictures ? "a.gif" : "a.htm"});
+        // Links are still written from the folder the list shows.
+        QVERIFY(pictures ? bar->pictureTagText("a.gif").contains(before + "a.gif")
+                         : bar->htmlLinkText("a.htm").contains(before + "a.htm"));
+    }
+
+    // Files the file-name case tool renames show under their new names at
+    // once, in both lists showing the folder, and open by double-click.
+    void renamesByTheProgramShowInTheLists()
+    {
+        const QString folder = test::freshFolder(env, "renamed");
+        env.writeFile(folder.mid(env.root().size()) + "About.Html", "<p>about</p>");
+        env.writeFile(folder.mid(env.root().size()) + "Logo.GIF", "x");
+        QVERIFY(bar->setHtmlFolder(folder));
+        QVERIFY(bar->setPictureFolder(folder));
+        workFolders().htmlFolder = folder;
+        QStringList htmlWhileOpen;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* list = test::control<QListWidget>(d, "List1");
+            for (int i = 0; i < list->count(); ++i)
+                list->item(i)->setCheckState(Qt::Checked);
+            DialogSeam::answerMessage(MsgYes);
+            test::press(d, "Command");
+            htmlWhileOpen = entries(bar->HTMLFile1);
+            test::press(d, "cmdClose");
+            return d->result();
+        });
+        shell->runmacro("FILENAMECASE");
+        QCOMPARE(htmlWhileOpen, QStringList{"about.html"});
+        QCOMPARE(entries(bar->HTMLFile1), QStringList{"about.html"});
+        QCOMPARE(entries(bar->PicFile1), QStringList{"logo.gif"});
+        DialogSeam::clearEvents();
+        bar->htmlDoubleClicked(entry(bar->HTMLFile1, "about.html"));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(activeDocument()->caption(), folder + "about.html");
     }
 
     // ---- open documents --------------------------------------------------

@@ -285,6 +285,7 @@ void FileNameCaseDialog::convertCase()
     setFlood(0, QStringLiteral("0%"));
     QStringList failures;
     int n = 0;
+    int renamed = 0;
     for (int i = 0; i < List1->count(); ++i) {
         const QListWidgetItem* item = List1->item(i);
         if (item->checkState() != Qt::Checked)
@@ -297,9 +298,13 @@ void FileNameCaseDialog::convertCase()
         const QString reason = renameInFolder(m_folder, from, to);
         if (!reason.isEmpty())
             failures << QStringLiteral("`%1` to `%2`: %3").arg(from, to, reason);
+        else if (to != from)
+            ++renamed;
     }
     setFlood(0, kIdleCaption);
     rescan();
+    if (renamed > 0)
+        emit filesRenamed(m_folder);
     if (!failures.isEmpty())
         DialogSeam::message(QStringLiteral("These files were not renamed:\r\n\r\n") + failures.join(QStringLiteral("\r\n")),
                             MsgButtons::Ok, MsgIcon::Warning, QString(), this);
@@ -325,9 +330,11 @@ void FileNameCaseDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void showFileNameCase(QWidget* owner)
+void showFileNameCase(QWidget* owner, std::function<void(const QString& folder)> renamed)
 {
     FileNameCaseDialog dialog(owner ? owner : editorHost().mainWindow());
+    if (renamed)
+        QObject::connect(&dialog, &FileNameCaseDialog::filesRenamed, &dialog, renamed);
     DialogSeam::exec(&dialog);
 }
 

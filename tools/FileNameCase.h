@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -58,6 +59,10 @@ public:
     void changeFolder();
     void convertCase();
 
+signals:
+    // Files of the folder were renamed (emitted once per conversion).
+    void filesRenamed(const QString& folder);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,7 +75,8 @@ private:
     QString m_folder;
 };
 
-// Shows the tool modally through the dialog seam.
-void showFileNameCase(QWidget* owner = nullptr);
+// Shows the tool modally through the dialog seam; `renamed` hears of each
+// conversion that renamed files, so that lists of that folder can follow.
+void showFileNameCase(QWidget* owner = nullptr, std::function<void(const QString& folder)> renamed = {});
 
 } // namespace tw

@@ -7,7 +7,9 @@
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
 #include "model/TagCase.h"
+#include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "tools/FolderPicker.h"
@@ -38,6 +40,8 @@ namespace {
 
 // A picture that would need more than this to decode is not previewed.
 constexpr int kPreviewAllocationMiB = 128;
+// A picture file larger than its decoded pixels could be is no picture to preview.
+constexpr qint64 kPreviewFileBytes = qint64(kPreviewAllocationMiB) * 1024 * 1024;
 
 QPointer<SideBar>& current()
 {
@@ -160,7 +164,10 @@ QRect previewPlacement(QSize natural, int square)
 PicturePreview readPicturePreview(const QString& path, qreal scale)
 {
     PicturePreview preview;
-    QImageReader reader(path);
+    const OpenedFile opened = RegularFile::open(path, kPreviewFileBytes);
+    if (!opened)
+        return preview;
+    QImageReader reader(opened.file.get());
     reader.setAllocationLimit(kPreviewAllocationMiB);
     const QSize natural = reader.size();
     if (!natural.isValid() || natural.isEmpty())
@@ -387,6 +394,17 @@ void SideBar::refreshPictures()
     fill(PicFile1, m_picFolder, kPictureListPattern);
 }
 
+void SideBar::filesChangedIn(const QString& folder)
+{
+    const QString changed = longPathName(folder);
+    if (changed.isEmpty())
+        return;
+    if (longPathName(m_htmlFolder) == changed)
+        refreshHtml();
+    if (longPathName(m_picFolder) == changed)
+        refreshPictures();
+}
+
 QString SideBar::htmlLinkText(const QString& fileName) const
 {
     return tagCase(QStringLiteral("<A href=\"")) + linkFor(m_htmlFolder + fileName) + QLatin1Char('"')
@@ -509,11 +527,14 @@ void SideBar::chooseFolder(bool pictures)
     const QString chosen = browseForFolder(folderWithSlash(pictures ? m_picFolder : m_htmlFolder), window());
     if (chosen == kFolderCancel)
         return;
+    // A folder the list cannot show (gone, or no permission) is refused: the
+    // folder, its setting, the tooltip and the links' base stay with the list.
+    if (!(pictures ? setPictureFolder(chosen) : setHtmlFolder(chosen))) {
+        DialogSeam::message(QStringLiteral("Can't read folder: ") + chosen, MsgButtons::Ok, MsgIcon::None, QString(),
+                            this);
+        return;
+    }
     (pictures ? workFolders().picFolder : workFolders().htmlFolder) = chosen;
-    if (pictures)
-        setPictureFolder(chosen);
-    else
-        setHtmlFolder(chosen);
     Settings::set(programFacts().strREGENTRY, keys::secFolders, pictures ? keys::picFolder : keys::htmlFolder, chosen);
     (pictures ? Command1 : Command2)->setToolTip(chosen);
     refocusEditor();

@@ -109,6 +109,9 @@ public:
     // Read the folder again.
     void refreshHtml();
     void refreshPictures();
+    // The program changed files of the folder (renamed them): the lists that
+    // show it are read again.
+    void filesChangedIn(const QString& folder);
 
     // The text a drag of the HTML file carries.
     QString htmlLinkText(const QString& fileName) const;

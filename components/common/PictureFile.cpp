@@ -1,5 +1,7 @@
 #include "components/common/PictureFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -22,18 +24,18 @@ QSize probeSize(QIODevice* device)
 
 QSize probeSize(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OpenedFile opened = RegularFile::open(path, kMaxFileBytes);
+    if (!opened)
         return {};
-    return probeSize(&file);
+    return probeSize(opened.file.get());
 }
 
 QImage readForDisplay(const QString& path, const QSize& size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OpenedFile opened = RegularFile::open(path, kMaxFileBytes);
+    if (!opened)
         return {};
-    QImageReader reader(&file);
+    QImageReader reader(opened.file.get());
     prepare(reader);
     const QSize full = reader.size();
     // Decoding reads every pixel even when it scales as it goes: a picture too

@@ -18,6 +18,7 @@
 #include "shell/commandbars/CommandBarControl.h"
 
 #include "platform/ScreenArea.h"
+#include "platform/RegularFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -110,6 +111,7 @@ struct BandRecord {
 // 16-bit coordinates) are damage, not a layout.
 constexpr int kMaxTwips = 32767 * kTwipsPerPixel;
 constexpr int kMaxCount = 1000; // toolbar rows, palette columns
+constexpr qint64 kMaxLayoutFileBytes = 16 * 1024 * 1024;
 
 // Reads a record's fields in order. A value that does not read, or lies out
 // of its range, is noted as damage and takes its default or nearest value.
@@ -458,13 +460,18 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
 
 bool CommandBarControl::loadLayout(const QString& path, QString* error, QStringList* damage)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileRefusal refusal = FileRefusal::None;
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxLayoutFileBytes, &refusal, &reason);
+    if (!bytes) {
         if (error)
-            *error = file.errorString();
+            *error = !reason.isEmpty()                     ? reason
+                     : refusal == FileRefusal::Missing     ? QStringLiteral("No such file or directory")
+                     : refusal == FileRefusal::TooLarge    ? QStringLiteral("It is too large for a layout.")
+                                                           : QStringLiteral("It is not a plain file.");
         return false;
     }
-    return setLayoutText(file.readAll(), error, damage);
+    return setLayoutText(*bytes, error, damage);
 }
 
 } // namespace tw

@@ -1,6 +1,7 @@
 #include "shell/commandbars/LayoutFiles.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <limits>
 
 namespace tw {
 
@@ -35,7 +37,9 @@ void keepDamagedLayout(const QStringList& damage)
 {
     const QString backup = damagedLayoutBackupPath();
     QFile::remove(backup);
-    const bool kept = QFile::copy(customLayoutPath(), backup);
+    // A FIFO or a device in its place is not copied: reading it would block or never end.
+    const bool kept = RegularFile::isReadable(customLayoutPath(), std::numeric_limits<qint64>::max())
+                      && QFile::copy(customLayoutPath(), backup);
     qWarning("%s is damaged (%s); %s", qPrintable(customLayoutPath()), qPrintable(damage.join(QLatin1String("; "))),
              kept ? qPrintable(QStringLiteral("kept as ") + backup) : "no copy could be kept");
 }

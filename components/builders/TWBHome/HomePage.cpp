@@ -1,10 +1,9 @@
 #include "HomePage.h"
 
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <array>
 
@@ -40,17 +39,10 @@ const std::array<QLatin1StringView, Slots> kPlaceholders = {
 
 std::optional<QString> readTemplate(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxTemplateBytes)
+    const std::optional<QByteArray> bytes = tw::RegularFile::read(path, kMaxTemplateBytes);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Read no further than the limit, should the file grow meanwhile.
-    const QByteArray bytes = file.read(kMaxTemplateBytes + 1);
-    if (bytes.size() > kMaxTemplateBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return tw::TextCodec::convertLineEndings(tw::TextCodec::decode(bytes).text, tw::LineEnding::CrLf);
+    return tw::TextCodec::convertLineEndings(tw::TextCodec::decode(*bytes).text, tw::LineEnding::CrLf);
 }
 
 Header templateHeader(const QString& text)

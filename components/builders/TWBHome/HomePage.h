@@ -11,7 +11,8 @@ namespace homepage {
 constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
 // The template's text, decoded as documents are, every line break CR LF;
-// nothing when it cannot be read (missing, a folder, unreadable, too big).
+// nothing when it cannot be read (missing, a folder, a FIFO or device,
+// unreadable, too big).
 std::optional<QString> readTemplate(const QString& path);
 
 struct Header {

@@ -1,6 +1,7 @@
 #include "HelpIndex.h"
 
 #include "platform/TextCodec.h"
+#include "platform/RegularFile.h"
 
 #include <QCollator>
 #include <QDir>
@@ -10,6 +11,10 @@
 #include <algorithm>
 
 namespace helpindex {
+
+namespace {
+constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
+}
 
 QStringList pageFiles(const QString& folder)
 {
@@ -26,10 +31,10 @@ QStringList pageFiles(const QString& folder)
 
 QStringList readLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = tw::RegularFile::read(path, kMaxPageBytes);
+    if (!bytes)
         return {};
-    const QString text = tw::TextCodec::decode(file.readAll()).text;
+    const QString text = tw::TextCodec::decode(*bytes).text;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineBreak);
     // A final line break ends the last line; it does not start another.

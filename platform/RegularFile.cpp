@@ -1,0 +1,136 @@
+#include "platform/RegularFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tw {
+
+OpenedFile::OpenedFile() = default;
+OpenedFile::OpenedFile(OpenedFile&&) noexcept = default;
+OpenedFile& OpenedFile::operator=(OpenedFile&&) noexcept = default;
+OpenedFile::~OpenedFile() = default;
+
+namespace {
+
+constexpr qint64 kPiece = 64 * 1024;
+
+FileRefusal refusalOf(const struct stat& st, qint64 maxBytes)
+{
+    if (S_ISDIR(st.st_mode))
+        return FileRefusal::Folder;
+    if (!S_ISREG(st.st_mode))
+        return FileRefusal::NotPlain;
+    if (st.st_size > maxBytes)
+        return FileRefusal::TooLarge;
+    return FileRefusal::None;
+}
+
+OpenedFile refused(FileRefusal refusal, const QString& reason = QString())
+{
+    OpenedFile result;
+    result.refusal = refusal;
+    result.reason = reason;
+    return result;
+}
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+} // namespace
+
+OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return refused(FileRefusal::Missing);
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at first, so that a device is not even opened (opening some has
+    // effects of its own).
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR ? refused(FileRefusal::Missing)
+                                                   : refused(FileRefusal::Unreadable, errnoText(error));
+    }
+    if (const FileRefusal refusal = refusalOf(st, maxBytes); refusal != FileRefusal::None)
+        return refused(refusal);
+
+    // Opened without blocking and checked again on the descriptor: the path
+    // may name something else by now.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR ? refused(FileRefusal::Missing)
+                                                   : refused(FileRefusal::Unreadable, errnoText(error));
+    }
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refused(FileRefusal::Unreadable, errnoText(error));
+    }
+    if (const FileRefusal refusal = refusalOf(st, maxBytes); refusal != FileRefusal::None) {
+        ::close(fd);
+        return refused(refusal);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(FileRefusal::Unreadable, file->errorString());
+    }
+    OpenedFile result;
+    result.file = std::move(file);
+    result.size = qint64(st.st_size);
+    return result;
+}
+
+std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, FileRefusal* refusal,
+                                             QString* reason)
+{
+    auto answer = [refusal, reason](FileRefusal why, const QString& text = QString()) {
+        if (refusal)
+            *refusal = why;
+        if (reason)
+            *reason = text;
+    };
+    OpenedFile opened = open(path, maxBytes);
+    if (!opened) {
+        answer(opened.refusal, opened.reason);
+        return std::nullopt;
+    }
+    // Read as far as one byte past the bound, which tells a file that grew
+    // meanwhile; a file that tells no size (some system files) is read on in
+    // pieces.
+    QFile& file = *opened.file;
+    QByteArray bytes = file.read(std::min(opened.size, maxBytes) + 1);
+    while (file.error() == QFileDevice::NoError && bytes.size() <= maxBytes) {
+        const QByteArray more = file.read(std::min<qint64>(kPiece, maxBytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        answer(FileRefusal::Unreadable, file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        answer(FileRefusal::TooLarge);
+        return std::nullopt;
+    }
+    answer(FileRefusal::None);
+    return bytes;
+}
+
+bool RegularFile::isReadable(const QString& path, qint64 maxBytes)
+{
+    return bool(open(path, maxBytes));
+}
+
+} // namespace tw

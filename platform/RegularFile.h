@@ -1,0 +1,61 @@
+#pragma once
+// Reading a file whose path the user gave, or that sits where the user can put
+// anything.
+//
+// Only a regular file of at most the caller's size is opened or read. A FIFO,
+// socket or device is never read (a FIFO would block the program until
+// something writes to it, a device may never end), and a file over the bound
+// (a huge or sparse one) is refused before any byte of it is read. The kind is
+// checked on the open descriptor itself, which is opened without blocking, so
+// a file swapped for a FIFO between a check and the open cannot block either.
+// Reading stops at the bound, should the file grow while it is read.
+#include "platform/Export.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QFile;
+
+namespace tw {
+
+enum class FileRefusal {
+    None,
+    Missing,    // no such file (or a path through something that is no folder)
+    Folder,     // a folder, not a file
+    NotPlain,   // a FIFO, socket or device
+    TooLarge,   // over the caller's bound
+    Unreadable, // no permission, or a read error
+};
+
+struct TW_PLATFORM_EXPORT OpenedFile {
+    // Open for reading at its start; null when refused.
+    std::unique_ptr<QFile> file;
+    qint64 size = 0;
+    FileRefusal refusal = FileRefusal::None;
+    // The system's reason for an unreadable file (empty otherwise).
+    QString reason;
+
+    OpenedFile();
+    OpenedFile(OpenedFile&&) noexcept;
+    OpenedFile& operator=(OpenedFile&&) noexcept;
+    ~OpenedFile();
+    explicit operator bool() const { return file != nullptr; }
+};
+
+class TW_PLATFORM_EXPORT RegularFile {
+public:
+    // Opens the file when it is a regular file of at most maxBytes.
+    static OpenedFile open(const QString& path, qint64 maxBytes);
+    // The whole file when it is a regular file of at most maxBytes, and stays
+    // within that bound while it is read; else why not, and for an unreadable
+    // file the system's reason.
+    static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, FileRefusal* refusal = nullptr,
+                                          QString* reason = nullptr);
+    // Whether open() would take the file now (for a check before handing the
+    // path to something that reads it by name).
+    static bool isReadable(const QString& path, qint64 maxBytes);
+};
+
+} // namespace tw
