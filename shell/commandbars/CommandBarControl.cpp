@@ -1150,7 +1150,7 @@ void CommandBarControl::clear()
 
 bool CommandBarControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Resize && !m_reflowPending) {
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Show) && !m_reflowPending) {
         m_reflowPending = true;
         QTimer::singleShot(0, this, [this] { reflowToolbars(); });
     }
