@@ -64,6 +64,14 @@ class TestTextFit : public QObject {
         }
     }
 
+    // The toolbox as F7 opens it over a document.
+    QDockWidget* openToolbox()
+    {
+        documentWith(QStringLiteral("<p>text</p>"));
+        shell->dispatcher()->runmacro(QStringLiteral("TOOLBOX|ON"));
+        return shell->mainWindow()->bars()->band(QStringLiteral("Toolbox"))->dockWidget();
+    }
+
     DocumentWindow* documentWith(const QString& text)
     {
         DocumentWindow* w = newDocumentWindow();
@@ -185,9 +193,7 @@ private slots:
     // front, every tab's caption whole, each tab's texts shown.
     void toolboxShowsItsTabsWhole()
     {
-        documentWith(QStringLiteral("<p>text</p>"));
-        shell->dispatcher()->runmacro(QStringLiteral("TOOLBOX|ON"));
-        QDockWidget* dock = shell->mainWindow()->bars()->band(QStringLiteral("Toolbox"))->dockWidget();
+        QDockWidget* dock = openToolbox();
         QTRY_VERIFY(dock->isVisible());
         auto* tabs = dock->findChild<QTabWidget*>(QStringLiteral("Toolbox_tabs"));
         QVERIFY(tabs);
@@ -229,9 +235,7 @@ private slots:
     void toolboxValueBoxesHaveRoom()
     {
         QFETCH(QString, tag);
-        documentWith(QStringLiteral("<p>text</p>"));
-        shell->dispatcher()->runmacro(QStringLiteral("TOOLBOX|ON"));
-        QDockWidget* dock = shell->mainWindow()->bars()->band(QStringLiteral("Toolbox"))->dockWidget();
+        QDockWidget* dock = openToolbox();
         QTRY_VERIFY(dock->isVisible());
         auto* palette = dock->findChild<TagPalette*>();
         QVERIFY(palette);
