@@ -976,16 +976,17 @@ void CommandBarControl::placeBars()
 
 void CommandBarControl::flowToolbars()
 {
-    flowRows();
+    flowRows(false);
     placeBars();
 }
 
-bool CommandBarControl::flowRows()
+bool CommandBarControl::flowRows(bool keepBreaks)
 {
     constexpr int kBarGap = 12;
     const int width = m_window->width() - kBarGap;
     int row = 0;
     int used = 0;
+    int lastRow = -1; // the row the previous shown bar stood in before
     bool changed = false;
     std::vector<CommandBand*> hidden;
     for (CommandBand* b : m_bands) {
@@ -1003,30 +1004,35 @@ bool CommandBarControl::flowRows()
         bar->layout()->invalidate();
         // The window puts a little room between bars of one row.
         const int need = bar->sizeHint().width() + (used > 0 ? kBarGap : 0);
-        if (used > 0 && used + need > width) {
+        const bool ownRow = keepBreaks && lastRow >= 0 && b->m_row != lastRow;
+        if (used > 0 && (used + need > width || ownRow)) {
             ++row;
             used = 0;
         }
+        lastRow = b->m_row;
         changed |= b->m_row != row;
         b->m_row = row;
         used += need;
     }
-    for (CommandBand* b : hidden)
-        b->m_row = row;
+    if (!keepBreaks)
+        for (CommandBand* b : hidden)
+            b->m_row = row;
     return changed;
 }
 
 // The top toolbars follow the window's width: in their order, as many to a
 // row as fit, so that a wide window shows them in few rows and a narrow one
-// hides no tool behind a row's end.
+// hides no tool behind a row's end. When the window is first shown the
+// layout's rows stay, only a row too long for the window is broken.
 void CommandBarControl::reflowToolbars()
 {
     m_reflowPending = false;
     if (m_placing || !m_window->isVisible() || m_window->width() == m_flowedWidth)
         return;
+    const bool firstShown = m_flowedWidth < 0;
     m_flowedWidth = m_window->width();
     syncBarPlacement();
-    if (flowRows())
+    if (flowRows(firstShown))
         placeBars();
 }
 

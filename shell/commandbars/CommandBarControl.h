@@ -275,7 +275,7 @@ public:
     void recalcLayout();
     // Puts the shown toolbars of the top area in rows, in band order, so
     // that each row fits the window's width (the first start's layout). The
-    // rows follow the window's width from then on.
+    // rows follow the window's width once it is shown.
     void flowToolbars();
     // Redraws every band.
     void refresh();
@@ -347,7 +347,8 @@ private:
     void placeBars();
     void attachSubBands();
     void syncBarPlacement();
-    bool flowRows();
+    // True when a row changed; with keepBreaks a bar that began a row still does.
+    bool flowRows(bool keepBreaks);
     void reflowToolbars();
     QIcon iconFor(const CommandTool* tool) const;
     void updateToolbarIcons();
