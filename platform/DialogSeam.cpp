@@ -1,5 +1,7 @@
 #include "platform/DialogSeam.h"
 
+#include "platform/SeamBoxes.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -103,19 +105,6 @@ int firstButton(MsgButtons buttons)
     return MsgOk;
 }
 
-QMessageBox::StandardButtons standardButtons(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::Ok: return QMessageBox::Ok;
-    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
 int toResult(int button)
 {
     switch (button) {
@@ -130,17 +119,6 @@ int toResult(int button)
     }
 }
 
-QMessageBox::Icon toIcon(MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
 } // namespace
 
 void DialogSeam::setDefaultTitle(const QString& title) { state().defaultTitle = title; }
@@ -155,8 +133,8 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
     if (state().scripted)
         return takeAnswer<int>().value_or(firstButton(buttons));
 
-    QMessageBox box(toIcon(icon), shownTitle, text, standardButtons(buttons), parent ? parent : QApplication::activeWindow());
-    return toResult(box.exec());
+    const auto box = makeMessageBox(text, buttons, icon, shownTitle, parent ? parent : QApplication::activeWindow());
+    return toResult(box->exec());
 }
 
 std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
@@ -169,12 +147,10 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
             return a->text;
         return std::nullopt;
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent ? parent : QApplication::activeWindow(), shownTitle, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    const auto box = makeInputBox(prompt, shownTitle, defaultText, parent ? parent : QApplication::activeWindow());
+    if (box->exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box->textValue();
 }
 
 int DialogSeam::exec(QDialog* dialog)

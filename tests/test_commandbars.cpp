@@ -616,7 +616,9 @@ private slots:
         QCOMPARE(toolbox->width(), 4000);
         QCOMPARE(toolbox->left(), 1500);
         QVERIFY(toolbox->dockWidget()->isFloating());
-        QCOMPARE(toolbox->dockWidget()->width(), twipsToPixels(4000));
+        // As stored, or wider where the tabs' captions need it.
+        QCOMPARE(toolbox->dockWidget()->width(),
+                 std::max(twipsToPixels(4000), toolbox->dockWidget()->minimumSizeHint().width()));
         QCOMPARE(window->toolBarArea(bars->band("Mine")->toolBar()), Qt::BottomToolBarArea);
         QCOMPARE(bars->band("Mine")->toolNames(), QStringList({"myTool", "btnBold"}));
         QCOMPARE(bars->tool("btnBold")->action()->shortcut(), QKeySequence("Ctrl+B"));

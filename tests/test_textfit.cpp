@@ -18,15 +18,27 @@
 #include "shell/commandbars/CommandBarControl.h"
 #include "tools/FileTypeDialog.h"
 #include "tools/FolderPicker.h"
+#include "platform/SeamBoxes.h"
 #include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
+#include "tools/TagPalette.h"
 
 #include <QDir>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <set>
 
 using namespace tw;
 
@@ -42,6 +54,22 @@ class TestTextFit : public QObject {
         if (size == "16 pt")
             f.setPointSize(16);
         QApplication::setFont(f);
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    // The toolbox as F7 opens it over a document.
+    QDockWidget* openToolbox()
+    {
+        documentWith(QStringLiteral("<p>text</p>"));
+        shell->dispatcher()->runmacro(QStringLiteral("TOOLBOX|ON"));
+        return shell->mainWindow()->bars()->band(QStringLiteral("Toolbox"))->dockWidget();
     }
 
     DocumentWindow* documentWith(const QString& text)
@@ -161,6 +189,172 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
+    // The toolbox as F7 opens it: whole on the screen whichever tab is in
+    // front, every tab's caption whole, each tab's texts shown.
+    void toolboxShowsItsTabsWhole()
+    {
+        QDockWidget* dock = openToolbox();
+        QTRY_VERIFY(dock->isVisible());
+        auto* tabs = dock->findChild<QTabWidget*>(QStringLiteral("Toolbox_tabs"));
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 4);
+        const QRect area = dock->screen()->availableGeometry();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            settle();
+            const QString tab = tabs->tabText(i);
+            QVERIFY2(area.contains(dock->frameGeometry()), qPrintable(tab));
+            // Every tab in view at once, none behind scroll arrows.
+            for (int t = 0; t < tabs->count(); ++t)
+                QVERIFY2(tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(t)), qPrintable(tabs->tabText(t)));
+            // The Tags tab's rows below its visible part are scrolled to.
+            QStringList problems = test::textFitProblems(dock);
+            problems.removeIf([](const QString& p) { return p.contains(QLatin1String("/row_")) && p.contains(QLatin1String(": outside ")); });
+            QVERIFY2(problems.isEmpty(), qPrintable(tab + QLatin1Char('\n') + problems.join('\n')));
+            if (auto* list = tabs->currentWidget()->findChild<QTreeWidget*>(QStringLiteral("ListView1"))) {
+                auto* constants = list->parentWidget()->parentWidget();
+                if (auto* inner = qobject_cast<QTabWidget*>(constants))
+                    inner->setCurrentWidget(list);
+                settle();
+                problems = test::listFitProblems(list);
+                QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+            }
+        }
+    }
+
+    // Each value box of the Tags tab has room for a value: its designed
+    // width, and in any font a colour code or a type such as "text/javascript".
+    void toolboxValueBoxesHaveRoom_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("text and pick rows") << "<img>";
+        QTest::newRow("colour rows") << "<body>";
+        QTest::newRow("long names") << "<iframe>";
+        QTest::newRow("long equals") << "<form>";
+    }
+    void toolboxValueBoxesHaveRoom()
+    {
+        QFETCH(QString, tag);
+        QDockWidget* dock = openToolbox();
+        QTRY_VERIFY(dock->isVisible());
+        auto* palette = dock->findChild<TagPalette*>();
+        QVERIFY(palette);
+        const int index = palette->cmbotags->findText(tag, Qt::MatchFixedString);
+        QVERIFY(index >= 0);
+        palette->cmbotags->setCurrentIndex(index);
+        palette->goFill();
+        settle();
+        QVERIFY(palette->attrs() > 0);
+        const QRect area = dock->screen()->availableGeometry();
+        QVERIFY(area.contains(dock->frameGeometry()));
+        for (int i = 0; i <= palette->attrs(); ++i) {
+            const TagPalette::Row& row = palette->row(i);
+            const QFontMetrics fm(row.Text1->font());
+            const int need = std::max({1775 / 15, fm.horizontalAdvance(QStringLiteral("text/javascript")) + 4,
+                                       fm.horizontalAdvance(QStringLiteral("#FFFFFF")) + 4});
+            QVERIFY2(row.Text1->width() >= need, qPrintable(QStringLiteral("%1 %2: %3 wide, needs %4")
+                                                                .arg(tag, row.name).arg(row.Text1->width()).arg(need)));
+            QVERIFY2(row.Label3->width() >= row.Label3->sizeHint().width(), qPrintable(row.name));
+            // The row ends inside the palette, its button in view.
+            const QWidget* last = row.choice ? static_cast<QWidget*>(row.choice) : row.Text1;
+            QVERIFY2(last->mapTo(palette, QPoint(last->width(), 0)).x() <= palette->width(), qPrintable(row.name));
+        }
+    }
+
+    // The toolbars in as few rows as the window's width allows: at the
+    // first start's window size every tool shows, and on a wide screen the
+    // bars share rows.
+    void toolbarRowsFollowTheWindowWidth()
+    {
+        MainWindow* main = shell->mainWindow();
+        auto rows = [main](int& total) {
+            std::set<int> tops;
+            total = 0;
+            for (QToolBar* bar : main->findChildren<QToolBar*>()) {
+                if (!bar->isVisible() || main->toolBarArea(bar) != Qt::TopToolBarArea)
+                    continue;
+                tops.insert(bar->y());
+                total += bar->sizeHint().width();
+                for (QAction* action : bar->actions()) {
+                    QWidget* button = bar->widgetForAction(action);
+                    if (button && action->isVisible() && !button->isVisible())
+                        return -1; // a tool behind the row's end
+                }
+            }
+            return int(tops.size());
+        };
+        int total = 0;
+        const int narrow = rows(total);
+        QVERIFY2(narrow > 0, "a tool is hidden at the first start's size");
+
+        main->resize(1600, main->height());
+        settle();
+        QCOMPARE(main->width(), 1600);
+        const int wide = rows(total);
+        QVERIFY2(wide > 0, "a tool is hidden at 1600 pixels");
+        // Rows hold the bars' widths with a gap between bars; a bar never
+        // spans rows, so one more row than the widths alone fill is the most
+        // that packing them in order needs.
+        const int bound = (total + 1600 - 1) / 1600 + 1;
+        QVERIFY2(wide <= bound, qPrintable(QStringLiteral("%1 rows at 1600, at most %2").arg(wide).arg(bound)));
+        QVERIFY(wide < narrow);
+    }
+
+    // A message or input box is wide enough for the window manager to show
+    // its whole title.
+    void boxesShowTheirTitles_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("question") << false << "Are you sure ?" << "Quit Form Builder ?";
+        QTest::newRow("short message") << false << "Tarnwick 2002" << "No Tag!";
+        QTest::newRow("input box") << true << "Goto Line Number" << "Line Number ?";
+        QTest::newRow("long title") << false << "Save changes to the document before it closes ?" << "Save ?";
+    }
+    void boxesShowTheirTitles()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        std::unique_ptr<QDialog> box;
+        if (input)
+            box = makeInputBox(text, title, QString(), nullptr);
+        else
+            box = makeMessageBox(text, MsgButtons::YesNo, MsgIcon::Question, title, nullptr);
+        box->show();
+        settle();
+        QCOMPARE(box->windowTitle(), title);
+        const QStringList problems = test::titleFitProblems(box.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        QVERIFY(box->width() <= box->screen()->availableGeometry().width());
+    }
+
+    // The colour picker's Constants list shows every name and code whole.
+    void colourConstantsShowTheirCodes()
+    {
+        documentWith(QStringLiteral("<p>text</p>"));
+        QStringList problems;
+        bool shown = false;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* list = d->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+            if (!list)
+                return 0;
+            shown = list->topLevelItemCount() > 100;
+            if (auto* tabs = d->findChild<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(list))
+                        tabs->setCurrentIndex(i);
+            settle();
+            problems = test::listFitProblems(list);
+            return 0;
+        });
+        shell->dispatcher()->runmacro(QStringLiteral("TOOLBAR|MNUCOLOURCODE"));
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        QVERIFY(shown);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
     void mainWindowShowsItsBars()
     {
         documentWith(QStringLiteral("<p>text</p>"));
@@ -193,7 +387,8 @@ private slots:
         main->resortdocs_Timer();
         main->showStatus(name, StatusKind::Plain);
         const QSize before = main->size();
-        QStringList problems = test::shownTextFitProblems(main, {QStringLiteral("statusmessage")});
+        QStringList problems =
+            test::shownTextFitProblems(main, {QStringLiteral("statusmessage"), QStringLiteral("documentselector")});
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
         QCOMPARE(main->size(), before);
         auto* strip = main->findChild<QTabBar*>(QStringLiteral("documentselector"));

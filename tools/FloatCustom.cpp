@@ -265,6 +265,11 @@ void FloatCustom::resizeEvent(QResizeEvent* event)
     picCustom->setGeometry(0, 0, qMax(width(), kMinWidth), height());
 }
 
+QSize FloatCustom::minimumSizeHint() const
+{
+    return picCustom->minimumSizeHint().expandedTo(QSize(kMinWidth, 0));
+}
+
 QWidget* makeFloatCustom(QWidget* parent)
 {
     return new FloatCustom(parent);

@@ -63,6 +63,8 @@ public:
     void openEditor(const QString& text);
     // What a drag of the item at `row` carries (begin + end).
     QString dragText(int row) const;
+    // The designed minimum width, so that its host never cuts it off.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -452,6 +452,35 @@ void TagPalette::buildRowWidgets(int i)
         r.Label7 = newSwatch(host, QStringLiteral("Label7_") + n);
 }
 
+int TagPalette::nameLeft() const
+{
+    const int check = m_checkWidth > 0 ? m_checkWidth : std::max(195 / kTwips, m_rows.front().Check1->sizeHint().width());
+    return std::max(225 / kTwips, check + 2);
+}
+
+int TagPalette::equalsWidth(const Row& r) const
+{
+    return std::max(180 / kTwips,
+                    r.Label15->fontMetrics().horizontalAdvance(r.Label15->text()) + 2 * r.Label15->margin() + 2);
+}
+
+int TagPalette::choiceWidth(const Row& r) const
+{
+    return std::max(255 / kTwips, r.Label15->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 8);
+}
+
+int TagPalette::swatchWidth() const
+{
+    return std::max(195 / kTwips, rowPitch() - 1);
+}
+
+// The designed box of a text row, and in any font room for a value such
+// as "text/javascript" or "#FFFFFF" with the text beside it in view.
+int TagPalette::valueBoxWidth() const
+{
+    return std::max(1775 / kTwips, 16 * attributes->fontMetrics().averageCharWidth());
+}
+
 void TagPalette::layoutRow(int i)
 {
     Row& r = m_rows[size_t(i)];
@@ -462,26 +491,54 @@ void TagPalette::layoutRow(int i)
     const int top = 0;
     if (m_checkWidth == 0)
         m_checkWidth = std::max(195 / kTwips, r.Check1->sizeHint().width());
-    const int check = m_checkWidth;
-    r.Check1->setGeometry(0, top, check, h);
-    const int nameLeft = std::max(225 / kTwips, check + 2);
-    r.Label3->setGeometry(nameLeft, top, m_nameWidth, h);
-    const int equalsLeft = nameLeft + m_nameWidth + 2;
-    const int equalsWidth =
-        std::max(180 / kTwips, r.Label15->fontMetrics().horizontalAdvance(r.Label15->text()) + 2 * r.Label15->margin() + 2);
-    r.Label15->setGeometry(equalsLeft, top, equalsWidth, h);
-    int boxLeft = equalsLeft + equalsWidth + 2;
+    const int left = nameLeft();
+    r.Check1->setGeometry(0, top, m_checkWidth, h);
+    r.Label3->setGeometry(left, top, m_nameWidth, h);
+    const int equalsLeft = left + m_nameWidth + 2;
+    const int equals = equalsWidth(r);
+    r.Label15->setGeometry(equalsLeft, top, equals, h);
+    int boxLeft = equalsLeft + equals + 2;
     if (r.Label7) {
-        r.Label7->setGeometry(boxLeft + 2, top, std::max(195 / kTwips, h), h);
-        boxLeft += std::max(195 / kTwips, h) + 6;
+        r.Label7->setGeometry(boxLeft + 2, top, swatchWidth(), h);
+        boxLeft += swatchWidth() + 6;
     }
     int boxRight = width - 2;
     if (r.choice) {
-        const int bw = std::max(255 / kTwips, r.choice->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 8);
+        const int bw = choiceWidth(r);
         boxRight = width - bw - 2;
         r.choice->setGeometry(boxRight, top, bw, h);
     }
     r.Text1->setGeometry(boxLeft, top, std::max(0, boxRight - boxLeft), h);
+}
+
+QSize TagPalette::minimumSizeHint() const
+{
+    // The widest row: a colour row, with swatch and button, of the widest
+    // equals text shown.
+    int equals = 0;
+    for (int i = 0; i <= m_attrs && i < rowCount(); ++i)
+        equals = std::max(equals, equalsWidth(m_rows[size_t(i)]));
+    const int row = nameLeft() + std::max(1455 / kTwips, m_nameWidth) + 2 + equals + 2 + swatchWidth() + 6
+                  + valueBoxWidth() + choiceWidth(m_rows.front()) + 4;
+    const int area = row + 225 / kTwips + 4;
+    const int tagLine = cmbotags->minimumSizeHint().width() + buttonWidth(cmdwizard, 915);
+    int buttons = buttonWidth(cmdHelp, 675);
+    for (const auto& [button, designed] : {std::pair{Command3, 720}, {Command2, 960}, {Command1, 900}})
+        buttons += buttonWidth(button, designed);
+    const int pane = buttonWidth(cmdHide, 855) + buttonWidth(cmdMore, 675) + 8;
+    const int width = std::max({area, tagLine, buttons, pane});
+
+    // The tag list, a few rows, the open description pane and the buttons.
+    const int paneButton = std::max(255 / kTwips, cmdHide->sizeHint().height());
+    const int paneHeight = std::max(1000 / kTwips, paneButton + 2 * Label2->fontMetrics().height() + 4);
+    const int height = std::max(420 / kTwips, 60 / kTwips + cmbotags->sizeHint().height() + 5) + 4 * rowPitch()
+                     + paneHeight + 4 + std::max(Command3->sizeHint().height(), 21) + 2;
+    return QSize(width, height);
+}
+
+QSize TagPalette::sizeHint() const
+{
+    return minimumSizeHint().expandedTo(QSize(3945 / kTwips, 4830 / kTwips));
 }
 
 void TagPalette::setRowNameColours(int i, bool selected)
@@ -606,10 +663,14 @@ void TagPalette::drawsetup()
         r.Check1->setToolTip(r.description);
         widest = std::max(widest, fm.horizontalAdvance(r.name));
     }
-    // The name column is as designed, wider when the names need it, but
-    // leaves room for the values.
+    // The name column is as designed, wider when the names need it; the
+    // palette then asks for the room its value boxes need beside it.
     const int designed = 1455 / kTwips;
-    m_nameWidth = std::max(designed, std::min(widest + 4, std::max(designed, attributes->width() / 2)));
+    const int nameWidth = std::max(designed, widest + 4);
+    if (nameWidth != m_nameWidth) {
+        m_nameWidth = nameWidth;
+        updateGeometry();
+    }
     m_attrs = count;
     attributes->resize(attributes->width(), count * rowPitch() + rowPitch() + 2);
     attributesResized();

@@ -110,6 +110,12 @@ public:
     QFrame* picklist = nullptr;
     QListWidget* List5 = nullptr;
 
+    // Room for the tag list, the buttons and every row's name, equals text
+    // and a value box of valueBoxWidth() beside its swatch and "..." button.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    int valueBoxWidth() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -119,6 +125,10 @@ private:
     void load();
     void buildRowWidgets(int i);
     void layoutRow(int i);
+    int nameLeft() const;
+    int equalsWidth(const Row& r) const;
+    int choiceWidth(const Row& r) const;
+    int swatchWidth() const;
     void setRowNameColours(int i, bool selected);
     void rowTextChanged(int i);
     void rowTicked(int i);

@@ -771,6 +771,22 @@ void ColourPanel::setNamedColours(const std::vector<NamedColour>& colours)
             m_names.insert(c.code.toUpper(), c.name);
     }
     ListView1->addTopLevelItems(rows);
+    fitListColumns();
+}
+
+// The designed column widths are a floor: every name and code shows whole,
+// and the list is wide enough to show every column without scrolling.
+void ColourPanel::fitListColumns()
+{
+    static constexpr std::array<int, 3> designed = {400 / kTwips, 1500 / kTwips, 1000 / kTwips};
+    int columns = 0;
+    for (int c = 0; c < int(designed.size()); ++c) {
+        ListView1->resizeColumnToContents(c);
+        ListView1->setColumnWidth(c, std::max(designed[size_t(c)], ListView1->columnWidth(c)));
+        columns += ListView1->columnWidth(c);
+    }
+    const int chrome = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
+    ListView1->setMinimumWidth(std::max(ListView1->minimumWidth(), columns + chrome));
 }
 
 void ColourPanel::onBarChanged(int i, int value)

@@ -111,6 +111,7 @@ private:
     void onBarChanged(int i, int value);
     void hover(qint32 colour);
     void takeColourValue(qint32 colour);
+    void fitListColumns();
 
     Style m_style = Style::Picker;
     QVBoxLayout* m_commands = nullptr;

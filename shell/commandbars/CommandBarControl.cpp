@@ -1,5 +1,6 @@
 #include "shell/commandbars/CommandBarControl.h"
 
+#include "platform/ScreenArea.h"
 #include "shell/commandbars/CustomizeDialog.h"
 #include "shell/commandbars/ToolIcons.h"
 
@@ -285,6 +286,9 @@ CommandBand::CommandBand(CommandBarControl* control, const QString& name, BandKi
         if (!parent->m_tabs) {
             parent->m_tabs = new QTabWidget(parent->m_content);
             parent->m_tabs->setObjectName(parent->m_name + QLatin1String("_tabs"));
+            // Every tab's caption whole: the band is at least as wide as its tabs.
+            parent->m_tabs->setUsesScrollButtons(false);
+            parent->m_tabs->setElideMode(Qt::ElideNone);
             parent->rebuildHosted();
         }
         m_content = new QWidget;
@@ -466,7 +470,10 @@ void CommandBand::applyGeometry()
     if (!dock)
         return;
     m_control->m_placing = true;
-    if (dock->isFloating()) {
+    if (dock->isFloating() && dock->isVisible()) {
+        QSize size = m_width > 0 && m_height > 0 ? QSize(twipsToPixels(m_width), twipsToPixels(m_height)) : dock->size();
+        placeFloating(dock, QPoint(twipsToPixels(m_left), twipsToPixels(m_top)), size);
+    } else if (dock->isFloating()) {
         if (m_width > 0 && m_height > 0)
             dock->resize(twipsToPixels(m_width), twipsToPixels(m_height));
         dock->move(twipsToPixels(m_left), twipsToPixels(m_top));
@@ -477,6 +484,33 @@ void CommandBand::applyGeometry()
             m_control->window()->resizeDocks({dock}, {twipsToPixels(size)}, across ? Qt::Horizontal : Qt::Vertical);
     }
     m_control->m_placing = false;
+}
+
+// A shown floating band at least as large as its content needs, whole on
+// the screen that holds it (as far as the screen is large enough).
+void CommandBand::placeFloating(QDockWidget* dock, QPoint topLeft, QSize size)
+{
+    size = size.expandedTo(dock->minimumSizeHint());
+    // The window manager's frame around it, once it has one.
+    const QRect frame = dock->frameGeometry();
+    const QRect inner = dock->geometry();
+    const QSize extra(frame.width() - inner.width(), frame.height() - inner.height());
+    const QSize outer = size + extra;
+    const QRect area = availableAreaAt(topLeft.x() + outer.width() / 2.0, topLeft.y() + outer.height() / 2.0);
+    const QRect fitted = fitIntoArea(area, topLeft.x(), topLeft.y(), outer.width(), outer.height());
+    dock->resize(fitted.size() - extra);
+    dock->move(fitted.topLeft());
+}
+
+void CommandBand::keepOnScreen()
+{
+    QDockWidget* dock = dockWidget();
+    if (!dock || !dock->isVisible() || !dock->isFloating())
+        return;
+    const bool placing = std::exchange(m_control->m_placing, true);
+    placeFloating(dock, dock->pos(), dock->size());
+    m_control->m_placing = placing;
+    syncFromWidget();
 }
 
 void CommandBand::syncFromWidget()
@@ -676,6 +710,11 @@ bool BandWatcher::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Move:
         m_band->syncFromWidget();
+        break;
+    case QEvent::LayoutRequest:
+        // The content asks for more room (a tab made, a wider row): the
+        // band grows to it, and what grew past the screen's edge comes back.
+        QTimer::singleShot(0, this, [band = m_band] { band->keepOnScreen(); });
         break;
     default:
         break;
@@ -937,10 +976,18 @@ void CommandBarControl::placeBars()
 
 void CommandBarControl::flowToolbars()
 {
+    flowRows(false);
+    placeBars();
+}
+
+bool CommandBarControl::flowRows(bool keepBreaks)
+{
     constexpr int kBarGap = 12;
     const int width = m_window->width() - kBarGap;
     int row = 0;
     int used = 0;
+    int lastRow = -1; // the row the previous shown bar stood in before
+    bool changed = false;
     std::vector<CommandBand*> hidden;
     for (CommandBand* b : m_bands) {
         if (b->kind() != BandKind::Toolbar || b->m_dock != BandDock::Top)
@@ -957,16 +1004,36 @@ void CommandBarControl::flowToolbars()
         bar->layout()->invalidate();
         // The window puts a little room between bars of one row.
         const int need = bar->sizeHint().width() + (used > 0 ? kBarGap : 0);
-        if (used > 0 && used + need > width) {
+        const bool ownRow = keepBreaks && lastRow >= 0 && b->m_row != lastRow;
+        if (used > 0 && (used + need > width || ownRow)) {
             ++row;
             used = 0;
         }
+        lastRow = b->m_row;
+        changed |= b->m_row != row;
         b->m_row = row;
         used += need;
     }
-    for (CommandBand* b : hidden)
-        b->m_row = row;
-    placeBars();
+    if (!keepBreaks)
+        for (CommandBand* b : hidden)
+            b->m_row = row;
+    return changed;
+}
+
+// The top toolbars follow the window's width: in their order, as many to a
+// row as fit, so that a wide window shows them in few rows and a narrow one
+// hides no tool behind a row's end. When the window is first shown the
+// layout's rows stay, only a row too long for the window is broken.
+void CommandBarControl::reflowToolbars()
+{
+    m_reflowPending = false;
+    if (m_placing || !m_window->isVisible() || m_window->width() == m_flowedWidth)
+        return;
+    const bool firstShown = m_flowedWidth < 0;
+    m_flowedWidth = m_window->width();
+    syncBarPlacement();
+    if (flowRows(firstShown))
+        placeBars();
 }
 
 void CommandBarControl::syncBarPlacement()
@@ -1089,6 +1156,10 @@ void CommandBarControl::clear()
 
 bool CommandBarControl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Show) && !m_reflowPending) {
+        m_reflowPending = true;
+        QTimer::singleShot(0, this, [this] { reflowToolbars(); });
+    }
     if (watched == m_window && event->type() == QEvent::Show && !m_trackDocks) {
         // The docking bands take their sizes once the window has laid itself
         // out; from then on they follow the user's resizing.

@@ -213,6 +213,8 @@ private:
     void rebuild();
     void rebuildHosted();
     void applyGeometry();
+    static void placeFloating(QDockWidget* dock, QPoint topLeft, QSize size);
+    void keepOnScreen();
     void syncFromWidget();
 
     CommandBarControl* m_control;
@@ -272,7 +274,8 @@ public:
     // after bands or tools changed.
     void recalcLayout();
     // Puts the shown toolbars of the top area in rows, in band order, so
-    // that each row fits the window's width (the first start's layout).
+    // that each row fits the window's width (the first start's layout). The
+    // rows follow the window's width once it is shown.
     void flowToolbars();
     // Redraws every band.
     void refresh();
@@ -344,6 +347,9 @@ private:
     void placeBars();
     void attachSubBands();
     void syncBarPlacement();
+    // True when a row changed; with keepBreaks a bar that began a row still does.
+    bool flowRows(bool keepBreaks);
+    void reflowToolbars();
     QIcon iconFor(const CommandTool* tool) const;
     void updateToolbarIcons();
 
@@ -358,6 +364,8 @@ private:
     bool m_windowGone = false;
     bool m_trackDocks = false; // docking bands follow the user once the window is shown
     int m_batchDepth = 0;
+    bool m_reflowPending = false;
+    int m_flowedWidth = -1; // the window width the top toolbars' rows were last fitted to
     std::vector<CommandBand*> m_dirtyBands; // to rebuild when the batch closes
 };
 

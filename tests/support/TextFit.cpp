@@ -8,8 +8,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace tw::test {
 
@@ -70,8 +72,31 @@ bool scrolledContent(const QWidget* parent)
     return area && area->viewport() == parent;
 }
 
+// Each tab's caption whole; every tab inside the bar unless the bar has
+// arrows to scroll to it.
+void checkTabs(const QTabBar* bar, QWidget* window, const QStringList& mayElide, QStringList& problems)
+{
+    if (mayElide.contains(bar->objectName()))
+        return;
+    const QString where = pathOf(bar, window);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString text = bar->tabText(i);
+        const QRect r = bar->tabRect(i);
+        const int need = bar->fontMetrics().size(Qt::TextShowMnemonic, text).width()
+                       + (bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width() + 4);
+        if (r.width() < need)
+            problems << QStringLiteral("%1: tab \"%2\" %3 wide, text needs %4").arg(where, text).arg(r.width()).arg(need);
+        if (!bar->usesScrollButtons() && !bar->rect().contains(r))
+            problems << QStringLiteral("%1: tab \"%2\" outside the tab bar").arg(where, text);
+    }
+}
+
 void checkWidget(QWidget* w, QWidget* window, const QStringList& mayElide, QStringList& problems)
 {
+    if (auto* bar = qobject_cast<const QTabBar*>(w))
+        checkTabs(bar, window, mayElide, problems);
     const QString text = shownText(w);
     if (text.isEmpty())
         return;
@@ -119,6 +144,46 @@ QStringList textFitProblems(QWidget* window, const QStringList& mayElide)
         if (w->isVisible() && w->window() == window)
             checkWidget(w, window, mayElide, problems);
     return problems;
+}
+
+QStringList listFitProblems(const QTreeWidget* list)
+{
+    QStringList problems;
+    const QFontMetrics fm(list->font());
+    const QString where = list->objectName();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        for (int col = 0; col < list->columnCount(); ++col) {
+            if (list->isColumnHidden(col))
+                continue;
+            const QRect cell = list->visualRect(list->indexFromItem(item, col));
+            const int icon = col == 0 && !item->icon(0).isNull() ? list->iconSize().width() : 0;
+            const int need = fm.horizontalAdvance(item->text(col)) + icon;
+            if (cell.width() < need)
+                problems << QStringLiteral("%1: \"%2\" %3 wide, needs %4").arg(where, item->text(col)).arg(cell.width()).arg(need);
+            if (cell.right() >= list->viewport()->width())
+                problems << QStringLiteral("%1: \"%2\" beyond the visible width").arg(where, item->text(col));
+        }
+    }
+    return problems;
+}
+
+int titleNeeds(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    // The icon and the three buttons each at least a line high and square.
+    return fm.horizontalAdvance(title) + 4 * (fm.height() + 4);
+}
+
+QStringList titleFitProblems(const QWidget* window)
+{
+    const int need = titleNeeds(window->windowTitle());
+    if (window->width() >= need)
+        return {};
+    return {QStringLiteral("%1: %2 wide, title \"%3\" needs %4")
+                .arg(nameOf(window)).arg(window->width()).arg(window->windowTitle()).arg(need)};
 }
 
 QStringList shownTextFitProblems(QWidget* window, const QStringList& mayElide)
