@@ -28,12 +28,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -891,14 +888,7 @@ private slots:
         if (!saveAs)
             QVERIFY(QFile::remove(path));
         if (socket) {
-            sockaddr_un address {};
-            address.sun_family = AF_UNIX;
-            const QByteArray name = QFile::encodeName(path);
-            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
-            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            ::close(fd);
+            QVERIFY(test::makeSocketEntry(path));
         } else {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         }

@@ -10,14 +10,11 @@
 #include <QStandardPaths>
 
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -73,22 +70,6 @@ QByteArray accessList()
     entry(0x10, 6, quint32(-1));
     entry(0x20, 4, quint32(-1));
     return bytes;
-}
-
-// A local socket bound at path (closed at once: the entry stays).
-bool makeSocket(const QString& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    if (size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bound;
 }
 
 // Runs as another user (effective ids only) until it goes out of scope.
@@ -234,20 +215,26 @@ private slots:
     {
         QTest::addColumn<bool>("withList");
         QTest::addColumn<bool>("hardLink");
-        QTest::newRow("user attribute") << false << false;
-        QTest::newRow("attribute and access list") << true << false;
-        QTest::newRow("both, second hard link") << true << true;
+        QTest::addColumn<bool>("folderDefault");
+        QTest::newRow("user attribute") << false << false << false;
+        QTest::newRow("attribute and access list") << true << false << false;
+        QTest::newRow("both, second hard link") << true << true << false;
+        QTest::newRow("no list, the folder's default list set later") << false << false << true;
     }
 
     void keepsAccessListAndAttributes()
     {
         QFETCH(bool, withList);
         QFETCH(bool, hardLink);
+        QFETCH(bool, folderDefault);
         const QString path = folder + "page.htm";
         test::writeBytes(path, oldText);
         if (!setAttribute(path, "user.note", "checked by Ann"))
             QSKIP("this file system takes no user attributes");
         if (withList && !setAttribute(path, "system.posix_acl_access", accessList()))
+            QSKIP("this file system takes no access lists");
+        // A new file there would be given the list: the saved one is not.
+        if (folderDefault && !setAttribute(folder, "system.posix_acl_default", accessList()))
             QSKIP("this file system takes no access lists");
         if (hardLink)
             QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "b.htm").constData()), 0);
@@ -312,7 +299,7 @@ private slots:
         if (kind == "pipe")
             QCOMPARE(::mkfifo(path8.constData(), 0644), 0);
         else if (kind == "socket")
-            QVERIFY(makeSocket(path));
+            QVERIFY(test::makeSocketEntry(path));
         else if (!isRoot() || ::mknod(path8.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
             QSKIP("making a device needs root");
         const struct stat old = statOf(path);
