@@ -1,10 +1,12 @@
 #include "platform/FileReplace.h"
 
+#include "platform/ExtendedAttributes.h"
+#include "platform/SaveCopies.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <memory>
 
@@ -54,21 +56,25 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-// The new file takes the old one's owner, group and mode (the owner first:
-// changing it clears the set-id bits). False where that is not permitted.
-bool takeOwnerAndMode(int fd, const struct stat& old)
+// The new file takes the old one's owner, group, extended attributes (its
+// access list among them) and mode: the owner first, as changing it clears
+// the set-id bits, the mode last, so that it stands as it was beside the
+// access list. False where any of that is not permitted.
+bool takeOldAttributes(int fd, const struct stat& old, const QString& target)
 {
     struct stat now {};
     if (fd < 0 || ::fstat(fd, &now) != 0)
         return false;
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (!copyExtendedAttributes(target, fd) || ::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    return ::fstat(fd, &now) == 0 && now.st_mode == old.st_mode;
 }
 
 // A new file written beside the target and renamed over it. `refused` is
 // set, with nothing written, when the folder takes no new file or the old
-// file's owner, group or mode cannot be kept.
+// file's owner, group, mode or extended attributes cannot be kept.
 FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayView>& pieces,
                                   const FileWriteStep& step, const struct stat* old, bool* refused)
 {
@@ -79,10 +85,10 @@ FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayV
         *refused = old != nullptr;
         return {file.errorString(), {}, {}};
     }
-    if (old && !takeOwnerAndMode(file.handle(), *old)) {
+    if (old && !takeOldAttributes(file.handle(), *old, target)) {
         file.cancelWriting();
         *refused = true;
-        return {QStringLiteral("The owner of the file cannot be kept."), {}, {}};
+        return {QStringLiteral("The owner or the attributes of the file cannot be kept."), {}, {}};
     }
     QString reason = writePieces(file, pieces, step);
     if (reason.isEmpty())
@@ -99,24 +105,26 @@ FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayV
 
 // A synced temporary copy of the new text, in the target's folder when it
 // takes new files, else in the user's cache folder. Null with the reason
-// when neither can hold it. The copy removes itself unless told otherwise.
+// when neither can hold it. The copy stays open and locked, and removes
+// itself unless told otherwise.
 std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const QList<QByteArrayView>& pieces,
                                                    const FileWriteStep& step, QString* reason)
 {
     const QFileInfo info(target);
-    QStringList places;
+    QStringList templates;
     if (!isReadOnlyEntry(info.absolutePath()))
-        places << info.absolutePath() + QStringLiteral("/.");
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        templates << saveCopyTemplate(target, info.absolutePath() + QLatin1Char('/'), true);
+    const QString cache = saveCopyCacheFolder();
     if (!cache.isEmpty() && QDir().mkpath(cache))
-        places << cache + QLatin1Char('/');
+        templates << saveCopyTemplate(target, cache + QLatin1Char('/'), false);
     *reason = QStringLiteral("No folder can take a temporary copy.");
-    for (const QString& place : places) {
-        auto copy = std::make_unique<QTemporaryFile>(place + info.fileName() + QStringLiteral(".XXXXXX"));
+    for (const QString& pattern : templates) {
+        auto copy = std::make_unique<QTemporaryFile>(pattern);
         if (!copy->open()) {
             *reason = copy->errorString();
             continue;
         }
+        lockSaveCopy(copy->handle());
         // Asking its name links it into the folder: an unnamed copy would
         // vanish with the program.
         const QString name = copy->fileName();
@@ -141,12 +149,17 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
     std::unique_ptr<QTemporaryFile> copy = writeTemporaryCopy(target, pieces, step, &reason);
     if (!copy)
         return {reason, {}, {}};
-    copy->close();
 
     // Opened without truncating: the file changes only once it is written.
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+    // Never waiting for a reader: a pipe put in its place is refused below.
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {errnoText(errno), {}, {}};
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return {QStringLiteral("It is no longer a plain file."), {}, {}};
+    }
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -176,7 +189,8 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
 FileStamp fileStamp(const struct stat& st)
 {
     return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 std::optional<FileStamp> fileStamp(const QString& path)
@@ -193,6 +207,18 @@ std::optional<FileStamp> fileStamp(int fd)
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return std::nullopt;
     return fileStamp(st);
+}
+
+QString specialFileReason(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return {};
+    const QString kind = S_ISFIFO(st.st_mode)                        ? QStringLiteral("A named pipe")
+                         : S_ISSOCK(st.st_mode)                      ? QStringLiteral("A socket")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("A device")
+                                                                      : QStringLiteral("A special file");
+    return kind + QStringLiteral(" of that name is in the way; a save never replaces it.");
 }
 
 bool isReadOnlyEntry(const QString& path)
@@ -232,11 +258,23 @@ FileReplaceResult replaceFileContents(const QString& target, const QList<QByteAr
 {
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    if (exists && (old.st_nlink > 1 || isReadOnlyEntry(QFileInfo(target).absolutePath())))
-        return replaceInPlace(target, pieces, step);
-    bool refused = false;
-    FileReplaceResult result = replaceByRename(target, pieces, step, exists ? &old : nullptr, &refused);
-    return refused ? replaceInPlace(target, pieces, step) : result;
+    if (exists && !S_ISREG(old.st_mode)) {
+        const QString special = specialFileReason(target);
+        return {special.isEmpty() ? QStringLiteral("It is not a plain file.") : special, {}, {}};
+    }
+    FileReplaceResult result;
+    if (exists && (old.st_nlink > 1 || isReadOnlyEntry(QFileInfo(target).absolutePath()))) {
+        result = replaceInPlace(target, pieces, step);
+    } else {
+        bool refused = false;
+        result = replaceByRename(target, pieces, step, exists ? &old : nullptr, &refused);
+        if (refused)
+            result = replaceInPlace(target, pieces, step);
+    }
+    // The text is whole in the file: copies that killed saves left are spare.
+    if (result.ok())
+        removeLeftSaveCopies(target);
+    return result;
 }
 
 } // namespace tw

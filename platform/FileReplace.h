@@ -1,6 +1,7 @@
 #pragma once
 // Replacing a file's whole contents without losing it, its owner, group,
-// mode or hard links, and noticing when another program changed it.
+// mode, extended attributes or hard links, and noticing when another program
+// changed it.
 #include "platform/Export.h"
 
 #include <QByteArrayView>
@@ -15,12 +16,15 @@ struct stat;
 namespace tw {
 
 // What identifies a file's contents as last seen: the same device, inode,
-// size and modification time (to the nanosecond) mean nobody wrote it since.
+// size, modification time and change time (to the nanosecond) mean nobody
+// wrote it since. The change time is there because anyone can set the
+// modification time back after a write; nobody but the system sets it.
 struct FileStamp {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 // The stamp of the file at path (links followed), or none when there is no
@@ -30,6 +34,10 @@ TW_PLATFORM_EXPORT std::optional<FileStamp> fileStamp(const QString& path);
 TW_PLATFORM_EXPORT std::optional<FileStamp> fileStamp(int fd);
 // The stamp of what stat() or lstat() answered.
 TW_PLATFORM_EXPORT FileStamp fileStamp(const struct stat& st);
+
+// Why the entry at path (links followed) is no file a save may replace: a
+// pipe, socket or device. Empty for a plain file, a folder or no entry.
+TW_PLATFORM_EXPORT QString specialFileReason(const QString& path);
 
 // No write permission bit at all, or none for this user: what the file
 // system calls read-only (root included, who could write anyway).
@@ -55,14 +63,17 @@ struct FileReplaceResult {
 };
 
 // Replaces the contents of the plain file at target (no link; it may not
-// exist yet) with the pieces, one after another, each put in by step.
+// exist yet) with the pieces, one after another, each put in by step; any
+// other kind of entry there (a pipe, a device) is refused and left alone.
 // Usually a new file is written beside it and renamed over it, taking the
-// old file's owner, group and mode. Where that cannot keep them (the owner
-// cannot be given away), where the file has other hard links, or where the
-// folder refuses new files, the text is first written and synced to a
-// temporary copy (beside the file, else in the user's cache folder) and then
-// written over the file in place; the copy is removed once the file is
-// whole. At any moment the old or the new text is whole on disk.
+// old file's owner, group, mode and extended attributes (its access list).
+// Where that cannot keep them (the owner cannot be given away, an attribute
+// cannot be set), where the file has other hard links, or where the folder
+// refuses new files, the text is first written and synced to a temporary
+// copy (beside the file, else in the user's cache folder; see SaveCopies.h)
+// and then written over the file in place; the copy is removed once the
+// file is whole, and so are copies earlier killed saves left. At any moment
+// the old or the new text is whole on disk.
 TW_PLATFORM_EXPORT FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
                                                          const FileWriteStep& step = writeAllBytes);
 

@@ -576,6 +576,11 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
             showSaveFailure(path, QStringLiteral("A folder of that name is in the way."));
             return false;
         }
+        // A pipe, socket or device is never replaced by a plain file.
+        if (const QString special = specialFileReason(target); !special.isEmpty()) {
+            showSaveFailure(path, special);
+            return false;
+        }
         if (isReadOnlyEntry(target)) {
             DialogSeam::message(QStringLiteral("The file '%1' is Read Only!").arg(path), MsgButtons::Ok);
             return false;

@@ -4,6 +4,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "platform/DialogSeam.h"
+#include "platform/FileReplace.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FileTypes.h"
 #include "model/FileTypeList.h"
@@ -140,7 +141,8 @@ SaveResult saveDocumentAs(DocumentWindow* window, const QString& caption)
         fileTypeList().setFilterIndex(choice->filterIndex);
         path = choice->filePath;
         const QFileInfo chosen(path);
-        if (!chosen.exists() && !chosen.isSymLink())
+        // Nothing to replace, or nothing a save may replace (the write says why).
+        if ((!chosen.exists() && !chosen.isSymLink()) || !specialFileReason(path).isEmpty())
             break;
         const int answer = replaceQuestion(choice->fileName);
         if (answer == MsgYes)

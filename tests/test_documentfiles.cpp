@@ -32,6 +32,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace tw;
@@ -628,6 +629,8 @@ private slots:
     {
         const QString target = write("real/page.htm", "old");
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QByteArray target8 = QFile::encodeName(target);
+        const bool attributes = ::setxattr(target8.constData(), "user.note", "Ann", 3, 0) == 0;
         const QString link = site + "page.htm";
         QVERIFY(QFile::link(target, link));
         DocumentWindow* w = openPath(link);
@@ -641,6 +644,9 @@ private slots:
         // Owner, group and others as before (the "user" bits depend on who runs).
         QCOMPARE(int(QFileInfo(target).permissions()) & 0x7077,
                  int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        char note[8] = {};
+        if (attributes)
+            QCOMPARE(QByteArray(note, int(::getxattr(target8.constData(), "user.note", note, sizeof note))), "Ann");
         QCOMPARE(folderEntries(), (QStringList{"page.htm", "real"}));
         QCOMPARE(QDir(site + "real").entryList(QDir::Files | QDir::Hidden), QStringList{"page.htm"});
     }
@@ -652,6 +658,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::newRow("appended") << "append";
         QTest::newRow("same bytes, newer time") << "touch";
+        QTest::newRow("as many bytes, time set back") << "rewrite";
         QTest::newRow("replaced by another file") << "rename";
         QTest::newRow("deleted") << "delete";
     }
@@ -675,6 +682,28 @@ private slots:
         } else if (change == "touch") {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        } else if (change == "rewrite") {
+            // Only the change time tells; the clock may need a moment to move on.
+            const QByteArray path8 = QFile::encodeName(path);
+            struct stat saved {};
+            QCOMPARE(::stat(path8.constData(), &saved), 0);
+            const struct timespec times[2] = {{0, UTIME_OMIT}, saved.st_mtim};
+            theirs.fill('t');
+            struct stat now = saved;
+            for (int tries = 0; tries < 200 && now.st_ctim.tv_sec == saved.st_ctim.tv_sec &&
+                                now.st_ctim.tv_nsec == saved.st_ctim.tv_nsec;
+                 ++tries) {
+                ::usleep(2000);
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(theirs);
+                f.close();
+                QCOMPARE(::utimensat(AT_FDCWD, path8.constData(), times, 0), 0);
+                QCOMPARE(::stat(path8.constData(), &now), 0);
+            }
+            QCOMPARE(now.st_ino, saved.st_ino);
+            QCOMPARE(now.st_size, saved.st_size);
+            QCOMPARE(now.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
         } else if (change == "rename") {
             theirs.fill('x');
             write("theirs.htm", theirs);
@@ -838,6 +867,53 @@ private slots:
         DialogSeam::answerMessage(MsgYes);
         QCOMPARE(saveDocumentAs(w, w->caption()), SaveResult::Saved);
         QCOMPARE(readBytes(path), QByteArray("mine"));
+    }
+
+    // A pipe or socket is never replaced: Save As asks no replace question,
+    // and neither it nor Save writes; the document stays dirty and keeps
+    // its name.
+    void specialFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("socket");
+        QTest::newRow("Save As over a named pipe") << true << false;
+        QTest::newRow("Save As over a socket") << true << true;
+        QTest::newRow("Save of a file another program made a named pipe") << false << false;
+    }
+
+    void specialFileIsNeverReplaced()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, socket);
+        const QString path = site + "pipe.htm";
+        DocumentWindow* w = saveAs ? newDocumentWindow() : openPath(write("pipe.htm", "<p>old</p>"));
+        const QString caption = w->caption();
+        type(w, "mine ");
+        if (!saveAs)
+            QVERIFY(QFile::remove(path));
+        if (socket) {
+            QVERIFY(test::makeSocketEntry(path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        DialogSeam::clearEvents();
+
+        if (saveAs)
+            confirmSave(path);
+        QCOMPARE(saveAs ? saveDocumentAs(w, caption) : saveDocument(w), SaveResult::Failed);
+
+        const QString kind = socket ? "A socket" : "A named pipe";
+        QCOMPARE(messageTexts(), QStringList{"The file '" + path + "' could not be saved!\r\n\r\n" + kind +
+                                             " of that name is in the way; a save never replaces it."});
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QVERIFY(w->dirty);
+        QCOMPARE(w->caption(), caption);
+        QCOMPARE(folderEntries(), QStringList{"pipe.htm"});
     }
 
     void saveAsToReadOnlyFolderKeepsTheName_data()

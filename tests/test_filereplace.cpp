@@ -2,6 +2,7 @@
 // in-place road where a rename cannot keep them, a full disk, and a save
 // killed part-way leaving the old or the new text whole.
 #include "platform/FileReplace.h"
+#include "platform/SaveCopies.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -10,9 +11,12 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace tw;
@@ -35,6 +39,38 @@ QStringList entries(const QString& folder)
 QString cacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 bool isRoot() { return ::geteuid() == 0; }
+
+QByteArray attributeOf(const QString& path, const char* name)
+{
+    char value[512];
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return size < 0 ? QByteArray("<none>") : QByteArray(value, size);
+}
+
+bool setAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), size_t(value.size()), 0) == 0;
+}
+
+// An access list in the form the kernel keeps it: the owner rw, user 1234
+// rw, the group r, mask rw, others r.
+QByteArray accessList()
+{
+    QByteArray bytes;
+    const auto add32 = [&bytes](quint32 v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto entry = [&bytes, &add32](quint16 tag, quint16 perm, quint32 id) {
+        bytes.append(reinterpret_cast<const char*>(&tag), 2);
+        bytes.append(reinterpret_cast<const char*>(&perm), 2);
+        add32(id);
+    };
+    add32(2); // version
+    entry(0x01, 6, quint32(-1));
+    entry(0x02, 6, 1234);
+    entry(0x04, 4, quint32(-1));
+    entry(0x10, 6, quint32(-1));
+    entry(0x20, 4, quint32(-1));
+    return bytes;
+}
 
 // Runs as another user (effective ids only) until it goes out of scope.
 struct AsUser {
@@ -173,6 +209,156 @@ private slots:
         QCOMPARE(entries(dir), QStringList{"page.htm"});
     }
 
+    // The access list and the user's attributes stay, whichever road the
+    // save takes.
+    void keepsAccessListAndAttributes_data()
+    {
+        QTest::addColumn<bool>("withList");
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<bool>("folderDefault");
+        QTest::newRow("user attribute") << false << false << false;
+        QTest::newRow("attribute and access list") << true << false << false;
+        QTest::newRow("both, second hard link") << true << true << false;
+        QTest::newRow("no list, the folder's default list set later") << false << false << true;
+    }
+
+    void keepsAccessListAndAttributes()
+    {
+        QFETCH(bool, withList);
+        QFETCH(bool, hardLink);
+        QFETCH(bool, folderDefault);
+        const QString path = folder + "page.htm";
+        test::writeBytes(path, oldText);
+        if (!setAttribute(path, "user.note", "checked by Ann"))
+            QSKIP("this file system takes no user attributes");
+        if (withList && !setAttribute(path, "system.posix_acl_access", accessList()))
+            QSKIP("this file system takes no access lists");
+        // A new file there would be given the list: the saved one is not.
+        if (folderDefault && !setAttribute(folder, "system.posix_acl_default", accessList()))
+            QSKIP("this file system takes no access lists");
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "b.htm").constData()), 0);
+        const struct stat old = statOf(path);
+        const QByteArray list = attributeOf(path, "system.posix_acl_access");
+
+        const FileReplaceResult result = replaceFileContents(path, {newText});
+
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(test::bytesOf(path), newText);
+        QCOMPARE(attributeOf(path, "user.note"), QByteArray("checked by Ann"));
+        QCOMPARE(attributeOf(path, "system.posix_acl_access"), list);
+        QCOMPARE(statOf(path).st_mode, old.st_mode);
+        QCOMPARE(entries(folder), hardLink ? QStringList({"b.htm", "page.htm"}) : QStringList{"page.htm"});
+    }
+
+    // A file with an attribute this user can read but not set: written in
+    // place, so the attribute stays.
+    void attributeThatCannotBeSetWritesInPlace()
+    {
+        if (!isRoot())
+            QSKIP("setting a security attribute needs root");
+        QTemporaryDir shared(QDir::tempPath() + "/twshared-XXXXXX");
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+        const QString path = shared.path() + "/page.htm";
+        test::writeBytes(path, oldText);
+        if (!setAttribute(path, "security.twcheck", "1") || !setAttribute(path, "user.note", "kept"))
+            QSKIP("this file system takes no such attributes");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 1234, 1234), 0);
+        const struct stat old = statOf(path);
+
+        FileReplaceResult result;
+        {
+            AsUser user(1234);
+            QVERIFY(user.ok);
+            result = replaceFileContents(path, {newText});
+        }
+
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(test::bytesOf(path), newText);
+        QCOMPARE(statOf(path).st_ino, old.st_ino);
+        QCOMPARE(attributeOf(path, "security.twcheck"), QByteArray("1"));
+        QCOMPARE(attributeOf(path, "user.note"), QByteArray("kept"));
+        QCOMPARE(entries(shared.path()), QStringList{"page.htm"});
+    }
+
+    // A pipe, socket or device is refused and stays what it was; nothing
+    // ever opens it (a pipe would wait for a reader).
+    void specialFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("socket") << "socket";
+        QTest::newRow("device") << "device";
+    }
+
+    void specialFileIsNeverReplaced()
+    {
+        QFETCH(QString, kind);
+        const QString path = folder + "page.htm";
+        const QByteArray path8 = QFile::encodeName(path);
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(path8.constData(), 0644), 0);
+        else if (kind == "socket")
+            QVERIFY(test::makeSocketEntry(path));
+        else if (!isRoot() || ::mknod(path8.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0)
+            QSKIP("making a device needs root");
+        const struct stat old = statOf(path);
+
+        const FileReplaceResult result = replaceFileContents(path, {newText});
+
+        QVERIFY(!result.ok());
+        QVERIFY2(result.error.contains("in the way; a save never replaces it"), qPrintable(result.error));
+        const struct stat now = statOf(path);
+        QCOMPARE(now.st_ino, old.st_ino);
+        QCOMPARE(now.st_mode, old.st_mode);
+        QCOMPARE(entries(folder), QStringList{"page.htm"});
+    }
+
+    // Copies that earlier saves left are ours by name, plain files of this
+    // user and held by no running save: the next save removes just those.
+    void nextSaveRemovesLeftCopies()
+    {
+        const QString path = folder + "page.htm";
+        test::writeBytes(path, oldText);
+        QVERIFY(QDir().mkpath(cacheFolder()));
+        const QString ours = folder + ".page.htm.tw-save-Ab12Cd";
+        const QString oursInCache = saveCopyTemplate(path, cacheFolder() + "/", false).replace("XXXXXX", "Zz9y8X");
+        const QString otherFolders = saveCopyTemplate(folder + "x/page.htm", cacheFolder() + "/", false)
+                                         .replace("XXXXXX", "Zz9y8X");
+        const QStringList kept = {".page.htm.Ab12Cd", ".page.htm.tw-save-Ab12", ".page.htm.tw-save-Ab12Cd~",
+                                  ".other.htm.tw-save-Ab12Cd", "page.htm.tw-save-Ab12Cd"};
+        for (const QString& name : kept + QStringList{".page.htm.tw-save-Lock12"})
+            test::writeBytes(folder + name, "x");
+        test::writeBytes(ours, "left");
+        test::writeBytes(oursInCache, "left");
+        test::writeBytes(otherFolders, "theirs");
+        QVERIFY(QFile::link(path, folder + ".page.htm.tw-save-Link12"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + ".page.htm.tw-save-Pipe12").constData(), 0600), 0);
+        // A save running elsewhere holds its copy.
+        const int held = ::open(QFile::encodeName(folder + ".page.htm.tw-save-Lock12").constData(), O_RDONLY);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        if (isRoot()) {
+            test::writeBytes(folder + ".page.htm.tw-save-User12", "x");
+            QCOMPARE(::chown(QFile::encodeName(folder + ".page.htm.tw-save-User12").constData(), 1234, 1234), 0);
+        }
+
+        const FileReplaceResult result = replaceFileContents(path, {newText});
+        ::close(held);
+
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY(!QFileInfo::exists(ours));
+        QVERIFY(!QFileInfo::exists(oursInCache));
+        QCOMPARE(test::bytesOf(otherFolders), QByteArray("theirs"));
+        QStringList expected = kept + QStringList{".page.htm.tw-save-Link12", ".page.htm.tw-save-Lock12",
+                                                  ".page.htm.tw-save-Pipe12", "page.htm"};
+        if (isRoot())
+            expected << ".page.htm.tw-save-User12";
+        QStringList left = entries(folder);
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
+
     void failedInPlaceWriteKeepsTheCopy()
     {
         const QString path = folder + "page.htm";
@@ -190,13 +376,13 @@ private slots:
         const FileReplaceResult result = replaceFileContents(path, {newText}, failSecond);
 
         QCOMPARE(result.error, QString("No space left on device"));
-        QVERIFY(result.keptCopy.startsWith(folder + ".page.htm."));
+        QVERIFY(result.keptCopy.startsWith(folder + ".page.htm.tw-save-"));
         QCOMPARE(test::bytesOf(result.keptCopy), newText);
         QCOMPARE(QFileInfo(result.keptCopy).permissions() & 0x0077, QFile::Permissions());
     }
 
     // A kill at any point leaves the old or the new text whole, in the file
-    // or in the copy beside it.
+    // or in the copy beside it; the next save leaves no copy behind.
     void killedSaveLeavesOneTextWhole_data()
     {
         QTest::addColumn<bool>("hardLink");
@@ -241,6 +427,11 @@ private slots:
                 copyWhole = copyWhole || test::bytesOf(folder + name) == newText;
             QVERIFY(copyWhole);
         }
+
+        const QStringList files = hardLink ? QStringList({"b.htm", "page.htm"}) : QStringList{"page.htm"};
+        QVERIFY(replaceFileContents(path, {oldText}).ok());
+        QCOMPARE(entries(folder), files);
+        QCOMPARE(entries(cacheFolder()), QStringList());
     }
 
     // A real full disk: a tiny file system of its own, where one can be made.
@@ -307,6 +498,22 @@ private slots:
         QCOMPARE(::rename(QFile::encodeName(folder + "new.htm").constData(), path8.constData()), 0);
         QCOMPARE(::utimensat(AT_FDCWD, path8.constData(), times, 0), 0);
         QVERIFY(fileStamp(path) != first); // another file, same size and time
+
+        // Rewritten in place with as many bytes, the time set back: only the
+        // change time tells (waiting for the clock to move on if need be).
+        const std::optional<FileStamp> renamed = fileStamp(path);
+        for (int tries = 0; tries < 200 && fileStamp(path)->changedNs == renamed->changedNs; ++tries) {
+            ::usleep(2000);
+            QFile same(path);
+            QVERIFY(same.open(QIODevice::ReadWrite));
+            same.write("xyz");
+            same.close();
+            QCOMPARE(::utimensat(AT_FDCWD, path8.constData(), times, 0), 0);
+        }
+        QCOMPARE(fileStamp(path)->size, renamed->size);
+        QCOMPARE(fileStamp(path)->modifiedNs, renamed->modifiedNs);
+        QCOMPARE(fileStamp(path)->inode, renamed->inode);
+        QVERIFY(fileStamp(path) != renamed);
 
         QVERIFY(!fileStamp(folder + "missing.htm"));
     }

@@ -24,6 +24,9 @@ private:
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The file's bytes, or "<missing>" when it cannot be read.
 QByteArray bytesOf(const QString& path);
+// Leaves a local socket's entry at path (bound, then closed); false when
+// none can be made there.
+bool makeSocketEntry(const QString& path);
 
 } // namespace tw::test
 
