@@ -17,11 +17,13 @@
 #include "shell/commands/TextCommands.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
+#include "shell/DocumentFiles.h"
 #include "shell/CommandTable.h"
 #include "model/ProgramFacts.h"
 #include "model/Options.h"
 #include "shell/Startup.h"
 
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -816,20 +818,26 @@ private slots:
         if (!shell->comDialog())
             QSKIP("the common-dialog component is not built");
         const QString file = env.writeFile("site/chapter two.htm", "<html></html>");
-        DocumentWindow* w = newDoc("");
+        // With no folder of its own stored, the chooser starts beside the document.
+        const QString page = env.writeFile("site/page.htm", "");
+        QVERIFY(openFileByPath(page));
+        DocumentWindow* w = documentWindows().last();
         answer<AnchorDialog>([](AnchorDialog* d) {
             d->Command4->click();
             d->Command1->click();
             return d->result();
         });
         QString title;
-        answer<QFileDialog>([file, &title](QFileDialog* d) {
+        QString startFolder;
+        answer<QFileDialog>([file, &title, &startFolder](QFileDialog* d) {
             title = d->windowTitle();
+            startFolder = d->directory().absolutePath();
             test::chooseFile(d, file);
             return int(QDialog::Accepted);
         });
         run("HYPERTEXTANCHOR");
         QCOMPARE(title, QString("Anchor Name"));
+        QCOMPARE(startFolder, QFileInfo(page).absolutePath());
         QCOMPARE(w->txtTextNew->text(), QString("<a name=\"chapter two.htm\">"));
     }
 

@@ -117,7 +117,7 @@ void AnchorDialog::chooseFile()
     QWidget* owner = host.mainWindow();
     const qlonglong handle = owner ? qlonglong(owner->winId()) : 0;
     const auto choice =
-        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypeList().filter(), workFolders().lastFolder,
+        comdlg::fileOpen(dialog, QStringLiteral("Anchor Name"), fileTypeList().filter(), dialogStartFolder(workFolders().lastFolder),
                          handle, kOpenFlags, 1);
     // Back in the name box whatever the chooser answered, so that typing goes on there.
     Text1->setFocus();
