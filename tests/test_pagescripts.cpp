@@ -79,7 +79,8 @@ private slots:
     }
 
     // A page's script reads neither a file beside it nor one elsewhere, by
-    // fetch or by XMLHttpRequest; its picture, style sheet and script load.
+    // fetch or by XMLHttpRequest, nor a file elsewhere through a frame; its
+    // picture, style sheet, script and frame beside it load.
     void pageCannotReadLocalFiles()
     {
         const QString secret = env.writeFile(QStringLiteral("elsewhere/secret.txt"), "the user's secret");
@@ -93,7 +94,7 @@ private slots:
         env.writeFile(QStringLiteral("site/pic.png"), png);
         const QByteArray page = R"(<html><head><title>loading</title>
 <link rel="stylesheet" href="style.css"><script src="beside.js"></script></head>
-<body><img id="pic" src="pic.png"><script>
+<body><img id="pic" src="pic.png"><iframe id="away" src=SECRET></iframe><iframe id="near" src="beside.txt"></iframe><script>
 function viaFetch(url) {
   return fetch(url).then(r => r.text()).then(t => 'read ' + t, () => 'refused');
 }
@@ -108,11 +109,16 @@ function viaXhr(url) {
     } catch (e) { done('refused'); }
   });
 }
+function frameText(id) {
+  try { return document.getElementById(id).contentDocument.body.innerText.trim(); }
+  catch (e) { return 'refused'; }
+}
 window.onload = async () => {
   const got = [await viaFetch('beside.txt'), await viaFetch(SECRET),
                await viaXhr('beside.txt'), await viaXhr(SECRET),
                document.getElementById('pic').naturalWidth,
-               getComputedStyle(document.body).marginLeft, window.besideRan];
+               getComputedStyle(document.body).marginLeft, window.besideRan,
+               frameText('near'), frameText('away')];
   document.title = 'got ' + got.join('|');
 };
 </script></body></html>)";
@@ -122,7 +128,7 @@ window.onload = async () => {
         auto view = shownView();
         view->navigateToFile(pagePath);
         QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
-        QCOMPARE(view->title(), QStringLiteral("got refused|refused|refused|refused|3|7px|ran"));
+        QCOMPARE(view->title(), QStringLiteral("got refused|refused|refused|refused|3|7px|ran|next to the page|refused"));
     }
 
     // A page asking in a loop (for less than the quiet time) gets one box

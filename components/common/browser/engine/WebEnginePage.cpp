@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -110,19 +112,41 @@ void finishPrintsAtExit()
     qDeleteAll(views);
 }
 
-// Refuses a page's script every read of a file URL (fetch and
-// XMLHttpRequest, also from its workers). The engine's own switch for this
-// (LocalContentCanAccessFileUrls off) also stops the pictures, style sheets
-// and scripts beside a local page from loading, so it stays on.
+// Refuses a page's script every read of a file URL: fetch and
+// XMLHttpRequest (also from its workers), and frames or objects of files
+// outside the page's own folder, whose text a local page's script could
+// read. The engine's own switch for this (LocalContentCanAccessFileUrls off)
+// also stops the pictures, style sheets and scripts beside a local page from
+// loading, so it stays on.
 class LocalReadBlocker final : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr
-            && info.requestUrl().scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
+        const QUrl url = info.requestUrl();
+        if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+            return;
+        switch (info.resourceType()) {
+        case QWebEngineUrlRequestInfo::ResourceTypeXhr:
             info.block(true);
+            break;
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+        case QWebEngineUrlRequestInfo::ResourceTypeObject:
+            info.block(!insidePageFolder(url, info.firstPartyUrl()));
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    static bool insidePageFolder(const QUrl& url, const QUrl& page)
+    {
+        if (!page.isLocalFile() || !url.isLocalFile())
+            return false;
+        const QString folder = QFileInfo(page.toLocalFile()).absolutePath() + QLatin1Char('/');
+        return QDir::cleanPath(url.toLocalFile()).startsWith(folder);
     }
 };
 
