@@ -2,6 +2,7 @@
 
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/PageDialogGate.h"
 #include "platform/PrintFailure.h"
 
 #include <QFileInfo>
@@ -123,6 +124,15 @@ void BrowserView::engineLoadFinished(bool ok)
         return;
     }
     emit loadFinished(ok);
+}
+
+void BrowserView::enginePrintRequested()
+{
+    // The page's own window.print(): one print dialog at a time, and none
+    // again soon after, so a page printing on a timer cannot stack them.
+    const PageDialogTurn turn(m_pageWidget.data());
+    if (turn.granted())
+        print(window());
 }
 
 void BrowserView::enginePrintFinished(bool ok)

@@ -106,7 +106,7 @@ private:
     void engineLoadFinished(bool ok) override;
     void engineTitleChanged(const QString& title) override { emit titleChanged(title); }
     void engineUrlChanged(const QUrl& url) override { emit urlChanged(url); }
-    void enginePrintRequested() override { print(window()); }
+    void enginePrintRequested() override;
     void enginePrintFinished(bool ok) override;
 
     QVBoxLayout* m_layout = nullptr;

@@ -1,9 +1,13 @@
 // The web engine behind every page the program shows. Built as a library of
 // its own, loaded on first use (see platform/BrowserEngine.h).
 #include "platform/BrowserEngine.h"
+#include "platform/DialogSeam.h"
+#include "platform/PageDialogGate.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -14,10 +18,14 @@
 #include <QSet>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +112,94 @@ void finishPrintsAtExit()
     qDeleteAll(views);
 }
 
+// Refuses a page's script every read of a file URL: fetch and
+// XMLHttpRequest (also from its workers), and frames or objects of files
+// outside the page's own folder, whose text a local page's script could
+// read. The engine's own switch for this (LocalContentCanAccessFileUrls off)
+// also stops the pictures, style sheets and scripts beside a local page from
+// loading, so it stays on.
+class LocalReadBlocker final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+            return;
+        switch (info.resourceType()) {
+        case QWebEngineUrlRequestInfo::ResourceTypeXhr:
+            info.block(true);
+            break;
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+        case QWebEngineUrlRequestInfo::ResourceTypeObject:
+            info.block(!insidePageFolder(url, info.firstPartyUrl()));
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    static bool insidePageFolder(const QUrl& url, const QUrl& page)
+    {
+        if (!page.isLocalFile() || !url.isLocalFile())
+            return false;
+        const QString folder = QFileInfo(page.toLocalFile()).absolutePath() + QLatin1Char('/');
+        return QDir::cleanPath(url.toLocalFile()).startsWith(folder);
+    }
+};
+
+// A page whose script may not read the user's files, and whose dialogs
+// (alert, confirm, prompt) go through the dialog seam one at a time: a page
+// asking in a loop gets one box, and its repeats soon after are dropped, so
+// its window can still be closed.
+class GuardedPage final : public QWebEnginePage {
+public:
+    explicit GuardedPage(QWebEngineView* view)
+        : QWebEnginePage(view)
+        , m_view(view)
+    {
+        setUrlRequestInterceptor(new LocalReadBlocker(this));
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    }
+
+protected:
+    void javaScriptAlert(const QUrl&, const QString& text) override
+    {
+        tw::PageDialogTurn turn(m_view);
+        if (turn.granted())
+            tw::DialogSeam::message(text, tw::MsgButtons::Ok, tw::MsgIcon::Information, QString(), boxParent());
+    }
+
+    bool javaScriptConfirm(const QUrl&, const QString& text) override
+    {
+        tw::PageDialogTurn turn(m_view);
+        if (!turn.granted())
+            return false;
+        return tw::DialogSeam::message(text, tw::MsgButtons::OkCancel, tw::MsgIcon::Question, QString(), boxParent())
+            == tw::MsgOk;
+    }
+
+    bool javaScriptPrompt(const QUrl&, const QString& text, const QString& defaultValue, QString* result) override
+    {
+        tw::PageDialogTurn turn(m_view);
+        if (!turn.granted())
+            return false;
+        QPointer<GuardedPage> self(this);
+        const std::optional<QString> answer = tw::DialogSeam::input(text, QString(), defaultValue, boxParent());
+        if (!self || !answer)
+            return false;
+        *result = *answer;
+        return true;
+    }
+
+private:
+    QWidget* boxParent() const { return m_view ? m_view->window() : nullptr; }
+
+    QPointer<QWebEngineView> m_view;
+};
+
 class WebEnginePage final : public QWebEngineView, public tw::BrowserEnginePage {
 public:
     WebEnginePage(QWidget* parent, tw::BrowserEngineEvents* events)
@@ -111,6 +207,7 @@ public:
         , m_events(events)
     {
         setObjectName(QStringLiteral("webEngineView"));
+        setPage(new GuardedPage(this));
         connect(this, &QWebEngineView::loadStarted, this, [this] {
             if (m_events)
                 m_events->engineLoadStarted();
