@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace tw {
 
 namespace {
@@ -97,6 +99,19 @@ QStringList splitFileTypeLines(QStringView text)
     return lines;
 }
 
+namespace {
+// A damaged list stays at hand for the user before the defaults can be
+// written over it; a special file in its place is not copied.
+void keepDamagedFileTypes(const QString& path)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    if (!RegularFile::isReadable(path, std::numeric_limits<qint64>::max()))
+        return;
+    QFile::remove(backup);
+    QFile::copy(path, backup);
+}
+} // namespace
+
 FileTypesStatus loadFileTypes(const QString& path)
 {
     if (!fileFound(path)) {
@@ -106,6 +121,7 @@ FileTypesStatus loadFileTypes(const QString& path)
 
     const std::optional<QByteArray> read = RegularFile::read(path, kMaxFileSize);
     if (!read) {
+        keepDamagedFileTypes(path);
         useDefaults();
         return FileTypesStatus::Damaged;
     }
@@ -121,6 +137,7 @@ FileTypesStatus loadFileTypes(const QString& path)
     const DecodedText decoded = TextCodec::decode(bytes);
     QStringList entries = splitFileTypeLines(decoded.text);
     if (looksDamaged(entries)) {
+        keepDamagedFileTypes(path);
         useDefaults();
         return FileTypesStatus::Damaged;
     }

@@ -127,11 +127,15 @@ private slots:
         QCOMPARE(fileTypeList().entries(), defaultFileTypes());
         QCOMPARE(fileTypesFilter(), kDefaultFilter);
         QCOMPARE(fileTypeList().htmlFilePattern(), kDefaultPattern);
-        // Start-up never writes the file.
+        // Start-up never writes the file; a damaged one is also kept beside it.
         if (setup == "none")
             QVERIFY(!QFile::exists(userFile()));
         else if (setup == "file")
             QCOMPARE(readBytes(userFile()), bytes);
+        QCOMPARE(QFile::exists(userFile() + ".bak"), setup == "file");
+        if (setup == "file")
+            QCOMPARE(readBytes(userFile() + ".bak"), bytes);
+        QFile::remove(userFile() + ".bak");
     }
 
     void everyLineEndingReads_data()

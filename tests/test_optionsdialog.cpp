@@ -706,6 +706,29 @@ private slots:
         QVERIFY2(offered.isEmpty() || offered == QStringList{QFileDialog::tr("All Files (*)")}, qPrintable(offered.join(',')));
     }
 
+    // OK writes the list only when the page changed it: a list read in its
+    // own way stays byte for byte, and a damaged one is not replaced by the
+    // defaults the run uses in its place (a copy is kept beside it).
+    void unchangedTypesAreNotWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("read as it is") << QByteArray("Mine (*.m)|*.m\nWeb|*.htm");
+        QTest::newRow("damaged") << QByteArray("Web|*.h\x01tm\r\n");
+    }
+    void unchangedTypesAreNotWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        test::writeBytes(userFileTypes(), bytes);
+        QFile::remove(userFileTypes() + ".bak");
+        const bool damaged = loadFileTypes(userFileTypes()) == FileTypesStatus::Damaged;
+        runOptions([&](QDialog* d) {
+            control<QCheckBox>(d, "Autot")->click();
+            press(d, "cmdOK");
+        });
+        QCOMPARE(bytesOf(userFileTypes()), bytes);
+        QCOMPARE(QFile::exists(userFileTypes() + ".bak"), damaged);
+    }
+
     // Ten thousand entries open, move and save.
     void manyEntries()
     {

@@ -439,12 +439,16 @@ void OptionsDialog::apply()
     entries.reserve(listFileTypes->count());
     for (int i = 0; i < listFileTypes->count(); ++i)
         entries << listFileTypes->item(i)->text();
-    fileTypeList().setEntries(entries);
+    // The list is written only when the page changed it: a list read as the
+    // defaults from a damaged file is not written over that file unasked.
+    const bool typesChanged = entries != fileTypeList().entries();
+    if (typesChanged)
+        fileTypeList().setEntries(entries);
 
     // Each store that cannot be written is reported once; the rest is
     // still saved, and the run goes on with the new values.
     QString error;
-    if (m_fileTypes.save && !m_fileTypes.save(&error))
+    if (typesChanged && m_fileTypes.save && !m_fileTypes.save(&error))
         DialogSeam::message(QStringLiteral("The file types could not be saved!\r\n\r\n%1").arg(error), MsgButtons::Ok,
                             MsgIcon::Warning, QString(), this);
     store.save();
