@@ -12,6 +12,8 @@
 #include "shell/HelpAccess.h"
 #include "tools/FileNameCase.h"
 #include "tools/FolderPicker.h"
+#include "editor/DocumentWindow.h"
+#include "shell/DocumentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +242,27 @@ private slots:
         QCOMPARE(bytesOf(folder + "b.htm"), QByteArray("B.HTM"));
         QCOMPARE(tickedAfter, 0);
         QCOMPARE(listedAfter, QStringList({"A.htm", "a.htm", "b.htm", "c.htm", "D.txt"}));
+    }
+
+    // A file open in the program keeps its name: renaming it under the
+    // document would make its next save write a second file.
+    void openDocumentIsLeftAsItIs()
+    {
+        const QString folder = folderWith({"About.Html", "Other.HTM"});
+        workFolders().htmlFolder = folder;
+        QVERIFY(openFileByPath(folder + "About.Html"));
+        DialogSeam::answerDialog([&](QDialog* d) {
+            tick(d, {"About.Html", "Other.HTM"});
+            DialogSeam::answerMessage(MsgYes);
+            DialogSeam::answerMessage(MsgOk);
+            test::press(d, "Command");
+            return int(QDialog::Accepted);
+        });
+        shell->runmacro("FILENAMECASE");
+        QCOMPARE(namesIn(folder), QStringList({"About.Html", "other.htm"}));
+        QCOMPARE(messages().last(), QString("These files were not renamed:\r\n\r\n"
+                                            "`About.Html` to `about.html`: it is open in the program; close it first"));
+        QCOMPARE(documentWindows().last()->caption(), folder + "About.Html");
     }
 
     // Refresh with ticks asks first and No keeps them; Change Folder moves

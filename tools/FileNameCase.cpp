@@ -1,5 +1,6 @@
 #include "tools/FileNameCase.h"
 
+#include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
 #include "model/FileTypeList.h"
 #include "platform/DesignedSize.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,6 +87,18 @@ int progressPercent(int n, int count)
     if (2 * rest > count || (2 * rest == count && whole % 2 != 0))
         ++whole;
     return int(whole);
+}
+
+// Whether a document window shows the file (its caption is its path).
+bool isOpenDocument(const QString& path)
+{
+    const QFileInfo file(path);
+    for (const DocumentWindow* w : documentWindows()) {
+        const QFileInfo open(w->caption());
+        if (open.isAbsolute() && open.exists() && (open == file || open.canonicalFilePath() == file.canonicalFilePath()))
+            return true;
+    }
+    return false;
 }
 
 QString renameInFolder(const QString& folder, const QString& from, const QString& to)
@@ -295,7 +309,11 @@ void FileNameCaseDialog::convertCase()
         setFlood(percent, QStringLiteral("%1%").arg(percent));
         const QString from = item->text();
         const QString to = upper ? from.toUpper() : from.toLower();
-        const QString reason = renameInFolder(m_folder, from, to);
+        // An open document would lose its file under it: the next save
+        // would find it gone and write a second one.
+        const QString reason = to != from && isOpenDocument(m_folder + from)
+            ? QStringLiteral("it is open in the program; close it first")
+            : renameInFolder(m_folder, from, to);
         if (!reason.isEmpty())
             failures << QStringLiteral("`%1` to `%2`: %3").arg(from, to, reason);
         else if (to != from)
