@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <limits>
-
 namespace tw {
 
 namespace {
@@ -101,11 +99,12 @@ QStringList splitFileTypeLines(QStringView text)
 
 namespace {
 // A damaged list stays at hand for the user before the defaults can be
-// written over it; a special file in its place is not copied.
+// written over it; a special file in its place, or one far too large to be
+// a list (a copy would fill the disk), is not copied.
 void keepDamagedFileTypes(const QString& path)
 {
     const QString backup = path + QStringLiteral(".bak");
-    if (!RegularFile::isReadable(path, std::numeric_limits<qint64>::max()))
+    if (!RegularFile::isReadable(path, qint64(16) << 20))
         return;
     QFile::remove(backup);
     QFile::copy(path, backup);
