@@ -484,7 +484,7 @@ private slots:
         QTest::newRow("picked number") << QStringList{"Combo1#3"} << "<BGSOUND SRC=\"\" LOOP=3>";
         QTest::newRow("typed words") << QStringList{"Combo1~ 2 times"} << "<BGSOUND SRC=\"\" LOOP= 2 times>";
         QTest::newRow("as typed") << QStringList{"Text1=C:\\a\"b<&\u00e9.wav"}
-                                  << "<BGSOUND SRC=\"C:\\a\"b<&\u00e9.wav\" LOOP=\"\">";
+                                  << "<BGSOUND SRC=\"C:\\a&quot;b<&\u00e9.wav\" LOOP=\"\">";
     }
     void soundToDocHandsBackTheTag()
     {

@@ -208,7 +208,7 @@ private slots:
         QTest::newRow("get") << Fields{} << true << "<FORM METHOD=get>\r\n\r\n</FORM>\r\n";
         QTest::newRow("as typed") << Fields{{"txtFormName", " "}, {"Text7", "a\"b<&é>"}, {"Combo4", "text/x y"}}
                                   << false
-                                  << "<FORM NAME=\" \" METHOD=post ACTION=\"a\"b<&é>\" ENCTYPE=\"text/x y\">\r\n\r\n"
+                                  << "<FORM NAME=\" \" METHOD=post ACTION=\"a&quot;b<&é>\" ENCTYPE=\"text/x y\">\r\n\r\n"
                                      "</FORM>\r\n";
     }
     void formOpeningLine()
@@ -268,7 +268,7 @@ private slots:
                                << "<INPUT TYPE=\"IMAGE\" VALUE=\"v\" SRC=\"a b.gif\">";
         QTest::newRow("file") << "Command14" << Fields{{"Text1", "f"}} << "<INPUT NAME=\"f\" TYPE=\"FILE\">";
         QTest::newRow("hidden as typed") << "Command8" << Fields{{"Text1", "<&>"}, {"Text2", "\"é\""}}
-                                         << "<INPUT NAME=\"<&>\" TYPE=\"HIDDEN\" VALUE=\"\"é\"\">";
+                                         << "<INPUT NAME=\"<&>\" TYPE=\"HIDDEN\" VALUE=\"&quot;é&quot;\">";
         QTest::newRow("submit") << "Command10" << Fields{} << "<INPUT TYPE=\"SUBMIT\" VALUE=\"Submit\">";
         QTest::newRow("reset named") << "Command11" << Fields{{"Text1", "r"}}
                                      << "<INPUT NAME=\"r\" TYPE=\"RESET\" VALUE=\"Reset\">";

@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(borders, QStringList{QString::number(layout)});
     }
 
-    // Typed values reach the document as typed: quotes, "<", "&", non-ASCII.
+    // Typed values reach the document as typed ("<", "&", non-ASCII), but for a
+    // quote inside a quoted value, which would end it.
     void valuesAreWrittenAsTyped()
     {
         const QString odd = "a\"b<c>&d é";
@@ -184,7 +185,8 @@ private slots:
             return int(QDialog::Accepted);
         });
         QVERIFY(r.text.contains("<title>" + odd + "</title>\r\n"));
-        QVERIFY(r.text.contains(frameLine(odd, "sideways", odd)));
+        const QString inQuotes = QString(odd).replace("\"", "&quot;");
+        QVERIFY(r.text.contains(frameLine(inQuotes, "sideways", inQuotes)));
         QVERIFY(r.text.contains(frameLine("Frame2", "NO", "")));
     }
 

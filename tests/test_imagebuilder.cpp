@@ -195,7 +195,7 @@ private slots:
         QTest::newRow("align right, units pixels") << QStringList{"Combo2=9", "Combo4=3", "Combo3=3"}
                                                    << "<IMG SRC=\"\" ALIGN=right CLEAR=right UNITS=pixels>" << "2";
         QTest::newRow("as typed") << QStringList{"Text3=say \"hi\" & <b>ü</b>", "Text8=<%= pic %>"}
-                                  << "<IMG SRC=\"<%= pic %>\" ALT=\"say \"hi\" & <b>ü</b>\">" << "2";
+                                  << "<IMG SRC=\"<%= pic %>\" ALT=\"say &quot;hi&quot; & <b>ü</b>\">" << "2";
     }
     void toDocBuildsTheTag()
     {

@@ -110,7 +110,7 @@ private slots:
         QTest::newRow("empty href kept") << "" << "" << "" << "x" << "<a href=\"\" NAME=\"x\"></a>";
         QTest::newRow("typed target") << "t" << "b" << "frame 2" << "" << "<a href=\"b\" TARGET=\"frame 2\">t</a>";
         QTest::newRow("as typed") << "Tom & \"Jerry\" <é>" << "a?x=1&y=\"2\"" << "<t>" << "ñ\""
-                                  << "<a href=\"a?x=1&y=\"2\"\" TARGET=\"<t>\" NAME=\"ñ\"\">Tom & \"Jerry\" <é></a>";
+                                  << "<a href=\"a?x=1&y=&quot;2&quot;\" TARGET=\"<t>\" NAME=\"ñ&quot;\">Tom & \"Jerry\" <é></a>";
         QTest::newRow("CR LF lines") << "one\r\ntwo\r\n" << "x" << "" << "" << "<a href=\"x\">one\r\ntwo\r\n</a>";
         QTest::newRow("LF lines") << "one\ntwo" << "x" << "" << "" << "<a href=\"x\">one\ntwo</a>";
     }

@@ -3,6 +3,7 @@
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
+#include "components/common/QuotedValue.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileLink.h"
@@ -30,7 +31,6 @@
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QLatin1Char kQ('"');
 // The load step's marker; every output path rebuilds the work text first.
 const QString kWorkHtmlMarker = QStringLiteral("<--``3234");
 // The largest option count the list is written with in full.
@@ -63,8 +63,6 @@ const Kind kKinds[11] = {
     {"Command11", "Reset Button", "RESET", false, false, false, false, false, false, false},
 };
 enum KindNumber { TextBox = 1, TextArea, CheckBox, Radio, Dropdown, Image, FileTransfer, Password, Hidden, Submit, Reset };
-
-QString quoted(const QString& text) { return kQ + text + kQ; }
 
 // Rounds to the nearest whole number, a value exactly halfway to the even one.
 double roundHalfEven(double v)
@@ -489,10 +487,10 @@ void Formwiz::process()
     QString html;
     auto piece = [&html](const char* literal, const QString& value, bool quote) {
         if (!value.isEmpty())
-            html += QLatin1String(literal) + (quote ? quoted(value) : value);
+            html += QLatin1String(literal) + (quote ? tw::quotedValue(value) : value);
     };
     auto name = [&] { piece(" NAME=", Text1->text(), true); };
-    auto type = [&] { html += QStringLiteral(" TYPE=") + quoted(QLatin1String(k.type)); };
+    auto type = [&] { html += QStringLiteral(" TYPE=") + tw::quotedValue(QLatin1String(k.type)); };
     auto value = [&] { piece(" VALUE=", Text2->text(), true); };
     auto maxLength = [&] { piece(" MAXLENGTH=", Text3->text(), true); };
     // "Size/Columns" is a one-line box's width in characters, a text area's
@@ -585,15 +583,15 @@ void Formwiz::gofoit()
 {
     QString open = QStringLiteral("<FORM");
     if (!txtFormName->text().isEmpty())
-        open += QStringLiteral(" NAME=") + quoted(txtFormName->text());
+        open += QStringLiteral(" NAME=") + tw::quotedValue(txtFormName->text());
     if (Option1->isChecked())
         open += QStringLiteral(" METHOD=post");
     if (Option2->isChecked())
         open += QStringLiteral(" METHOD=get");
     if (!Text7->text().isEmpty())
-        open += QStringLiteral(" ACTION=") + quoted(Text7->text());
+        open += QStringLiteral(" ACTION=") + tw::quotedValue(Text7->text());
     if (!Combo4->currentText().isEmpty())
-        open += QStringLiteral(" ENCTYPE=") + quoted(Combo4->currentText());
+        open += QStringLiteral(" ENCTYPE=") + tw::quotedValue(Combo4->currentText());
     open += QLatin1Char('>');
 
     QString html = open + kCrLf;

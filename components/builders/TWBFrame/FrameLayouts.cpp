@@ -1,5 +1,7 @@
 #include "FrameLayouts.h"
 
+#include "components/common/QuotedValue.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -50,10 +52,6 @@ int frameRow(const QString& line)
     return line.size() == 2 && line.at(0) == QLatin1Char('F') ? line.at(1).digitValue() - 1 : -1;
 }
 
-QString quoted(const QString& value)
-{
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
 } // namespace
 
 int rowsUsed(int layout) { return layoutOf(layout).rows; }
@@ -77,8 +75,8 @@ QString buildFramesetHtml(int layout, const QString& title, const std::array<Row
             line(QStringLiteral("</NOFRAMES>"));
         } else if (const int r = frameRow(l); r >= 0) {
             const Row& row = rows.at(r);
-            line(QStringLiteral("<FRAME NAME=") + quoted(row.name) + QStringLiteral(" SCROLLING=") + quoted(row.scrolling)
-                 + QStringLiteral(" SRC=") + quoted(row.url) + QLatin1Char('>'));
+            line(QStringLiteral("<FRAME NAME=") + tw::quotedValue(row.name) + QStringLiteral(" SCROLLING=") + tw::quotedValue(row.scrolling)
+                 + QStringLiteral(" SRC=") + tw::quotedValue(row.url) + QLatin1Char('>'));
         } else {
             line(l);
         }

@@ -1,5 +1,6 @@
 #include "HomePage.h"
 
+#include "components/common/QuotedValue.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
@@ -10,7 +11,6 @@
 namespace homepage {
 
 namespace {
-const QChar DQ = QLatin1Char('"');
 
 QString centred(const QString& fragment, bool centre)
 {
@@ -23,7 +23,7 @@ QString link(const QString& text, const QString& url)
 {
     if (text.isEmpty())
         return QString();
-    return QStringLiteral("<A HREF=") + DQ + url + DQ + QLatin1Char('>') + text + QStringLiteral("</A>");
+    return QStringLiteral("<A HREF=") + tw::quotedValue(url) + QLatin1Char('>') + text + QStringLiteral("</A>");
 }
 
 enum Slot { Title, Today, Heading, Background, Picture, Text, Updated, Email, Link1, Link2, Link3, Author, Slots };
@@ -82,16 +82,16 @@ QString buildHomePage(const QString& templateText, const Entries& e, const std::
     std::array<QString, Slots> fragment;
     fragment[Heading] = centred(e.heading, e.centreHeading);
     if (!e.background.isEmpty())
-        fragment[Background] = QStringLiteral("BACKGROUND=") + DQ + e.background + DQ;
+        fragment[Background] = QStringLiteral("BACKGROUND=") + tw::quotedValue(e.background);
     if (!e.picture.isEmpty())
-        fragment[Picture] = centred(QStringLiteral("<IMG SRC=") + DQ + e.picture + DQ + QStringLiteral(" BORDER=0>"),
+        fragment[Picture] = centred(QStringLiteral("<IMG SRC=") + tw::quotedValue(e.picture) + QStringLiteral(" BORDER=0>"),
                                     e.centrePicture);
     fragment[Text] = centred(textWithBreaks(e.text), e.centreText);
     if (e.showUpdated)
         fragment[Updated] = centred(QStringLiteral("Page Last Updated : ") + now() + QStringLiteral("<BR>"),
                                     e.centreContact);
     if (!e.email.isEmpty())
-        fragment[Email] = centred(QStringLiteral("E-Mail Me At : <A HREF=") + DQ + QStringLiteral("mailto:") + e.email + DQ
+        fragment[Email] = centred(QStringLiteral("E-Mail Me At : <A HREF=") + tw::quotedValue(QStringLiteral("mailto:") + e.email)
                                       + QLatin1Char('>') + e.email + QStringLiteral("</A><BR>"),
                                   e.centreContact);
     for (int i = 0; i < 3; ++i)

@@ -4,6 +4,7 @@
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
 #include "components/common/PictureFile.h"
+#include "components/common/QuotedValue.h"
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/FileLink.h"
@@ -44,7 +45,6 @@ const QStringList kClears = {QString(), QStringLiteral("all"), QStringLiteral("l
 const QStringList kUnits = {QString(), QStringLiteral("default"), QStringLiteral("inch"), QStringLiteral("pixels")};
 // What each units item writes: "inch" is written as "en".
 const QStringList kUnitValues = {QString(), QStringLiteral("default"), QStringLiteral("en"), QStringLiteral("pixels")};
-const QChar Q = QLatin1Char('"');
 
 QLineEdit* textBox(const QString& name, const QString& tip, QWidget* parent)
 {
@@ -290,13 +290,13 @@ void frmImageBuilder::go()
     QString html;
     const QString href = Text2->text();
     if (!href.isEmpty())
-        html += QStringLiteral("<A HREF=") + Q + href + Q + QLatin1Char('>');
+        html += QStringLiteral("<A HREF=") + tw::quotedValue(href) + QLatin1Char('>');
     html += Option2->isChecked() ? QStringLiteral("<FIG") : QStringLiteral("<IMG");
-    html += QStringLiteral(" SRC=") + Q + Text8->text() + Q;
+    html += QStringLiteral(" SRC=") + tw::quotedValue(Text8->text());
     if (!Text1->text().isEmpty())
-        html += QStringLiteral(" LOWSRC=") + Q + Text1->text() + Q;
+        html += QStringLiteral(" LOWSRC=") + tw::quotedValue(Text1->text());
     if (!Text3->text().isEmpty())
-        html += QStringLiteral(" ALT=") + Q + Text3->text() + Q;
+        html += QStringLiteral(" ALT=") + tw::quotedValue(Text3->text());
 
     // "None" and "0" are one border; the box shows "None" for it.
     if (Combo1->currentText() == QLatin1String("None"))

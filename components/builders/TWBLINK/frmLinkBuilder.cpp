@@ -4,6 +4,7 @@
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
 #include "components/common/MultiLineEdit.h"
+#include "components/common/QuotedValue.h"
 #include "platform/AppPaths.h"
 #include "platform/FileLink.h"
 #include "platform/Settings.h"
@@ -196,11 +197,11 @@ frmLinkBuilder::frmLinkBuilder() : BuilderDialog(QStringLiteral("frmLinkBuilder"
 
 void frmLinkBuilder::go()
 {
-    QString html = QStringLiteral("<a href=") + kQ + Text1->text() + kQ;
+    QString html = QStringLiteral("<a href=") + tw::quotedValue(Text1->text());
     if (!Combo1->currentText().isEmpty())
-        html += QStringLiteral(" TARGET=") + kQ + Combo1->currentText() + kQ;
+        html += QStringLiteral(" TARGET=") + tw::quotedValue(Combo1->currentText());
     if (!Text3->text().isEmpty())
-        html += QStringLiteral(" NAME=") + kQ + Text3->text() + kQ;
+        html += QStringLiteral(" NAME=") + tw::quotedValue(Text3->text());
     html += QLatin1Char('>') + Text2->text() + QStringLiteral("</a>");
     workHtml() = html;
 }

@@ -3,6 +3,7 @@
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
+#include "components/common/QuotedValue.h"
 #include "platform/FileLink.h"
 
 #include <QComboBox>
@@ -96,7 +97,7 @@ void frmSound::buildControls()
 void frmSound::go()
 {
     const QString loop = Combo1->currentText();
-    QString tag = QStringLiteral("<BGSOUND SRC=\"") + Text1->text() + QLatin1Char('"');
+    QString tag = QStringLiteral("<BGSOUND SRC=") + tw::quotedValue(Text1->text());
     if (loop.toUpper() == QLatin1String("INFINITE"))
         tag += QStringLiteral(" LOOP=INFINITE>");
     else if (loop.isEmpty())
