@@ -1,9 +1,9 @@
 #include "UrlStore.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -22,29 +22,24 @@ QString UrlStore::path()
 UrlStore UrlStore::load()
 {
     UrlStore store;
-    const QFileInfo info(path());
-    if (!info.exists())
-        return store;
     // Only a plain file is read: a pipe or a device could block for ever.
-    if (!info.isFile()) {
-        store.m_readError = QStringLiteral("It is not a plain file.");
+    tw::FileRefusal refusal = tw::FileRefusal::None;
+    QString reason;
+    const std::optional<QByteArray> read = tw::RegularFile::read(path(), kMostBytes, &refusal, &reason);
+    if (!read) {
+        switch (refusal) {
+        case tw::FileRefusal::Missing: break;
+        case tw::FileRefusal::Folder:
+        case tw::FileRefusal::NotPlain: store.m_readError = QStringLiteral("It is not a plain file."); break;
+        case tw::FileRefusal::TooLarge:
+            store.m_readError = QStringLiteral("It is larger than %1 bytes.").arg(kMostBytes);
+            break;
+        case tw::FileRefusal::None:
+        case tw::FileRefusal::Unreadable: store.m_readError = reason; break;
+        }
         return store;
     }
-    if (info.size() > kMostBytes) {
-        store.m_readError = QStringLiteral("It is larger than %1 bytes.").arg(kMostBytes);
-        return store;
-    }
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly)) {
-        store.m_readError = file.errorString();
-        return store;
-    }
-    const QByteArray bytes = file.read(kMostBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMostBytes) {
-        store.m_readError = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QStringLiteral("It grew while it was read.");
-        return store;
-    }
+    const QByteArray& bytes = *read;
     const tw::DecodedText decoded = tw::TextCodec::decode(bytes);
     store.m_encoding = decoded.encoding;
     store.m_bom = decoded.bom;
