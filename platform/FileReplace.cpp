@@ -2,6 +2,7 @@
 
 #include "platform/ExtendedAttributes.h"
 #include "platform/SaveCopies.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,10 @@ namespace {
 // Writes go to the file in pieces of this size.
 constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
 
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // Why a write or flush just failed (errno cleared before it). A full disk
 // found by a flush reads "Unknown error" in Qt: the system's own reason
 // says more.
-QString failure(const QFileDevice& file, int error) { return error ? errnoText(error) : file.errorString(); }
+QString failure(const QFileDevice& file, int error) { return error ? systemErrorText(error) : file.errorString(); }
 
 bool flushed(QFileDevice& file)
 {
@@ -42,7 +41,7 @@ QString syncFile(QFileDevice& file)
     if (!flushed(file))
         return failure(file, errno);
     if (::fsync(file.handle()) != 0)
-        return errnoText(errno);
+        return systemErrorText(errno);
     return {};
 }
 
@@ -154,7 +153,7 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
     // Never waiting for a reader: a pipe put in its place is refused below.
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {errnoText(errno), {}, {}};
+        return {systemErrorText(errno), {}, {}};
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
@@ -173,7 +172,7 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
     if (reason.isEmpty() && !flushed(file))
         reason = failure(file, errno);
     if (reason.isEmpty() && ::ftruncate(file.handle(), total) != 0)
-        reason = errnoText(errno);
+        reason = systemErrorText(errno);
     if (reason.isEmpty())
         reason = syncFile(file);
     if (!reason.isEmpty())

@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SystemErrorText.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -39,8 +41,6 @@ OpenedFile refused(FileRefusal refusal, const QString& reason = QString())
     return result;
 }
 
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 } // namespace
 
 OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
@@ -54,7 +54,7 @@ OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
     if (::stat(name.constData(), &st) != 0) {
         const int error = errno;
         return error == ENOENT || error == ENOTDIR ? refused(FileRefusal::Missing)
-                                                   : refused(FileRefusal::Unreadable, errnoText(error));
+                                                   : refused(FileRefusal::Unreadable, systemErrorText(error));
     }
     if (const FileRefusal refusal = refusalOf(st, maxBytes); refusal != FileRefusal::None)
         return refused(refusal);
@@ -65,12 +65,12 @@ OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
     if (fd < 0) {
         const int error = errno;
         return error == ENOENT || error == ENOTDIR ? refused(FileRefusal::Missing)
-                                                   : refused(FileRefusal::Unreadable, errnoText(error));
+                                                   : refused(FileRefusal::Unreadable, systemErrorText(error));
     }
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        return refused(FileRefusal::Unreadable, errnoText(error));
+        return refused(FileRefusal::Unreadable, systemErrorText(error));
     }
     if (const FileRefusal refusal = refusalOf(st, maxBytes); refusal != FileRefusal::None) {
         ::close(fd);

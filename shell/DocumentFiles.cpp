@@ -14,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemErrorText.h"
 #include "shell/RecentFiles.h"
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
@@ -671,7 +672,7 @@ bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode,
         } else if (error == EEXIST) {
             showSaveFailure(path, QStringLiteral("A file of that name is in the way."));
         } else {
-            showSaveFailure(path, QString::fromLocal8Bit(std::strerror(error)));
+            showSaveFailure(path, systemErrorText(error));
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
+#include "platform/SystemErrorText.h"
 #include "tools/DialogButtons.h"
 #include "tools/FolderPicker.h"
 
@@ -36,11 +37,6 @@ namespace {
 
 constexpr int kHelpPage = 200;
 const QString kIdleCaption = QStringLiteral("Select files to change case");
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -110,11 +106,11 @@ QString renameInFolder(const QString& folder, const QString& from, const QString
     const QByteArray newPath = QFile::encodeName(base + to);
     struct stat source {};
     if (::lstat(oldPath.constData(), &source) != 0)
-        return reasonOf(errno);
+        return systemErrorText(errno);
     if (renameNoReplace(oldPath, newPath) == 0)
         return {};
     if (errno != EEXIST)
-        return reasonOf(errno);
+        return systemErrorText(errno);
     struct stat target {};
     if (::lstat(newPath.constData(), &target) != 0 || !sameFile(source, target))
         return QStringLiteral("a file named `%1` is there already").arg(to);
@@ -129,16 +125,16 @@ QString renameInFolder(const QString& folder, const QString& from, const QString
         if (renameNoReplace(oldPath, candidate) == 0)
             aside = candidate;
         else if (errno != EEXIST)
-            return reasonOf(errno);
+            return systemErrorText(errno);
     }
     if (aside.isEmpty())
-        return reasonOf(EEXIST);
+        return systemErrorText(EEXIST);
     if (renameNoReplace(aside, newPath) == 0)
         return {};
     const int error = errno;
     if (renameNoReplace(aside, oldPath) == 0)
-        return error == EEXIST ? QStringLiteral("a file named `%1` is there already").arg(to) : reasonOf(error);
-    return QStringLiteral("%1; the file is kept as `%2`").arg(reasonOf(error), QFile::decodeName(aside).mid(base.size()));
+        return error == EEXIST ? QStringLiteral("a file named `%1` is there already").arg(to) : systemErrorText(error);
+    return QStringLiteral("%1; the file is kept as `%2`").arg(systemErrorText(error), QFile::decodeName(aside).mid(base.size()));
 }
 
 FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
