@@ -140,8 +140,8 @@ private slots:
     }
 
     // The editor opens with the keys in the description; the item list
-    // taking the focus chooses no item and leaves typed text alone; Space
-    // there chooses the item the keys are on.
+    // taking the focus chooses no item and leaves typed text alone; the
+    // first arrow key there chooses the first item.
     void editorItemsChosenOnlyByTheUser()
     {
         threeGroups();
@@ -152,12 +152,13 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), "mine");
             editor->lstCustom->setFocus(Qt::TabFocusReason);
             seen << editor->txtDescription->text() << QString::number(editor->lstCustom->selectedItems().size());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            seen << QString::number(editor->lstCustom->currentRow());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             seen << editor->txtDescription->text() << editor->txtBegin->text();
             return int(QDialog::Accepted);
         });
         showModifyCustom();
-        QCOMPARE(seen, (QStringList{"mine", "0", "a1", "<a>"}));
+        QCOMPARE(seen, (QStringList{"mine", "0", "-1", "a1", "<a>"}));
     }
 
     // First start: the tab reads the per-user copy made from the shipped

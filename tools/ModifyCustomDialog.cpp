@@ -2,6 +2,7 @@
 
 #include "editor/EditorHost.h"
 #include "model/SnippetDatabase.h"
+#include "platform/ChoiceList.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
@@ -119,7 +120,7 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     editRow->addWidget(cmdClear);
     editRow->addWidget(cmdDelete);
 
-    lstCustom = new QListWidget(this);
+    lstCustom = new tw::ChoiceList(this);
     lstCustom->setObjectName(QStringLiteral("lstCustom"));
     lstCustom->setUniformItemSizes(true);
     Command4 = new QToolButton(this);
@@ -172,8 +173,7 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
 
     connect(comGroups, &QComboBox::activated, this, &ModifyCustomDialog::groupChosen);
     // An item is chosen by selecting it (a click, the keys, or the dialog's
-    // own choice); the row the list puts the keys on when it takes the focus
-    // is none, and leaves the boxes as they are.
+    // own choice); the list takes the focus without making a row current.
     connect(lstCustom, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> chosen = lstCustom->selectedItems();
         if (!chosen.isEmpty())

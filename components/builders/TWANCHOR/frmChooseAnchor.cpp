@@ -1,7 +1,7 @@
 #include "frmChooseAnchor.h"
 
 #include "components/common/BuilderBase.h"
-#include "components/common/ChoiceList.h"
+#include "platform/ChoiceList.h"
 #include "platform/Busy.h"
 
 #include <QGridLayout>

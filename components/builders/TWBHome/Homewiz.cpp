@@ -4,7 +4,7 @@
 
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
-#include "components/common/ChoiceList.h"
+#include "platform/ChoiceList.h"
 #include "components/common/MultiLineEdit.h"
 #include "model/FileTypeList.h"
 #include "platform/Busy.h"

@@ -1,6 +1,7 @@
 #include "frmURLManager.h"
 
 #include "components/common/BuilderBase.h"
+#include "platform/ChoiceList.h"
 #include "platform/DialogSeam.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ frmURLManager::frmURLManager()
 {
     setBuilderTitle(QStringLiteral("Stored URLs"));
     auto* layout = new QVBoxLayout(body());
-    m_list = new QListWidget(body());
+    m_list = new tw::ChoiceList(body());
     m_list->setObjectName(QStringLiteral("lstURLs"));
     m_list->addItems(m_store.urls());
     layout->addWidget(m_list);
@@ -35,9 +36,8 @@ frmURLManager::frmURLManager()
     QPushButton* ok = addRightButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     addCancelButton(QStringLiteral("cmdCancel"));
 
-    // A row is chosen by a click or the keys, which select it; the row the
-    // list puts the keyboard on when it takes the focus is no choice and
-    // leaves the handed-over text alone.
+    // A row is chosen by a click or the keys, which select it; the list takes
+    // the focus without making a row current, so the handed-over text stays.
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { takeChosenRow(); });
     connect(m_list, &QListWidget::itemClicked, this, [this] { takeChosenRow(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { takeURL(); });

@@ -4,11 +4,13 @@
 // where the current row is a choice (it fills a field, reads a file), that
 // would choose for the user. Here the focus enters a list with no current
 // row and leaves it so; a click or the arrow and letter keys choose.
+#include "platform/Export.h"
+
 #include <QListWidget>
 
 namespace tw {
 
-class ChoiceList : public QListWidget {
+class TW_PLATFORM_EXPORT ChoiceList : public QListWidget {
 public:
     using QListWidget::QListWidget;
 

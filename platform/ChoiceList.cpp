@@ -1,4 +1,4 @@
-#include "components/common/ChoiceList.h"
+#include "platform/ChoiceList.h"
 
 #include <QSignalBlocker>
 
