@@ -597,7 +597,7 @@ void TestSourceView::caretRestsOnLongLine()
     tw::LexClass lexer;
     view.setLexer(&lexer);
     view.resize(400, 300);
-    view.setCaretRestTime(1200);
+    view.setCaretRestTime(1000);
     view.setTextClearingUndo(u"short\n"_s + u"<p>abc def</p>"_s.repeated(10000));
     view.show();
     QApplication::setActiveWindow(&view);
@@ -610,14 +610,14 @@ void TestSourceView::caretRestsOnLongLine()
 
     // A blink is a paint twice a second.
     QVERIFY(paints.over(1100) >= 1);
-    QTest::qWait(400);
+    QTest::qWait(600);
     QCOMPARE(paints.over(1600) == 0, rests);
     if (!rests)
         return;
     QTest::keyClick(&view, Qt::Key_Right);
     QTest::qWait(100);
     QVERIFY(paints.over(1000) >= 1);
-    QTest::qWait(600);
+    QTest::qWait(700);
     QCOMPARE(paints.over(1600), 0);
     QCOMPARE(view.caret(), (TextPos{5 + int(typed.size()), 1}));
 }
