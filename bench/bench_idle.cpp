@@ -1,8 +1,11 @@
 // CPU the started program spends while nothing happens: a 1 MiB page open
 // with the caret in it, the window shown, after no preview and after two
-// (the "Preview" tab shown until its page has loaded, then "Edit" again).
-// Reported as per cent of one core over TW_BENCH_IDLE_SECONDS (default 30);
-// the time column is that CPU time. Run it where a user would, on a display:
+// (the "Preview" tab shown until its page has loaded, then "Edit" again);
+// and a page of one 5 MB line with a few keys typed into it.
+// Reported as per cent of one core over TW_BENCH_IDLE_SECONDS (default 30),
+// after 5 s to settle (settle_percent: the CPU of those 5 s); the time
+// column is the CPU time of the measured window. Run it where a user would,
+// on a display:
 //   TW_BENCH_PLATFORM=xcb DISPLAY=:1 <build>/bench/bench_idle
 // Offscreen nothing is composed on screen and the figures say little.
 #include "bench/support/ShellBench.h"
@@ -21,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -41,24 +45,35 @@ void runEvents(int ms)
     loop.exec();
 }
 
-tw::DocumentWindow* openPage()
+tw::DocumentWindow* openFile(const QString& name, const QByteArray& bytes)
 {
     static QTemporaryDir dir;
-    static tw::DocumentWindow* window = nullptr;
-    if (window)
-        return window;
-    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return nullptr;
-    f.write(tw::bench::pathsPage(qsizetype(1) << 20).toUtf8());
+    f.write(bytes);
     f.close();
     if (QWidget* main = tw::shellMainWindow()) {
         main->resize(1280, 1024);
         main->show();
     }
     tw::openFileByPath(path);
-    window = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
+    return tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
+}
+
+tw::DocumentWindow* openPage()
+{
+    static tw::DocumentWindow* window =
+        openFile(QStringLiteral("page.htm"), tw::bench::pathsPage(qsizetype(1) << 20).toUtf8());
+    return window;
+}
+
+// One paragraph of 5 MB on a single line.
+tw::DocumentWindow* openLongLine()
+{
+    static tw::DocumentWindow* window =
+        openFile(QStringLiteral("line.htm"), "<p>" + QByteArray("abc def ").repeated(650000) + "</p>\n");
     return window;
 }
 
@@ -85,9 +100,8 @@ void previewOnce(tw::DocumentWindow* w)
     focusEditor(w);
 }
 
-void measureIdle(benchmark::State& state, int previews)
+void measureIdle(benchmark::State& state, tw::DocumentWindow* w, int previews, const char* typed = "")
 {
-    tw::DocumentWindow* w = openPage();
     if (!w) {
         state.SkipWithError("the page did not open");
         return;
@@ -98,8 +112,14 @@ void measureIdle(benchmark::State& state, int previews)
         focusEditor(w);
         for (int i = 0; i < previews; ++i)
             previewOnce(w);
+        if (*typed) {
+            w->txtTextNew->moveCaret(20, 0);
+            QTest::keyClicks(w->txtTextNew, QString::fromLatin1(typed), Qt::NoModifier, 300);
+        }
         // What follows a change settles first (layout, the engine's last frames).
+        const double settling = cpuSeconds();
         runEvents(5000);
+        state.counters["settle_percent"] = 100.0 * (cpuSeconds() - settling) / 5;
         const double before = cpuSeconds();
         runEvents(seconds * 1000);
         const double used = cpuSeconds() - before;
@@ -108,11 +128,15 @@ void measureIdle(benchmark::State& state, int previews)
     }
 }
 
-void BM_IdleNoPreview(benchmark::State& state) { measureIdle(state, 0); }
+void BM_IdleNoPreview(benchmark::State& state) { measureIdle(state, openPage(), 0); }
 BENCHMARK(BM_IdleNoPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_IdleAfterTwoPreviews(benchmark::State& state) { measureIdle(state, 2); }
+void BM_IdleAfterTwoPreviews(benchmark::State& state) { measureIdle(state, openPage(), 2); }
 BENCHMARK(BM_IdleAfterTwoPreviews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Last: the page stays open after it.
+void BM_IdleAfterTypingInLongLine(benchmark::State& state) { measureIdle(state, openLongLine(), 0, "xyz"); }
+BENCHMARK(BM_IdleAfterTypingInLongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

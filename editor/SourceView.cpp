@@ -109,6 +109,10 @@ constexpr int kMarker = 0;
 constexpr long kFewLines = 100;
 // Lines from this length on get typed characters the one-layout way.
 constexpr long kLongLine = 16 * 1024;
+// From this length on a line's caret rests: below it a blink costs less
+// than a tenth of a millisecond.
+constexpr long kRestingCaretLine = 64 * 1024;
+constexpr int kCaretRestMs = 5000;
 // Bytes of room left in the text and style buffers after a load: plenty for
 // typing; the control fills the room with zeros, so it all counts as used
 // memory.
@@ -238,6 +242,9 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     applyMargin();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit completionCancelled(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit completionCancelled(); });
+    m_caretRest.setSingleShot(true);
+    m_caretRest.setInterval(kCaretRestMs);
+    connect(&m_caretRest, &QTimer::timeout, this, &SourceView::restCaret);
 }
 
 SourceView::~SourceView()
@@ -390,12 +397,36 @@ void SourceView::onUpdateUi(int updated)
 {
     Q_UNUSED(updated);
     settleChange();
+    wakeCaret();
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     if (pos != m_lastCaretPos) {
         m_lastCaretPos = pos;
         const TextPos p = posToColumn(pos);
         emit caretMoved(p.column, p.line);
     }
+}
+
+void SourceView::wakeCaret()
+{
+    if (m_restingCaretPeriod > 0) {
+        SendScintilla(SCI_SETCARETPERIOD, UL(m_restingCaretPeriod));
+        m_restingCaretPeriod = 0;
+    }
+    m_caretRest.start();
+}
+
+void SourceView::restCaret()
+{
+    const long period = SendScintilla(SCI_GETCARETPERIOD);
+    if (period <= 0)
+        return;
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(SendScintilla(SCI_GETCURRENTPOS)));
+    if (SendScintilla(SCI_GETLINEENDPOSITION, UL(line)) - SendScintilla(SCI_POSITIONFROMLINE, UL(line))
+        < kRestingCaretLine)
+        return;
+    // A period of 0 shows the caret steadily.
+    m_restingCaretPeriod = period;
+    SendScintilla(SCI_SETCARETPERIOD, 0UL);
 }
 
 // ---- Whole text -----------------------------------------------------------
@@ -1314,6 +1345,12 @@ void SourceView::keyReleaseEvent(QKeyEvent* event)
 {
     emit keyUp(event);
     QsciScintilla::keyReleaseEvent(event);
+}
+
+void SourceView::focusInEvent(QFocusEvent* event)
+{
+    wakeCaret();
+    QsciScintilla::focusInEvent(event);
 }
 
 void SourceView::mousePressEvent(QMouseEvent* event)

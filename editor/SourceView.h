@@ -25,6 +25,7 @@
 #include <QPoint>
 #include <QString>
 #include <QFont>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -212,6 +213,14 @@ public:
     // Called after the attribute pick list shows: the keyboard focus stays
     // in the editor.
     void pickListShown();
+    // The caret blinks while the user works. On a very long line it stops
+    // blinking and stays shown once no key, click, caret move or change has
+    // come for this many milliseconds (5000 unless set): the control draws
+    // a line by walking it to its end, so each blink of a caret on a line
+    // of megabytes costs tens of milliseconds, twice a second, for as long
+    // as the program is left alone.
+    int caretRestTime() const { return m_caretRest.interval(); }
+    void setCaretRestTime(int ms) { m_caretRest.setInterval(ms); }
 
     // ---- Commands, colours, margin -------------------------------------
     // A value outside the enumeration does nothing.
@@ -277,6 +286,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Drops: the text a drag carries goes in where it is dropped (moved
@@ -328,6 +338,10 @@ private:
     // moved, so the control lays the line out once (see the .cpp).
     bool typeOnLongLine(const QKeyEvent* event);
     void applyLayoutCache();
+    // The caret blinks again (and the rest time starts over); at rest on a
+    // very long line it stops blinking.
+    void wakeCaret();
+    void restCaret();
     void applyMargin();
     void applyMarginColours();
     void removeDesignedShortcuts();
@@ -364,6 +378,9 @@ private:
     // (and emits textChanged() and linesChanged() itself).
     bool m_noticesAfter = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
+    QTimer m_caretRest;
+    // The blink period while the caret rests (0 while it blinks).
+    long m_restingCaretPeriod = 0;
     friend class DrawClass;
     friend class LexClass;
 };

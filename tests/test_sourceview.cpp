@@ -1,7 +1,8 @@
 // The source editing control: columns in UTF-16 units on lines with
 // multibyte characters (long ones too), inserted text taking the
 // document's line ending, undo steps, find, markers, selection order, the
-// line-number margin, events and the key bindings it gives up.
+// line-number margin, events, the key bindings it gives up and the caret
+// that stops blinking on a very long line left alone.
 #include "editor/LexClass.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
@@ -48,6 +49,28 @@ void typeText(QWidget& widget, const QString& text)
     }
 }
 
+// Paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    // Paints in the next ms milliseconds.
+    int over(int ms)
+    {
+        count = 0;
+        QTest::qWait(ms);
+        return count;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSourceView : public QObject {
@@ -72,6 +95,8 @@ private slots:
     void changeNoticesFollowEveryChange_data();
     void changeNoticesFollowEveryChange();
     void typingOnLongLine();
+    void caretRestsOnLongLine_data();
+    void caretRestsOnLongLine();
     void caretAndPoint();
     void events();
     void dropsFromOutside_data();
@@ -547,6 +572,54 @@ void TestSourceView::typingOnLongLine()
     view.setReadOnly(true);
     QTest::keyClick(&view, Qt::Key_C);
     QCOMPARE(view.copyRange(0, 1, 9, 1), u"bcaf\u00e9 </t"_s);
+}
+
+void TestSourceView::caretRestsOnLongLine_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("rests");
+    QTest::newRow("long line, keys typed") << 1 << u"xy"_s << true;
+    QTest::newRow("long line, only loaded") << 1 << QString() << true;
+    QTest::newRow("short line, keys typed") << 0 << u"xy"_s << false;
+}
+
+void TestSourceView::caretRestsOnLongLine()
+{
+    // Each blink repaints the caret's line, and the control draws a line by
+    // walking it to its end: with a line of megabytes a program left alone
+    // kept a core busy. There the caret stops blinking once nothing happens;
+    // short lines blink on; a key starts the blink again.
+    QFETCH(int, line);
+    QFETCH(QString, typed);
+    QFETCH(bool, rests);
+    SourceView view;
+    tw::LexClass lexer;
+    view.setLexer(&lexer);
+    view.resize(400, 300);
+    view.setCaretRestTime(1000);
+    view.setTextClearingUndo(u"short\n"_s + u"<p>abc def</p>"_s.repeated(10000));
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(view.hasFocus());
+    view.moveCaret(4, line);
+    typeText(view, typed);
+    PaintCount paints(view.viewport());
+
+    // A blink is a paint twice a second.
+    QVERIFY(paints.over(1100) >= 1);
+    QTest::qWait(600);
+    QCOMPARE(paints.over(1600) == 0, rests);
+    if (!rests)
+        return;
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::qWait(100);
+    QVERIFY(paints.over(1000) >= 1);
+    QTest::qWait(700);
+    QCOMPARE(paints.over(1600), 0);
+    QCOMPARE(view.caret(), (TextPos{5 + int(typed.size()), 1}));
 }
 
 void TestSourceView::caretAndPoint()
