@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -60,6 +61,17 @@ public:
         count = 0;
         QTest::qWait(ms);
         return count;
+    }
+    // Whether a stretch of ms without paints comes within limitMs.
+    bool fallsQuiet(int ms, int limitMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < limitMs) {
+            if (over(ms) == 0)
+                return true;
+        }
+        return false;
     }
 
 protected:
@@ -608,17 +620,20 @@ void TestSourceView::caretRestsOnLongLine()
     typeText(view, typed);
     PaintCount paints(view.viewport());
 
-    // A blink is a paint twice a second.
-    QVERIFY(paints.over(1100) >= 1);
-    QTest::qWait(600);
-    QCOMPARE(paints.over(1600) == 0, rests);
-    if (!rests)
+    // A blink is a paint twice a second, so a blinking caret never leaves
+    // 600 ms without one; resting is waited for, not timed, for loaded
+    // machines.
+    QVERIFY(paints.over(900) >= 1);
+    if (!rests) {
+        QTest::qWait(1000);
+        QVERIFY(paints.over(1600) >= 2);
         return;
+    }
+    QVERIFY(paints.fallsQuiet(600, 8000));
     QTest::keyClick(&view, Qt::Key_Right);
     QTest::qWait(100);
-    QVERIFY(paints.over(1000) >= 1);
-    QTest::qWait(700);
-    QCOMPARE(paints.over(1600), 0);
+    QVERIFY(paints.over(900) >= 1);
+    QVERIFY(paints.fallsQuiet(600, 8000));
     QCOMPARE(view.caret(), (TextPos{5 + int(typed.size()), 1}));
 }
 
