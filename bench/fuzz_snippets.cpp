@@ -12,11 +12,8 @@
 //   it only once; replacing an item's texts reads back.
 #include "model/SnippetDatabase.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
+#include "bench/fuzz/ScratchDatabase.h"
+
 #include <QVariant>
 
 #include <algorithm>
@@ -24,7 +21,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -37,7 +33,6 @@ void check(bool ok)
 }
 
 QString g_path;
-const QString kWriter = QStringLiteral("fuzz.writer");
 
 void runSql(QSqlQuery& q, const QString& sql)
 {
@@ -86,20 +81,15 @@ struct StoredItem {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
-    static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tw-fuzz-snippets-XXXXXX") : QString());
-    g_path = dir->filePath(QStringLiteral("Custom.db"));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kWriter);
-    db.setDatabaseName(g_path);
-    check(db.open());
-    QSqlQuery q(db);
-    runSql(q, QStringLiteral("PRAGMA synchronous = OFF"));
     // The schema of the shipped database (data/custom).
-    runSql(q, QStringLiteral("CREATE TABLE tblCustomType (Type_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                             "Custom_Type TEXT NOT NULL COLLATE NOCASE)"));
-    runSql(q, QStringLiteral("CREATE TABLE tblCustom (Custom_ID INTEGER PRIMARY KEY AUTOINCREMENT, Custom_Type INTEGER "
-                             "NOT NULL, Custom_Desc TEXT, Custom_Begin TEXT, Custom_End TEXT)"));
-    runSql(q, QStringLiteral("CREATE INDEX idxCustomGroup ON tblCustom (Custom_Type)"));
+    g_path = makeScratchDatabase(
+        QStringLiteral("Custom.db"),
+        {"PRAGMA synchronous = OFF",
+         "CREATE TABLE tblCustomType (Type_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "Custom_Type TEXT NOT NULL COLLATE NOCASE)",
+         "CREATE TABLE tblCustom (Custom_ID INTEGER PRIMARY KEY AUTOINCREMENT, Custom_Type INTEGER NOT NULL, "
+         "Custom_Desc TEXT, Custom_Begin TEXT, Custom_End TEXT)",
+         "CREATE INDEX idxCustomGroup ON tblCustom (Custom_Type)"});
     return 0;
 }
 
@@ -111,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     std::map<qint64, QString> groups;
     std::vector<StoredItem> items;
     {
-        QSqlDatabase db = QSqlDatabase::database(kWriter);
+        QSqlDatabase db = QSqlDatabase::database(kFuzzWriter);
         QSqlQuery q(db);
         runSql(q, QStringLiteral("BEGIN"));
         runSql(q, QStringLiteral("DELETE FROM tblCustomType"));

@@ -13,18 +13,14 @@
 #include "tools/FloatChars.h"
 #include "tools/TagPalette.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
+#include "bench/fuzz/ScratchDatabase.h"
+
 #include <QVariant>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -50,7 +46,9 @@ const std::array<TableShape, 4> kTables = {{
 }};
 
 // The schema of the shipped database (data/tagdb).
-const char* const kSchema[] = {
+const std::initializer_list<const char*> kSchema = {
+    "PRAGMA journal_mode = OFF",
+    "PRAGMA synchronous = OFF",
     "CREATE TABLE tblHTMLTags (TagName TEXT COLLATE NOCASE, Description TEXT, \"Closing tag\" TEXT)",
     "CREATE UNIQUE INDEX idxTagName ON tblHTMLTags(TagName)",
     "CREATE TABLE tblAttributes (HTMLTag TEXT COLLATE NOCASE, Attribute TEXT COLLATE NOCASE, Equals TEXT, "
@@ -64,7 +62,6 @@ const char* const kSchema[] = {
 };
 
 QString g_path;
-const QString kWriter = QStringLiteral("fuzz.writer");
 
 // SQLite's NOCASE: ASCII letters only.
 QString folded(const QString& s)
@@ -110,17 +107,7 @@ void runSql(QSqlQuery& q, const char* sql)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
-    static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tw-fuzz-tagdb-XXXXXX") : QString());
-    g_path = dir->filePath(QStringLiteral("tarnsrc.db"));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kWriter);
-    db.setDatabaseName(g_path);
-    check(db.open());
-    QSqlQuery q(db);
-    runSql(q, "PRAGMA journal_mode = OFF");
-    runSql(q, "PRAGMA synchronous = OFF");
-    for (const char* sql : kSchema)
-        runSql(q, sql);
+    g_path = makeScratchDatabase(QStringLiteral("tarnsrc.db"), kSchema);
     return 0;
 }
 
@@ -132,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     // Store the rows; a row the unique indexes refuse is not stored.
     std::array<std::vector<Row>, 4> stored;
     {
-        QSqlDatabase db = QSqlDatabase::database(kWriter);
+        QSqlDatabase db = QSqlDatabase::database(kFuzzWriter);
         QSqlQuery q(db);
         runSql(q, "BEGIN");
         for (const auto& t : kTables)
