@@ -148,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             check(orderKey((*read)[i - 1].name) <= orderKey(g.name));
     }
 
+    // Ids are never given twice: the next one is above every one given yet.
+    qint64 highest = items.empty() ? 0 : items.back().id;
     // Every group number an item names, whether or not the group is stored.
     std::map<qint64, std::vector<StoredItem>> byGroup;
     for (const StoredItem& item : items)
@@ -177,10 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
         const SnippetText added = expected.front().text;
         const std::optional<qint64> id = db.addItem(group, added);
-        if (items.back().id == LLONG_MAX) {
+        if (highest == LLONG_MAX) {
             check(!id && db.error().number != 0); // no id left to give
         } else {
-            check(id && *id > items.back().id);
+            check(id && *id > highest);
+            highest = *id;
             const auto withNew = db.items(group);
             check(withNew && withNew->size() == expected.size() + 1 && withNew->back().id == QString::number(*id)
                   && withNew->back().text == added);
