@@ -114,7 +114,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    input.remove(QChar(0)); // the shipped tables hold no NUL
+    // No NUL (the shipped tables hold none), and no U+FFFE or U+FFFF, which
+    // SQLite hands back as U+FFFD.
+    input.remove(QChar(0));
+    input.remove(QChar(0xFFFE));
+    input.remove(QChar(0xFFFF));
 
     // Store the rows; a row the unique indexes refuse is not stored.
     std::array<std::vector<Row>, 4> stored;
