@@ -95,12 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    // No NUL (the shipped tables hold none), and no U+FFFE or U+FFFF, which
-    // SQLite hands back as U+FFFD.
-    input.remove(QChar(0));
-    input.remove(QChar(0xFFFE));
-    input.remove(QChar(0xFFFF));
+    const QString input = storableText(data, size);
 
     std::map<qint64, QString> groups;
     std::vector<StoredItem> items;

@@ -113,12 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    // No NUL (the shipped tables hold none), and no U+FFFE or U+FFFF, which
-    // SQLite hands back as U+FFFD.
-    input.remove(QChar(0));
-    input.remove(QChar(0xFFFE));
-    input.remove(QChar(0xFFFF));
+    const QString input = storableText(data, size);
 
     // Store the rows; a row the unique indexes refuse is not stored.
     std::array<std::vector<Row>, 4> stored;
