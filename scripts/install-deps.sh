@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tarnwick builds and tests with. Safe to run again.
+# Installs the Debian packages Tarnwick builds and tests with, and any named
+# as arguments. Safe to run again.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -8,6 +9,7 @@ packages=(
   libgl-dev
   libbenchmark-dev
   sqlite3
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

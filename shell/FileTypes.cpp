@@ -111,6 +111,27 @@ void keepDamagedFileTypes(const QString& path)
 }
 } // namespace
 
+FileTypesRead readFileTypes(QByteArrayView bytes)
+{
+    FileTypesRead read;
+    if (bytes.size() > kMaxFileSize)
+        return read;
+    // What the options dialog writes when the user removed every file type.
+    if (bytes.isEmpty()) {
+        read.status = FileTypesStatus::Loaded;
+        return read;
+    }
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QStringList entries = splitFileTypeLines(decoded.text);
+    if (looksDamaged(entries))
+        return read;
+    read.status = FileTypesStatus::Loaded;
+    read.entries = std::move(entries);
+    read.encoding = decoded.encoding;
+    read.bom = decoded.bom;
+    return read;
+}
+
 FileTypesStatus loadFileTypes(const QString& path)
 {
     if (!fileFound(path)) {
@@ -118,32 +139,16 @@ FileTypesStatus loadFileTypes(const QString& path)
         return FileTypesStatus::Missing;
     }
 
-    const std::optional<QByteArray> read = RegularFile::read(path, kMaxFileSize);
-    if (!read) {
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxFileSize);
+    const FileTypesRead read = bytes ? readFileTypes(*bytes) : FileTypesRead{};
+    if (read.status != FileTypesStatus::Loaded) {
         keepDamagedFileTypes(path);
         useDefaults();
         return FileTypesStatus::Damaged;
     }
-    const QByteArray& bytes = *read;
-
-    // What the options dialog writes when the user removed every file type.
-    if (bytes.isEmpty()) {
-        fileTypeList().setEntries({});
-        g_encoding = TextEncoding::Windows1252;
-        g_bom = false;
-        return FileTypesStatus::Loaded;
-    }
-    const DecodedText decoded = TextCodec::decode(bytes);
-    QStringList entries = splitFileTypeLines(decoded.text);
-    if (looksDamaged(entries)) {
-        keepDamagedFileTypes(path);
-        useDefaults();
-        return FileTypesStatus::Damaged;
-    }
-
-    fileTypeList().setEntries(entries);
-    g_encoding = decoded.encoding;
-    g_bom = decoded.bom;
+    fileTypeList().setEntries(read.entries);
+    g_encoding = read.encoding;
+    g_bom = read.bom;
     return FileTypesStatus::Loaded;
 }
 
@@ -153,23 +158,34 @@ void loadStartupFileTypes()
         DialogSeam::message(QString(kFileTypesMissingMessage), MsgButtons::Ok);
 }
 
+std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncoding& encoding, bool& bom)
+{
+    QString text;
+    for (const QString& entry : entries)
+        text += entry + QStringLiteral("\r\n");
+
+    // The list is read back by guessing its encoding, and line breaks made
+    // CR LF change the guess's clues (a UTF-16 mark needs an even length):
+    // only bytes that read back as the list will do.
+    const std::pair<TextEncoding, bool> choices[] = {
+        {encoding, bom}, {TextEncoding::Utf8, false}, {TextEncoding::Utf8, true}};
+    for (const auto& [choice, withBom] : choices) {
+        const std::optional<QByteArray> bytes = TextCodec::encode(text, choice, withBom);
+        if (bytes && TextCodec::decode(*bytes).text == text) {
+            encoding = choice;
+            bom = withBom;
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
 bool saveFileTypes(QString* errorText)
 {
     FileTypeList& list = fileTypeList();
     const QString path = AppPaths::userDataPath() + kFileTypesFileName;
 
-    QString text;
-    for (const QString& entry : list.entries())
-        text += entry + QStringLiteral("\r\n");
-
-    std::optional<QByteArray> bytes = TextCodec::encode(text, g_encoding, g_bom);
-    if (!bytes) {
-        bytes = TextCodec::encode(text, TextEncoding::Utf8, false);
-        if (bytes) {
-            g_encoding = TextEncoding::Utf8;
-            g_bom = false;
-        }
-    }
+    const std::optional<QByteArray> bytes = fileTypesBytes(list.entries(), g_encoding, g_bom);
 
     QString error;
     if (!bytes) {

@@ -2,11 +2,14 @@
 // Reading and writing the file-type list (model/FileTypeList.h), kept in
 // filetypes.dat, one entry per line.
 #include "model/FileTypeList.h"
+#include "platform/TextCodec.h"
 
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace tw {
 
@@ -32,6 +35,22 @@ enum class FileTypesStatus {
 // is an empty entry; a line break at the very end adds no entry.
 QStringList splitFileTypeLines(QStringView text);
 
+// What a file's bytes hold: Loaded with the entries and the encoding they
+// were read in, or Damaged with no entries. No bytes is the empty list.
+struct FileTypesRead {
+    FileTypesStatus status = FileTypesStatus::Damaged;
+    QStringList entries;
+    TextEncoding encoding = TextEncoding::Windows1252;
+    bool bom = false;
+};
+FileTypesRead readFileTypes(QByteArrayView bytes);
+
+// The bytes the list is saved as: each entry and CR LF, in the given
+// encoding, else in UTF-8 without a BOM, else with one (encoding and bom
+// then say so), the first that reads back as the same entries; nullopt when
+// none does.
+std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncoding& encoding, bool& bom);
+
 // Fills fileTypeList() from the file at path. Anything but Loaded leaves the default list in place.
 FileTypesStatus loadFileTypes(const QString& path);
 
@@ -41,7 +60,8 @@ void loadStartupFileTypes();
 
 // Writes fileTypeList() to the per-user filetypes.dat (each entry and
 // CR LF, in the encoding the list was read in, Windows-1252 for the
-// defaults, UTF-8 when that encoding cannot hold an entry) as one atomic
+// defaults, UTF-8 when that encoding cannot hold an entry or its bytes would
+// read as another list) as one atomic
 // replace. Then resets the filter index to 1 and emits
 // FileTypeList::changed, whether or not the write succeeded (the list in
 // memory is the new one either way). On failure answers false and, when

@@ -177,6 +177,10 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\xC3\x9C|*.u\r") << QByteArray("\xEF\xBB\xBF\xC3\x9C|*.u\r\n");
         QTest::newRow("blank entries kept") << QByteArray("A|*.a\r\n\r\n\r\nB|*.b\r\n")
                                             << QByteArray("A|*.a\r\n\r\n\r\nB|*.b\r\n");
+        // Windows-1252 of odd length starting "\xFF\xFE": with CR LF it would
+        // have the even length of UTF-16 and read back as that.
+        QTest::newRow("Windows-1252 that would read as UTF-16")
+            << QByteArray("\xFF\xFE" "ab|*.x\n") << QByteArray("\xC3\xBF\xC3\xBE" "ab|*.x\r\n");
     }
 
     void saveWritesCrLfInTheEncodingItWasReadIn()

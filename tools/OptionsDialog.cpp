@@ -213,7 +213,8 @@ QWidget* OptionsDialog::buildEditorPage()
         colours->addWidget(combo, line, 1);
         colours->setColumnStretch(1, 1);
         ImageCombo1[size_t(row)] = combo;
-        connect(combo, &QComboBox::activated, this, [this, row](int index) { pickColour(row, index); });
+        // A copy, not the binding: clang before 16 cannot capture a binding.
+        connect(combo, &QComboBox::activated, this, [this, r = row](int index) { pickColour(r, index); });
         ++line;
     }
     cmdDefaultColours = dialogButton(QStringLiteral("Set Colours To &Default"), QStringLiteral("cmdDefaultColours"), fraColours);

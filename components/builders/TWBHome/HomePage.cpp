@@ -42,7 +42,12 @@ std::optional<QString> readTemplate(const QString& path)
     const std::optional<QByteArray> bytes = tw::RegularFile::read(path, kMaxTemplateBytes);
     if (!bytes)
         return std::nullopt;
-    return tw::TextCodec::convertLineEndings(tw::TextCodec::decode(*bytes).text, tw::LineEnding::CrLf);
+    return templateText(*bytes);
+}
+
+QString templateText(QByteArrayView bytes)
+{
+    return tw::TextCodec::convertLineEndings(tw::TextCodec::decode(bytes).text, tw::LineEnding::CrLf);
 }
 
 Header templateHeader(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 // Home pages from wizard templates: reading a template, its header, and the
 // merge that puts the user's entries in place of the template's placeholders.
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,6 +15,8 @@ constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 // nothing when it cannot be read (missing, a folder, a FIFO or device,
 // unreadable, too big).
 std::optional<QString> readTemplate(const QString& path);
+// The same from the file's bytes.
+QString templateText(QByteArrayView bytes);
 
 struct Header {
     QString title;  // characters 81 to 100
