@@ -330,6 +330,8 @@ bool TextCodec::isValidUtf8(QByteArrayView bytes)
     return scanUtf8<false>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr) >= 0;
 }
 
+char16_t TextCodec::windows1252Char(unsigned char byte) { return kDecode1252[byte]; }
+
 DecodedText TextCodec::decode(QByteArrayView bytes)
 {
     DecodedText result;

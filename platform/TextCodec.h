@@ -45,6 +45,8 @@ struct DecodedText {
 class TW_PLATFORM_EXPORT TextCodec {
 public:
     static DecodedText decode(QByteArrayView bytes);
+    // One byte read as Windows-1252, by the same table decode uses.
+    static char16_t windows1252Char(unsigned char byte);
 
     // The file's bytes, BOM included when asked for (Windows-1252 has none and
     // ignores the flag); std::nullopt when the encoding cannot hold some

@@ -32,6 +32,8 @@ namespace tw {
 namespace {
 
 constexpr int kTwips = 15;
+// The named-colour list's designed column widths: swatch, description, code.
+constexpr std::array<int, 3> kListColumnWidths = {400 / kTwips, 1500 / kTwips, 1000 / kTwips};
 
 // Index = 5 x row + column; written RRGGBB.
 constexpr std::array<quint32, 35> kBasic = {
@@ -409,9 +411,8 @@ void ColourPanel::makeControls()
     ListView1->setRootIsDecorated(false);
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels({QString(), QStringLiteral("Description"), QStringLiteral("CODE")});
-    ListView1->setColumnWidth(0, 400 / kTwips);
-    ListView1->setColumnWidth(1, 1500 / kTwips);
-    ListView1->setColumnWidth(2, 1000 / kTwips);
+    for (int c = 0; c < int(kListColumnWidths.size()); ++c)
+        ListView1->setColumnWidth(c, kListColumnWidths[size_t(c)]);
     ListView1->setItemDelegateForColumn(0, new SwatchIconDelegate(ListView1));
     // The chosen row is the colour, whether the mouse or the keys chose it;
     // a click on the chosen row takes its colour again.
@@ -778,11 +779,10 @@ void ColourPanel::setNamedColours(const std::vector<NamedColour>& colours)
 // and the list is wide enough to show every column without scrolling.
 void ColourPanel::fitListColumns()
 {
-    static constexpr std::array<int, 3> designed = {400 / kTwips, 1500 / kTwips, 1000 / kTwips};
     int columns = 0;
-    for (int c = 0; c < int(designed.size()); ++c) {
+    for (int c = 0; c < int(kListColumnWidths.size()); ++c) {
         ListView1->resizeColumnToContents(c);
-        ListView1->setColumnWidth(c, std::max(designed[size_t(c)], ListView1->columnWidth(c)));
+        ListView1->setColumnWidth(c, std::max(kListColumnWidths[size_t(c)], ListView1->columnWidth(c)));
         columns += ListView1->columnWidth(c);
     }
     const int chrome = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();

@@ -132,10 +132,8 @@ char16_t codePageChar(int codePage, unsigned char byte)
         return byte;
     if (const HighHalf* table = highHalf(codePage))
         return (*table)[byte - 0x80];
-    // Windows-1252, also for every code page without a table here: the
-    // document codec reads a lone high byte, never valid UTF-8, through it.
-    const char one = char(byte);
-    return TextCodec::decode(QByteArrayView(&one, 1)).text.at(0).unicode();
+    // Windows-1252, also for every code page without a table here.
+    return TextCodec::windows1252Char(byte);
 }
 
 } // namespace tw::rtf

@@ -82,7 +82,7 @@ char32_t symbolCharacter(QChar c)
 
 bool isSymbol(QChar c)
 {
-    return c == u'\'' || c == u'*' || c == u':' || c == u'|' || symbolCharacter(c) != 0;
+    return c == u'*' || c == u':' || c == u'|' || symbolCharacter(c) != 0;
 }
 
 // At a backslash: the length of a control symbol, or of "\uN" (its
