@@ -1,6 +1,7 @@
 #include "model/FileTypeList.h"
 
 #include "platform/AppPaths.h"
+#include "platform/PathUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,29 +43,20 @@ WorkFolders& workFolders()
     return folders;
 }
 
-namespace {
-
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-} // namespace
-
 QString dialogStartFolder(const QString& stored)
 {
     if (!stored.isEmpty()) {
         const QFileInfo info(stored);
         if (info.isDir())
-            return withSlash(stored);
+            return addslash(stored);
         if (info.absoluteDir().exists())
-            return withSlash(info.absolutePath());
+            return addslash(info.absolutePath());
     }
     const WorkFolders& folders = workFolders();
     const QString document = folders.documentFolder ? folders.documentFolder() : QString();
     for (const QString& folder : {document, folders.htmlFolder})
         if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
-            return withSlash(QDir::cleanPath(folder));
+            return addslash(QDir::cleanPath(folder));
     return AppPaths::homePath();
 }
 

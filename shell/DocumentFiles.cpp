@@ -726,11 +726,6 @@ void bringDocumentToFront(DocumentWindow* window)
     window->focusDocument();
 }
 
-QString fileDialogFolder(const QString& lastFolder)
-{
-    return dialogStartFolder(lastFolder);
-}
-
 QString activeDocumentFolder()
 {
     const DocumentWindow* window = activeDocument();
@@ -770,7 +765,7 @@ void openDocument(const QString& pattern)
     if (!main || !dialog)
         return;
     const auto choice = comdlg::fileOpen(dialog, QStringLiteral("Open Document"), fileTypesFilter(),
-                                         fileDialogFolder(workFolders().lastFolder), qlonglong(main->winId()), kFileDialogFlags,
+                                         dialogStartFolder(workFolders().lastFolder), qlonglong(main->winId()), kFileDialogFlags,
                                          fileTypeList().filterIndex());
     if (!choice) {
         emit documentFilesNotifier()->htmlFilesChanged();

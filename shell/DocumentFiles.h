@@ -109,11 +109,6 @@ bool askReload(const QString& path);
 // reloaded.
 bool reloadDocument(const QString& path);
 
-// The folder the file dialogs start in: lastFolder, or the folder of the
-// file it names (after an open by path or from the recent files); with
-// neither, the active document's folder, the side bar's or home.
-QString fileDialogFolder(const QString& lastFolder);
-
 // The folder of the active document's file; "" for none or an untitled one.
 QString activeDocumentFolder();
 

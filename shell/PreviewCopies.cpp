@@ -1,6 +1,7 @@
 #include "shell/PreviewCopies.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -82,10 +83,13 @@ bool stillAsWritten(const QString& path, const CopyRecord& written)
 CopyRecords readRecord()
 {
     CopyRecords records;
-    QFile file(previewCopyRecordPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Far above any real record; a record that cannot be read knows no copy,
+    // so every copy counts as someone else's file.
+    constexpr qint64 kMaxRecordBytes = 16 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = RegularFile::read(previewCopyRecordPath(), kMaxRecordBytes);
+    if (!bytes)
         return records;
-    const QJsonArray copies = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("copies")).toArray();
+    const QJsonArray copies = QJsonDocument::fromJson(*bytes).object().value(QLatin1String("copies")).toArray();
     for (const QJsonValue& value : copies) {
         const QJsonObject copy = value.toObject();
         const QString path = copy.value(QLatin1String("path")).toString();

@@ -127,7 +127,7 @@ SaveResult saveDocumentAs(DocumentWindow* window, const QString& caption)
         folder = caption.left(slash + 1);
         name = caption.mid(slash + 1);
     } else {
-        folder = fileDialogFolder(workFolders().lastFolder);
+        folder = dialogStartFolder(workFolders().lastFolder);
         name = caption;
     }
 
