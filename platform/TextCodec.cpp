@@ -330,6 +330,21 @@ bool TextCodec::isValidUtf8(QByteArrayView bytes)
     return scanUtf8<false>(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr) >= 0;
 }
 
+std::optional<QByteArray> TextCodec::encodeReadingBack(QStringView text, TextEncoding& encoding, bool& bom)
+{
+    const std::pair<TextEncoding, bool> choices[] = {
+        {encoding, bom}, {TextEncoding::Utf8, false}, {TextEncoding::Utf8, true}};
+    for (const auto& [choice, withBom] : choices) {
+        const std::optional<QByteArray> bytes = encode(text, choice, withBom);
+        if (bytes && decode(*bytes).text == text) {
+            encoding = choice;
+            bom = withBom;
+            return bytes;
+        }
+    }
+    return std::nullopt;
+}
+
 char16_t TextCodec::windows1252Char(unsigned char byte) { return kDecode1252[byte]; }
 
 DecodedText TextCodec::decode(QByteArrayView bytes)

@@ -54,6 +54,13 @@ public:
     [[nodiscard]] static std::optional<QByteArray> encode(QStringView text, TextEncoding encoding, bool bom);
     // Writes the text back the way it was read.
     [[nodiscard]] static std::optional<QByteArray> encode(const DecodedText& document);
+    // For a file whose encoding is guessed when it is read: the first of the
+    // given encoding, UTF-8 and UTF-8 with a BOM whose bytes read back as this
+    // very text (the guess's clues change with the text: a stray byte that
+    // made a file Windows-1252 may be gone). The choice made is left in
+    // encoding and bom; std::nullopt when none will do.
+    [[nodiscard]] static std::optional<QByteArray> encodeReadingBack(QStringView text, TextEncoding& encoding,
+                                                                     bool& bom);
 
     static bool canEncode(QStringView text, TextEncoding encoding);
     // UTF-16 indexes of the characters the encoding cannot hold, at most

@@ -164,20 +164,9 @@ std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncodin
     for (const QString& entry : entries)
         text += entry + QStringLiteral("\r\n");
 
-    // The list is read back by guessing its encoding, and line breaks made
-    // CR LF change the guess's clues (a UTF-16 mark needs an even length):
-    // only bytes that read back as the list will do.
-    const std::pair<TextEncoding, bool> choices[] = {
-        {encoding, bom}, {TextEncoding::Utf8, false}, {TextEncoding::Utf8, true}};
-    for (const auto& [choice, withBom] : choices) {
-        const std::optional<QByteArray> bytes = TextCodec::encode(text, choice, withBom);
-        if (bytes && TextCodec::decode(*bytes).text == text) {
-            encoding = choice;
-            bom = withBom;
-            return bytes;
-        }
-    }
-    return std::nullopt;
+    // Line breaks made CR LF change the clues the reader guesses the
+    // encoding from (a UTF-16 mark needs an even length).
+    return TextCodec::encodeReadingBack(text, encoding, bom);
 }
 
 bool saveFileTypes(QString* errorText)

@@ -867,6 +867,11 @@ private slots:
         QTest::newRow("a URL Windows-1252 cannot hold") << QByteArray("caf\xE9.htm\n") << QString::fromUtf8("\xE6\x97\xA5.htm")
                                                         << QStringList{cafe}
                                                         << QByteArray("caf\xC3\xA9.htm\n\xE6\x97\xA5.htm\n");
+        // Without the one stray byte the rest would read as other URLs.
+        QTest::newRow("Windows-1252 that would read as UTF-8") << QByteArray("\xE9.htm\ncaf\xC3\xA9.htm\n") << ""
+                                                               << QStringList{QString::fromUtf8("\xC3\xA9.htm"),
+                                                                              QString::fromUtf8("caf\xC3\x83\xC2\xA9.htm")}
+                                                               << QByteArray("caf\xC3\x83\xC2\xA9.htm\n");
     }
     void urlManagerKeepsItsFileByteForByte()
     {

@@ -3,7 +3,6 @@
 #include "platform/AppPaths.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -62,14 +61,11 @@ bool UrlStore::save(const QStringList& urls, QString* error)
     QString text;
     for (const QString& url : urls)
         text += url + ending;
-    // A URL the file's encoding cannot hold turns the file into UTF-8, which
-    // holds every character the others had.
-    std::optional<QByteArray> bytes = tw::TextCodec::encode(text, m_encoding, m_bom);
+    // A URL the file's encoding cannot hold, or bytes that would read back
+    // as other URLs, turn the file into UTF-8, which holds every character.
     tw::TextEncoding encoding = m_encoding;
-    if (!bytes) {
-        encoding = tw::TextEncoding::Utf8;
-        bytes = tw::TextCodec::encode(text, encoding, false);
-    }
+    bool bom = m_bom;
+    const std::optional<QByteArray> bytes = tw::TextCodec::encodeReadingBack(text, encoding, bom);
     QSaveFile file(path());
     bool ok = bytes && file.open(QIODevice::WriteOnly);
     ok = ok && file.write(*bytes) == bytes->size();
@@ -78,10 +74,8 @@ bool UrlStore::save(const QStringList& urls, QString* error)
         *error = bytes ? file.errorString() : QStringLiteral("The URLs cannot be written as UTF-8.");
         return false;
     }
-    if (encoding != m_encoding) {
-        m_encoding = encoding;
-        m_bom = false;
-    }
+    m_encoding = encoding;
+    m_bom = bom;
     m_urls = urls;
     return true;
 }

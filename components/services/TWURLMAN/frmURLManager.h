@@ -8,7 +8,6 @@
 
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 
 class frmURLManager : public tw::BuilderDialog {
     Q_OBJECT
