@@ -208,16 +208,27 @@ std::optional<FileStamp> fileStamp(int fd)
     return fileStamp(st);
 }
 
-QString specialFileReason(const QString& path)
+namespace {
+
+// The message for an entry of this kind that a save must not replace; "" for
+// a plain file or a folder.
+QString specialKindReason(const struct stat& st)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return {};
     const QString kind = S_ISFIFO(st.st_mode)                        ? QStringLiteral("A named pipe")
                          : S_ISSOCK(st.st_mode)                      ? QStringLiteral("A socket")
                          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("A device")
                                                                       : QStringLiteral("A special file");
     return kind + QStringLiteral(" of that name is in the way; a save never replaces it.");
+}
+
+} // namespace
+
+QString specialFileReason(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? specialKindReason(st) : QString();
 }
 
 bool isReadOnlyEntry(const QString& path)
@@ -258,7 +269,7 @@ FileReplaceResult replaceFileContents(const QString& target, const QList<QByteAr
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        const QString special = specialFileReason(target);
+        const QString special = specialKindReason(old);
         return {special.isEmpty() ? QStringLiteral("It is not a plain file.") : special, {}, {}};
     }
     FileReplaceResult result;
