@@ -42,6 +42,12 @@ TerminationSignals::~TerminationSignals()
     for (const int number : kSignals)
         ::signal(number, SIG_DFL);
     g_installed = nullptr;
+    // The pair is closed with it, so a new application object makes its own.
+    delete m_notifier;
+    ::close(m_readEnd);
+    if (g_writeEnd >= 0)
+        ::close(g_writeEnd);
+    g_writeEnd = -1;
 }
 
 TerminationSignals* TerminationSignals::install()
