@@ -3,6 +3,7 @@
 // accepts, missing components; the real table builder and URL manager; the
 // tag-case rule; options, side-bar folders and the desktop entry.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/FifoTrap.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
@@ -41,7 +42,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <sys/stat.h>
+#include <optional>
+
 
 using namespace tw;
 using tw::test::messages;
@@ -921,10 +923,11 @@ private slots:
         const QString store = AppPaths::userDataPath() + "urls.txt";
         QFile::remove(store);
         const QByteArray large(5 * 1024 * 1024, 'u');
+        std::optional<test::FifoTrap> trap; // a reader that blocks on it is freed, and fails below
         if (kind == "folder")
             QVERIFY(QDir().mkpath(store + "/held"));
         else if (kind == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+            trap.emplace(store);
         else
             test::writeBytes(store, large);
         bool addOn = true;
@@ -938,6 +941,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         goURLManager();
+        QVERIFY(!trap || !trap->sprung());
         QVERIFY(!addOn);
         QVERIFY(!removeOn);
         QCOMPARE(messages().size(), 1);
