@@ -27,16 +27,8 @@
 #include <QtTest/QTest>
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 void runEvents(int ms)
 {
@@ -117,12 +109,12 @@ void measureIdle(benchmark::State& state, tw::DocumentWindow* w, int previews, c
             QTest::keyClicks(w->txtTextNew, QString::fromLatin1(typed), Qt::NoModifier, 300);
         }
         // What follows a change settles first (layout, the engine's last frames).
-        const double settling = cpuSeconds();
+        const double settling = tw::bench::cpuSeconds();
         runEvents(5000);
-        state.counters["settle_percent"] = 100.0 * (cpuSeconds() - settling) / 5;
-        const double before = cpuSeconds();
+        state.counters["settle_percent"] = 100.0 * (tw::bench::cpuSeconds() - settling) / 5;
+        const double before = tw::bench::cpuSeconds();
         runEvents(seconds * 1000);
-        const double used = cpuSeconds() - before;
+        const double used = tw::bench::cpuSeconds() - before;
         state.SetIterationTime(used);
         state.counters["cpu_percent"] = 100.0 * used / seconds;
     }

@@ -24,17 +24,9 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <map>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 void settle(tw::SourceView* view)
 {
@@ -118,9 +110,9 @@ void typeAt(benchmark::State& state, const QString& key, Place place)
         case End: view->moveCaret(view->lineLength(last), last); break;
         }
         settle(view);
-        const double before = cpuSeconds();
+        const double before = tw::bench::cpuSeconds();
         typeOneKey(view);
-        state.SetIterationTime(cpuSeconds() - before);
+        state.SetIterationTime(tw::bench::cpuSeconds() - before);
         view->undo();
         settle(view);
     }

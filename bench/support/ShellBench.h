@@ -7,10 +7,19 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 
 namespace tw::bench {
+
+// CPU time the process has used, user and system, in seconds.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // HTML of about the given size: links and pictures with Windows paths (a
 // backslash every 30 characters or so), tables, text, of the given words.
