@@ -34,19 +34,6 @@ void check(bool ok)
 
 QString g_path;
 
-void runSql(QSqlQuery& q, const QString& sql)
-{
-    check(q.exec(sql));
-    q.finish();
-}
-
-std::optional<QString> field(const QStringList& fields, int i)
-{
-    if (i + 1 >= fields.size() || fields[i + 1] == QLatin1String("\\N"))
-        return std::nullopt;
-    return fields[i + 1];
-}
-
 // A number field: NULL when absent or not a number.
 QVariant number(const std::optional<QString>& f)
 {
@@ -58,16 +45,6 @@ QVariant number(const std::optional<QString>& f)
 QVariant textOrNull(const std::optional<QString>& f)
 {
     return f ? QVariant(*f) : QVariant(QMetaType(QMetaType::QString));
-}
-
-// SQLite's NOCASE order: folded ASCII, then the UTF-8 bytes.
-QByteArray orderKey(const QString& s)
-{
-    QByteArray key = s.toUtf8();
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    return key;
 }
 
 struct StoredItem {
@@ -144,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         const qint64 id = g.typeId.toLongLong(&ok);
         check(ok && QString::number(id) == g.typeId && groups.count(id) && groups[id] == g.name);
         if (i > 0)
-            check(orderKey((*read)[i - 1].name) <= orderKey(g.name));
+            check(noCaseFolded((*read)[i - 1].name).toUtf8() <= noCaseFolded(g.name).toUtf8());
     }
 
     // Ids are never given twice: the next one is above every one given yet.

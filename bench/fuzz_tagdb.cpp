@@ -63,20 +63,10 @@ const std::initializer_list<const char*> kSchema = {
 
 QString g_path;
 
-// SQLite's NOCASE: ASCII letters only.
-QString folded(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
-bool sameName(const QString& a, const QString& b) { return folded(a) == folded(b); }
-bool startsWith(const QString& s, const QString& prefix) { return folded(s).startsWith(folded(prefix)); }
+bool sameName(const QString& a, const QString& b) { return noCaseFolded(a) == noCaseFolded(b); }
+bool startsWith(const QString& s, const QString& prefix) { return noCaseFolded(s).startsWith(noCaseFolded(prefix)); }
 // NOCASE order as SQLite compares: the folded UTF-8 bytes.
-bool before(const QString& a, const QString& b) { return folded(a).toUtf8() < folded(b).toUtf8(); }
+bool before(const QString& a, const QString& b) { return noCaseFolded(a).toUtf8() < noCaseFolded(b).toUtf8(); }
 
 // The first n characters, a surrogate pair never split (typed text is
 // whole characters).
@@ -88,19 +78,6 @@ QString prefixOf(const QString& s, qsizetype n)
 }
 
 using Row = std::vector<std::optional<QString>>;
-
-std::optional<QString> field(const QStringList& fields, int i)
-{
-    if (i + 1 >= fields.size() || fields[i + 1] == QLatin1String("\\N"))
-        return std::nullopt;
-    return fields[i + 1];
-}
-
-void runSql(QSqlQuery& q, const char* sql)
-{
-    check(q.exec(QString::fromLatin1(sql)));
-    q.finish();
-}
 
 } // namespace
 

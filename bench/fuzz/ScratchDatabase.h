@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 inline const QString kFuzzWriter = QStringLiteral("fuzz.writer");
 
@@ -42,4 +44,31 @@ inline QString storableText(const std::uint8_t* data, size_t size)
     text.remove(QChar(0xFFFE));
     text.remove(QChar(0xFFFF));
     return text;
+}
+
+// A statement that must succeed.
+inline void runSql(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql))
+        std::abort();
+    q.finish();
+}
+
+// Field i of an input row split into its kind and fields; "\N" is NULL.
+inline std::optional<QString> field(const QStringList& fields, int i)
+{
+    if (i + 1 >= fields.size() || fields[i + 1] == QLatin1String("\\N"))
+        return std::nullopt;
+    return fields[i + 1];
+}
+
+// SQLite's NOCASE: ASCII letters only; its order compares the folded UTF-8
+// bytes.
+inline QString noCaseFolded(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
 }
