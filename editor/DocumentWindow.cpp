@@ -434,6 +434,18 @@ QList<DocumentWindow*> documentWindows()
     return result;
 }
 
+DocumentWindow* findOpenDocument(const QString& path)
+{
+    const QString key = sameFileKey(path);
+    if (key.isEmpty())
+        return nullptr;
+    for (DocumentWindow* window : documentWindows()) {
+        if (!window->isUntitled() && sameFileKey(window->caption()) == key)
+            return window;
+    }
+    return nullptr;
+}
+
 DocumentWindow* newDocumentWindow(QString& name, const QString& caption)
 {
     QMdiArea* area = editorHost().documentArea();

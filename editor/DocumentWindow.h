@@ -137,6 +137,11 @@ private:
 // created.
 QList<DocumentWindow*> documentWindows();
 
+// The loaded document window whose file is the one at path (the same
+// canonical path, letter case counting; untitled windows have no file), or
+// null. Changes nothing.
+DocumentWindow* findOpenDocument(const QString& path);
+
 // Creates, numbers, shows and activates a new empty document window.
 // An empty name makes an untitled window ("Untitled<n>.htm") and writes that
 // name back; otherwise the caption is taken as given and `filename` is the

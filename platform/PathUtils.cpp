@@ -55,6 +55,20 @@ QString addslash(const QString& path)
     return path.endsWith(kSlash) ? path : path + kSlash;
 }
 
+QString sameFileKey(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty())
+        return addslash(folder) + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
 bool fileFound(const QString& path)
 {
     const qsizetype last = path.lastIndexOf(kSlash);

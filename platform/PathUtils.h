@@ -14,6 +14,10 @@ namespace tw {
 // The path followed by "/" unless it already ends with one ("" gives "/").
 TW_PLATFORM_EXPORT QString addslash(const QString& path);
 
+// Two paths name the same file when these keys are equal: the canonical
+// path, or for a file that is gone its canonical folder and its name.
+TW_PLATFORM_EXPORT QString sameFileKey(const QString& path);
+
 // True when the path names a normal file: not a folder, not a device, pipe
 // or socket, and not hidden (a name starting with "."). When the last part
 // holds the wildcards "*" or "?", true when any normal file of that folder

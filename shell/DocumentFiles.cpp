@@ -694,18 +694,6 @@ bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode,
 
 // ---- Open documents --------------------------------------------------------------
 
-DocumentWindow* findOpenDocument(const QString& path)
-{
-    const QString key = sameFileKey(path);
-    if (key.isEmpty())
-        return nullptr;
-    for (DocumentWindow* window : documentWindows()) {
-        if (!window->isUntitled() && sameFileKey(window->caption()) == key)
-            return window;
-    }
-    return nullptr;
-}
-
 bool isDocumentOpen(const QString& path)
 {
     DocumentWindow* window = findOpenDocument(path);

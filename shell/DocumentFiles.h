@@ -88,11 +88,6 @@ DocumentWriteStep setDocumentWriteStep(DocumentWriteStep step);
 // saveFileFromDocument. The window's name and dirty flag stay.
 bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode, bool quiet);
 
-// The loaded document window whose file is the one at path (the same
-// canonical path, letter case counting; untitled windows have no file), or
-// null. Changes nothing.
-DocumentWindow* findOpenDocument(const QString& path);
-
 // True when a document window holds the file at path; that window comes to
 // the front (becoming the active document) and the open-documents strip is
 // refreshed.

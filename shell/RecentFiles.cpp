@@ -69,20 +69,6 @@ void saveRecentFiles()
     buildRecentMenu();
 }
 
-QString sameFileKey(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (!folder.isEmpty())
-        return addslash(folder) + info.fileName();
-    return QDir::cleanPath(info.absoluteFilePath());
-}
-
 void addRecentFile(const QString& path)
 {
     RecentFileTable& table = recentFiles();

@@ -37,10 +37,6 @@ void saveRecentFiles();
 // entry the 30th falls off.
 void addRecentFile(const QString& path);
 
-// Two paths name the same file when these keys are equal: the canonical
-// path, or for a file that is gone its canonical folder and its name.
-QString sameFileKey(const QString& path);
-
 // One tool of the recent-files band "mnuRecentList".
 struct RecentMenuTool {
     int entry = 0;     // 1..10

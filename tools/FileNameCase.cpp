@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,18 +82,6 @@ int progressPercent(int n, int count)
     if (2 * rest > count || (2 * rest == count && whole % 2 != 0))
         ++whole;
     return int(whole);
-}
-
-// Whether a document window shows the file (its caption is its path).
-bool isOpenDocument(const QString& path)
-{
-    const QFileInfo file(path);
-    for (const DocumentWindow* w : documentWindows()) {
-        const QFileInfo open(w->caption());
-        if (open.isAbsolute() && open.exists() && (open == file || open.canonicalFilePath() == file.canonicalFilePath()))
-            return true;
-    }
-    return false;
 }
 
 QString renameInFolder(const QString& folder, const QString& from, const QString& to)
@@ -307,7 +294,7 @@ void FileNameCaseDialog::convertCase()
         const QString to = upper ? from.toUpper() : from.toLower();
         // An open document would lose its file under it: the next save
         // would find it gone and write a second one.
-        const QString reason = to != from && isOpenDocument(m_folder + from)
+        const QString reason = to != from && findOpenDocument(m_folder + from)
             ? QStringLiteral("it is open in the program; close it first")
             : renameInFolder(m_folder, from, to);
         if (!reason.isEmpty())
