@@ -100,10 +100,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(int, code);
         QFETCH(QStringList, written);
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add(library);
-        folder->addDouble(QStringLiteral("TWRecBuilder")).use();
-        drive.progId = library + QStringLiteral(".clsBuilder");
+        useBuilder(library + QStringLiteral(".clsBuilder"));
         drive.appPath = programFolder;
 
         const Result r = open([&](QDialog* d) {

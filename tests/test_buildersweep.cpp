@@ -114,15 +114,6 @@ public:
 private:
     QString programFolder;
 
-    void useBuilder(const QString& progId)
-    {
-        folder = std::make_unique<test::ComponentFolder>();
-        folder->add(progId.section(QLatin1Char('.'), 0, 0));
-        folder->addDouble(QStringLiteral("TWRecBuilder")).use();
-        drive.progId = progId;
-        drive.appPath = programFolder;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -197,6 +188,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, landed);
         useBuilder(progId);
+        drive.appPath = programFolder;
 
         QString focused;
         bool inDialog = false;

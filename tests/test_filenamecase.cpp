@@ -5,15 +5,15 @@
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 
+#include "editor/DocumentWindow.h"
 #include "model/FileTypeList.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "shell/DocumentFiles.h"
 #include "shell/HelpAccess.h"
 #include "tools/FileNameCase.h"
 #include "tools/FolderPicker.h"
-#include "editor/DocumentWindow.h"
-#include "shell/DocumentFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -44,7 +44,6 @@
 
 #include <optional>
 
-
 using namespace tw;
 using tw::test::messages;
 

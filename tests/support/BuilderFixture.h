@@ -51,6 +51,15 @@ protected:
         folder->addDouble(QStringLiteral("TWRecBuilder")).use();
         Components::call(recorder().get(), "resetRecording");
     }
+    // For a test that goes through several builders: a fresh folder with the
+    // library of progId and the recording library; openings create progId.
+    void useBuilder(const QString& progId)
+    {
+        folder = std::make_unique<ComponentFolder>();
+        folder->add(progId.section(QLatin1Char('.'), 0, 0));
+        folder->addDouble(QStringLiteral("TWRecBuilder")).use();
+        drive.progId = progId;
+    }
     // Where every case starts: no service but the recording, no seam events
     // left from the last case, the normal pointer.
     void startCase()
