@@ -105,6 +105,8 @@ const std::array kDesignedShortcuts = {
 };
 
 constexpr int kMarker = 0;
+// Indicators from 8 on are the container's; the lexer uses none.
+constexpr int kInsertedIndicator = 8;
 // Documents of up to so many lines keep the layout of every line.
 constexpr long kFewLines = 100;
 // Lines from this length on get typed characters the one-layout way.
@@ -229,6 +231,7 @@ SourceView::SourceView(QWidget* parent) : QsciScintilla(parent), m_columns(std::
     SendScintilla(SCI_SETPASTECONVERTENDINGS, UL(1));
     setEolMode(EolUnix);
 
+    SendScintilla(SCI_INDICSETSTYLE, UL(kInsertedIndicator), INDIC_HIDDEN);
     markerDefine(QsciScintilla::Background, kMarker);
     setMarkerBackgroundColor(LexClass::colourOf(m_bookmarkColour), kMarker);
     QsciScintilla::setMarginWidth(1, 0);
@@ -610,6 +613,27 @@ void SourceView::deleteRange(int startColumn, int startLine, int endColumn, int 
     if (a < b)
         SendScintilla(SCI_DELETERANGE, UL(a), b - a);
     onUpdateUi(0);
+}
+
+void SourceView::markInserted(int startColumn, int line, int endColumn)
+{
+    const long a = bytePos(startColumn, line);
+    const long b = bytePos(endColumn, line);
+    if (a >= b)
+        return;
+    m_insertedMarks = m_insertedMarks % 0xFFFFFF + 1;
+    SendScintilla(SCI_SETINDICATORCURRENT, UL(kInsertedIndicator));
+    SendScintilla(SCI_SETINDICATORVALUE, UL(m_insertedMarks));
+    SendScintilla(SCI_INDICATORFILLRANGE, UL(a), b - a);
+}
+
+bool SourceView::isMarkedInserted(int startColumn, int line, int endColumn) const
+{
+    const long a = bytePos(startColumn, line);
+    const long b = bytePos(endColumn, line);
+    return a < b && SendScintilla(SCI_INDICATORVALUEAT, UL(kInsertedIndicator), a) != 0
+        && SendScintilla(SCI_INDICATORSTART, UL(kInsertedIndicator), a) == a
+        && SendScintilla(SCI_INDICATOREND, UL(kInsertedIndicator), a) == b;
 }
 
 namespace {

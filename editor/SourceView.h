@@ -110,6 +110,12 @@ public:
     // The text of the range, line breaks as in the document.
     QString copyRange(int startColumn, int startLine, int endColumn, int endLine) const;
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
+    // Text the program put in for the user (the automatic closing tag) is
+    // marked, unseen; the mark moves with the text and goes with it.
+    // isMarkedInserted() is true when the range is one such insertion,
+    // exactly: a hand-typed twin of it may take its place.
+    void markInserted(int startColumn, int line, int endColumn);
+    bool isMarkedInserted(int startColumn, int line, int endColumn) const;
     // Forward: the first match starting at or after (column, line); backward:
     // the last match starting at or before it. Without matchCase letters
     // match in either case. Answers the match's start; nothing when there is
@@ -371,6 +377,8 @@ private:
     bool m_lastFindWholeWord = false;
     bool m_lastFindBackward = false;
     long m_lastCaretPos = -1;
+    // Each marked insertion its own value, so that neighbours stay apart.
+    int m_insertedMarks = 0;
     mutable std::optional<PendingChange> m_pending;
     mutable bool m_settleQueued = false;
     // While an assistive technology listens, the control's notices after a

@@ -395,7 +395,8 @@ void goEditTag()
 {
     if (!selectCurrentTag(true))
         return;
-    ParsedTag parsed = parseTag(true);
+    // Values keep their quotes: the palette writes them back as they were.
+    ParsedTag parsed = parseTag(false);
     const QString name = parsed.name();
     editedTagStore() = std::move(parsed);
     if (name.startsWith(QLatin1Char('/'))) {

@@ -66,8 +66,8 @@ void setEditTagInPalette(EditTagInPalette edit);
 // case change for the future is OptionsStore::tagCaseChanged.
 bool editTagMode();
 void setEditTagMode(bool on);
-// The tag the last edit-tag command parsed (quotes dropped); it stays until
-// the next one.
+// The tag the last edit-tag command parsed (values with their quotes); it
+// stays until the next one.
 const ParsedTag& editedTag();
 
 // The tag table read once from the shell's tag database, in name order

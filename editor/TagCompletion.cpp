@@ -33,6 +33,56 @@ constexpr int kPickHeight = 1365;
 constexpr int kTipHeight = 225;
 constexpr int kCaretGap = 300;
 constexpr int kPickRows = 8;
+// How far back from the caret a ">" looks for the "<" of its tag.
+constexpr int kTagReach = 4096;
+constexpr int kTagReachLines = 20;
+
+// The tag the caret stands in, from its "<" to the caret, line breaks and
+// tabs as blanks; null when the caret stands in no tag (no "<" within
+// reach, or a ">" outside quotes after the last one).
+QString openTagBefore(const SourceView* view, TextPos caret)
+{
+    QString before;
+    for (int line = caret.line; line >= 0 && line > caret.line - kTagReachLines; --line) {
+        const int end = line == caret.line ? caret.column : view->lineLength(line);
+        const int start = std::max(0, end - (kTagReach - int(before.size())));
+        const QString part = view->copyRange(start, line, end, line);
+        before.prepend(line == caret.line ? part : part + QLatin1Char(' '));
+        if (part.contains(QLatin1Char('<')) || part.contains(QLatin1Char('>')) || start > 0
+            || before.size() >= kTagReach)
+            break;
+    }
+    const qsizetype open = before.lastIndexOf(QLatin1Char('<'));
+    if (open < 0)
+        return QString();
+    bool quoted = false;
+    for (qsizetype i = open + 1; i < before.size(); ++i) {
+        const QChar c = before.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char('>') && !quoted)
+            return QString();
+    }
+    QString tag = before.mid(open);
+    for (QChar& c : tag)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return tag;
+}
+
+// The name of a finished tag ("<name attributes>"): up to its first blank,
+// without the final ">".
+QString nameOfFinishedTag(const QString& tag)
+{
+    QString name = tag.mid(1);
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        name.truncate(blank);
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char('>')))
+        name.chop(1);
+    return name;
+}
 
 
 QString iconKey(const std::optional<QString>& typeValue)
@@ -576,7 +626,14 @@ void TagCompletion::acceptSuggestion()
         setMirror(typed);
         m_window->record2 = true;
     } else {
-        m_view->insertOverwrite(from, line, column, line, QLatin1Char('<') + Maybeehtml + QLatin1Char('>'));
+        const QString closing = QLatin1Char('<') + Maybeehtml + QLatin1Char('>');
+        m_view->beginUndoStep();
+        m_view->insertOverwrite(from, line, column, line, closing);
+        const int after = from + int(closing.size());
+        if (automaticTwinAt(closing, after, line))
+            m_view->deleteRange(after, line, after + int(closing.size()), line);
+        m_view->endUndoStep();
+        m_view->moveCaret(after, line);
         setRecord(false);
         m_window->FHTMLTAG.clear();
         Maybeehtml.clear();
@@ -605,24 +662,25 @@ void TagCompletion::acceptAttribute()
 
 void TagCompletion::finishTag(char16_t& ch)
 {
+    const bool suggest = optionsStore().options().autoSuggest;
+    // The recording may be stale (Esc, Backspace, other letters typed): the
+    // tag being closed is the document's, from its "<" to the caret.
+    const QString recorded = nameOfFinishedTag(m_window->FHTMLTAG + QLatin1Char('>'));
+    const Selection s = getSelection();
+    const QString typed = openTagBefore(m_view, TextPos{s.startColumn, s.startLine});
     setRecord(false);
     m_window->record2 = false;
-    QString m = m_window->FHTMLTAG + QLatin1Char('>');
+    // Outside any tag the ">" is text: nothing to check or close.
+    QString m = (suggest ? typed : m_window->FHTMLTAG) + QLatin1Char('>');
     setMirror(m);
     if (m.endsWith(QStringLiteral(" >"))) {
         m.remove(m.size() - 2, 1);
         setMirror(m);
     }
-    QString name = m.mid(1);
-    const qsizetype blank = name.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        name.truncate(blank);
-    name = name.trimmed();
-    if (name.endsWith(QLatin1Char('>')))
-        name.chop(1);
+    const QString name = nameOfFinishedTag(m);
     finishedTagName = tagCase(name);
 
-    if (optionsStore().options().autoSuggest && optionsStore().options().autoCheckTags && !m.startsWith(QStringLiteral("<%"))
+    if (suggest && optionsStore().options().autoCheckTags && !m.startsWith(QStringLiteral("<%"))
         && !m.startsWith(QStringLiteral("<!"))) {
         if (!finishedTagName.isEmpty() && !finishedTagName.startsWith(QLatin1Char('>'))) {
             const TagRecord* row = findTagInTable(finishedTagName);
@@ -640,17 +698,40 @@ void TagCompletion::finishTag(char16_t& ch)
         }
     }
 
-    if (!Closingtag.isEmpty() && optionsStore().options().autoCloseTags
+    // A closing tag typed by hand right before the same one put in for the
+    // user takes its place.
+    if (!typed.isNull() && s.empty() && typed.startsWith(QStringLiteral("</"))) {
+        const QString closing = QLatin1Char('<') + nameOfFinishedTag(typed + QLatin1Char('>')) + QLatin1Char('>');
+        if (automaticTwinAt(closing, s.startColumn, s.startLine)) {
+            ch = 0;
+            m_view->beginUndoStep();
+            m_view->insertOverwrite(s.startColumn, s.startLine, s.startColumn + int(closing.size()), s.startLine,
+                                    QStringLiteral(">"));
+            m_view->endUndoStep();
+            m_view->moveCaret(s.startColumn + 1, s.startLine);
+            return;
+        }
+    }
+
+    if (!Closingtag.isEmpty() && optionsStore().options().autoCloseTags && !typed.isNull()
+        && recorded.compare(name, Qt::CaseInsensitive) == 0
         && Closingtag.compare(QLatin1Char('/') + finishedTagName, Qt::CaseInsensitive) == 0) {
         Closingtag = tagCase(Closingtag);
         ch = 0;
-        const Selection s = getSelection();
-        m_view->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine,
-                                QStringLiteral("><") + Closingtag + QLatin1Char('>'));
+        const QString closing = QLatin1Char('<') + Closingtag + QLatin1Char('>');
+        m_view->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine, QLatin1Char('>') + closing);
+        m_view->markInserted(s.startColumn + 1, s.startLine, s.startColumn + 1 + int(closing.size()));
         m_view->moveCaret(s.startColumn + 1, s.startLine);
         m_view->setFocus();
         Closingtag.clear();
     }
+}
+
+bool TagCompletion::automaticTwinAt(const QString& closing, int column, int line) const
+{
+    const int end = column + int(closing.size());
+    return m_view->copyRange(column, line, end, line).compare(closing, Qt::CaseInsensitive) == 0
+        && m_view->isMarkedInserted(column, line, end);
 }
 
 void TagCompletion::editorKeyUp()

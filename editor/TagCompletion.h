@@ -92,6 +92,9 @@ private:
     void acceptSuggestion();
     void acceptAttribute();
     void finishTag(char16_t& ch);
+    // The closing tag at (column, line) was put there by the automatic
+    // closing tag (letter case aside).
+    bool automaticTwinAt(const QString& closing, int column, int line) const;
 
     DocumentWindow* m_window;
     SourceView* m_view;

@@ -4,6 +4,20 @@
 
 namespace tw {
 
+namespace {
+
+// "<" opens a tag only before a name, a closing "/", "!" (comments,
+// DOCTYPE) or "?" (processing instructions); "5 < 6" is text.
+bool opensTag(const QString& text, qsizetype open)
+{
+    if (open + 1 >= text.size())
+        return false;
+    const QChar next = text.at(open + 1);
+    return next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?');
+}
+
+} // namespace
+
 QString setTagCase(QString& text, bool upper)
 {
     qsizetype pos = 0;
@@ -11,6 +25,10 @@ QString setTagCase(QString& text, bool upper)
         const qsizetype open = text.indexOf(QLatin1Char('<'), pos);
         if (open < 0)
             break;
+        if (!opensTag(text, open)) {
+            pos = open + 1;
+            continue;
+        }
         qsizetype close = text.indexOf(QLatin1Char('>'), open);
         if (close < 0)
             close = text.size();

@@ -34,6 +34,28 @@ class TestCompletion : public QObject {
             QTest::keyClick(w->txtTextNew, ch.toLatin1());
     }
     void key(Qt::Key k) { QTest::keyClick(w->txtTextNew, k); }
+    // Text with keys among it: \t Tab, \x1b Esc, \b Backspace, \x02 Left.
+    void typeKeys(const QString& keys)
+    {
+        for (QChar ch : keys) {
+            switch (ch.unicode()) {
+            case u'\t':
+                key(Qt::Key_Tab);
+                break;
+            case 0x1b:
+                key(Qt::Key_Escape);
+                break;
+            case u'\b':
+                key(Qt::Key_Backspace);
+                break;
+            case 0x02:
+                key(Qt::Key_Left);
+                break;
+            default:
+                QTest::keyClick(w->txtTextNew, ch.toLatin1());
+            }
+        }
+    }
     QString text() const { return w->txtTextNew->text(); }
     QString status() const { return shell->mainWindow()->statusText().trimmed(); }
     QStringList rows() const
@@ -187,6 +209,53 @@ private slots:
         QCOMPARE(w->txtTextNew->caret(), (TextPos{caretColumn, 0}));
         QCOMPARE(status(), message.trimmed());
         QCOMPARE(w->record, false);
+    }
+
+    // With Auto Close Tags on, the tag a ">" closes is read from the
+    // document, and a closing tag typed by hand takes the place of the one
+    // put in for it.
+    void automaticClosingTags_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caretColumn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("typed closing tags replace the automatic ones")
+            << "<tr><td>cell</td></tr>" << "<tr><td>cell</td></tr>" << 22 << " Tag '/TR (Table row)' OK";
+        QTest::newRow("letter case aside") << "<b>x</B>" << "<b>x</B>" << 8 << " Tag '/B (Bold text)' OK";
+        QTest::newRow("the user's own closing tag stays")
+            << "x</b>\x02\x02\x02\x02</b>" << "x</b></b>" << 5 << " Tag '/B (Bold text)' OK";
+        // "<table " makes "/table" pending again; "</t" offers it.
+        QTest::newRow("the accepted suggestion replaces it too")
+            << "<table>x<table \b\b\b\b\b\b\b</t\t" << "<table>x</table>" << 16 << " Tag 'TABLE (Table)' OK";
+        // "<str", Tab gives "<strike ", which completion remembers.
+        QTest::newRow("the name is the document's, not the completion's")
+            << "<str\t\x1b\b\b\b\b\b\b\bstrong>strong" << "<strong>strong" << 14
+            << " Tag 'STRONG (Strongly emphasised text)' OK";
+        QTest::newRow("a > in text checks nothing") << "<b>a > b" << "<b>a > b</b>" << 8 << " Tag 'B (Bold text)' OK";
+    }
+    void automaticClosingTags()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        QFETCH(int, caretColumn);
+        QFETCH(QString, message);
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
+        typeKeys(keys);
+        QCOMPARE(text(), expected);
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{caretColumn, 0}));
+        QCOMPARE(status(), message.trimmed());
+    }
+
+    // Taking the place of the automatic closing tag is one undo step.
+    void replacedClosingTagUndoesInOneStep()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        type(QStringLiteral("<b>x</b>"));
+        QCOMPARE(text(), QStringLiteral("<b>x</b>"));
+        w->txtTextNew->undo();
+        QCOMPARE(text(), QStringLiteral("<b>x</b</b>"));
     }
 
     void pendingClosingTagIsOffered()

@@ -251,13 +251,14 @@ private slots:
         QTest::newRow("text area")
             << "Command9"
             << Fields{{"Text1", "t"}, {"Text2", "d"}, {"Text3", "500"}, {"Text5", "4"}, {"Text4", "40"}, {"Combo2", "soft"}}
-            << "<TEXTAREA NAME=\"t\" VALUE=\"d\" MAXLENGTH=\"500\" ROWS=4 COLS=40 WRAP=soft></TEXTAREA>";
+            << "<TEXTAREA NAME=\"t\" MAXLENGTH=\"500\" ROWS=4 COLS=40 WRAP=soft>d</TEXTAREA>";
         QTest::newRow("text area wrap from the list") << "Command9" << Fields{{"Combo2 list", "VIRTUAL"}}
                                                       << "<TEXTAREA WRAP=VIRTUAL></TEXTAREA>";
         QTest::newRow("text area physical wrap") << "Command9" << Fields{{"Text4", "60"}, {"Combo2 list", "PHYSICAL"}}
                                                  << "<TEXTAREA COLS=60 WRAP=PHYSICAL></TEXTAREA>";
-        QTest::newRow("text area value only") << "Command9" << Fields{{"Text2", "d"}}
-                                              << "<TEXTAREA VALUE=\"d\"></TEXTAREA>";
+        // The default text stands between the tags, where a browser shows it.
+        QTest::newRow("text area default text only") << "Command9" << Fields{{"Text2", "a & <b> \"q\""}}
+                                                     << "<TEXTAREA>a &amp; &lt;b&gt; \"q\"</TEXTAREA>";
         QTest::newRow("check box checked") << "Command5" << Fields{{"Text2", "y"}, {"chkCheckStatus", "1"}}
                                            << "<INPUT TYPE=\"CHECKBOX\" VALUE=\"y\" CHECKED>";
         QTest::newRow("dropdown")

@@ -256,17 +256,37 @@ private slots:
         row("lone CR stays in the line", "a\rb", "a\rb");
         row("outer braces dropped", "  \r\n{\\b x}\r\n", "<b>x</b>");
         row("leading brace kept without closing one", R"({\b x)", "<b>x</b>");
-        row("other groups come out as text", R"({\*\bkmkstart m}x{\field{\fldinst HYPERLINK}})", "mxHYPERLINK");
+        row("other groups come out as text", R"({\b m}x{\field{\fldrslt y}})", "<b>m</b>xy");
         row("header groups cut", R"({\stylesheet{\s0 Normal;}}{\info{\author A}}{\listtable{\list L}})"
                                  R"({\listoverridetable{\lo O}}x)",
             "x");
-        row("keyword cut only once", R"({\info{\title T}}{\info{\title U}}x)", "Ux");
+        row("every header group cut", R"({\info{\title T}}{\info{\title U}}{\fonttbl{\f1 Arial;}}x)", "x");
         row("unclosed cut group keeps last character", R"(abc{\info x)", "abcx");
         // Nothing encloses the keyword: the text's first character stays,
         // and what is left is one control word.
         row("cut keyword outside any group", R"(\info x}abc)", "");
     }
     void tokens() { checkConversionRow(); }
+
+    // Groups a reader leaves out: those marked "{\*", pictures, bookmarks
+    // and field instructions; a field's result stays.
+    void hiddenGroups_data()
+    {
+        conversionColumns();
+        row("ignorable group", R"(a{\*\pgdsctbl{\pgdsc0 Default Page Style;}{\pgdsc1 HTML;}}b)", "ab");
+        row("ignorable group on its own line", "a\r\n{\r\n\\*\\userprops{\\propname x}}\r\nb", "ab");
+        row("bookmarks", R"(a{\*\bkmkstart intro}b{\*\bkmkend intro}c)", "abc");
+        row("field keeps its result", R"({\field{\*\fldinst HYPERLINK "https://x.org/"}{\fldrslt {\b link}}} z)",
+            "<b>link</b> z");
+        row("field instruction without the mark", R"(page {\field{\fldinst PAGE}{\fldrslt 7}})", "page 7");
+        row("picture", R"(a{\pict\pngblip\picw1\pich1 89504e470d0a1a0a0000}b)", "ab");
+        row("picture in both forms", R"(a{\*\shppict{\pict\emfblip 0100}}{\nonshppict{\pict\wmetafile8 0100}}b)", "ab");
+        row("binary data may hold braces", "a{\\pict\\bin3 }{x}b", "ab");
+        row("escaped braces stay inside", R"(a{\*\x y\}z\{{\w}}b\{c)", "ab{c");
+        row("unclosed group runs to the end", R"(a\b b{\*\x y)", "a<b>b</b>");
+        row("a later style sheet", R"(x{\stylesheet{\s0 Normal;}}y)", "xy");
+    }
+    void hiddenGroups() { checkConversionRow(); }
 
     // Characters written as escapes come out as themselves, with the text
     // on either side in the same run.
@@ -322,10 +342,7 @@ private slots:
         resetFormatting();
         const Conversion c = convert(text);
         QVERIFY2(c.call.ok, qPrintable(c.call.description));
-        // The names in the page-style table, a group the converter does not
-        // cut, come out as text, as any such group's do.
-        const QByteArray expected = "Default Page Style;HTML;"
-                                    "Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
+        const QByteArray expected = "Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
                                     "Καλημέρα κόσμε<br>\r\n"
                                     "Привет, мир<br>\r\n"
                                     "5 € &amp; 3 &lt; 4 — “quoted”";

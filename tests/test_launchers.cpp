@@ -718,7 +718,7 @@ private slots:
             auto* list = d->findChild<QListWidget*>("File1");
             list->setCurrentItem(list->findItems("personal.tpl", Qt::MatchExactly).value(0));
             d->findChild<QPushButton*>("Command26")->click();
-            d->findChild<QLineEdit*>("Text2")->setText("Ann's \"Page\" & é");
+            d->findChild<QLineEdit*>("Text2")->setText("Ann's \"Page\" & é, 5 < 6 Rose Lane");
             for (const char* next : {"Command2", "Command3", "Command4", "Command7", "Command13"})
                 d->findChild<QPushButton*>(next)->click();
             return d->result();
@@ -731,7 +731,7 @@ private slots:
         QVERIFY(made->isUntitled());
         const QString page = made->txtTextNew->text();
         // The host gives the tags its case; the title stays as typed.
-        QVERIFY2(page.contains("<title>Ann's \"Page\" & é</title>\n"), qPrintable(page.left(400)));
+        QVERIFY2(page.contains("<title>Ann's \"Page\" & é, 5 < 6 Rose Lane</title>\n"), qPrintable(page.left(400)));
         QVERIFY2(page.startsWith("<!-- Tarnwick home page template.", Qt::CaseInsensitive), qPrintable(page.left(200)));
         QVERIFY(!page.contains("@!"));
         QVERIFY(!page.contains('\r'));
@@ -988,6 +988,11 @@ private slots:
         QTest::newRow("no tag") << "Plain Text" << true << "Plain Text";
         QTest::newRow("> inside quotes ends the tag") << "<a title=\"x>y\">z" << true << "<A TITLE=\"x>y\">z";
         QTest::newRow("quote state per tag") << "<a b=\"c><d e>" << true << "<A B=\"c><D E>";
+        // "<" before anything but a letter, "/", "!" or "?" is text.
+        QTest::newRow("less-than in text") << "5 < 6 Rose Lane. Call Ann & Bob." << false
+                                           << "5 < 6 Rose Lane. Call Ann & Bob.";
+        QTest::newRow("text and tags") << "<B>a<3 X</B> <=Y <-- <!DOCTYPE Html><?Xml V?>" << false
+                                       << "<b>a<3 X</b> <=Y <-- <!doctype html><?xml v?>";
     }
     void setTagCase()
     {

@@ -163,8 +163,8 @@ private slots:
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<bool>("capitalAfter");
         QTest::addColumn<bool>("caretAtStart");
-        const QString upper = "<P ALIGN=\"Left\">Text</P>\n<BR>";
-        const QString lower = "<p align=\"Left\">Text</p>\n<br>";
+        const QString upper = "<P ALIGN=\"Left\">Text</P>\n<BR>5 < 6 Rose Lane";
+        const QString lower = "<p align=\"Left\">Text</p>\n<br>5 < 6 Rose Lane";
         QTest::newRow("upper, accepted") << "UPPERCASETAGS" << false << int(MsgYes) << upper
                                          << QStringList{"Use Uppercase HTML from now on ?"} << true << true;
         QTest::newRow("upper, refused") << "UPPERCASETAGS" << false << int(MsgNo) << upper
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(bool, capitalAfter);
         QFETCH(bool, caretAtStart);
-        const QString original = "<p Align=\"Left\">Text</P>\n<Br>";
+        const QString original = "<p Align=\"Left\">Text</P>\n<Br>5 < 6 Rose Lane";
         DocumentWindow* w = newDoc(original);
         w->txtTextNew->moveCaret(3, 1);
         optionsStore().setCapitalTags(capitalBefore);

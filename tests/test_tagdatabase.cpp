@@ -197,6 +197,8 @@ private slots:
             QVERIFY2(defaults <= 1, qPrintable(tag.tagName));
         }
         QVERIFY(rows > 500);
+        // A text area's default text is its content: it has no VALUE to offer.
+        QVERIFY(!db.findAttribute(QStringLiteral("textarea"), QStringLiteral("value")));
     }
 
     void shippedAttributes()

@@ -293,6 +293,14 @@ private slots:
         const QString odd = QStringLiteral("a\"b<c>d'e");
         QTest::newRow("values go in as typed") << QStringList{"", odd, "", "", ""} << QList<int>{} << false
                                                << "<font face=\"" + odd + "\">";
+        // A row that writes no quotes keeps those typed and quotes a value
+        // that would end early or break the tag.
+        QTest::newRow("unquoted row keeps typed quotes") << QStringList{"", "", "\"3\"", "", ""} << QList<int>{}
+                                                         << false << "<font size=\"3\">";
+        QTest::newRow("unquoted row quotes a blank") << QStringList{"", "", " a b ", "", ""} << QList<int>{} << false
+                                                     << "<font size=\"a b\">";
+        QTest::newRow("unquoted row quotes = < > and quotes")
+            << QStringList{"", "", "a=\"b\"<>", "", ""} << QList<int>{} << false << "<font size=\"a=&quot;b&quot;<>\">";
     }
     void startTagFromRows()
     {
@@ -691,15 +699,15 @@ private slots:
         QCOMPARE(p->cmbotags->currentText(), QString("<font>"));
         settle();
         QVERIFY(!editTagMode());
-        QCOMPARE(p->row(rowNamed(p, "size")).Text1->text(), QString("5"));
+        QCOMPARE(p->row(rowNamed(p, "size")).Text1->text(), QString("\"5\""));
         QCOMPARE(p->row(rowNamed(p, "face")).Text1->text(), QString("Arial"));
         QVERIFY(p->row(rowNamed(p, "color")).Check1->isChecked());
         QVERIFY(p->row(rowNamed(p, "color")).Text1->text().isEmpty());
-        QCOMPARE(p->row(0).Text1->text(), QString("onclick=go() data-x=a b hidden"));
+        QCOMPARE(p->row(0).Text1->text(), QString("onclick=\"go()\" data-x=\"a b\" hidden"));
         QVERIFY(p->row(0).Check1->isChecked());
         p->Command3->click();
         QCOMPARE(documentText(),
-                 QString("x <font color face=\"Arial\" size=5 onclick=go() data-x=a b hidden> y"));
+                 QString("x <font color face=\"Arial\" size=\"5\" onclick=\"go()\" data-x=\"a b\" hidden> y"));
 
         // The tag already chosen is filled again.
         openDocument("<font size=1>");
@@ -723,6 +731,35 @@ private slots:
         QCOMPARE(p->row(0).Text1->text(), QString("size=2"));
     }
 
+    // EDITTAG and "To &Doc" with the shipped tag database: every value comes
+    // back with the quotes it had, in its row or in the misc row.
+    void editTagKeepsTheQuotes_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("rebuilt");
+        QTest::newRow("quoted rows and misc") << "<p class=\"a b\" title=\"Hello world\" data-note=\"x y\">"
+                                              << "<p class=\"a b\" title=\"Hello world\" data-note=\"x y\">";
+        QTest::newRow("quoted rows only") << "<wbr class=\"a b\" title=\"Hello world\">"
+                                          << "<wbr class=\"a b\" title=\"Hello world\">";
+        QTest::newRow("unquoted rows as they were") << "<td colspan=\"2\" rowspan=3 data-x=a=b>"
+                                                    << "<td colspan=\"2\" rowspan=3 data-x=\"a=b\">";
+    }
+    void editTagKeepsTheQuotes()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, rebuilt);
+        QVERIFY(shell.start({.scripted = true}));
+        TagPalette* p = palette();
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        openDocument("x " + tag + " y");
+        activeDocument()->setSel(4, 0, 4, 0);
+        shell->runmacro("EDITTAG");
+        settle();
+        p->Command3->click();
+        QCOMPARE(documentText(), "x " + rebuilt + " y");
+    }
+
     // EDITTAG on a tag that has no attribute records: its attributes show
     // in the misc row, and "To &Doc" keeps them.
     void editTagWithoutAttributeRecordsKeepsTheAttributes()
@@ -738,7 +775,7 @@ private slots:
         AppPaths::setAppPath(facts.appPath);
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p.get()));
-        openDocument("x <br class=\"keep\" id=\"me\"> y");
+        openDocument("x <br class=\"keep\" id=\"me me\" data-x=a=b> y");
         activeDocument()->setSel(4, 0, 4, 0);
 
         shell->runmacro("EDITTAG");
@@ -746,10 +783,10 @@ private slots:
         QTRY_VERIFY(!p->fillPending());
         QCOMPARE(p->attrs(), 0);
         QVERIFY(p->row(0).Text1->isVisible());
-        QCOMPARE(p->row(0).Text1->text(), QString("class=keep id=me"));
+        QCOMPARE(p->row(0).Text1->text(), QString("class=\"keep\" id=\"me me\" data-x=\"a=b\""));
         QVERIFY(p->row(0).Check1->isChecked());
         p->Command3->click();
-        QCOMPARE(documentText(), QString("x <br class=keep id=me> y"));
+        QCOMPARE(documentText(), QString("x <br class=\"keep\" id=\"me me\" data-x=\"a=b\"> y"));
     }
 
     // The "..." popups open beside their own row's button: below it, above

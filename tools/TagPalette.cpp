@@ -8,6 +8,7 @@
 #include "editor/DialogResult.h"
 #include "editor/EditorHost.h"
 #include "editor/TagCommands.h"
+#include "model/HtmlText.h"
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "model/TagCase.h"
@@ -727,9 +728,12 @@ void TagPalette::consthtml()
         const QString value = r.Text1->text();
         if (value.isEmpty())
             continue;
-        t += r.equals + trimBlanks(value);
         if (r.equals.endsWith(QLatin1Char('"')))
-            t += QLatin1Char('"');
+            t += r.equals + trimBlanks(value) + QLatin1Char('"');
+        else if (r.equals.endsWith(QLatin1Char('=')))
+            t += r.equals + attributeValue(trimBlanks(value));
+        else
+            t += r.equals + trimBlanks(value);
     }
     if (m_rows[0].Check1->isChecked())
         t += QLatin1Char(' ') + m_rows[0].Text1->text();
@@ -766,12 +770,16 @@ void TagPalette::fillEditedTag()
         if (found == rowsByName.cend()) {
             misc += QLatin1Char(' ') + name;
             if (!value.isEmpty())
-                misc += QLatin1Char('=') + value;
+                misc += QLatin1Char('=') + attributeValue(value);
             continue;
         }
         for (int j : *found) {
-            m_rows[size_t(j)].Text1->setText(value);
-            m_rows[size_t(j)].Check1->setChecked(true);
+            Row& r = m_rows[size_t(j)];
+            // A row that writes the quotes itself shows the value inside
+            // them; any other keeps the quotes the value had.
+            const bool rowQuotes = r.equals.endsWith(QLatin1Char('"')) && isQuotedValue(value);
+            r.Text1->setText(rowQuotes ? trimBlanks(value.mid(1, value.size() - 2)) : value);
+            r.Check1->setChecked(true);
         }
     }
     m_rows[0].Text1->setText(trimBlanks(misc));

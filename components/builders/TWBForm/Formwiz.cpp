@@ -502,12 +502,12 @@ void Formwiz::process()
     case TextArea:
         html = QStringLiteral("<TEXTAREA");
         name();
-        value();
         maxLength();
         piece(" ROWS=", Text5->text(), false);
         cols();
         piece(" WRAP=", Combo2->currentText(), false);
-        html += QStringLiteral("></TEXTAREA>");
+        // A text area's default text is its content; browsers ignore VALUE.
+        html += QLatin1Char('>') + tw::escapedText(Text2->text()) + QStringLiteral("</TEXTAREA>");
         break;
     case Dropdown: {
         html = QStringLiteral("<SELECT");

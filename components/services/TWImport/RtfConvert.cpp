@@ -2,6 +2,8 @@
 
 #include "RtfCodePages.h"
 
+#include "model/HtmlText.h"
+
 #include <limits>
 #include <new>
 #include <utility>
@@ -161,20 +163,93 @@ QString colourComponent(const QString& group, qsizetype at)
     return hex;
 }
 
-QString escapeText(QStringView run)
+// Groups no reader shows: tables and document data, pictures, bookmarks and
+// field instructions (a field's result is ordinary text and stays).
+bool isHiddenDestination(QStringView word)
 {
-    QString out;
-    out.reserve(run.size());
-    for (QChar c : run) {
-        if (c == u'&')
-            out += QLatin1String("&amp;");
-        else if (c == u'<')
-            out += QLatin1String("&lt;");
-        else if (c == u'>')
-            out += QLatin1String("&gt;");
-        else
-            out += c;
+    static const char16_t* const words[] = {
+        u"fonttbl", u"colortbl", u"stylesheet", u"info", u"listtable", u"listoverridetable", u"revtbl",
+        u"rsidtbl", u"filetbl", u"generator", u"pict", u"nonshppict", u"fldinst", u"bkmkstart", u"bkmkend",
+        u"xe", u"tc", u"pgdsctbl", u"latentstyles", u"themedata", u"colorschememapping", u"datastore",
+        u"xmlnstbl"};
+    for (const char16_t* w : words)
+        if (word == QStringView(w))
+            return true;
+    return false;
+}
+
+// The control word at `at` (a backslash) without its parameter; empty when
+// none stands there.
+QStringView controlWordAt(QStringView text, qsizetype at)
+{
+    if (at >= text.size() || text[at] != u'\\')
+        return {};
+    qsizetype end = at + 1;
+    while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z')))
+        ++end;
+    return text.mid(at + 1, end - at - 1);
+}
+
+// Whether the group opening at `open` is one a reader leaves out: marked
+// "{\*" (ignorable unless understood) or a hidden destination.
+bool groupIsHidden(QStringView text, qsizetype open)
+{
+    qsizetype at = open + 1;
+    while (at < text.size() && (text[at] == u'\r' || text[at] == u'\n'))
+        ++at;
+    if (at + 1 < text.size() && text[at] == u'\\' && text[at + 1] == u'*')
+        return true;
+    return isHiddenDestination(controlWordAt(text, at));
+}
+
+// The position after the group opening at `open` (the text's end for an
+// unclosed one). Escaped braces do not count, and "\binN" data is passed
+// over whole.
+qsizetype groupEnd(QStringView text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype k = open; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (c == u'\\') {
+            if (controlWordAt(text, k) == u"bin") {
+                qsizetype d = k + 4;
+                qint64 length = 0;
+                while (d < text.size() && isDigit(text[d]) && length < text.size())
+                    length = length * 10 + (text[d++].unicode() - u'0');
+                if (d < text.size() && text[d] == u' ')
+                    ++d;
+                k = d + length - 1;
+            } else {
+                ++k;   // the escaped character, or a word's first letter
+            }
+        } else if (c == u'{') {
+            ++depth;
+        } else if (c == u'}' && --depth == 0) {
+            return k + 1;
+        }
     }
+    return text.size();
+}
+
+// The text without the groups a reader leaves out, in one pass.
+QString withoutHiddenGroups(const QString& text)
+{
+    const QStringView view(text);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < view.size(); ++k) {
+        const QChar c = view[k];
+        if (c == u'\\') {
+            ++k;
+        } else if (c == u'{' && groupIsHidden(view, k)) {
+            out += view.mid(from, k - from);
+            from = groupEnd(view, k);
+            k = from - 1;
+        }
+    }
+    if (from == 0)
+        return text;
+    out += view.mid(from);
     return out;
 }
 
@@ -583,7 +658,7 @@ void Converter::textRun(QStringView run)
     m_htmlOut += m_pendingBreaks;
     m_pendingBreaks.clear();
     m_htmlOut += m_pendingOpen;
-    m_htmlOut += escapeText(run);
+    m_htmlOut += escapedText(run);
     m_pendingOpen.clear();
     m_lineStart = false;
     checkOutputSize();
@@ -828,6 +903,7 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
             else if (keyword == groups[1])
                 readFontTable(group);
         }
+        text = withoutHiddenGroups(text);
 
         QStringView rest(text);
         int generator = 0;
