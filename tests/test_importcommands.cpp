@@ -197,7 +197,7 @@ private slots:
         QVERIFY(w);
         const QString text = w->txtTextNew->text();
         // Nothing of the file's tables and page styles comes before the text.
-        QVERIFY2(text.startsWith(QString::fromUtf8("Un café")), qPrintable(text.left(80)));
+        QVERIFY2(text.contains(QString::fromUtf8("<body>\nUn café")), qPrintable(text));
         for (const char* words : {"Un café au lait, l'été, naïve et <b>crème brûlée</b>.", "Καλημέρα κόσμε",
                                   "Привет, мир", "5 € &amp; 3 &lt; 4 — “quoted”"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
