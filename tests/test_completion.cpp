@@ -15,6 +15,7 @@
 #include "model/TagDatabase.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -37,23 +38,13 @@ class TestCompletion : public QObject {
     // Text with keys among it: \t Tab, \x1b Esc, \b Backspace, \x02 Left.
     void typeKeys(const QString& keys)
     {
+        static const QHash<char16_t, Qt::Key> special{
+            {u'\t', Qt::Key_Tab}, {u'\x1b', Qt::Key_Escape}, {u'\b', Qt::Key_Backspace}, {u'\x02', Qt::Key_Left}};
         for (QChar ch : keys) {
-            switch (ch.unicode()) {
-            case u'\t':
-                key(Qt::Key_Tab);
-                break;
-            case 0x1b:
-                key(Qt::Key_Escape);
-                break;
-            case u'\b':
-                key(Qt::Key_Backspace);
-                break;
-            case 0x02:
-                key(Qt::Key_Left);
-                break;
-            default:
+            if (const auto k = special.constFind(ch.unicode()); k != special.cend())
+                key(*k);
+            else
                 QTest::keyClick(w->txtTextNew, ch.toLatin1());
-            }
         }
     }
     QString text() const { return w->txtTextNew->text(); }
