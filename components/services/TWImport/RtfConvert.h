@@ -1,8 +1,10 @@
 #pragma once
 // Rich text to an HTML fragment. Not an RTF parser: a few header groups are
-// cut out, the rest is split into lines and tokens by simple character
-// rules, and each token drives a small formatting state that wraps every
-// run of text in the tags active at that moment.
+// cut out, then every group a reader leaves out (marked "{\*", tables,
+// pictures, bookmarks, field instructions), the rest is split into lines
+// and tokens by simple character rules, and each token drives a small
+// formatting state that wraps every run of text in the tags active at that
+// moment.
 //
 // A Converter is the importer's library-wide state: the colour table, the
 // current font, size and alignment and the token skip count carry over from
