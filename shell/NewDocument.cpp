@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -39,6 +40,20 @@ namespace tw {
 namespace {
 
 constexpr int kHelpPage = 170;
+
+// A template's row as tall as its description wrapped at the column's width.
+class WrappedDescriptionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        if (const auto* view = qobject_cast<const QTreeView*>(option.widget))
+            opt.rect = QRect(0, 0, view->columnWidth(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(opt, index);
+    }
+};
 
 // The address setting; the key belongs with the other keys once the web
 // links use it too.
@@ -157,7 +172,13 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Document"), QStringLiteral("Description")});
     m_list->setColumnWidth(0, 2800 / 15);
-    m_list->setColumnWidth(1, 8000 / 15);
+    // Descriptions wrap within the list's width instead of running past it.
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->header()->setStretchLastSection(true);
+    m_list->setItemDelegate(new WrappedDescriptionDelegate(m_list));
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list, [this] { m_list->doItemsLayout(); });
     m_list->installEventFilter(this);
 
     static const char* const viewNames[3] = {"vsElastic1_0", "vsElastic1_1", "vsElastic1_2"};
