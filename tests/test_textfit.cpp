@@ -508,7 +508,8 @@ private slots:
                     if (whole.pixel(x, y) != head.pixel(x, y))
                         descriptionStart = std::min(descriptionStart, x);
                 }
-            if (descriptionStart - headEnd - 1 < (space + 1) / 2)
+            // At least a space between them, less a pixel of smoothing.
+            if (descriptionStart - headEnd - 1 < space - 1)
                 runInto << QStringLiteral("%1: %2 px apart").arg(line.simplified()).arg(descriptionStart - headEnd - 1);
         }
         QVERIFY2(runInto.isEmpty(), qPrintable(runInto.join('\n')));
@@ -526,8 +527,8 @@ private slots:
             if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
                 window = w;
         QVERIFY(window);
-        for (QAction* a : window->findChildren<QAction*>(QStringLiteral("SideBarHide")))
-            a->trigger();
+        if (!window->findChild<QWidget*>(QStringLiteral("picSideBar"))->isVisible())
+            window->findChild<QAction*>(QStringLiteral("SideBarHide"))->trigger();
         settle();
         auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabHelp"));
         QVERIFY(tabs && tabs->isVisible());
