@@ -16,6 +16,11 @@ QColor mixed(const QColor& a, const QColor& b, double share)
                             float(a.blueF() * share + b.blueF() * (1 - share)));
 }
 
+bool isDarkPalette(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
 class OutlinedStyle : public QProxyStyle {
 public:
     // Over the style in use, whichever the desktop or the command line chose.
@@ -107,11 +112,6 @@ private:
 QColor outlineOn(const QPalette& palette, QPalette::ColorRole ground)
 {
     return mixed(palette.color(QPalette::Text), palette.color(ground), 0.6);
-}
-
-bool isDarkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < 128;
 }
 
 void useOutlinedControls()

@@ -17,7 +17,4 @@ TW_PLATFORM_EXPORT void useOutlinedControls();
 // either: the outline of a control drawn on that ground.
 TW_PLATFORM_EXPORT QColor outlineOn(const QPalette& palette, QPalette::ColorRole ground);
 
-// Whether the palette's window colour is dark.
-TW_PLATFORM_EXPORT bool isDarkPalette(const QPalette& palette);
-
 } // namespace tw

@@ -41,7 +41,8 @@ namespace {
 
 constexpr int kHelpPage = 170;
 
-// A template's row as tall as its description wrapped at the column's width.
+// A template's row as tall as its description wrapped at the column's
+// width; the name asks for its whole width, on one line.
 class WrappedDescriptionDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -49,8 +50,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opt = option;
-        if (const auto* view = qobject_cast<const QTreeView*>(option.widget))
-            opt.rect = QRect(0, 0, view->columnWidth(index.column()), 1);
+        const auto* view = qobject_cast<const QTreeView*>(option.widget);
+        if (view && index.column() == 1)
+            opt.rect = QRect(0, 0, view->columnWidth(1), 1);
         return QStyledItemDelegate::sizeHint(opt, index);
     }
 };

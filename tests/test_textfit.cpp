@@ -114,6 +114,24 @@ class TestTextFit : public QObject {
         return w;
     }
 
+    // Runs the command as the menu does over a document and hands the
+    // dialog it shows to check; answers what check found.
+    QStringList problemsInDialog(const QString& command, const std::function<QStringList(QDialog*)>& check)
+    {
+        documentWith(QStringLiteral("<p>text</p>"));
+        QStringList problems;
+        bool shown = false;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            shown = true;
+            problems = check(d);
+            return int(QDialog::Rejected);
+        });
+        shell->dispatcher()->runmacro(command);
+        if (!shown)
+            problems << command + QStringLiteral(": no dialog shown");
+        return problems;
+    }
+
 private slots:
     void initTestCase() { normalFont = QApplication::font(); }
 
@@ -544,14 +562,13 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
-    // New HTML Document: every template's description shows whole in the
-    // Details view, its lines inside the list's visible width.
+    // New HTML Document: every template's name shows on one line and its
+    // description whole, wrapped inside the list's visible width.
     void newDocumentShowsWholeDescriptions()
     {
-        documentWith(QStringLiteral("<p>text</p>"));
-        QStringList problems;
         int rows = 0;
-        DialogSeam::answerDialog([&](QDialog* d) {
+        const QStringList problems = problemsInDialog(QStringLiteral("TOOLBAR|MNUNEW"), [&](QDialog* d) {
+            QStringList found;
             auto* list = d->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
             settle();
             rows = list->topLevelItemCount();
@@ -563,15 +580,19 @@ private slots:
                 const QRect needs = fm.boundingRect(QRect(0, 0, textRoom(list, cell), 10000),
                                                     Qt::TextWordWrap, text);
                 if (needs.width() > textRoom(list, cell) || needs.height() > cell.height())
-                    problems << QStringLiteral("\"%1\" in %2 x %3, needs %4 x %5").arg(text).arg(cell.width())
-                                    .arg(cell.height()).arg(needs.width()).arg(needs.height());
+                    found << QStringLiteral("\"%1\" in %2 x %3, needs %4 x %5").arg(text).arg(cell.width())
+                                 .arg(cell.height()).arg(needs.width()).arg(needs.height());
                 if (cell.right() >= list->viewport()->width())
-                    problems << QStringLiteral("\"%1\" beyond the visible width").arg(text);
+                    found << QStringLiteral("\"%1\" beyond the visible width").arg(text);
+                // The name on one line beside its picture.
+                const QRect nameCell = list->visualRect(list->indexFromItem(item, 0));
+                const int nameNeeds = fm.horizontalAdvance(item->text(0)) + list->iconSize().width();
+                if (textRoom(list, nameCell) < nameNeeds)
+                    found << QStringLiteral("\"%1\": %2 wide, needs %3").arg(item->text(0))
+                                 .arg(textRoom(list, nameCell)).arg(nameNeeds);
             }
-            return 0;
+            return found;
         });
-        shell->dispatcher()->runmacro(QStringLiteral("TOOLBAR|MNUNEW"));
-        QCOMPARE(DialogSeam::pendingAnswers(), 0);
         QVERIFY(rows > 5);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
@@ -580,10 +601,9 @@ private slots:
     // boxes shown stand clear of each other and of "Add Element To Form".
     void formBuilderFieldsStandApart()
     {
-        documentWith(QStringLiteral("<p>text</p>"));
-        QStringList problems;
         int kinds = 0;
-        DialogSeam::answerDialog([&](QDialog* d) {
+        const QStringList problems = problemsInDialog(QStringLiteral("FORM"), [&](QDialog* d) {
+            QStringList found;
             auto* frame = d->findChild<QGroupBox*>(QStringLiteral("Frame2"));
             auto* buttons = d->findChild<QGroupBox*>(QStringLiteral("Frame1"));
             if (auto* tabs = d->findChild<QTabWidget*>())
@@ -595,13 +615,10 @@ private slots:
                 settle();
                 ++kinds;
                 for (const QString& p : touchingControls(frame))
-                    problems << kind->text() + QStringLiteral(": ") + p;
-
+                    found << kind->text() + QStringLiteral(": ") + p;
             }
-            return 0;
+            return found;
         });
-        shell->dispatcher()->runmacro(QStringLiteral("FORM"));
-        QCOMPARE(DialogSeam::pendingAnswers(), 0);
         QCOMPARE(kinds, 11);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
@@ -612,9 +629,9 @@ private slots:
     {
         env.writeFile(QStringLiteral("site/index.htm"), QByteArray(129, 'x'));
         env.writeFile(QStringLiteral("site/a-rather-long-style-sheet-name.css"), "p {}");
-        QStringList problems;
         int rows = 0;
-        DialogSeam::answerDialog([&](QDialog* d) {
+        const QStringList problems = problemsInDialog(QStringLiteral("TOOLBAR|MNUOPEN"), [&](QDialog* d) {
+            QStringList found;
             auto* dialog = qobject_cast<QFileDialog*>(d);
             dialog->setDirectory(env.root() + QStringLiteral("site/"));
             dialog->setViewMode(QFileDialog::Detail);
@@ -631,13 +648,11 @@ private slots:
                     const QString text = index.data().toString();
                     const QRect cell = view->visualRect(index);
                     if (textRoom(view, cell) < fm.horizontalAdvance(text))
-                        problems << QStringLiteral("\"%1\": %2 wide, needs %3").arg(text).arg(textRoom(view, cell))
-                                        .arg(fm.horizontalAdvance(text));
+                        found << QStringLiteral("\"%1\": %2 wide, needs %3").arg(text).arg(textRoom(view, cell))
+                                     .arg(fm.horizontalAdvance(text));
                 }
-            return int(QDialog::Rejected);
+            return found;
         });
-        shell->dispatcher()->runmacro(QStringLiteral("TOOLBAR|MNUOPEN"));
-        QCOMPARE(DialogSeam::pendingAnswers(), 0);
         QCOMPARE(rows, 2);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
