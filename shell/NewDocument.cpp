@@ -41,18 +41,17 @@ namespace {
 
 constexpr int kHelpPage = 170;
 
-// A template's row as tall as its description wrapped at the column's
-// width; the name asks for its whole width, on one line.
-class WrappedDescriptionDelegate : public QStyledItemDelegate {
+// A template's row as tall as its name and description wrapped at their
+// columns' widths.
+class WrappedTemplateDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opt = option;
-        const auto* view = qobject_cast<const QTreeView*>(option.widget);
-        if (view && index.column() == 1)
-            opt.rect = QRect(0, 0, view->columnWidth(1), 1);
+        if (const auto* view = qobject_cast<const QTreeView*>(option.widget))
+            opt.rect = QRect(0, 0, view->columnWidth(index.column()), 1);
         return QStyledItemDelegate::sizeHint(opt, index);
     }
 };
@@ -179,8 +178,6 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->header()->setStretchLastSection(true);
-    m_list->setItemDelegate(new WrappedDescriptionDelegate(m_list));
-    connect(m_list->header(), &QHeaderView::sectionResized, m_list, [this] { m_list->doItemsLayout(); });
     m_list->installEventFilter(this);
 
     static const char* const viewNames[3] = {"vsElastic1_0", "vsElastic1_1", "vsElastic1_2"};
@@ -280,9 +277,12 @@ NewDocDialog::NewDocDialog(QWidget* owner)
         item->setToolTip(1, entry.description);
         item->setIcon(0, templateIcon(entry.largeIcon, 32));
     }
-    // The names in full, however large the font.
     m_list->resizeColumnToContents(0);
-    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), 2800 / 15));
+    // The names in full, however large the font, while they leave the
+    // descriptions room; beyond that they wrap too.
+    m_list->setColumnWidth(0, std::clamp(m_list->columnWidth(0), 2800 / 15, m_list->minimumWidth() * 3 / 5));
+    m_list->setItemDelegate(new WrappedTemplateDelegate(m_list));
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list, [this] { m_list->doItemsLayout(); });
     m_list->setCurrentItem(m_list->topLevelItem(0));
     setListView(2);
     fillRecent();

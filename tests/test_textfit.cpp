@@ -562,8 +562,8 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
-    // New HTML Document: every template's name shows on one line and its
-    // description whole, wrapped inside the list's visible width.
+    // New HTML Document: every template's name and description show whole,
+    // wrapped inside the list's visible width.
     void newDocumentShowsWholeDescriptions()
     {
         int rows = 0;
@@ -575,21 +575,18 @@ private slots:
             const QFontMetrics fm(list->font());
             for (int i = 0; i < rows; ++i) {
                 QTreeWidgetItem* item = list->topLevelItem(i);
-                const QRect cell = list->visualRect(list->indexFromItem(item, 1));
-                const QString text = item->text(1);
-                const QRect needs = fm.boundingRect(QRect(0, 0, textRoom(list, cell), 10000),
-                                                    Qt::TextWordWrap, text);
-                if (needs.width() > textRoom(list, cell) || needs.height() > cell.height())
-                    found << QStringLiteral("\"%1\" in %2 x %3, needs %4 x %5").arg(text).arg(cell.width())
-                                 .arg(cell.height()).arg(needs.width()).arg(needs.height());
-                if (cell.right() >= list->viewport()->width())
-                    found << QStringLiteral("\"%1\" beyond the visible width").arg(text);
-                // The name on one line beside its picture.
-                const QRect nameCell = list->visualRect(list->indexFromItem(item, 0));
-                const int nameNeeds = fm.horizontalAdvance(item->text(0)) + list->iconSize().width();
-                if (textRoom(list, nameCell) < nameNeeds)
-                    found << QStringLiteral("\"%1\": %2 wide, needs %3").arg(item->text(0))
-                                 .arg(textRoom(list, nameCell)).arg(nameNeeds);
+                for (int col = 0; col < 2; ++col) {
+                    const QRect cell = list->visualRect(list->indexFromItem(item, col));
+                    const QString text = item->text(col);
+                    // The name shares its cell with its picture.
+                    const int room = textRoom(list, cell) - (col == 0 ? list->iconSize().width() + 4 : 0);
+                    const QRect needs = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+                    if (needs.width() > room || needs.height() > cell.height())
+                        found << QStringLiteral("\"%1\" in %2 x %3, needs %4 x %5").arg(text).arg(room)
+                                     .arg(cell.height()).arg(needs.width()).arg(needs.height());
+                    if (cell.right() >= list->viewport()->width())
+                        found << QStringLiteral("\"%1\" beyond the visible width").arg(text);
+                }
             }
             return found;
         });
