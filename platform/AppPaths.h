@@ -26,7 +26,7 @@ public:
     // A file the program writes: its per-user copy, seeded from the program
     // folder's copy the first time it is asked for.
     static QString userDataFile(const QString& name);
-    // The user's home folder with a trailing "/" (where the Windows design used "c:\").
+    // The user's home folder with a trailing "/".
     static QString homePath();
 };
 

@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/OutlinedControls.h"
 #include "platform/ScreenArea.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -715,7 +716,7 @@ void MainWindow::PaintBackGround(QLabel* pic, Colour iColor)
     QPixmap swatch(12, 12);
     swatch.fill(fromColourValue(iColor));
     QPainter painter(&swatch);
-    painter.setPen(QApplication::palette().color(QPalette::Shadow));
+    painter.setPen(outlineOn(QApplication::palette(), QPalette::Window));
     painter.drawRect(0, 0, 11, 11);
     painter.end();
     pic->resize(12, 12);

@@ -114,8 +114,8 @@ public:
     QWidget* madeToolWindow(const QString& name) const;
     // The colour band "popColors": 40 swatches and "More Colors...".
     void CreatePopupBand();
-    // Paints a 12 x 12 swatch of a 0x00BBGGRR colour, outlined in the dark
-    // shadow colour, into the picture box.
+    // Paints a 12 x 12 swatch of a 0x00BBGGRR colour, outlined so that it
+    // stands out from the bar in light and dark palettes, into the picture box.
     static void PaintBackGround(QLabel* pic, Colour iColor);
 
     // What the unload releases (the long-lived components and the database).

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -39,6 +40,21 @@ namespace tw {
 namespace {
 
 constexpr int kHelpPage = 170;
+
+// A template's row as tall as its name and description wrapped at their
+// columns' widths.
+class WrappedTemplateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        if (const auto* view = qobject_cast<const QTreeView*>(option.widget))
+            opt.rect = QRect(0, 0, view->columnWidth(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(opt, index);
+    }
+};
 
 // The address setting; the key belongs with the other keys once the web
 // links use it too.
@@ -157,7 +173,11 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Document"), QStringLiteral("Description")});
     m_list->setColumnWidth(0, 2800 / 15);
-    m_list->setColumnWidth(1, 8000 / 15);
+    // Descriptions wrap within the list's width instead of running past it.
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->header()->setStretchLastSection(true);
     m_list->installEventFilter(this);
 
     static const char* const viewNames[3] = {"vsElastic1_0", "vsElastic1_1", "vsElastic1_2"};
@@ -257,9 +277,12 @@ NewDocDialog::NewDocDialog(QWidget* owner)
         item->setToolTip(1, entry.description);
         item->setIcon(0, templateIcon(entry.largeIcon, 32));
     }
-    // The names in full, however large the font.
     m_list->resizeColumnToContents(0);
-    m_list->setColumnWidth(0, std::max(m_list->columnWidth(0), 2800 / 15));
+    // The names in full, however large the font, while they leave the
+    // descriptions room; beyond that they wrap too.
+    m_list->setColumnWidth(0, std::clamp(m_list->columnWidth(0), 2800 / 15, m_list->minimumWidth() * 3 / 5));
+    m_list->setItemDelegate(new WrappedTemplateDelegate(m_list));
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list, [this] { m_list->doItemsLayout(); });
     m_list->setCurrentItem(m_list->topLevelItem(0));
     setListView(2);
     fillRecent();

@@ -12,6 +12,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/OutlinedControls.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/BrowserCommands.h"
@@ -117,6 +118,7 @@ bool Shell::start(const QString& commandLine)
 {
     m_startingUp = true;
     initRunState();
+    useOutlinedControls();
 
     Splash splash;
     splash.showAndPaint();

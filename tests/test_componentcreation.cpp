@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(meta.value("versionText").toString(), QString("1.05.0021"));
     }
 
-    void failedCreationSetsPointerAsSpecified()
+    void failedCreationLeavesTheBusyPointerOnlyWhenAsked()
     {
         QVERIFY(client::create("TWcomdlg.clsComDlg"));
         QVERIFY(!Busy::isBusy());

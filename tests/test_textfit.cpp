@@ -22,13 +22,19 @@
 #include "tools/FloatChars.h"
 #include "tools/FloatColour.h"
 #include "tools/TagPalette.h"
+#include "components/common/HelpClient.h"
+#include "platform/Components.h"
 
 #include <QDir>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,11 +42,39 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <set>
 
 using namespace tw;
+
+namespace {
+
+// The room a view's cell gives its text: the cell less the style's text
+// margins on both sides.
+int textRoom(const QAbstractItemView* view, const QRect& cell)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return cell.width() - 2 * margin;
+}
+
+// Visible sibling controls whose frames touch or overlap ("Text2 touches Text3").
+QStringList touchingControls(const QWidget* parent)
+{
+    QStringList problems;
+    QList<const QWidget*> shown;
+    for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<const QLabel*>(w))
+            shown.append(w);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown.at(i)->geometry().adjusted(-1, -1, 1, 1).intersects(shown.at(j)->geometry()))
+                problems << QStringLiteral("%1 touches %2").arg(shown.at(i)->objectName(), shown.at(j)->objectName());
+    return problems;
+}
+
+} // namespace
 
 class TestTextFit : public QObject {
     Q_OBJECT
@@ -78,6 +112,24 @@ class TestTextFit : public QObject {
         w->txtTextNew->setTextClearingUndo(text);
         w->dirty = false;
         return w;
+    }
+
+    // Runs the command as the menu does over a document and hands the
+    // dialog it shows to check; answers what check found.
+    QStringList problemsInDialog(const QString& command, const std::function<QStringList(QDialog*)>& check)
+    {
+        documentWith(QStringLiteral("<p>text</p>"));
+        QStringList problems;
+        bool shown = false;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            shown = true;
+            problems = check(d);
+            return int(QDialog::Rejected);
+        });
+        shell->dispatcher()->runmacro(command);
+        if (!shown)
+            problems << command + QStringLiteral(": no dialog shown");
+        return problems;
     }
 
 private slots:
@@ -438,6 +490,168 @@ private slots:
         }
         const int rowHeight = list->visualRect(list->indexFromItem(list->topLevelItem(0))).height();
         QVERIFY(list->viewport()->height() >= 8 * rowHeight);
+    }
+
+    // The Characters tab: each reference stands apart from its description
+    // ("&Dagger;" never runs into "Double dagger"). Drawn with and without
+    // the description, the first column that differs is where it starts.
+    void characterReferencesStandApartFromDescriptions()
+    {
+        frmFloatChars chars;
+        chars.show();
+        settle();
+        CharacterList* list = chars.List2;
+        QVERIFY(list->count() > 200);
+        list->setCurrentItem(nullptr);
+        const int space = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char(' '));
+        QStringList runInto;
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const QString line = item->text();
+            const qsizetype tab = line.lastIndexOf(QLatin1Char('\t'));
+            if (tab < 0 || tab == line.size() - 1)
+                continue;
+            list->scrollToItem(item);
+            const QRect cell = list->visualItemRect(item);
+            const QImage whole = list->viewport()->grab(cell).toImage();
+            item->setText(line.left(tab + 1));
+            const QImage head = list->viewport()->grab(cell).toImage();
+            item->setText(line);
+            const QRgb ground = head.pixel(head.width() - 1, head.height() / 2);
+            int headEnd = -1, descriptionStart = whole.width();
+            for (int x = 0; x < whole.width(); ++x)
+                for (int y = 0; y < whole.height(); ++y) {
+                    if (head.pixel(x, y) != ground)
+                        headEnd = x;
+                    if (whole.pixel(x, y) != head.pixel(x, y))
+                        descriptionStart = std::min(descriptionStart, x);
+                }
+            // At least a space between them, less a pixel of smoothing.
+            if (descriptionStart - headEnd - 1 < space - 1)
+                runInto << QStringLiteral("%1: %2 px apart").arg(line.simplified()).arg(descriptionStart - headEnd - 1);
+        }
+        QVERIFY2(runInto.isEmpty(), qPrintable(runInto.join('\n')));
+    }
+
+    // The help viewer's side bar at its opening width shows its three tabs
+    // whole, with no scroll arrows.
+    void helpSideBarShowsItsTabs()
+    {
+        auto viewer = Components::create(help::kProgId);
+        QVERIFY(viewer);
+        QVERIFY(help::open(viewer.get(), env.root() + QStringLiteral("nowhere/help/999"), true).ok);
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmHelp") && w->isVisible())
+                window = w;
+        QVERIFY(window);
+        if (!window->findChild<QWidget*>(QStringLiteral("picSideBar"))->isVisible())
+            window->findChild<QAction*>(QStringLiteral("SideBarHide"))->trigger();
+        settle();
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabHelp"));
+        QVERIFY(tabs && tabs->isVisible());
+        QCOMPARE(tabs->count(), 3);
+        for (int t = 0; t < tabs->count(); ++t) {
+            const QRect tab = tabs->tabBar()->tabRect(t);
+            QVERIFY2(tabs->tabBar()->rect().contains(tab), qPrintable(tabs->tabText(t)));
+            QVERIFY2(tabs->rect().contains(QRect(tabs->tabBar()->mapTo(tabs, tab.topLeft()), tab.size())),
+                     qPrintable(tabs->tabText(t)));
+        }
+        const QStringList problems = test::textFitProblems(window->findChild<QWidget*>(QStringLiteral("picSideBar")));
+        QVERIFY(help::close(viewer.get()).ok);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // New HTML Document: every template's name and description show whole,
+    // wrapped inside the list's visible width.
+    void newDocumentShowsWholeDescriptions()
+    {
+        int rows = 0;
+        const QStringList problems = problemsInDialog(QStringLiteral("TOOLBAR|MNUNEW"), [&](QDialog* d) {
+            QStringList found;
+            auto* list = d->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+            settle();
+            rows = list->topLevelItemCount();
+            const QFontMetrics fm(list->font());
+            for (int i = 0; i < rows; ++i) {
+                QTreeWidgetItem* item = list->topLevelItem(i);
+                for (int col = 0; col < 2; ++col) {
+                    const QRect cell = list->visualRect(list->indexFromItem(item, col));
+                    const QString text = item->text(col);
+                    // The name shares its cell with its picture.
+                    const int room = textRoom(list, cell) - (col == 0 ? list->iconSize().width() + 4 : 0);
+                    const QRect needs = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text);
+                    if (needs.width() > room || needs.height() > cell.height())
+                        found << QStringLiteral("\"%1\" in %2 x %3, needs %4 x %5").arg(text).arg(room)
+                                     .arg(cell.height()).arg(needs.width()).arg(needs.height());
+                    if (cell.right() >= list->viewport()->width())
+                        found << QStringLiteral("\"%1\" beyond the visible width").arg(text);
+                }
+            }
+            return found;
+        });
+        QVERIFY(rows > 5);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The form builder's element page: for every kind of element, the
+    // boxes shown stand clear of each other and of "Add Element To Form".
+    void formBuilderFieldsStandApart()
+    {
+        int kinds = 0;
+        const QStringList problems = problemsInDialog(QStringLiteral("FORM"), [&](QDialog* d) {
+            QStringList found;
+            auto* frame = d->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+            auto* buttons = d->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+            if (auto* tabs = d->findChild<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(frame))
+                        tabs->setCurrentIndex(i);
+            for (QPushButton* kind : buttons->findChildren<QPushButton*>()) {
+                kind->click();
+                settle();
+                ++kinds;
+                for (const QString& p : touchingControls(frame))
+                    found << kind->text() + QStringLiteral(": ") + p;
+            }
+            return found;
+        });
+        QCOMPARE(kinds, 11);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The open dialog's details: size, type and date whole ("129 bytes",
+    // not "129...tes").
+    void fileDialogColumnsShowTheirTexts()
+    {
+        env.writeFile(QStringLiteral("site/index.htm"), QByteArray(129, 'x'));
+        env.writeFile(QStringLiteral("site/a-rather-long-style-sheet-name.css"), "p {}");
+        int rows = 0;
+        const QStringList problems = problemsInDialog(QStringLiteral("TOOLBAR|MNUOPEN"), [&](QDialog* d) {
+            QStringList found;
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            dialog->setDirectory(env.root() + QStringLiteral("site/"));
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->selectNameFilter(dialog->nameFilters().constLast());
+            auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex root = view->rootIndex();
+            QTest::qWaitFor([&] { return view->model()->rowCount(root) >= 2; });
+            settle();
+            rows = view->model()->rowCount(root);
+            const QFontMetrics fm(view->font());
+            for (int r = 0; r < rows; ++r)
+                for (int c = 1; c < view->header()->count(); ++c) {
+                    const QModelIndex index = view->model()->index(r, c, root);
+                    const QString text = index.data().toString();
+                    const QRect cell = view->visualRect(index);
+                    if (textRoom(view, cell) < fm.horizontalAdvance(text))
+                        found << QStringLiteral("\"%1\": %2 wide, needs %3").arg(text).arg(textRoom(view, cell))
+                                     .arg(fm.horizontalAdvance(text));
+                }
+            return found;
+        });
+        QCOMPARE(rows, 2);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 };
 

@@ -14,7 +14,7 @@ class QPushButton;
 namespace tw {
 
 // The list of references; each line's data holds what goes into the
-// document and the code as text (the designed hidden lists).
+// document and the code as text, beside the line shown.
 class CharacterList : public QListWidget {
 public:
     enum Role { Reference = Qt::UserRole, CodeText };

@@ -14,6 +14,7 @@
 #include "model/TagCase.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/OutlinedControls.h"
 #include "platform/ScreenArea.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -115,7 +116,11 @@ void paintSwatch(QLabel* swatch, Colour colour)
         return;
     QPalette p = swatch->palette();
     p.setColor(QPalette::Window, toQColor(colour));
-    p.setColor(QPalette::WindowText, toQColor(colour));
+    // The frame stands out from the row whatever the colour: a black swatch
+    // stays visible on a dark palette, a white one on a light palette.
+    p.setColor(QPalette::WindowText, outlineOn(swatch->parentWidget() ? swatch->parentWidget()->palette()
+                                                                      : QApplication::palette(),
+                                               QPalette::Base));
     swatch->setPalette(p);
 }
 

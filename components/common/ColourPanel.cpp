@@ -1,6 +1,7 @@
 #include "components/common/ColourPanel.h"
 
 #include "components/common/BuilderColour.h"
+#include "platform/OutlinedControls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -301,10 +302,10 @@ void PanelSwatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), colour::displayColour(m_colour));
-    if (m_bordered) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    // Every swatch keeps an edge that stands out from the panel, so that a
+    // black one shows on a dark palette and a white one on a light palette.
+    painter.setPen(m_bordered ? palette().color(QPalette::WindowText) : outlineOn(palette(), QPalette::Window));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void PanelSwatch::mouseReleaseEvent(QMouseEvent* event)

@@ -313,8 +313,15 @@ void Formwiz::buildElementPage(QWidget* page)
     Label9->setFont(title);
     fields->addWidget(Label9, 0, 0, 1, 2);
 
-    auto addRow = [Frame2, fields](int r, QLabel*& label, const char* labelName, const QString& caption,
-                                   QLineEdit*& box, const char* boxName) {
+    // A hidden field keeps its row and the spacing around it, so that the
+    // fields an element shows fit the size the dialog opened at.
+    const auto keepPlace = [](QWidget* w) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    };
+    auto addRow = [Frame2, fields, keepPlace](int r, QLabel*& label, const char* labelName, const QString& caption,
+                                              QLineEdit*& box, const char* boxName) {
         label = new QLabel(caption, Frame2);
         label->setObjectName(QLatin1String(labelName));
         box = new QLineEdit(Frame2);
@@ -322,8 +329,8 @@ void Formwiz::buildElementPage(QWidget* page)
         label->setBuddy(box);
         fields->addWidget(label, r, 0);
         fields->addWidget(box, r, 1);
-        // A hidden field keeps its row.
-        fields->setRowMinimumHeight(r, box->sizeHint().height());
+        keepPlace(label);
+        keepPlace(box);
     };
     addRow(1, Label2, "Label2", QStringLiteral("Name"), Text1, "Text1");
     addRow(2, Label8, "Label8", QStringLiteral("Default Value"), Text2, "Text2");
@@ -332,13 +339,14 @@ void Formwiz::buildElementPage(QWidget* page)
     chkCheckStatus->setObjectName(QStringLiteral("chkCheckStatus"));
     chkCheckStatus->hide();
     fields->addWidget(chkCheckStatus, 3, 0, 1, 2);
+    keepPlace(chkCheckStatus);
     addRow(4, Label4, "Label4", QStringLiteral("Size/Columns"), Text4, "Text4");
     addRow(5, Label5, "Label5", QStringLiteral("Rows"), Text5, "Text5");
     addRow(6, Label6, "Label6", QStringLiteral("Visible Rows"), Text6, "Text6");
     Check1 = new QCheckBox(QStringLiteral("Multiple Selection"), Frame2);
     Check1->setObjectName(QStringLiteral("Check1"));
     fields->addWidget(Check1, 7, 0, 1, 2);
-    fields->setRowMinimumHeight(7, Check1->sizeHint().height());
+    keepPlace(Check1);
     Label7 = new QLabel(QStringLiteral("Text Wrap"), Frame2);
     Label7->setObjectName(QStringLiteral("Label7"));
     Combo2 = new QComboBox(Frame2);
@@ -348,7 +356,8 @@ void Formwiz::buildElementPage(QWidget* page)
     Label7->setBuddy(Combo2);
     fields->addWidget(Label7, 8, 0);
     fields->addWidget(Combo2, 8, 1);
-    fields->setRowMinimumHeight(8, Combo2->sizeHint().height());
+    keepPlace(Label7);
+    keepPlace(Combo2);
     auto* Command17 = new QPushButton(QStringLiteral("Add Element To Form >>>"), Frame2);
     Command17->setObjectName(QStringLiteral("Command17"));
     fields->addWidget(Command17, 9, 0, 1, 2);

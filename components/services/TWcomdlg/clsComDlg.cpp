@@ -8,9 +8,11 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTreeView>
 #include <QWidget>
 
 using namespace tw;
@@ -66,6 +68,20 @@ QWidget* ownerWindow(qlonglong handle)
     return QApplication::activeWindow();
 }
 
+// The detail view's size, type and date columns are as wide as what they
+// show ("129 bytes", "HTML document"), whatever the font; the name takes
+// the rest of the width.
+void fitDetailColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 struct FileChoice {
     bool ok = false;
     QString folder;
@@ -92,6 +108,7 @@ FileChoice showFileDialog(bool save, const QString& title, const QString& filter
     if (flags & OFN_FORCESHOWHIDDEN)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setDirectory(startFolder(folder));
+    fitDetailColumns(dialog);
 
     const QList<FileFilter> filters = parseFilterList(filterList);
     const QStringList nameFilters = qtNameFilters(filters);
@@ -175,6 +192,7 @@ QString showFolderDialog(qlonglong window, const QString& title)
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     dialog.setDirectory(AppPaths::homePath());
+    fitDetailColumns(dialog);
     if (DialogSeam::exec(&dialog) != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();

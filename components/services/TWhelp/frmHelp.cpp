@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -218,6 +219,9 @@ void frmHelp::buildSideBar()
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(m_sideBar);
     m_tabs->setObjectName(QStringLiteral("tabHelp"));
+    // All three tabs in view, never behind scroll arrows: the side bar is
+    // never narrower than their captions.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
 
     auto* contents = new QWidget;
