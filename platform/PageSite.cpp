@@ -75,6 +75,19 @@ bool PageSite::isFont(const QString& fileName)
     return hasExtension(fileName, {"woff", "woff2", "ttf", "otf"});
 }
 
+bool PageSite::hiddenFrom(const QString& resolvedFile, const QString& folder)
+{
+    const QStringList file = resolvedFile.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList from = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    qsizetype shared = 0;
+    while (shared < file.size() && shared < from.size() && file.at(shared) == from.at(shared))
+        ++shared;
+    for (qsizetype i = shared; i < file.size(); ++i)
+        if (file.at(i).startsWith(QLatin1Char('.')))
+            return true;
+    return false;
+}
+
 bool PageSite::scriptMayRead(const QString& resolvedFile, const QString& siteFolder)
 {
     if (resolvedFile.isEmpty() || siteFolder.isEmpty() || !within(resolvedFile, siteFolder)

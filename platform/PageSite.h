@@ -32,6 +32,12 @@ public:
     // web content inside the site folder with no dot-file or dot-folder on
     // the way.
     static bool scriptMayRead(const QString& resolvedFile, const QString& siteFolder);
+    // True when the way from the folder to the resolved file, past the
+    // folders they share, passes a dot-file or dot-folder: a page of the
+    // folder neither shows nor reads it (".ssh/id_rsa" seen from the home
+    // folder), while a page that lies in a dot-folder itself still shows
+    // what lies beside it.
+    static bool hiddenFrom(const QString& resolvedFile, const QString& folder);
     // True when the file is a font, which a page may use from anywhere.
     static bool isFont(const QString& fileName);
 };

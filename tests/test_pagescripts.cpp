@@ -10,9 +10,12 @@
 
 #include "components/common/browser/BrowserView.h"
 #include "platform/DialogSeam.h"
+#include "platform/PageSite.h"
 
 #include <QBuffer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QInputDialog>
 #include <QJsonDocument>
@@ -104,6 +107,48 @@ private slots:
         DialogSeam::clearEvents();
     }
 
+    // A page's site folder is the side bar's work folder when the page lies
+    // inside it (not when that is the home folder or above it), else the
+    // page's own folder; its script may read web content there, below no
+    // dot-folder.
+    void siteFolderRule_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("no work folder") << "" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("inside the work folder") << "w" << "w/a/page.html" << "w" << true;
+        QTest::newRow("outside the work folder") << "w/b" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("home folder as work folder") << "~" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("root as work folder") << "/" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("not web content") << "w" << "w/a/notes.dat" << "w" << false;
+        QTest::newRow("dot-file") << "w" << "w/a/.env.json" << "w" << false;
+        QTest::newRow("below a dot-folder") << "w" << "w/.git/a.html" << "w" << false;
+        QTest::newRow("upper-case extension") << "w" << "w/a/PIC.PNG" << "w" << true;
+    }
+    void siteFolderRule()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, file);
+        QFETCH(QString, site);
+        QFETCH(bool, readable);
+        const QString root = PageSite::resolved(env.root()) + "/rule/";
+        const QString path = env.writeFile("rule/" + file, "x");
+        // "~": the work folder is the home folder, which holds the page.
+        const QByteArray home = qgetenv("HOME");
+        if (work == "~")
+            qputenv("HOME", QFile::encodeName(root + "w"));
+        const QString workFolder = work == "~" ? root + "w" : work == "/" || work.isEmpty() ? work : root + work;
+        PageSite::setWorkFolderSource([workFolder] { return workFolder; });
+        const QString resolved = PageSite::resolved(path);
+        const QString siteFolder = PageSite::siteFolder(resolved);
+        PageSite::setWorkFolderSource(nullptr);
+        qputenv("HOME", home);
+        QCOMPARE(siteFolder, root + site);
+        QCOMPARE(PageSite::scriptMayRead(resolved, siteFolder), readable);
+    }
+
     // A local page loads what a browser would load: pictures, style sheets,
     // scripts and frames beside it, above it ("../") and by file: address,
     // and pictures, style sheets, scripts and fonts from the web; a link to
@@ -169,6 +214,7 @@ window.onload = async () => {
     // outside the folder (by path, file: address or a symbolic link that
     // leads out), whether by fetch, XMLHttpRequest, frame, object, canvas,
     // style-sheet rules or text-track cues; of the web only what CORS allows.
+    // What lies in a dot-folder does not even show.
     void scriptReadsOnlyItsOwnSite()
     {
         test::WebServer server;
@@ -181,6 +227,7 @@ window.onload = async () => {
         env.writeFile("rd/site/in.vtt", "WEBVTT\n\n00:00.000 --> 00:01.000\nin cue\n");
         env.writeFile("rd/site/notes.dat", "NOTES-SECRET");
         env.writeFile("rd/site/.ssh/id_rsa", "KEY-SECRET");
+        env.writeFile("rd/site/.ssh/pic.png", png(5));
         env.writeFile("rd/site/.ssh/key.html", "<html><body>KEY-PAGE-SECRET</body></html>");
         env.writeFile("rd/site/secret/.env", "ENV-SECRET");
         const QString outside = env.writeFile("rd/elsewhere/secret.json", "\"OUTSIDE-SECRET\"");
@@ -270,6 +317,7 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
     objectOutside: await framed('object', '../elsewhere/page.html'),
     canvasSite: await pixels('pic.png'),
     canvasOutside: await pixels('../elsewhere/out.png'),
+    canvasDotFolder: await pixels('.ssh/pic.png'),
     rulesSite: await rules('in.css'),
     rulesOutside: await rules('../elsewhere/out.css'),
     cuesSite: await cues('in.vtt'),
@@ -318,6 +366,7 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
             {"objectOutside", "refused"},
             {"canvasSite", "read"},
             {"canvasOutside", "tainted"},
+            {"canvasDotFolder", "failed"},
             {"rulesSite", "read p { color: red; }"},
             {"rulesOutside", "refused"},
             {"cuesSite", "read in cue"},

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
@@ -31,10 +32,20 @@ bool isScheme(const QUrl& url, const QByteArray& scheme)
     return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
 }
 
-QString hostFor(char kind, const QString& key)
+// The folder each origin stands for: the site folder, or the folder of the
+// file that has an origin of its own.
+QHash<QString, QString>& hostFolders()
+{
+    static QHash<QString, QString> folders;
+    return folders;
+}
+
+QString hostFor(char kind, const QString& key, const QString& folder)
 {
     const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QLatin1Char(kind) + QString::fromLatin1(hash);
+    const QString host = QLatin1Char(kind) + QString::fromLatin1(hash);
+    hostFolders().insert(host, folder);
+    return host;
 }
 
 // The origin a file belongs to: its site's when a page of the site may read
@@ -43,9 +54,19 @@ QString naturalHost(const QString& path)
 {
     const QString file = PageSite::resolved(path);
     if (file.isEmpty())
-        return hostFor('f', QDir::cleanPath(path));
+        return hostFor('f', QDir::cleanPath(path), QFileInfo(path).path());
     const QString site = PageSite::siteFolder(file);
-    return PageSite::scriptMayRead(file, site) ? hostFor('s', site) : hostFor('f', file);
+    return PageSite::scriptMayRead(file, site) ? hostFor('s', site, site)
+                                               : hostFor('f', file, QFileInfo(file).path());
+}
+
+// True when a page at the origin may not even show the file: one on the
+// way to a dot-file or through a dot-folder, from the page's folder.
+bool hiddenFromPage(const QString& path, const QUrl& initiator)
+{
+    const QString file = PageSite::resolved(path);
+    const auto folder = hostFolders().constFind(initiator.host());
+    return !file.isEmpty() && folder != hostFolders().cend() && PageSite::hiddenFrom(file, *folder);
 }
 
 QUrl withHost(const QUrl& url, const QString& path)
@@ -100,7 +121,7 @@ public:
             // site may not read shows as file: content, which the engine
             // keeps from the page's script as another origin's.
             const QString path = QDir::cleanPath(url.toLocalFile());
-            if (isRead(type))
+            if (isRead(type) || hiddenFromPage(path, info.initiator()))
                 info.block(true);
             else if (isNavigation(type) || naturalHost(path) == info.initiator().host())
                 info.redirect(shownUrl(url));
@@ -118,6 +139,10 @@ public:
             return;
         }
         const QString path = pathOf(url);
+        if (hiddenFromPage(path, initiator)) {
+            info.block(true);
+            return;
+        }
         const QString natural = naturalHost(path);
         if (isRead(type)) {
             // Only what the page's own site may read, at the page's origin.
@@ -144,6 +169,10 @@ public:
         }
         const QString path = pathOf(url);
         const QString file = PageSite::resolved(path);
+        if (hiddenFromPage(path, job->initiator())) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
         if (file.isEmpty()) {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
