@@ -121,9 +121,10 @@ public:
             // site may not read shows as file: content, which the engine
             // keeps from the page's script as another origin's.
             const QString path = QDir::cleanPath(url.toLocalFile());
-            if (isRead(type) || hiddenFromPage(path, info.initiator()))
+            const QUrl initiator = info.initiator();
+            if (isRead(type) || hiddenFromPage(path, initiator) || !(initiator.isEmpty() || isScheme(initiator, kScheme)))
                 info.block(true);
-            else if (isNavigation(type) || naturalHost(path) == info.initiator().host())
+            else if (isNavigation(type) || naturalHost(path) == initiator.host())
                 info.redirect(shownUrl(url));
             else
                 info.block(!tw::RegularFile::isReadable(PageSite::resolved(path), kMaxServedBytes));
