@@ -33,6 +33,9 @@ class BrowserEnginePage {
 public:
     virtual QWidget* widget() = 0;
     virtual void load(const QUrl& url) = 0;
+    // Shows the address in place of the page in view, which leaves no entry
+    // of its own in the history; as the page's own navigation.
+    virtual void replace(const QUrl& url) = 0;
     // Runs the script in the page; done is called once it has run, unless
     // the page went first.
     virtual void runScript(const QString& script, std::function<void()> done) = 0;
@@ -65,7 +68,7 @@ struct BrowserEngineApi {
     QString (*engineVersion)();
 };
 
-inline constexpr int kBrowserEngineAbi = 1;
+inline constexpr int kBrowserEngineAbi = 2;
 // The function the library exports.
 inline constexpr char kBrowserEngineEntry[] = "twBrowserEngineApi";
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -27,6 +28,8 @@ struct SeamState {
     std::deque<Answer> answers;
     QList<SeamEvent> events;
     int openModals = 0;
+    int openQuestions = 0;
+    QPointer<QDialog> pageBox;
 };
 
 SeamState& state()
@@ -71,6 +74,58 @@ void settleShown(QDialog* dialog)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+// The program's own question, as opposed to a page's box.
+class QuestionScope {
+public:
+    QuestionScope() { ++state().openQuestions; }
+    ~QuestionScope() { --state().openQuestions; }
+    QuestionScope(const QuestionScope&) = delete;
+    QuestionScope& operator=(const QuestionScope&) = delete;
+};
+
+// Ends a page's box when its window is closed.
+class PageWindowWatch final : public QObject {
+public:
+    PageWindowWatch(QWidget* window, QDialog* box)
+        : m_box(box)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && m_box)
+            m_box->reject();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QDialog> m_box;
+};
+
+// Shows a page's box without blocking any window and waits for its answer;
+// a box that went with its window answers Rejected. The box may be deleted
+// by its window meanwhile, so the caller's owner must then let it go.
+int runPageBox(QDialog* dialog, QWidget* window)
+{
+    QPointer<QDialog> box(dialog);
+    box->setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    PageWindowWatch watch(window, box);
+    state().pageBox = box;
+    box->show();
+    box->raise();
+    loop.exec();
+    if (!box)
+        return QDialog::Rejected;
+    box->hide();
+    return box->result();
 }
 
 int execShown(QDialog* dialog, const std::function<int(QDialog*)>& handler)
@@ -128,6 +183,7 @@ void DialogSeam::setBeforeShowing(std::function<void()> hook) { state().beforeSh
 int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
 {
     const ModalScope open;
+    const QuestionScope question;
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
     if (state().scripted)
@@ -140,6 +196,7 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
 std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
 {
     const ModalScope open;
+    const QuestionScope question;
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
     if (state().scripted) {
@@ -152,6 +209,51 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
         return std::nullopt;
     return box->textValue();
 }
+
+int DialogSeam::pageMessage(const QString& text, MsgButtons buttons, MsgIcon icon, QWidget* window)
+{
+    const ModalScope open;
+    const QString shownTitle = titleOrDefault(QString());
+    state().events.append({SeamEvent::Message, shownTitle, text, buttons});
+    if (state().scripted)
+        return takeAnswer<int>().value_or(firstButton(buttons));
+    auto box = makeMessageBox(text, buttons, icon, shownTitle, window);
+    const QPointer<QMessageBox> alive(box.get());
+    const int result = runPageBox(box.get(), window);
+    if (!alive)
+        box.release();
+    return toResult(result);
+}
+
+std::optional<QString> DialogSeam::pageInput(const QString& prompt, const QString& defaultText, QWidget* window)
+{
+    const ModalScope open;
+    const QString shownTitle = titleOrDefault(QString());
+    state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
+    if (state().scripted) {
+        if (auto a = takeAnswer<InputAnswer>())
+            return a->text;
+        return std::nullopt;
+    }
+    auto box = makeInputBox(prompt, shownTitle, defaultText, window);
+    const QPointer<QInputDialog> alive(box.get());
+    const int result = runPageBox(box.get(), window);
+    if (!alive) {
+        box.release();
+        return std::nullopt;
+    }
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return box->textValue();
+}
+
+void DialogSeam::endPageBox()
+{
+    if (state().pageBox)
+        state().pageBox->reject();
+}
+
+bool DialogSeam::questionOpen() { return state().openQuestions > 0; }
 
 int DialogSeam::exec(QDialog* dialog)
 {

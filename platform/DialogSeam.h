@@ -49,6 +49,17 @@ public:
     // scripted one, while its answer is being given).
     static bool modalOpen();
 
+    // Boxes a shown page asks for (alert, confirm, prompt). They are recorded
+    // and scripted as message and input boxes are, but they stand over the
+    // page's window without blocking it: its close box still works, and
+    // closing the window ends the box as cancelled, as endPageBox() does.
+    static int pageMessage(const QString& text, MsgButtons buttons, MsgIcon icon, QWidget* window);
+    static std::optional<QString> pageInput(const QString& prompt, const QString& defaultText, QWidget* window);
+    static void endPageBox();
+    // True while one of the program's own message or input boxes is open
+    // (not a page's).
+    static bool questionOpen();
+
     // ---- test side ----
     // While scripted, no message or input box is shown. Each event takes the
     // next scripted answer; with none left, a message answers its first

@@ -1,6 +1,10 @@
 #include "platform/PageDialogGate.h"
 
+#include "platform/DialogSeam.h"
+
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QWidget>
 #include <QHash>
 
 namespace tw {
@@ -24,11 +28,13 @@ GateState& gate()
 }
 } // namespace
 
-PageDialogTurn::PageDialogTurn(const QObject* page)
+PageDialogTurn::PageDialogTurn(const QObject* page, const QWidget* window)
     : m_page(page)
 {
     GateState& state = gate();
-    if (state.open)
+    if (state.open || DialogSeam::questionOpen())
+        return;
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
         return;
     state.quiet.removeIf([](const auto& entry) { return !entry.value().page || entry.value().until.hasExpired(); });
     if (state.quiet.contains(page))

@@ -171,10 +171,29 @@ bool isOwnPreviewCopy(const QString& path)
     return known && stillAsWritten(key, *known);
 }
 
-bool isForeignFile(const QString& path)
+CopyWrite replaceOwnCopy(const QString& path, const std::function<bool()>& write)
 {
+    if (path.isEmpty())
+        return CopyWrite::Failed;
+    const QString key = copyKey(path);
+    CopyRecords recorded = readRecord();
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !isOwnPreviewCopy(path);
+    if (::lstat(QFile::encodeName(key).constData(), &st) == 0) {
+        const std::optional<CopyRecord> known = knownCopy(key, recorded);
+        if (!known || !stillAsWritten(key, *known))
+            return CopyWrite::Foreign;
+        ::unlink(QFile::encodeName(key).constData());
+    }
+    runCopies().remove(key);
+    const bool wasRecorded = recorded.remove(key);
+    const std::optional<CopyRecord> written = write() ? recordOfFile(key) : std::nullopt;
+    if (written) {
+        runCopies().insert(key, *written);
+        recorded.insert(key, *written);
+    }
+    if (written || wasRecorded)
+        writeRecord(recorded);
+    return written ? CopyWrite::Written : CopyWrite::Failed;
 }
 
 void rememberOwnCopy(const QString& path)

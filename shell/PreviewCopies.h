@@ -7,14 +7,21 @@
 // nor deleted.
 #include <QString>
 
+#include <functional>
+
 namespace tw {
+
+// How writing a copy went: a copy the program wrote before is replaced; any
+// other entry at its path is left alone (Foreign).
+enum class CopyWrite { Written, Foreign, Failed };
+
+// Removes the program's own copy at path, has write() make the new one and
+// records it; the record is read and written once.
+CopyWrite replaceOwnCopy(const QString& path, const std::function<bool()>& write);
 
 // True when the file at path is a copy the program wrote and nobody has
 // replaced or changed since, in this run or an earlier one.
 bool isOwnPreviewCopy(const QString& path);
-
-// True when a file stands at path that is not such a copy.
-bool isForeignFile(const QString& path);
 
 // Records the file now at path as a copy the program wrote.
 void rememberOwnCopy(const QString& path);

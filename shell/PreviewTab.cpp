@@ -7,7 +7,10 @@
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/MainWindow.h"
+#include "model/FileTypeList.h"
+#include "platform/PageSite.h"
 #include "platform/PathUtils.h"
+#include "platform/PrivateFolder.h"
 
 #include <QBoxLayout>
 #include <QChildEvent>
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
@@ -55,11 +59,20 @@ BrowserView* ensureBrowser(DocumentWindow* window)
     return browser;
 }
 
+// A page that is no longer shown stops running.
+void endPreviewPage(DocumentWindow* window)
+{
+    if (BrowserView* browser = previewBrowser(window))
+        browser->endPage();
+}
+
 void tabChanged(DocumentWindow* window, int index)
 {
     try {
-        if (index == DocumentWindow::SourceTab)
+        if (index == DocumentWindow::SourceTab) {
+            endPreviewPage(window);
             deletePreviewCopy(window);
+        }
         else if (index == DocumentWindow::PreviewTab)
             showDocumentPreview(window);
     } catch (const std::exception& e) {
@@ -102,7 +115,31 @@ protected:
     }
 };
 
+// Only the active document's preview runs: the others end, and the active
+// one shows again when its preview tab is chosen.
+void documentActivated(QMdiArea* area, QMdiSubWindow* active)
+{
+    // No window at all means the program lost the focus, perhaps to a page's box.
+    if (!active)
+        return;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        auto* window = qobject_cast<DocumentWindow*>(sub);
+        if (!window || window == active)
+            continue;
+        endPreviewPage(window);
+    }
+    auto* window = qobject_cast<DocumentWindow*>(active);
+    BrowserView* browser = previewBrowser(window);
+    if (browser && !browser->engineStarted() && window->doc->currentIndex() == DocumentWindow::PreviewTab)
+        showDocumentPreview(window);
+}
+
 } // namespace
+
+QString untitledPreviewFolder()
+{
+    return AppPaths::xdgBaseFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QStringLiteral("/Tarnwick/preview");
+}
 
 QString previewCopyPath(const DocumentWindow* window)
 {
@@ -110,7 +147,9 @@ QString previewCopyPath(const DocumentWindow* window)
     const QString caption = window->caption();
     if (QDir::isAbsolutePath(caption))
         return addslash(QFileInfo(caption).absolutePath()) + name;
-    return AppPaths::userDataPath() + name;
+    // A folder of its own, which a page's script may read all of.
+    const QString folder = untitledPreviewFolder();
+    return PrivateFolder::make(folder) ? addslash(folder) + name : QString();
 }
 
 QString& browserURL()
@@ -121,14 +160,8 @@ QString& browserURL()
 
 CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet)
 {
-    if (isForeignFile(path))
-        return CopyWrite::Foreign;
-    removeOwnCopy(path);
     // The copy keeps the document's name, caption and dirty flag.
-    if (!writeDocumentCopy(window, path, copyMode(window), quiet))
-        return CopyWrite::Failed;
-    rememberOwnCopy(path);
-    return CopyWrite::Written;
+    return replaceOwnCopy(path, [&] { return writeDocumentCopy(window, path, copyMode(window), quiet); });
 }
 
 BrowserView* previewBrowser(const DocumentWindow* window)
@@ -181,11 +214,14 @@ void deletePreviewCopy(DocumentWindow* window)
 
 void installPreviewTab(MainWindow* main)
 {
+    PageSite::setWorkFolderSource([] { return workFolders().htmlFolder; });
     documentHooks().deletePreviewCopy = [](DocumentWindow* window) { deletePreviewCopy(window); };
     if (!main)
         return;
     QMdiArea* area = main->documents();
     area->viewport()->installEventFilter(new PreviewTabWiring(area));
+    QObject::connect(area, &QMdiArea::subWindowActivated, area,
+                     [area](QMdiSubWindow* active) { documentActivated(area, active); });
     for (QMdiSubWindow* sub : area->subWindowList())
         wire(qobject_cast<DocumentWindow*>(sub));
     QObject::connect(main, &QObject::destroyed, [] { deleteOwnPreviewCopies(); });

@@ -5,8 +5,10 @@
 // deletes the copy.
 //
 // A copy is named "TW4" + the document number + "_tmpe.html" and lies beside
-// the document's file, or in the per-user data folder for a document without
-// one. The program deletes and overwrites only copies that it wrote itself,
+// the document's file, or for a document without one in a private folder
+// that holds nothing but such copies (a page's script may read what lies
+// beside it). Only the active document's preview page runs: leaving the tab
+// or the document ends it. The program deletes and overwrites only copies that it wrote itself,
 // in this run or an earlier one, and that nobody has replaced since: any
 // other file of that name is left alone, and the preview is refused.
 #include "shell/PreviewCopies.h"
@@ -20,8 +22,10 @@ class DocumentWindow;
 class MainWindow;
 
 // Where the window's preview copy lies: beside the document's file when the
-// caption is an absolute path, else in the per-user data folder.
+// caption is an absolute path, else in untitledPreviewFolder() (empty when
+// that folder cannot be made private to the user).
 QString previewCopyPath(const DocumentWindow* window);
+QString untitledPreviewFolder();
 
 // The "file://" address of the last copy shown; the internal browser shows
 // the same address.
@@ -33,11 +37,9 @@ QString& browserURL();
 // and the window goes back to its source tab. True when the load started.
 bool showDocumentPreview(DocumentWindow* window);
 
-// Writing a copy: a copy the program wrote before is replaced; any other entry
-// at its path is left alone (Foreign). The copy is made anew, exclusively,
+// Writing a copy (see replaceOwnCopy). The copy is made anew, exclusively,
 // with the permission bits of the document's file (0600 for a document
 // without one), so a private document never gets a readable copy.
-enum class CopyWrite { Written, Foreign, Failed };
 CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet);
 
 // Deletes the window's preview copy when this run wrote it and it is still

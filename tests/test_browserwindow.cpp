@@ -5,6 +5,7 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WebServer.h"
 
 #include "components/common/browser/BrowserView.h"
 #include "editor/ActiveDocument.h"
@@ -23,8 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -65,35 +64,6 @@ void click(BrowserWindow& w, const char* tool)
         qFatal("no tool %s", tool);
     action->trigger();
 }
-
-// A web server on the loopback address that answers every request with one page.
-class PageServer : public QObject {
-public:
-    QByteArray body;
-    QList<QByteArray> requests;
-
-    explicit PageServer(const QByteArray& page)
-        : body(page)
-    {
-        server.listen(QHostAddress::LocalHost);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    requests.append(request.left(request.indexOf('\r')));
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort()); }
-
-private:
-    QTcpServer server;
-};
 
 } // namespace
 
@@ -354,7 +324,8 @@ private slots:
     {
         QFETCH(QString, setting);
         QFETCH(bool, opens);
-        PageServer server(page("Maker"));
+        test::WebServer server;
+        server.serveAll("text/html", page("Maker"));
         if (!setting.isEmpty())
             Settings::set(keys::appMain, keys::secWebLinks, keys::makerSite1,
                           setting == "server" ? server.address() : setting);
@@ -379,7 +350,8 @@ private slots:
     // A page from a local file cannot read what a web server answers.
     void localPageCannotReadRemoteAddresses()
     {
-        PageServer server("secret");
+        test::WebServer server;
+        server.serveAll("text/html", "secret");
         const QString reader = env.writeFile(
             "pages/reader.html",
             "<html><head><title>waiting</title><script>var r = new XMLHttpRequest();"

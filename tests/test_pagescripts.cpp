@@ -1,18 +1,27 @@
-// What a shown page's script may do: it cannot read the user's files (the
-// pictures, style sheets and scripts beside it still load), and a page that
-// asks for dialogs or prints in a loop gets one at a time, with its repeats
-// soon after dropped, so the program stays usable.
+// What a shown page may do: it loads what a browser would load, from beside
+// it, above it and the web, while its script reads only web content of its
+// own site folder and of the web what CORS allows; a page that asks for
+// dialogs or prints in a loop gets one at a time, with its repeats soon
+// after dropped, never over the program's own questions, and its box never
+// keeps its window from closing.
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WebServer.h"
 
 #include "components/common/browser/BrowserView.h"
 #include "platform/DialogSeam.h"
+#include "platform/PageSite.h"
 
 #include <QBuffer>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -30,6 +39,17 @@ std::unique_ptr<BrowserView> shownView()
     view->resize(400, 300);
     view->show();
     return view;
+}
+
+QByteArray png(int width)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image(width, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 bool titleBecomes(BrowserView& view, const QString& prefix)
@@ -58,6 +78,15 @@ private:
     QTimer m_timer;
 };
 
+// The page's box with the text, while it is shown.
+QMessageBox* pageBox(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text)
+            return box;
+    return nullptr;
+}
+
 int seamEvents(SeamEvent::Kind kind, const QString& text)
 {
     int count = 0;
@@ -78,57 +107,300 @@ private slots:
         DialogSeam::clearEvents();
     }
 
-    // A page's script reads neither a file beside it nor one elsewhere, by
-    // fetch or by XMLHttpRequest, nor a file elsewhere through a frame; its
-    // picture, style sheet, script and frame beside it load.
-    void pageCannotReadLocalFiles()
+    // A page's site folder is the side bar's work folder when the page lies
+    // inside it (not when that is the home folder or above it), else the
+    // page's own folder; its script may read web content there, below no
+    // dot-folder.
+    void siteFolderRule_data()
     {
-        const QString secret = env.writeFile(QStringLiteral("elsewhere/secret.txt"), "the user's secret");
-        env.writeFile(QStringLiteral("site/beside.txt"), "next to the page");
-        env.writeFile(QStringLiteral("site/style.css"), "body { margin-left: 7px; }");
-        env.writeFile(QStringLiteral("site/beside.js"), "window.besideRan = 'ran';");
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImage(3, 2, QImage::Format_RGB32).save(&buffer, "PNG");
-        env.writeFile(QStringLiteral("site/pic.png"), png);
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("no work folder") << "" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("inside the work folder") << "w" << "w/a/page.html" << "w" << true;
+        QTest::newRow("outside the work folder") << "w/b" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("home folder as work folder") << "~" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("root as work folder") << "/" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("not web content") << "w" << "w/a/notes.dat" << "w" << false;
+        QTest::newRow("dot-file") << "w" << "w/a/.env.json" << "w" << false;
+        QTest::newRow("below a dot-folder") << "w" << "w/.git/a.html" << "w" << false;
+        QTest::newRow("upper-case extension") << "w" << "w/a/PIC.PNG" << "w" << true;
+    }
+    void siteFolderRule()
+    {
+        QFETCH(QString, work);
+        QFETCH(QString, file);
+        QFETCH(QString, site);
+        QFETCH(bool, readable);
+        const QString root = PageSite::resolved(env.root()) + "/rule/";
+        const QString path = env.writeFile("rule/" + file, "x");
+        // "~": the work folder is the home folder, which holds the page.
+        const QByteArray home = qgetenv("HOME");
+        if (work == "~")
+            qputenv("HOME", QFile::encodeName(root + "w"));
+        const QString workFolder = work == "~" ? root + "w" : work == "/" || work.isEmpty() ? work : root + work;
+        PageSite::setWorkFolderSource([workFolder] { return workFolder; });
+        const QString resolved = PageSite::resolved(path);
+        const QString siteFolder = PageSite::siteFolder(resolved);
+        PageSite::setWorkFolderSource(nullptr);
+        qputenv("HOME", home);
+        QCOMPARE(siteFolder, root + site);
+        QCOMPARE(PageSite::scriptMayRead(resolved, siteFolder), readable);
+    }
+
+    // A local page loads what a browser would load: pictures, style sheets,
+    // scripts and frames beside it, above it ("../") and by file: address,
+    // and pictures, style sheets, scripts and fonts from the web; a link to
+    // a web page leads there.
+    void pageLoadsFromEverywhere()
+    {
+        test::WebServer server;
+        server.serve("/r.png", "image/png", png(6));
+        server.serve("/r.css", "text/css",
+                     "body { padding-left: 5px; } @font-face { font-family: W; src: url(/w.woff2); } .w { font-family: W; }");
+        server.serve("/r.js", "text/javascript", "window.remoteRan = 'remote';");
+        server.serve("/w.woff2", "font/woff2", "not really a font", "Access-Control-Allow-Origin: *\r\n");
+        server.serve("/next.html", "text/html", "<html><head><title>Remote page</title></head><body></body></html>");
+        env.writeFile("pg/site/pic.png", png(3));
+        env.writeFile("pg/img/up.png", png(4));
+        const QString absolute = env.writeFile("pg/elsewhere/abs.png", png(5));
+        env.writeFile("pg/site/style.css", "body { margin-left: 7px; }");
+        env.writeFile("pg/site/beside.js", "window.besideRan = 'beside';");
+        env.writeFile("pg/site/near.html", "<html><head><title>near</title></head><body></body></html>");
+        env.writeFile("pg/up.html", "<html><body><script>parent.postMessage('up', '*');</script></body></html>");
         const QByteArray page = R"(<html><head><title>loading</title>
-<link rel="stylesheet" href="style.css"><script src="beside.js"></script></head>
-<body><img id="pic" src="pic.png"><iframe id="away" src=SECRET></iframe><iframe id="near" src="beside.txt"></iframe><script>
-function viaFetch(url) {
-  return fetch(url).then(r => r.text()).then(t => 'read ' + t, () => 'refused');
-}
-function viaXhr(url) {
-  return new Promise(done => {
-    try {
-      const x = new XMLHttpRequest();
-      x.onload = () => done(x.responseText ? 'read ' + x.responseText : 'refused');
-      x.onerror = () => done('refused');
-      x.open('GET', url);
-      x.send();
-    } catch (e) { done('refused'); }
-  });
-}
-function frameText(id) {
-  try { return document.getElementById(id).contentDocument.body.innerText.trim(); }
-  catch (e) { return 'refused'; }
-}
+<link rel="stylesheet" href="style.css"><link rel="stylesheet" href="WEB/r.css">
+<script src="beside.js"></script><script src="WEB/r.js"></script></head>
+<body><span class="w">font</span><img id="pic" src="pic.png"><img id="up" src="../img/up.png">
+<img id="abs" src="ABSOLUTE"><img id="web" src="WEB/r.png">
+<iframe id="near" src="near.html"></iframe><iframe src="../up.html"></iframe>
+<a id="next" href="WEB/next.html">next</a><script>
+const upSeen = new Promise(done => window.addEventListener('message', e => done(e.data)));
+window.onhashchange = () => document.getElementById('next').click();
 window.onload = async () => {
-  const got = [await viaFetch('beside.txt'), await viaFetch(SECRET),
-               await viaXhr('beside.txt'), await viaXhr(SECRET),
-               document.getElementById('pic').naturalWidth,
-               getComputedStyle(document.body).marginLeft, window.besideRan,
-               frameText('near'), frameText('away')];
+  const width = id => document.getElementById(id).naturalWidth;
+  const style = getComputedStyle(document.body);
+  const got = [width('pic'), width('up'), width('abs'), width('web'), style.marginLeft, style.paddingLeft,
+               window.besideRan, window.remoteRan, document.getElementById('near').contentDocument.title,
+               await upSeen];
   document.title = 'got ' + got.join('|');
 };
 </script></body></html>)";
-        const QString pagePath = env.writeFile(QStringLiteral("site/page.html"),
-            QByteArray(page).replace("SECRET", "'" + QUrl::fromLocalFile(secret).toEncoded() + "'"));
+        const QString pagePath = env.writeFile(
+            "pg/site/page.html",
+            QByteArray(page)
+                .replace("WEB/", server.address().toUtf8())
+                .replace("ABSOLUTE", QUrl::fromLocalFile(absolute).toEncoded()));
 
         auto view = shownView();
         view->navigateToFile(pagePath);
         QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
-        QCOMPARE(view->title(), QStringLiteral("got refused|refused|refused|refused|3|7px|ran|next to the page|refused"));
+        QCOMPARE(view->title(), QStringLiteral("got 3|4|5|6|7px|5px|beside|remote|near|up"));
+        QTRY_VERIFY_WITH_TIMEOUT(server.requested("/w.woff2"), RenderTimeout);
+        // The address shown is still the file's.
+        QCOMPARE(view->url(), QUrl::fromLocalFile(pagePath));
+
+        // The page follows its link when its address gets "#go".
+        QUrl go = QUrl::fromLocalFile(pagePath);
+        go.setFragment(QStringLiteral("go"));
+        view->navigate(go);
+        QVERIFY(titleBecomes(*view, QStringLiteral("Remote page")));
+        QCOMPARE(view->url(), QUrl(server.address() + "next.html"));
+    }
+
+    // A page's script reads web content of its own site folder and nothing
+    // else of the user's: not a file of another kind, a dot-file, a file
+    // outside the folder (by path, file: address or a symbolic link that
+    // leads out), whether by fetch, XMLHttpRequest, frame, object, canvas,
+    // style-sheet rules or text-track cues; of the web only what CORS allows.
+    // What lies in a dot-folder does not even show.
+    void scriptReadsOnlyItsOwnSite()
+    {
+        test::WebServer server;
+        server.serve("/open.json", "application/json", "\"open to all\"", "Access-Control-Allow-Origin: *\r\n");
+        server.serve("/closed.json", "application/json", "\"REMOTE-SECRET\"");
+        env.writeFile("rd/site/data.json", "\"site data\"");
+        env.writeFile("rd/site/near.html", "<html><head><title>near</title></head><body>near text</body></html>");
+        env.writeFile("rd/site/pic.png", png(3));
+        env.writeFile("rd/site/in.css", "p { color: red; }");
+        env.writeFile("rd/site/in.vtt", "WEBVTT\n\n00:00.000 --> 00:01.000\nin cue\n");
+        env.writeFile("rd/site/notes.dat", "NOTES-SECRET");
+        env.writeFile("rd/site/.ssh/id_rsa", "KEY-SECRET");
+        env.writeFile("rd/site/.ssh/pic.png", png(5));
+        env.writeFile("rd/site/.ssh/key.html", "<html><body>KEY-PAGE-SECRET</body></html>");
+        env.writeFile("rd/site/secret/.env", "ENV-SECRET");
+        const QString outside = env.writeFile("rd/elsewhere/secret.json", "\"OUTSIDE-SECRET\"");
+        env.writeFile("rd/elsewhere/page.html", "<html><body>OUTSIDE-PAGE-SECRET</body></html>");
+        env.writeFile("rd/elsewhere/out.png", png(4));
+        env.writeFile("rd/elsewhere/out.css", "p { color: blue; }");
+        env.writeFile("rd/elsewhere/out.vtt", "WEBVTT\n\n00:00.000 --> 00:01.000\nOUTSIDE-CUE-SECRET\n");
+        QVERIFY(QFile::link(outside, env.root() + "rd/site/link.json"));
+        QVERIFY(QFile::link(env.root() + "rd/elsewhere/page.html", env.root() + "rd/site/link.html"));
+        QVERIFY(QFile::link("/", env.root() + "rd/site/rootlink"));
+
+        const QByteArray page = R"(<html><head><title>probing</title></head><body><p>text</p><script>
+const later = (ms, what) => new Promise(done => setTimeout(() => done(what), ms));
+const xhr = url => Promise.race([later(10000, 'no answer'), new Promise(done => {
+  try {
+    const x = new XMLHttpRequest();
+    x.onload = () => done(x.status == 200 ? 'read ' + x.responseText : 'refused');
+    x.onerror = () => done('refused');
+    x.open('GET', url);
+    x.send();
+  } catch (e) { done('refused'); }
+})]);
+const fetched = url => Promise.race([later(10000, 'no answer'),
+  fetch(url).then(r => r.ok ? r.text().then(t => 'read ' + t) : 'refused', () => 'refused')]);
+const framed = (kind, url) => Promise.race([later(10000, 'no load'), new Promise(done => {
+  const f = document.createElement(kind);
+  f[kind == 'object' ? 'data' : 'src'] = url;
+  f.onload = f.onerror = () => {
+    try { done('read ' + f.contentDocument.body.innerText.trim()); } catch (e) { done('refused'); }
+  };
+  document.body.appendChild(f);
+})]);
+const pixels = url => Promise.race([later(10000, 'no load'), new Promise(done => {
+  const i = new Image();
+  i.onload = () => {
+    const c = document.createElement('canvas');
+    c.getContext('2d').drawImage(i, 0, 0);
+    try { c.getContext('2d').getImageData(0, 0, 1, 1); done('read'); } catch (e) { done('tainted'); }
+  };
+  i.onerror = () => done('failed');
+  i.src = url;
+})]);
+const rules = url => Promise.race([later(10000, 'no load'), new Promise(done => {
+  const l = document.createElement('link');
+  l.rel = 'stylesheet';
+  l.href = url;
+  l.onload = () => { try { done('read ' + l.sheet.cssRules[0].cssText); } catch (e) { done('refused'); } };
+  l.onerror = () => done('failed');
+  document.head.appendChild(l);
+})]);
+const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
+  const v = document.createElement('video');
+  const t = document.createElement('track');
+  t.kind = 'subtitles';
+  t.src = url;
+  t.onload = () => done('read ' + Array.from(t.track.cues).map(c => c.text).join());
+  t.onerror = () => done('refused');
+  v.appendChild(t);
+  document.body.appendChild(v);
+  t.track.mode = 'hidden';
+})]);
+(async () => {
+  const got = {
+    xhrSite: await xhr('data.json'),
+    xhrNotes: await xhr('notes.dat'),
+    xhrKey: await xhr('.ssh/id_rsa'),
+    xhrEnv: await xhr('secret/.env'),
+    xhrHostname: await xhr('/etc/hostname'),
+    xhrOutside: await xhr('../elsewhere/secret.json'),
+    xhrFileUrl: await xhr('OUTSIDE_URL'),
+    xhrLink: await xhr('link.json'),
+    xhrRootLink: await xhr('rootlink/etc/hostname'),
+    fetchNotes: await fetched('notes.dat'),
+    fetchKey: await fetched('.ssh/id_rsa'),
+    fetchOutside: await fetched('../elsewhere/secret.json'),
+    fetchFileUrl: await fetched('OUTSIDE_URL'),
+    frameSite: await framed('iframe', 'near.html'),
+    frameNotes: await framed('iframe', 'notes.dat'),
+    frameKey: await framed('iframe', '.ssh/id_rsa'),
+    frameKeyPage: await framed('iframe', '.ssh/key.html'),
+    frameEnv: await framed('iframe', 'secret/.env'),
+    frameHostname: await framed('iframe', '/etc/hostname'),
+    frameOutside: await framed('iframe', '../elsewhere/page.html'),
+    frameLink: await framed('iframe', 'link.html'),
+    frameRootLink: await framed('iframe', 'rootlink/etc/hostname'),
+    objectNotes: await framed('object', 'notes.dat'),
+    objectOutside: await framed('object', '../elsewhere/page.html'),
+    canvasSite: await pixels('pic.png'),
+    canvasOutside: await pixels('../elsewhere/out.png'),
+    canvasDotFolder: await pixels('.ssh/pic.png'),
+    rulesSite: await rules('in.css'),
+    rulesOutside: await rules('../elsewhere/out.css'),
+    cuesSite: await cues('in.vtt'),
+    cuesOutside: await cues('../elsewhere/out.vtt'),
+    webOpen: await xhr('WEB/open.json'),
+    webClosed: await xhr('WEB/closed.json'),
+    fetchWebOpen: await fetched('WEB/open.json'),
+    fetchWebClosed: await fetched('WEB/closed.json'),
+  };
+  document.title = 'done ' + JSON.stringify(got);
+})();
+</script></body></html>)";
+        const QString pagePath = env.writeFile("rd/site/probe.html",
+                                               QByteArray(page)
+                                                   .replace("WEB/", server.address().toUtf8())
+                                                   .replace("OUTSIDE_URL", QUrl::fromLocalFile(outside).toEncoded()));
+        auto view = shownView();
+        view->navigateToFile(pagePath);
+        QVERIFY(QTest::qWaitFor([&] { return view->title().startsWith("done "); }, 4 * RenderTimeout));
+        const QString title = view->title();
+        const QJsonObject got = QJsonDocument::fromJson(title.mid(5).toUtf8()).object();
+        const QMap<QString, QString> expected = {
+            {"xhrSite", "read \"site data\""},
+            {"xhrNotes", "refused"},
+            {"xhrKey", "refused"},
+            {"xhrEnv", "refused"},
+            {"xhrHostname", "refused"},
+            {"xhrOutside", "refused"},
+            {"xhrFileUrl", "refused"},
+            {"xhrLink", "refused"},
+            {"xhrRootLink", "refused"},
+            {"fetchNotes", "refused"},
+            {"fetchKey", "refused"},
+            {"fetchOutside", "refused"},
+            {"fetchFileUrl", "refused"},
+            {"frameSite", "read near text"},
+            {"frameNotes", "refused"},
+            {"frameKey", "refused"},
+            {"frameKeyPage", "refused"},
+            {"frameEnv", "refused"},
+            {"frameHostname", "refused"},
+            {"frameOutside", "refused"},
+            {"frameLink", "refused"},
+            {"frameRootLink", "refused"},
+            {"objectNotes", "refused"},
+            {"objectOutside", "refused"},
+            {"canvasSite", "read"},
+            {"canvasOutside", "tainted"},
+            {"canvasDotFolder", "failed"},
+            {"rulesSite", "read p { color: red; }"},
+            {"rulesOutside", "refused"},
+            {"cuesSite", "read in cue"},
+            {"cuesOutside", "refused"},
+            {"webOpen", "read \"open to all\""},
+            {"webClosed", "refused"},
+            {"fetchWebOpen", "read \"open to all\""},
+            {"fetchWebClosed", "refused"},
+        };
+        QStringList wrong;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            if (got.value(it.key()).toString() != it.value())
+                wrong.append(it.key() + ": " + got.value(it.key()).toString());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QVERIFY2(!title.contains("SECRET") && !title.contains("vm\\n"), qPrintable(title));
+    }
+
+    // A frame set of one site: the page's script reaches its frames'
+    // documents, as on a web server.
+    void frameSetOfOneSiteScriptsItsFrames()
+    {
+        env.writeFile("fs/nav.html", "<html><head><title>Navigation</title></head><body></body></html>");
+        env.writeFile("fs/main.html",
+                      "<html><head><title>Main</title></head><body><script>\n"
+                      "window.onload = () => { parent.document.title = 'sibling ' + parent.frames['nav'].document.title; };\n"
+                      "</script></body></html>");
+        const QString frames = env.writeFile("fs/index.html",
+                                              "<html><head><title>Frames</title></head><frameset cols=\"30%,*\">"
+                                              "<frame name=\"nav\" src=\"nav.html\"><frame name=\"main\" src=\"main.html\">"
+                                              "</frameset></html>");
+        auto view = shownView();
+        view->navigateToFile(frames);
+        QVERIFY(titleBecomes(*view, QStringLiteral("sibling ")));
+        QCOMPARE(view->title(), QStringLiteral("sibling Navigation"));
     }
 
     // A page asking in a loop (for less than the quiet time) gets one box
@@ -170,6 +442,75 @@ window.onload = async () => {
         QCOMPARE(seamEvents(kind, QStringLiteral("ask 0")), 1);
         // The window closes as soon as it is asked to.
         QVERIFY(view->close());
+    }
+
+    // A page's box stands over its window without blocking it: the window's
+    // close box still closes, and it ends the box at once; a page that goes
+    // while its box is up ends the box too.
+    void pageBoxGoesWithItsWindow_data()
+    {
+        QTest::addColumn<bool>("deleteView");
+        QTest::newRow("closed") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void pageBoxGoesWithItsWindow()
+    {
+        QFETCH(bool, deleteView);
+        DialogSeam::stopScript();
+        const QString path = env.writeFile(QStringLiteral("boxing.html"),
+            "<html><head><title>boxing</title></head><body><script>\n"
+            "setTimeout(() => { alert('page box'); document.title = 'after box'; }, 0);\n"
+            "</script></body></html>");
+        auto view = shownView();
+        view->navigateToFile(path);
+        // The steps run from a timer: the box's own loop runs meanwhile.
+        QPointer<QMessageBox> box;
+        bool blocked = true;
+        bool closed = false;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (closed || !(box = pageBox(QStringLiteral("page box"))))
+                return;
+            blocked = QApplication::activeModalWidget() != nullptr;
+            if (deleteView)
+                view.reset();
+            else
+                view->close();
+            closed = true;
+        });
+        step.start(20);
+        QVERIFY(QTest::qWaitFor([&] { return closed; }, RenderTimeout));
+        QVERIFY(!blocked);
+        QVERIFY(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, RenderTimeout));
+        DialogSeam::startScript();
+    }
+
+    // While one of the program's own questions is open, a page asking for
+    // boxes gets none: its requests are dropped at once.
+    void pageAsksNothingOverAProgramQuestion()
+    {
+        DialogSeam::stopScript();
+        const QString path = env.writeFile(QStringLiteral("asking.html"),
+            "<html><head><title>asked 0</title></head><body><script>\n"
+            "let n = 0;\n"
+            "setInterval(() => { alert('page asks'); document.title = 'asked ' + (++n); }, 50);\n"
+            "</script></body></html>");
+        auto view = shownView();
+        bool pageBoxSeen = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            pageBoxSeen = pageBoxSeen || pageBox(QStringLiteral("page asks"));
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (question && question->text() == QLatin1String("program question")
+                && view->title().section(' ', 1).toInt() >= 3)
+                question->done(QMessageBox::Ok);
+        });
+        watch.start(20);
+        view->navigateToFile(path);
+        DialogSeam::message(QStringLiteral("program question"));
+        DialogSeam::startScript();
+        QVERIFY(!pageBoxSeen);
+        QVERIFY(view->title().section(' ', 1).toInt() >= 3);
     }
 
     // A page printing on a timer opens one print dialog; its requests while

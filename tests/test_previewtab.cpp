@@ -1,8 +1,9 @@
 // The document window's "&Preview" tab in the real main window: where the
 // preview copy goes, that it holds exactly the bytes a save would write,
 // that it leaves the document's name and dirty flag alone, that it goes
-// again with the source tab or the window, and that a file the program did
-// not write is never replaced or deleted.
+// again with the source tab or the window, that a file the program did
+// not write is never replaced or deleted, and that a preview no longer
+// shown stops running.
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
@@ -13,6 +14,8 @@
 #include "editor/SourceView.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/PageDialogGate.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/DocumentFiles.h"
@@ -22,6 +25,11 @@
 #include "shell/commandbars/CommandBarControl.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QSignalSpy>
@@ -37,6 +45,67 @@ using namespace tw;
 using tw::test::bytesOf;
 using tw::test::writeBytes;
 using tw::test::messages;
+
+namespace {
+
+const int kPageTimeout = 60000;
+
+// The message box with the text, while it is shown.
+QMessageBox* shownBox(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text)
+            return box;
+    return nullptr;
+}
+
+// A process's fields after its name in /proc/<pid>/stat (state first).
+QList<QByteArray> statFields(qint64 pid)
+{
+    const QByteArray stat = test::bytesOf(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+// True when the process descends from this one (the engine's processes,
+// the page processes forked from its zygote included).
+bool ourDescendant(qint64 pid)
+{
+    for (int depth = 0; pid > 1 && depth < 16; ++depth) {
+        pid = statFields(pid).value(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid())
+            return true;
+    }
+    return false;
+}
+
+// Processor time (in clock ticks) that the engine's processes used since
+// the last call with byProcess.
+qint64 rendererTicks(QHash<qint64, qint64>& byProcess)
+{
+    qint64 total = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || !test::bytesOf("/proc/" + entry + "/cmdline").contains("QtWebEngineProcess")
+            || !ourDescendant(pid))
+            continue;
+        const QList<QByteArray> fields = statFields(pid);
+        const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        total += ticks - byProcess.value(pid, ticks);
+        byProcess.insert(pid, ticks);
+    }
+    return total;
+}
+
+qint64 rendererTicksOver(int ms)
+{
+    QHash<qint64, qint64> byProcess;
+    rendererTicks(byProcess);
+    QTest::qWait(ms);
+    return rendererTicks(byProcess);
+}
+
+} // namespace
 
 namespace {
 const int RenderTimeout = 30000;
@@ -96,9 +165,9 @@ class TestPreviewTab : public QObject {
         return w;
     }
 
-    static QString dataCopy(int number)
+    static QString untitledCopy(int number)
     {
-        return AppPaths::userDataPath() + QStringLiteral("TW4%1_tmpe.html").arg(number);
+        return untitledPreviewFolder() + QStringLiteral("/TW4%1_tmpe.html").arg(number);
     }
 
     // What a run ended by a signal or a crash leaves: its copy on disk and in
@@ -131,27 +200,33 @@ private slots:
         shell.end();
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
         QDir(AppPaths::userDataPath()).removeRecursively();
+        QDir(untitledPreviewFolder()).removeRecursively();
     }
 
-    // Acceptance: untitled document 5, clean and dirty.
-    void untitledCopyGoesToTheDataFolderAndBackAgain_data()
+    // Untitled document 5, clean and dirty: its copy lies in a folder of its
+    // own, private to the user, away from the program's data files.
+    void untitledCopyGoesToItsOwnFolderAndBackAgain_data()
     {
         QTest::addColumn<bool>("dirty");
         QTest::newRow("clean") << false;
         QTest::newRow("dirty") << true;
     }
-    void untitledCopyGoesToTheDataFolderAndBackAgain()
+    void untitledCopyGoesToItsOwnFolderAndBackAgain()
     {
         QFETCH(bool, dirty);
         const QString text = QStringLiteral("<html><head><title>Five</title></head>\n<body>caf\u00e9 \u20ac</body></html>\n");
         DocumentWindow* w = untitled(5, text);
         w->dirty = dirty;
-        const QString copy = dataCopy(5);
+        const QString copy = untitledCopy(5);
         QCOMPARE(previewCopyPath(w), copy);
         QVERIFY(!QFile::exists(copy));
 
         w->doc->setCurrentIndex(1);
         QCOMPARE(bytesOf(copy), text.toUtf8());
+        QVERIFY(PrivateFolder::isPrivate(untitledPreviewFolder()));
+        QVERIFY(!copy.startsWith(AppPaths::userDataPath()));
+        QCOMPARE(QDir(untitledPreviewFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"TW45_tmpe.html"});
         QCOMPARE(w->dirty, dirty);
         QCOMPARE(w->caption(), QString("Untitled5.htm"));
         QCOMPARE(w->filename, QString("Untitled5.htm"));
@@ -174,6 +249,127 @@ private slots:
         w->doc->setCurrentIndex(1);
         QCOMPARE(bytesOf(copy), QByteArray("<p>changed</p>"));
         QCOMPARE(w->dirty, dirty);
+    }
+
+    // A preview that is no longer shown stops: after the source tab is
+    // chosen, or another document, its page asks no more boxes, and the
+    // document shows its preview again when it is chosen once more.
+    void leftPreviewStopsItsPage()
+    {
+        DocumentWindow* w = untitled(1, "<html><head><title>ticking</title></head><body><script>\n"
+                                        "setInterval(() => alert('tick'), 100);\n"
+                                        "</script></body></html>");
+        const auto ticks = [] { return messages().count(QStringLiteral("tick")); };
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(QTest::qWaitFor([&] { return ticks() > 0; }, kPageTimeout));
+        w->doc->setCurrentIndex(DocumentWindow::SourceTab);
+        QVERIFY(!browser->engineStarted());
+        const int asked = ticks();
+        QTest::qWait(PageDialogTurn::kQuietMs + 1000);
+        QCOMPARE(ticks(), asked);
+
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        QVERIFY(QTest::qWaitFor([&] { return ticks() > asked; }, kPageTimeout));
+        DocumentWindow* other = newDocumentWindow();
+        QCOMPARE(activeDocument(), other);
+        QVERIFY(!browser->engineStarted());
+        QCOMPARE(w->doc->currentIndex(), int(DocumentWindow::PreviewTab));
+        shell.main()->documents()->setActiveSubWindow(w);
+        QVERIFY(browser->engineStarted());
+        QCOMPARE(browser->requestedUrl(), QUrl::fromLocalFile(untitledCopy(1)));
+    }
+
+    // A page that keeps the processor busy stops using it once left.
+    void leftBusyPageStopsUsingTheProcessor()
+    {
+        DocumentWindow* w = untitled(1, "<html><body><script>while (true) {}</script></body></html>");
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        QVERIFY(QTest::qWaitFor([] { return rendererTicksOver(500) > 20; }, kPageTimeout));
+        w->doc->setCurrentIndex(DocumentWindow::SourceTab);
+        QVERIFY(QTest::qWaitFor([] { return rendererTicksOver(500) < 5; }, kPageTimeout));
+    }
+
+    // With a page's box up the main window's close box is not blocked: it
+    // ends the box and asks the program's own questions, with no page box
+    // above them.
+    void closeWithAPageBoxUpAsksOnlyTheProgramsQuestions()
+    {
+        DocumentWindow* w = untitled(1, "<html><body><script>\n"
+                                        "setTimeout(() => alert('page box'), 0);\n"
+                                        "setInterval(() => alert('page again'), 100);\n"
+                                        "</script></body></html>");
+        w->dirty = true;
+        DialogSeam::stopScript();
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        QPointer<QMessageBox> box;
+        bool blocked = true;
+        bool closed = true;
+        bool pageBoxAbove = false;
+        bool done = false;
+        QStringList asked;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (done || !(box = shownBox(QStringLiteral("page box"))))
+                return;
+            done = true;
+            blocked = QApplication::activeModalWidget() != nullptr;
+            DialogSeam::startScript();
+            DialogSeam::setBeforeShowing([&] {
+                pageBoxAbove = pageBoxAbove || shownBox(QStringLiteral("page box"))
+                    || shownBox(QStringLiteral("page again"));
+            });
+            DialogSeam::answerMessage(MsgCancel);
+            DialogSeam::clearEvents();
+            closed = shell.main()->close();
+            asked = messages();
+            DialogSeam::setBeforeShowing(nullptr);
+        });
+        step.start(20);
+        QVERIFY(QTest::qWaitFor([&] { return done; }, kPageTimeout));
+        QVERIFY(!blocked);
+        QVERIFY(!closed);
+        QVERIFY(!pageBoxAbove);
+        QVERIFY(!box || !box->isVisible());
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(!asked.first().contains(QStringLiteral("page")), qPrintable(asked.first()));
+    }
+
+    // The preview of an untitled document reads what lies beside it, and
+    // nothing of the program's data folder.
+    void untitledPreviewReadsNothingOfTheProgramsData()
+    {
+        writeBytes(AppPaths::userDataPath() + "urls.txt", "DATA-SECRET");
+        const QString record = previewCopyRecordPath();
+        const QByteArray page = R"(<html><head><title>probing</title></head><body><script>
+const xhr = url => new Promise(done => {
+  try {
+    const x = new XMLHttpRequest();
+    x.onload = () => done(x.status == 200 ? 'read ' + x.responseText.slice(0, 20) : 'refused');
+    x.onerror = () => done('refused');
+    x.open('GET', url);
+    x.send();
+  } catch (e) { done('refused'); }
+});
+const framed = url => new Promise(done => {
+  const f = document.createElement('iframe');
+  f.src = url;
+  f.onload = () => { try { done('read ' + f.contentDocument.body.innerText); } catch (e) { done('refused'); } };
+  document.body.appendChild(f);
+});
+(async () => {
+  document.title = 'done ' + [await xhr('TW41_tmpe.html'), await xhr('RECORD'), await xhr('URLS'),
+                              await framed('RECORD'), await framed('URLS')].join('|');
+})();
+</script></body></html>)";
+        DocumentWindow* w = untitled(1, QString::fromUtf8(QByteArray(page)
+                                                              .replace("RECORD", QUrl::fromLocalFile(record).toEncoded())
+                                                              .replace("URLS", QUrl::fromLocalFile(AppPaths::userDataPath() + "urls.txt").toEncoded())));
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(QTest::qWaitFor([&] { return browser->title().startsWith("done "); }, kPageTimeout));
+        QVERIFY(QFile::exists(record));
+        QCOMPARE(browser->title(), QString("done read <html><head><title>p|refused|refused|refused|refused"));
     }
 
     // The browser engine starts in the page; the main window around it
@@ -286,10 +482,11 @@ private slots:
     void aFileTheProgramDidNotWriteIsLeftAlone()
     {
         QFETCH(Foreign, foreign);
-        const QString copy = dataCopy(1);
+        const QString copy = untitledCopy(1);
         const QString target = env.root() + "target.html";
         const QByteArray theirs = "someone else's page";
         writeBytes(target, theirs);
+        QVERIFY(PrivateFolder::make(untitledPreviewFolder()));
         if (foreign == Foreign::FileBefore)
             writeBytes(copy, theirs);
         else if (foreign == Foreign::LinkBefore)
@@ -339,7 +536,7 @@ private slots:
     void copyLeftByAnEndedRun()
     {
         QFETCH(LeftCopy, left);
-        const QString copy = dataCopy(1);
+        const QString copy = untitledCopy(1);
         QByteArray leftBytes = "<p>first run</p>";
         untitled(1, QString::fromLatin1(leftBytes))->doc->setCurrentIndex(1);
         QCOMPARE(bytesOf(copy), leftBytes);
@@ -438,10 +635,10 @@ private slots:
     {
         QFETCH(QString, inTheWay);
         DocumentWindow* w = untitled(1, QStringLiteral("<p>mine</p>"));
-        const QString copy = dataCopy(1);
+        const QString copy = untitledCopy(1);
         const QString target = env.root() + "target.html";
         QFile::remove(target);
-        QVERIFY(QDir().mkpath(AppPaths::userDataPath()));
+        QVERIFY(QDir().mkpath(untitledPreviewFolder()));
         if (inTheWay == "file") {
             writeBytes(copy, "theirs");
         } else if (inTheWay == "link") {
@@ -507,11 +704,11 @@ private slots:
         first->doc->setCurrentIndex(1);
         DocumentWindow* second = untitled(1, QStringLiteral("<p>2</p>"));
         second->doc->setCurrentIndex(1);
-        QVERIFY(QFile::exists(dataCopy(1)));
-        QVERIFY(QFile::exists(dataCopy(2)));
+        QVERIFY(QFile::exists(untitledCopy(1)));
+        QVERIFY(QFile::exists(untitledCopy(2)));
         shell.end();
-        QVERIFY(!QFile::exists(dataCopy(1)));
-        QVERIFY(!QFile::exists(dataCopy(2)));
+        QVERIFY(!QFile::exists(untitledCopy(1)));
+        QVERIFY(!QFile::exists(untitledCopy(2)));
     }
 };
 

@@ -41,10 +41,21 @@ BrowserView::BrowserView(QWidget* parent)
 BrowserView::~BrowserView()
 {
     // The page must go before its profile; ending it here keeps that order
-    // even when the owning window is torn down late. A print still running
-    // keeps it until the print is done.
+    // even when the owning window is torn down late.
+    endPage();
+}
+
+void BrowserView::endPage()
+{
+    if (m_page)
+        setFocusProxy(nullptr);
+    // A print still running keeps the page until the print is done.
     if (BrowserEnginePage* page = std::exchange(m_page, nullptr); page && m_pageWidget)
         page->release(m_printer.release());
+    m_pageWidget = nullptr;
+    m_deferredStep = nullptr;
+    m_bodyPending = false;
+    m_loading = false;
 }
 
 BrowserEnginePage* BrowserView::createPage()
@@ -130,7 +141,7 @@ void BrowserView::enginePrintRequested()
 {
     // The page's own window.print(): one print dialog at a time, and none
     // again soon after, so a page printing on a timer cannot stack them.
-    const PageDialogTurn turn(m_pageWidget.data());
+    const PageDialogTurn turn(m_pageWidget.data(), window());
     if (turn.granted())
         print(window());
 }
@@ -159,9 +170,7 @@ void BrowserView::navigate(const QUrl& url, bool replaceCurrent)
         // navigation; a page may only do that towards a local file from a
         // local file.
         if (replaceCurrent && url.isLocalFile() && page->url().isLocalFile() && page->historyCount() > 0) {
-            page->runScript(QStringLiteral("window.location.replace(%1[0]);")
-                                .arg(jsonString(url.toString(QUrl::FullyEncoded))),
-                            nullptr);
+            page->replace(url);
             return;
         }
         page->load(url);

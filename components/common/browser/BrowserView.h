@@ -82,6 +82,10 @@ public:
     // the engine has loaded it.
     QUrl requestedUrl() const { return m_requested; }
 
+    // Ends the page in view, scripts, timers and box included, and leaves
+    // the view empty; the next navigation starts a new page.
+    void endPage();
+
     // Gives the keyboard focus to the page, so the keys scroll it.
     void focusPage();
 

@@ -1,14 +1,15 @@
 // The web engine behind every page the program shows. Built as a library of
 // its own, loaded on first use (see platform/BrowserEngine.h).
+#include "LocalPages.h"
+
 #include "platform/BrowserEngine.h"
 #include "platform/DialogSeam.h"
 #include "platform/PageDialogGate.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -19,8 +20,7 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInfo>
-#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -81,6 +81,7 @@ void prepareEngine()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     previousFilter = QLoggingCategory::installFilter(dropEngineContextCategory);
+    localpages::registerScheme();
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !hardwareGl())
         qputenv("QT_QUICK_BACKEND", "software");
 }
@@ -112,92 +113,91 @@ void finishPrintsAtExit()
     qDeleteAll(views);
 }
 
-// Refuses a page's script every read of a file URL: fetch and
-// XMLHttpRequest (also from its workers), and frames or objects of files
-// outside the page's own folder, whose text a local page's script could
-// read. The engine's own switch for this (LocalContentCanAccessFileUrls off)
-// also stops the pictures, style sheets and scripts beside a local page from
-// loading, so it stays on.
-class LocalReadBlocker final : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        const QUrl url = info.requestUrl();
-        if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
-            return;
-        switch (info.resourceType()) {
-        case QWebEngineUrlRequestInfo::ResourceTypeXhr:
-            info.block(true);
-            break;
-        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
-        case QWebEngineUrlRequestInfo::ResourceTypeObject:
-            info.block(!insidePageFolder(url, info.firstPartyUrl()));
-            break;
-        default:
-            break;
-        }
-    }
-
-private:
-    static bool insidePageFolder(const QUrl& url, const QUrl& page)
-    {
-        if (!page.isLocalFile() || !url.isLocalFile())
-            return false;
-        const QString folder = QFileInfo(page.toLocalFile()).absolutePath() + QLatin1Char('/');
-        return QDir::cleanPath(url.toLocalFile()).startsWith(folder);
-    }
-};
-
-// A page whose script may not read the user's files, and whose dialogs
-// (alert, confirm, prompt) go through the dialog seam one at a time: a page
-// asking in a loop gets one box, and its repeats soon after are dropped, so
-// its window can still be closed.
+// A page shown in the program. Local files come through the program's own
+// scheme (LocalPages.h), so a local page reads neither file: URLs nor the web
+// beyond what CORS allows. Its dialogs (alert, confirm, prompt) go through
+// the dialog seam one at a time: a page asking in a loop gets one box, and
+// its repeats soon after are dropped. The box does not block the window, so
+// the window's close box ends it, and the page ends with its window.
 class GuardedPage final : public QWebEnginePage {
 public:
     explicit GuardedPage(QWebEngineView* view)
         : QWebEnginePage(view)
         , m_view(view)
     {
-        setUrlRequestInterceptor(new LocalReadBlocker(this));
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    }
+
+    // True while one of the page's boxes is open: the page must outlive it.
+    bool boxOpen() const { return m_boxes > 0; }
+    // Ends the open box; the view goes once the box has returned.
+    void endWithView()
+    {
+        m_ending = true;
+        tw::DialogSeam::endPageBox();
     }
 
 protected:
     void javaScriptAlert(const QUrl&, const QString& text) override
     {
-        tw::PageDialogTurn turn(m_view);
-        if (turn.granted())
-            tw::DialogSeam::message(text, tw::MsgButtons::Ok, tw::MsgIcon::Information, QString(), boxParent());
+        tw::PageDialogTurn turn(m_view, boxParent());
+        if (turn.granted()) {
+            const BoxScope box(this);
+            tw::DialogSeam::pageMessage(text, tw::MsgButtons::Ok, tw::MsgIcon::Information, boxParent());
+        }
     }
 
     bool javaScriptConfirm(const QUrl&, const QString& text) override
     {
-        tw::PageDialogTurn turn(m_view);
+        tw::PageDialogTurn turn(m_view, boxParent());
         if (!turn.granted())
             return false;
-        return tw::DialogSeam::message(text, tw::MsgButtons::OkCancel, tw::MsgIcon::Question, QString(), boxParent())
-            == tw::MsgOk;
+        const BoxScope box(this);
+        return tw::DialogSeam::pageMessage(text, tw::MsgButtons::OkCancel, tw::MsgIcon::Question, boxParent())
+            == tw::MsgOk && !m_ending;
     }
 
     bool javaScriptPrompt(const QUrl&, const QString& text, const QString& defaultValue, QString* result) override
     {
-        tw::PageDialogTurn turn(m_view);
+        tw::PageDialogTurn turn(m_view, boxParent());
         if (!turn.granted())
             return false;
-        QPointer<GuardedPage> self(this);
-        const std::optional<QString> answer = tw::DialogSeam::input(text, QString(), defaultValue, boxParent());
-        if (!self || !answer)
+        const BoxScope box(this);
+        const std::optional<QString> answer = tw::DialogSeam::pageInput(text, defaultValue, boxParent());
+        if (m_ending || !answer)
             return false;
         *result = *answer;
         return true;
     }
 
 private:
+    // Counts the page's open boxes; a view ended meanwhile goes once the
+    // engine is done with the page, back in the event loop.
+    class BoxScope {
+    public:
+        explicit BoxScope(GuardedPage* page)
+            : m_page(page)
+        {
+            ++m_page->m_boxes;
+        }
+        ~BoxScope()
+        {
+            if (--m_page->m_boxes == 0 && m_page->m_ending && m_page->m_view)
+                m_page->m_view->deleteLater();
+        }
+        BoxScope(const BoxScope&) = delete;
+        BoxScope& operator=(const BoxScope&) = delete;
+
+    private:
+        GuardedPage* m_page;
+    };
+
     QWidget* boxParent() const { return m_view ? m_view->window() : nullptr; }
 
     QPointer<QWebEngineView> m_view;
+    int m_boxes = 0;
+    bool m_ending = false;
 };
 
 class WebEnginePage final : public QWebEngineView, public tw::BrowserEnginePage {
@@ -207,7 +207,13 @@ public:
         , m_events(events)
     {
         setObjectName(QStringLiteral("webEngineView"));
-        setPage(new GuardedPage(this));
+        static const bool profileReady = [] {
+            localpages::install(QWebEngineProfile::defaultProfile());
+            return true;
+        }();
+        Q_UNUSED(profileReady);
+        m_guarded = new GuardedPage(this);
+        setPage(m_guarded);
         connect(this, &QWebEngineView::loadStarted, this, [this] {
             if (m_events)
                 m_events->engineLoadStarted();
@@ -222,7 +228,7 @@ public:
         });
         connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
             if (m_events)
-                m_events->engineUrlChanged(url);
+                m_events->engineUrlChanged(localpages::fileUrl(url));
         });
         connect(this, &QWebEngineView::printRequested, this, [this] {
             if (m_events)
@@ -248,7 +254,13 @@ public:
     }
 
     QWidget* widget() override { return this; }
-    void load(const QUrl& url) override { QWebEngineView::load(url); }
+    void load(const QUrl& url) override { QWebEngineView::load(localpages::shownUrl(url)); }
+    void replace(const QUrl& url) override
+    {
+        const QString address = localpages::shownUrl(url).toString(QUrl::FullyEncoded);
+        const QString list = QString::fromUtf8(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact));
+        page()->runJavaScript(QStringLiteral("window.location.replace(%1[0]);").arg(list));
+    }
     void runScript(const QString& script, std::function<void()> done) override
     {
         QPointer<WebEnginePage> self(this);
@@ -257,7 +269,7 @@ public:
                 done();
         });
     }
-    QUrl url() const override { return QWebEngineView::url(); }
+    QUrl url() const override { return localpages::fileUrl(QWebEngineView::url()); }
     QString title() const override { return QWebEngineView::title(); }
     int historyCount() const override { return history()->count(); }
     bool canGoBack() const override { return history()->canGoBack(); }
@@ -289,12 +301,20 @@ public:
             return;
         }
         delete printerInUse;
+        if (m_guarded->boxOpen()) {
+            // Inside the page's own box: the page goes once the box returns.
+            hide();
+            setParent(nullptr);
+            m_guarded->endWithView();
+            return;
+        }
         delete this;
     }
 
 private:
     tw::BrowserEngineEvents* m_events = nullptr;
     QPrinter* m_orphanPrinter = nullptr;
+    GuardedPage* m_guarded = nullptr;
 };
 
 tw::BrowserEnginePage* createPage(QWidget* parent, tw::BrowserEngineEvents* events)

@@ -1,0 +1,103 @@
+#include "platform/PageSite.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tw {
+
+namespace {
+
+std::function<QString()>& workFolderSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString extensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    return dot > slash + 1 ? fileName.mid(dot + 1).toLower() : QString();
+}
+
+bool hasExtension(const QString& fileName, std::initializer_list<const char*> extensions)
+{
+    const QString extension = extensionOf(fileName);
+    for (const char* e : extensions)
+        if (extension == QLatin1String(e))
+            return true;
+    return false;
+}
+
+// True when path is the folder or lies below it.
+bool within(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (folder == QLatin1String("/"))
+        return path.startsWith(folder);
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+void PageSite::setWorkFolderSource(std::function<QString()> source)
+{
+    workFolderSource() = std::move(source);
+}
+
+QString PageSite::resolved(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+QString PageSite::siteFolder(const QString& resolvedFile)
+{
+    const QString own = QFileInfo(resolvedFile).path();
+    if (!workFolderSource())
+        return own;
+    const QString work = resolved(workFolderSource()());
+    const QString home = resolved(QDir::homePath());
+    if (work.isEmpty() || within(home, work) || !within(resolvedFile, work))
+        return own;
+    return work;
+}
+
+bool PageSite::isWebContent(const QString& fileName)
+{
+    return hasExtension(fileName, {"htm",  "html", "shtml", "xhtml", "css", "js",   "mjs",  "json", "xml",  "xsl",
+                                   "png",  "jpg",  "jpeg",  "gif",   "bmp", "webp", "svg",  "ico",  "woff", "woff2",
+                                   "ttf",  "otf",  "wav",   "mp3",   "ogg", "mid",  "mp4",  "webm", "vtt"});
+}
+
+bool PageSite::isFont(const QString& fileName)
+{
+    return hasExtension(fileName, {"woff", "woff2", "ttf", "otf"});
+}
+
+bool PageSite::hiddenFrom(const QString& resolvedFile, const QString& folder)
+{
+    const QStringList file = resolvedFile.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList from = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    qsizetype shared = 0;
+    while (shared < file.size() && shared < from.size() && file.at(shared) == from.at(shared))
+        ++shared;
+    for (qsizetype i = shared; i < file.size(); ++i)
+        if (file.at(i).startsWith(QLatin1Char('.')))
+            return true;
+    return false;
+}
+
+bool PageSite::scriptMayRead(const QString& resolvedFile, const QString& siteFolder)
+{
+    if (resolvedFile.isEmpty() || siteFolder.isEmpty() || !within(resolvedFile, siteFolder)
+        || resolvedFile == siteFolder || !isWebContent(resolvedFile))
+        return false;
+    const QString below = resolvedFile.mid(siteFolder.size());
+    for (const QString& part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part.startsWith(QLatin1Char('.')))
+            return false;
+    return true;
+}
+
+} // namespace tw
