@@ -4,6 +4,7 @@
 // share keeps its bound while it reads.
 #include "tests/support/FifoTrap.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/builders/TWBHome/HomePage.h"
@@ -72,15 +73,6 @@ const std::map<QString, Reader>& readers()
 // folder set; it answers what it told the user (or the reason it kept).
 using Opener = std::function<QStringList()>;
 
-QStringList shownMessages()
-{
-    QStringList texts;
-    for (const SeamEvent& e : DialogSeam::events())
-        if (e.kind == SeamEvent::Message)
-            texts << e.text;
-    return texts;
-}
-
 // Every window and component that opens a database of its own.
 const std::map<QString, Opener>& openers()
 {
@@ -100,11 +92,11 @@ const std::map<QString, Opener>& openers()
              Shell shell;
              return shell.start(QString()) ? QStringList() : QStringList{FaultReport().Type};
          }},
-        {"tag palette", [] { TagPalette palette; return shownMessages(); }},
-        {"characters tab", [] { frmFloatChars tab; return shownMessages(); }},
-        {"colours tab", [] { frmFloatColour tab; return shownMessages(); }},
-        {"custom tab", [] { FloatCustom tab; return shownMessages(); }},
-        {"snippet editor", [] { ModifyCustomDialog editor; return shownMessages(); }},
+        {"tag palette", [] { TagPalette palette; return test::messages(); }},
+        {"characters tab", [] { frmFloatChars tab; return test::messages(); }},
+        {"colours tab", [] { frmFloatColour tab; return test::messages(); }},
+        {"custom tab", [] { FloatCustom tab; return test::messages(); }},
+        {"snippet editor", [] { ModifyCustomDialog editor; return test::messages(); }},
         {"colour picker",
          [] {
              // Without its colour list the picker still opens.
@@ -112,7 +104,7 @@ const std::map<QString, Opener>& openers()
              colourpicker::setAppPath(picker.get(), programFacts().appPath);
              DialogSeam::answerDialog([](QDialog*) { return int(QDialog::Rejected); });
              colourpicker::open(picker.get());
-             return shownMessages();
+             return test::messages();
          }},
     };
     return all;
