@@ -1,6 +1,7 @@
 #include "model/SnippetDatabase.h"
 
 #include "platform/AppPaths.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -150,12 +151,14 @@ bool SnippetDatabase::open(const QString& path)
     d->path = path;
     d->ok();
 
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // A FIFO in its place would hold the engine for good.
+    const FileRefusal refusal = RegularFile::open(path, kMaxDatabaseFileBytes).refusal;
+    if (refusal == FileRefusal::Missing) {
         d->fail(kCannotOpen, QStringLiteral("The snippet database %1 does not exist.").arg(path));
         return false;
     }
-    if (!info.isFile()) {
+    // One that cannot be read is the engine's to report.
+    if (refusal != FileRefusal::None && refusal != FileRefusal::Unreadable) {
         d->fail(kCannotOpen, QStringLiteral("The snippet database %1 is not a file.").arg(path));
         return false;
     }
@@ -164,7 +167,7 @@ bool SnippetDatabase::open(const QString& path)
     d->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
     // "mode=rw": a file removed since the test above is an error, never a
     // new empty database. A lock held elsewhere is waited for a moment only.
-    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     d->db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     d->db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));

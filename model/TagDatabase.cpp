@@ -1,6 +1,7 @@
 #include "model/TagDatabase.h"
 
-#include <QFileInfo>
+#include "platform/RegularFile.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -229,13 +230,14 @@ bool TagDatabase::open(const QString& path)
     d->path = path;
     d->error.clear();
 
-    // SQLite would create a missing file; the tag database must exist.
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // SQLite would create a missing file; the tag database must exist. It
+    // would also wait for good opening a FIFO put in its place.
+    const FileRefusal refusal = RegularFile::open(path, kMaxDatabaseFileBytes).refusal;
+    if (refusal == FileRefusal::Missing) {
         d->fail(QStringLiteral("The tag database %1 does not exist.").arg(path));
         return false;
     }
-    if (!info.isFile() || !info.isReadable()) {
+    if (refusal != FileRefusal::None) {
         d->fail(QStringLiteral("The tag database %1 is not a readable file.").arg(path));
         return false;
     }

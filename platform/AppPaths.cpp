@@ -1,5 +1,7 @@
 #include "platform/AppPaths.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -69,9 +71,16 @@ QString AppPaths::userDataFile(const QString& name)
 {
     const QString target = userDataPath() + name;
     if (!QFile::exists(target)) {
-        const QString shipped = appPath() + name;
-        if (QFile::exists(shipped) && QFile::copy(shipped, target))
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // Read through the check of the program's files: a FIFO shipped in
+        // the program folder would hold the program for good.
+        const std::optional<QByteArray> shipped = RegularFile::read(appPath() + name, kMaxDataFileBytes);
+        QFile copy(target);
+        if (shipped && copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (copy.write(*shipped) != shipped->size() || !copy.flush())
+                copy.remove();
+            else
+                copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
     }
     return target;
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -138,6 +139,58 @@ std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const 
     return nullptr;
 }
 
+// The bytes from..to of the pieces laid end to end.
+QList<QByteArrayView> slicePieces(const QList<QByteArrayView>& pieces, qint64 from, qint64 to)
+{
+    QList<QByteArrayView> slice;
+    qint64 start = 0;
+    for (QByteArrayView piece : pieces) {
+        const qint64 end = start + piece.size();
+        const qint64 first = std::max(from, start), last = std::min(to, end);
+        if (first < last)
+            slice << piece.sliced(first - start, last - first);
+        start = end;
+    }
+    return slice;
+}
+
+// Room on the disk for the text past the file's old end, made before any
+// byte of the file changes: so a disk that cannot hold the new text refuses
+// it with the old text whole, where writing from the start would tear it.
+// The blocks are reserved where the file system can, and that text is
+// written and synced first in any case (a file size limit or a quota shows
+// only then). Empty when there is room, else why not.
+QString makeRoom(QFile& file, qint64 oldSize, const QList<QByteArrayView>& pieces, qint64 total,
+                 const FileWriteStep& step)
+{
+    if (total <= oldSize)
+        return {};
+    // Kept past the end until written, so the file reads as it was.
+    if (::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, oldSize, total - oldSize) != 0) {
+        const int error = errno;
+        if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL)
+            return systemErrorText(error);
+    }
+    if (!file.seek(oldSize))
+        return file.errorString();
+    QString reason = writePieces(file, slicePieces(pieces, oldSize, total), step);
+    if (reason.isEmpty() && !flushed(file))
+        reason = failure(file, errno);
+    if (reason.isEmpty() && ::fdatasync(file.handle()) != 0)
+        reason = systemErrorText(errno);
+    return reason;
+}
+
+// The file as it was before makeRoom() failed: its old length (which also
+// frees what was reserved) and modification time. The change time moves on.
+void putBack(QFile& file, const struct stat& old)
+{
+    if (::ftruncate(file.handle(), old.st_size) != 0)
+        return;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
+    ::futimens(file.handle(), times);
+}
+
 // The new text goes into the file itself, so its inode, owner, group, mode
 // and links stay; a synced copy of it exists first, and stays when the
 // file is left part-written.
@@ -159,16 +212,28 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
         ::close(fd);
         return {QStringLiteral("It is no longer a plain file."), {}, {}};
     }
+    // Unbuffered: bytes a failed write left behind must not reach the file
+    // later, when it closes after being put back.
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return {file.errorString(), {}, {}};
     }
-    copy->setAutoRemove(false);
     qint64 total = 0;
     for (QByteArrayView piece : pieces)
         total += piece.size();
-    reason = writePieces(file, pieces, step);
+    const qint64 oldSize = qint64(opened.st_size);
+    reason = makeRoom(file, oldSize, pieces, total, step);
+    if (!reason.isEmpty()) {
+        // Untouched: the copy is spare.
+        putBack(file, opened);
+        return {reason, {}, fileStamp(file.handle())};
+    }
+    copy->setAutoRemove(false);
+    if (!file.seek(0))
+        reason = file.errorString();
+    if (reason.isEmpty())
+        reason = writePieces(file, slicePieces(pieces, 0, std::min(oldSize, total)), step);
     if (reason.isEmpty() && !flushed(file))
         reason = failure(file, errno);
     if (reason.isEmpty() && ::ftruncate(file.handle(), total) != 0)

@@ -57,7 +57,8 @@ struct FileReplaceResult {
     // Set when the file was left part-written: the temporary copy that holds
     // the whole new text.
     QString keptCopy;
-    // The file as written.
+    // The file as written; after a refusal that left the file's text as it
+    // was, the file as it now is (its change time moved on).
     std::optional<FileStamp> stamp;
     bool ok() const { return error.isEmpty(); }
 };
@@ -71,9 +72,10 @@ struct FileReplaceResult {
 // cannot be set), where the file has other hard links, or where the folder
 // refuses new files, the text is first written and synced to a temporary
 // copy (beside the file, else in the user's cache folder; see SaveCopies.h)
-// and then written over the file in place; the copy is removed once the
-// file is whole, and so are copies earlier killed saves left. At any moment
-// the old or the new text is whole on disk.
+// and then written over the file in place, once the disk has room for all
+// of it (a disk that has none refuses it with the old text whole); the copy
+// is removed once the file is whole, and so are copies earlier killed saves
+// left. At any moment the old or the new text is whole on disk.
 TW_PLATFORM_EXPORT FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
                                                          const FileWriteStep& step = writeAllBytes);
 

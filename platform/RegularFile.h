@@ -20,6 +20,14 @@ class QFile;
 
 namespace tw {
 
+// The most that a file the program keeps or ships for itself (settings,
+// layouts, records, help pages, templates) is taken to hold: such files are
+// kilobytes, and anything this large is no such file.
+inline constexpr qint64 kMaxDataFileBytes = qint64(16) * 1024 * 1024;
+// The same for a database file; the engine reads only the pages it needs,
+// so the bound only keeps out what is plainly no database of the program's.
+inline constexpr qint64 kMaxDatabaseFileBytes = qint64(1024) * 1024 * 1024;
+
 enum class FileRefusal {
     None,
     Missing,    // no such file (or a path through something that is no folder)

@@ -1,17 +1,25 @@
 #include "platform/Settings.h"
 
 #include "platform/AppPaths.h"
+#include "platform/BackupCopy.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <QUtf8StringView>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <memory>
+#include <utility>
 
 namespace tw {
 
@@ -22,15 +30,13 @@ std::map<QString, std::unique_ptr<QSettings>>& cache()
     return files;
 }
 
-// Settings files are a few kilobytes.
-constexpr qint64 kMaxSettingsFileBytes = 16 * 1024 * 1024;
-
 // Applications whose settings file is no plain file of a settings file's size
-// (a FIFO would block every read, a device never end): it is never touched,
-// and their settings live for the run only, from the defaults on.
-std::set<QString>& refusedApps()
+// (a FIFO would block every read, a device never end), or damaged with no
+// copy of it kept: it is never touched, and their settings live for the run
+// only, from the defaults on. Each with why.
+std::map<QString, QString>& refusedApps()
 {
-    static std::set<QString> apps;
+    static std::map<QString, QString> apps;
     return apps;
 }
 
@@ -40,23 +46,106 @@ QString scratchPath(const QString& app)
     return scratch.path() + QLatin1Char('/') + app + QStringLiteral(".ini");
 }
 
+std::function<void(const SettingsDamage&)>& damageHandler()
+{
+    static std::function<void(const SettingsDamage&)> handler;
+    return handler;
+}
+
+// Damage found while no handler was set, the last of each file.
+std::map<QString, SettingsDamage>& untoldDamage()
+{
+    static std::map<QString, SettingsDamage> damage;
+    return damage;
+}
+
+void tellDamage(const SettingsDamage& damage)
+{
+    if (damageHandler())
+        damageHandler()(damage);
+    else
+        untoldDamage()[damage.file] = damage;
+}
+
+// An undecodable byte, or a character that no value of ours holds.
+bool unreadableValue(const QString& text)
+{
+    return text.contains(QChar::ReplacementCharacter) || text.contains(QChar::Null);
+}
+
+// Names are ours: words, numbers, blanks.
+bool unreadableName(const QString& name)
+{
+    return unreadableValue(name)
+           || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar(0x7F); });
+}
+
+// What did read of a damaged file, written as sound settings in its place
+// (whole or not at all); empty when done, else why not.
+QString rewriteSound(const QSettings& damaged, const QString& path)
+{
+    QTemporaryFile fresh(path + QStringLiteral(".XXXXXX"));
+    if (!fresh.open())
+        return fresh.errorString();
+    fresh.close();
+    {
+        QSettings sound(fresh.fileName(), QSettings::IniFormat);
+        for (const QString& key : damaged.allKeys()) {
+            const QVariant value = damaged.value(key);
+            if (!unreadableName(key) && !unreadableValue(value.toString()))
+                sound.setValue(key, value);
+        }
+        sound.sync();
+        if (sound.status() != QSettings::NoError)
+            return QStringLiteral("the file cannot be written");
+    }
+    if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return systemErrorText(errno);
+    fresh.setAutoRemove(false);
+    return {};
+}
+
+std::unique_ptr<QSettings> runOnly(const QString& app, const QString& why)
+{
+    refusedApps()[app] = why;
+    const QString path = scratchPath(app);
+    QFile::remove(path);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+// The file's settings; a file that does not read as settings is first kept
+// as it was read, or, where it cannot be, left alone for the run.
+std::unique_ptr<QSettings> openStore(const QString& app)
+{
+    const QString path = Settings::filePath(app);
+    const OpenedFile probe = RegularFile::open(path, kMaxDataFileBytes);
+    const FileRefusal refusal = probe.refusal;
+    if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge)
+        return runOnly(app, QStringLiteral("it is not a plain file of a settings file's size"));
+    refusedApps().erase(app);
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!probe)
+        return settings;
+    const QByteArray bytes = probe.file->read(kMaxDataFileBytes);
+    if (settings->status() != QSettings::FormatError && QUtf8StringView(bytes).isValidUtf8())
+        return settings;
+    const QString failed = keepBackupCopy(path, bytes);
+    if (!failed.isEmpty()) {
+        tellDamage({path, {}, failed});
+        return runOnly(app, QStringLiteral("it is damaged, and no copy of it could be kept: ") + failed);
+    }
+    tellDamage({path, backupPathOf(path), {}});
+    if (const QString unwritten = rewriteSound(*settings, path); !unwritten.isEmpty())
+        return runOnly(app, QStringLiteral("it is damaged, and cannot be written again: ") + unwritten);
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
 QSettings& store(const QString& app)
 {
     auto& files = cache();
     auto it = files.find(app);
-    if (it == files.end()) {
-        QString path = Settings::filePath(app);
-        const OpenedFile probe = RegularFile::open(path, kMaxSettingsFileBytes);
-        const FileRefusal refusal = probe.refusal;
-        if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge) {
-            refusedApps().insert(app);
-            path = scratchPath(app);
-            QFile::remove(path);
-        } else {
-            refusedApps().erase(app);
-        }
-        it = files.emplace(app, std::make_unique<QSettings>(path, QSettings::IniFormat)).first;
-    }
+    if (it == files.end())
+        it = files.emplace(app, openStore(app)).first;
     return *it->second;
 }
 
@@ -173,9 +262,9 @@ bool Settings::sync(const QString& app, QString* error)
     QSettings& s = store(app);
     s.sync();
     pendingApps().erase(app);
-    if (refusedApps().count(app)) {
+    if (const auto refused = refusedApps().find(app); refused != refusedApps().end()) {
         if (error)
-            *error = filePath(app) + QStringLiteral(": it is not a plain file of a settings file's size");
+            *error = filePath(app) + QStringLiteral(": ") + refused->second;
         return false;
     }
     if (s.status() == QSettings::NoError)
@@ -194,6 +283,16 @@ bool Settings::sync(const QString& app, QString* error)
     // write on its own.
     cache().erase(app);
     return false;
+}
+
+void Settings::setDamageHandler(std::function<void(const SettingsDamage&)> handler)
+{
+    damageHandler() = std::move(handler);
+    if (!damageHandler())
+        return;
+    const std::map<QString, SettingsDamage> untold = std::exchange(untoldDamage(), {});
+    for (const auto& [file, damage] : untold)
+        damageHandler()(damage);
 }
 
 void Settings::reset()

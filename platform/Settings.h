@@ -4,12 +4,25 @@
 // file in its place that is no plain file of a settings file's size (a FIFO,
 // a device, a huge file) is never read or written: that application's
 // settings start from the defaults and last for the run, and sync() reports
-// them unsaved.
+// them unsaved. A file that does not read as settings (not text, or lines the
+// INI reader cannot take) is damaged: it is kept as "<name>.bak" before
+// anything can be written over it, and what does not read of it is dropped;
+// where no copy can be kept it is never touched, as a special file. Each
+// damaged file found is reported once to the damage handler.
 #include "platform/Export.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tw {
+
+struct SettingsDamage {
+    QString file;
+    // Where the damaged file is kept; empty when no copy could be kept.
+    QString copy;
+    // Why no copy could be kept.
+    QString reason;
+};
 
 class TW_PLATFORM_EXPORT Settings {
 public:
@@ -36,6 +49,10 @@ public:
     static bool sync(const QString& app, QString* error = nullptr);
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
+    // Told of each damaged settings file when it is found (while a setting
+    // is read, so the handler must not wait for the user there); damage
+    // found while there is no handler is told when one is set.
+    static void setDamageHandler(std::function<void(const SettingsDamage&)> handler);
 };
 
 } // namespace tw

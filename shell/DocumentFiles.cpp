@@ -94,6 +94,18 @@ void recordFileStamp(DocumentWindow* window, const QString& path, const std::opt
     window->setProperty(kStampProperty, stamp ? QVariant::fromValue(*stamp) : QVariant());
 }
 
+// A refused write that left the file's text as it was still moved its change
+// time: where the record was of the file just before, it follows, so the next
+// save does not take the program's own refusal for another program's change.
+void followUntouchedFile(DocumentWindow* window, const QString& target, const std::optional<FileStamp>& before,
+                         const std::optional<FileStamp>& now)
+{
+    const QVariant recorded = window->property(kStampProperty);
+    if (before && now && recorded.isValid() && window->property(kStampPathProperty).toString() == target
+        && recorded.value<FileStamp>() == *before)
+        window->setProperty(kStampProperty, QVariant::fromValue(*now));
+}
+
 // Before writing over the document's own file: when another program changed
 // or removed it since, the user decides. True to write.
 bool replaceChangedFileAllowed(const DocumentWindow* window, const QString& target, const QString& path)
@@ -608,6 +620,7 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
     if (!bytes)
         return false;
 
+    const std::optional<FileStamp> before = fileStamp(target);
     FileReplaceResult written;
     {
         BusyScope busy;
@@ -615,6 +628,8 @@ bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keep
     }
     bytes.reset();
     if (!written.ok()) {
+        if (guard)
+            followUntouchedFile(window, target, before, written.stamp);
         QString reason = written.error;
         if (!written.keptCopy.isEmpty())
             reason += QStringLiteral("\r\n\r\nThe whole text is kept in '%1'.").arg(written.keptCopy);

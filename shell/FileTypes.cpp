@@ -2,12 +2,12 @@
 
 #include "model/FileTypeList.h"
 #include "platform/AppPaths.h"
+#include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace tw {
@@ -97,20 +97,6 @@ QStringList splitFileTypeLines(QStringView text)
     return lines;
 }
 
-namespace {
-// A damaged list stays at hand for the user before the defaults can be
-// written over it; a special file in its place, or one far too large to be
-// a list (a copy would fill the disk), is not copied.
-void keepDamagedFileTypes(const QString& path)
-{
-    const QString backup = path + QStringLiteral(".bak");
-    if (!RegularFile::isReadable(path, qint64(16) << 20))
-        return;
-    QFile::remove(backup);
-    QFile::copy(path, backup);
-}
-} // namespace
-
 FileTypesRead readFileTypes(QByteArrayView bytes)
 {
     FileTypesRead read;
@@ -139,10 +125,14 @@ FileTypesStatus loadFileTypes(const QString& path)
         return FileTypesStatus::Missing;
     }
 
-    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxFileSize);
+    // Read within the bound of the program's files, not the list's: a
+    // damaged list too large to be one is still kept for the user, from the
+    // bytes read here. A special file in its place is neither read nor kept.
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes);
     const FileTypesRead read = bytes ? readFileTypes(*bytes) : FileTypesRead{};
     if (read.status != FileTypesStatus::Loaded) {
-        keepDamagedFileTypes(path);
+        if (bytes)
+            keepBackupCopy(path, *bytes);
         useDefaults();
         return FileTypesStatus::Damaged;
     }

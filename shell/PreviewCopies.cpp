@@ -85,7 +85,7 @@ CopyRecords readRecord()
     CopyRecords records;
     // Far above any real record; a record that cannot be read knows no copy,
     // so every copy counts as someone else's file.
-    constexpr qint64 kMaxRecordBytes = 16 * 1024 * 1024;
+    constexpr qint64 kMaxRecordBytes = kMaxDataFileBytes;
     const std::optional<QByteArray> bytes = RegularFile::read(previewCopyRecordPath(), kMaxRecordBytes);
     if (!bytes)
         return records;

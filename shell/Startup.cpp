@@ -52,6 +52,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace tw {
 
@@ -67,6 +68,22 @@ QString versionNumbers()
 void showMessage(const QString& text)
 {
     DialogSeam::message(text, MsgButtons::Ok);
+}
+
+// Found while some setting is read, in the middle of other work: told once
+// that work is done.
+void tellDamagedSettings(const SettingsDamage& damage)
+{
+    const QString text =
+        damage.copy.isEmpty()
+            ? QStringLiteral("The settings file '%1' is damaged, and no copy of it could be kept (%2).\r\n\r\n"
+                             "The file is left as it is: the settings start from their defaults and are not "
+                             "saved in this run.")
+                  .arg(damage.file, damage.reason)
+            : QStringLiteral("The settings file '%1' is damaged: the settings in it that could not be read are "
+                             "back at their defaults.\r\n\r\nThe damaged file is kept as '%2'.")
+                  .arg(damage.file, damage.copy);
+    QTimer::singleShot(0, qApp, [text] { DialogSeam::message(text, MsgButtons::Ok, MsgIcon::Warning); });
 }
 } // namespace
 
@@ -92,10 +109,12 @@ Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
 {
     g_shell = this;
     setEditorHost(m_host.get());
+    Settings::setDamageHandler(tellDamagedSettings);
 }
 
 Shell::~Shell()
 {
+    Settings::setDamageHandler({});
     releaseLongLived();
     m_mainWindow.reset();
     if (g_shell == this)

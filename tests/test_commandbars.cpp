@@ -807,6 +807,8 @@ private slots:
             QVERIFY(QFile::remove(customLayoutPath()));
         else if (file != "keep")
             writeAll(customLayoutPath(), file);
+        const QByteArray stored = file == "-" ? QByteArray() : readAll(customLayoutPath());
+        QFile::remove(damagedLayoutBackupPath());
         Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
 
         // The next start: the window holds the designed layout, its tools
@@ -824,6 +826,35 @@ private slots:
         QVERIFY(custom.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t0\t"));
         QCOMPARE(toolbarVersion(), QString("1.1.204"));
         QCOMPARE(bars->band("Toolbox")->left(), 800 * 15 - 3800 - 500);
+        // Whatever the version said, the file written over is kept.
+        if (file == "-")
+            QVERIFY(!QFile::exists(damagedLayoutBackupPath()));
+        else
+            QCOMPARE(readAll(damagedLayoutBackupPath()), stored);
+    }
+
+    // Where no copy of the user's layout can be kept, the file stays as it
+    // is, at load and at close, and the next start can take it again.
+    void aLayoutThatCannotBeKeptIsNotWrittenOver()
+    {
+        designed();
+        bars->setBandVisible("Development", true);
+        QVERIFY(bars->saveLayout(customLayoutPath()));
+        const QByteArray stored = readAll(customLayoutPath());
+        QFile::remove(damagedLayoutBackupPath());
+        QVERIFY(QDir().mkpath(damagedLayoutBackupPath())); // a folder in the copy's place
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("FirstRun"));
+
+        delete window;
+        window = new QMainWindow;
+        bars = new CommandBarControl(window);
+        designed();
+        QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
+        QVERIFY(!bars->bandVisible("Development"));
+        QCOMPARE(readAll(customLayoutPath()), stored);
+        QVERIFY(!saveLayoutAtClose(*bars));
+        QCOMPARE(readAll(customLayoutPath()), stored);
+        QVERIFY(QDir(damagedLayoutBackupPath()).removeRecursively());
     }
 };
 

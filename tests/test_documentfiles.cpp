@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <fcntl.h>
@@ -597,6 +598,48 @@ private slots:
         QVERIFY(runState().closeCancelled);
     }
 
+    // A file with a second name is written in place: on a disk with no
+    // room for the longer text both names keep the old text whole, and once
+    // there is room the next save writes it without asking about a change
+    // that was the failed save's own.
+    void fullDiskInPlaceKeepsBothNamesWhole()
+    {
+        const QString folder = site + "sub";
+        QVERIFY(QDir().mkpath(folder));
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&folder] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+        // Three blocks to their last byte: the typed text needs a fourth.
+        const QByteArray old = QByteArray("<p>old</p>\n").repeated(1117);
+        const QString path = write("sub/doc.html", old);
+        const QString other = site + "sub/link.html";
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        DocumentWindow* w = openPath(path);
+        type(w, "new ");
+        {
+            QFile filler(folder + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (filler.write(QByteArray(4096, 'f')) > 0) {
+            }
+            filler.write("f");
+        }
+        DialogSeam::clearEvents();
+
+        shell->runmacro("SAVE");
+
+        QCOMPARE(messageTexts(), QStringList{"The file '" + path + "' could not be saved!\r\n\r\nNo space left on device"});
+        QVERIFY(w->dirty);
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(readBytes(other), old);
+
+        QVERIFY(QFile::remove(folder + "/filler"));
+        DialogSeam::clearEvents();
+        shell->runmacro("SAVE");
+        QCOMPARE(messageTexts(), QStringList());
+        QVERIFY(!w->dirty);
+        QCOMPARE(readBytes(other), "new " + old);
+    }
+
     void unencodableCharacterAsksToSaveAsUtf8()
     {
         const QString path = write("page.htm", "caf\xE9\n");
@@ -796,9 +839,10 @@ private slots:
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(site + "b.htm").constData()), 0);
         DocumentWindow* w = openPath(path);
         type(w, "new ");
+        // The copy, the text past the old end, then the old text written over.
         int writes = 0;
         setDocumentWriteStep([&writes](QFileDevice& file, QByteArrayView bytes) {
-            if (++writes == 2) {
+            if (++writes == 3) {
                 file.write(bytes.data(), 2);
                 return QStringLiteral("No space left on device");
             }

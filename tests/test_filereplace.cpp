@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <QProcess>
+
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -71,6 +75,82 @@ QByteArray accessList()
     entry(0x20, 4, quint32(-1));
     return bytes;
 }
+
+// A small file system of its own, mounted until unmount() or the end of
+// scope: a tmpfs of 64 KiB, or an ext2 image of 1 MiB on a loop device.
+class SmallDisk {
+public:
+    ~SmallDisk() { unmount(); }
+    // Empty when mounted, else why not.
+    QString mount(const QString& kind, const QString& at, const QString& scratch)
+    {
+        const QByteArray at8 = QFile::encodeName(at);
+        if (kind == "tmpfs") {
+            if (::mount("tmpfs", at8.constData(), "tmpfs", 0, "size=64k") != 0)
+                return "no tmpfs can be mounted here: " + QString::fromLocal8Bit(std::strerror(errno));
+        } else {
+            const QString image = scratch + "disk.img";
+            QFile file(image);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(1024 * 1024))
+                return "no disk image can be made";
+            file.close();
+            QProcess make;
+            make.start("mkfs.ext2", {"-q", "-F", image});
+            if (!make.waitForFinished(20000) || make.exitCode() != 0)
+                return "mkfs.ext2 cannot make a file system here";
+            if (QProcess::execute("mount", {"-o", "loop", image, at}) != 0)
+                return "no loop device can be mounted here";
+        }
+        m_at = at;
+        return {};
+    }
+    void unmount()
+    {
+        if (!m_at.isEmpty())
+            ::umount2(QFile::encodeName(m_at).constData(), MNT_DETACH);
+        m_at.clear();
+    }
+
+private:
+    QString m_at;
+};
+
+// Takes every block left on the file system.
+void fillUp(const QString& path)
+{
+    QFile filler(path);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) > 0) {
+    }
+    filler.write(block.first(1));
+}
+
+// A lower file size limit for the process, raised again at the end of
+// scope; past it a write fails with EFBIG (the signal is ignored meanwhile).
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = ::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::signal(SIGXFSZ, m_handler);
+    }
+    void lower(qint64 bytes)
+    {
+        const struct rlimit limit = {rlim_t(bytes), m_saved.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            qFatal("cannot lower the file size limit");
+    }
+
+private:
+    struct rlimit m_saved {};
+    sighandler_t m_handler = SIG_DFL;
+};
 
 // Runs as another user (effective ids only) until it goes out of scope.
 struct AsUser {
@@ -359,26 +439,48 @@ private slots:
         QCOMPARE(left, expected);
     }
 
+    // In place, the text past the old end goes first (after the copy): a
+    // failure there leaves the file as it was and the copy spare; a failure
+    // once the old text is being written over keeps the copy.
+    void failedInPlaceWriteKeepsTheCopy_data()
+    {
+        QTest::addColumn<int>("failingWrite");
+        QTest::newRow("past the old end") << 2;
+        QTest::newRow("over the old text") << 3;
+    }
+
     void failedInPlaceWriteKeepsTheCopy()
     {
+        QFETCH(int, failingWrite);
         const QString path = folder + "page.htm";
         test::writeBytes(path, oldText);
         QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "b.htm").constData()), 0);
+        const struct stat old = statOf(path);
         int calls = 0;
-        const auto failSecond = [&calls](QFileDevice& file, QByteArrayView bytes) {
-            if (++calls == 2) {
+        const auto failOne = [&calls, failingWrite](QFileDevice& file, QByteArrayView bytes) {
+            if (++calls == failingWrite) {
                 file.write(bytes.data(), bytes.size() / 3);
                 return QStringLiteral("No space left on device");
             }
             return writeAllBytes(file, bytes);
         };
 
-        const FileReplaceResult result = replaceFileContents(path, {newText}, failSecond);
+        const FileReplaceResult result = replaceFileContents(path, {newText}, failOne);
 
         QCOMPARE(result.error, QString("No space left on device"));
+        if (failingWrite == 2) {
+            QCOMPARE(test::bytesOf(path), oldText);
+            QCOMPARE(statOf(path).st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+            QCOMPARE(statOf(path).st_mtim.tv_sec, old.st_mtim.tv_sec);
+            QCOMPARE(result.stamp, fileStamp(path));
+            QVERIFY(result.keptCopy.isEmpty());
+            QCOMPARE(entries(folder), QStringList({"b.htm", "page.htm"}));
+            return;
+        }
         QVERIFY(result.keptCopy.startsWith(folder + ".page.htm.tw-save-"));
         QCOMPARE(test::bytesOf(result.keptCopy), newText);
         QCOMPARE(QFileInfo(result.keptCopy).permissions() & 0x0077, QFile::Permissions());
+        QVERIFY(!result.stamp);
     }
 
     // A kill at any point leaves the old or the new text whole, in the file
@@ -434,44 +536,73 @@ private slots:
         QCOMPARE(entries(cacheFolder()), QStringList());
     }
 
-    // A real full disk: a tiny file system of its own, where one can be made.
+    // A disk that cannot hold the new text refuses it, the file whole as it
+    // was: a small tmpfs (which reserves room), a small ext2 image (which
+    // reserves none: the text past the old end is written first), each full
+    // to the last block; and, with no mount at all, a file size limit that
+    // falls once the temporary copy is written.
     void fullDiskKeepsTheOldText_data()
     {
+        QTest::addColumn<QString>("disk");
         QTest::addColumn<bool>("hardLink");
-        QTest::newRow("renamed") << false;
-        QTest::newRow("in place") << true;
+        QTest::newRow("renamed, tmpfs") << "tmpfs" << false;
+        QTest::newRow("in place, tmpfs") << "tmpfs" << true;
+        QTest::newRow("in place, ext2 image") << "ext2" << true;
+        QTest::newRow("in place, file size limit") << "limit" << true;
     }
 
     void fullDiskKeepsTheOldText()
     {
+        QFETCH(QString, disk);
         QFETCH(bool, hardLink);
-        const QString disk = folder + "disk";
-        QVERIFY(QDir().mkpath(disk));
-        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP("no small file system can be mounted here");
-        const QString path = disk + "/page.htm";
-        // A third of the disk, so the new text cannot fit beside it.
+        QString at = folder + "disk";
+        QVERIFY(QDir().mkpath(at));
+        SmallDisk mounted;
+        if (disk == "limit")
+            at = folder;
+        else if (const QString why = mounted.mount(disk, at, env.root()); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString path = at + "/page.htm";
         const QByteArray before = oldText.repeated(4).left(20000);
         test::writeBytes(path, before);
         if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(disk + "/b.htm").constData()), 0);
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(at + "/b.htm").constData()), 0);
+        if (disk != "limit")
+            fillUp(at + "/filler");
+        const QStringList entriesBefore = entries(at);
+        const struct stat old = statOf(path);
         const QByteArray big = newText.repeated(8); // larger than the room left
 
-        const FileReplaceResult result = replaceFileContents(path, {big});
+        FileReplaceResult result;
+        if (disk == "limit") {
+            FileSizeLimit limit;
+            int calls = 0;
+            result = replaceFileContents(path, {big}, [&](QFileDevice& file, QByteArrayView bytes) {
+                if (++calls == 2) // the copy is written
+                    limit.lower(before.size() + 1000);
+                return writeAllBytes(file, bytes);
+            });
+        } else {
+            result = replaceFileContents(path, {big});
+        }
         const QByteArray after = test::bytesOf(path);
-        const QStringList left = entries(disk);
-        ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+        const struct stat now = statOf(path);
+        const QStringList left = entries(at);
+        mounted.unmount();
 
         QVERIFY(!result.ok());
-        QVERIFY2(result.error.contains("space", Qt::CaseInsensitive), qPrintable(result.error));
-        if (result.keptCopy.isEmpty()) {
-            QCOMPARE(after, before);
-        } else {
-            // Copied whole to the cache folder first, then the file filled up.
-            QVERIFY(result.keptCopy.startsWith(cacheFolder()));
-            QCOMPARE(test::bytesOf(result.keptCopy), big);
+        QCOMPARE(result.error, QString::fromLocal8Bit(std::strerror(disk == "limit" ? EFBIG : ENOSPC)));
+        QCOMPARE(after, before);
+        QVERIFY(result.keptCopy.isEmpty());
+        QCOMPARE(left, entriesBefore);
+        QCOMPARE(entries(cacheFolder()), QStringList());
+        if (hardLink) {
+            // Put back as it was, but for the change time.
+            QCOMPARE(now.st_ino, old.st_ino);
+            QCOMPARE(now.st_mtim.tv_sec, old.st_mtim.tv_sec);
+            QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+            QCOMPARE(result.stamp, std::optional<FileStamp>(fileStamp(now)));
         }
-        QCOMPARE(left, hardLink ? QStringList({"b.htm", "page.htm"}) : QStringList{"page.htm"});
     }
 
     // Each of time, size and file alone tells a change.

@@ -7,7 +7,9 @@
 #include "platform/Settings.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,6 +59,85 @@ private slots:
         QCOMPARE(Settings::keys("TARN2001", "Gone").size(), 2);
         Settings::removeSection("TARN2001", "Gone");
         QVERIFY(Settings::keys("TARN2001", "Gone").isEmpty());
+    }
+
+    // A file that does not read as settings is kept as "<name>.bak" before
+    // anything is written over it, and told (once, and to a handler set
+    // only later); what reads of it stays. Where no copy can be kept, the
+    // file is left as it is and the settings last for the run.
+    void damagedSettingsFileIsKeptBeforeItIsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("copyBlocked");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("width"); // the stored MainWidth as read
+        QByteArray noise(4096, Qt::Uninitialized);
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        const QByteArray badLine = "[Settings]\nMainWidth=12000\nnot a setting\n[Opt\xe9ons]\nAuto Sugest=True\n";
+        QTest::newRow("noise") << noise << false << true << "none";
+        QTest::newRow("a line that does not read") << badLine << false << true << "12000";
+        QTest::newRow("no copy can be kept") << badLine << true << true << "none";
+        QTest::newRow("sound, with a comment") << QByteArray("[Settings]\n; mine\nMainWidth=12000\n") << false
+                                               << false << "12000";
+    }
+
+    void damagedSettingsFileIsKeptBeforeItIsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, copyBlocked);
+        QFETCH(bool, damaged);
+        QFETCH(QString, width);
+        const QString app = "TWDAMAGED";
+        const QString path = Settings::filePath(app);
+        const QString copy = path + ".bak";
+        Settings::reset();
+        QDir(copy).removeRecursively();
+        QFile::remove(copy);
+        env.writeFile("config/Tarnwick/TWDAMAGED.ini", bytes);
+        if (copyBlocked)
+            QVERIFY(QDir().mkpath(copy));
+        std::vector<SettingsDamage> told;
+
+        QCOMPARE(Settings::get(app, "Settings", "MainWidth", "none"), width);
+        Settings::setDamageHandler([&told](const SettingsDamage& d) { told.push_back(d); });
+        Settings::set(app, "Settings", "MainHeight", QString("9000"));
+        QString error;
+        const bool saved = Settings::sync(app, &error);
+        Settings::reset();
+        // Read again: a file left damaged would be told again.
+        const QString widthAfter = copyBlocked ? QString() : Settings::get(app, "Settings", "MainWidth", "none");
+        Settings::setDamageHandler({});
+        Settings::reset();
+
+        QCOMPARE(told.size(), size_t(damaged ? 1 : 0));
+        if (!damaged) {
+            QVERIFY(saved);
+            QVERIFY(!QFile::exists(copy));
+            return;
+        }
+        QCOMPARE(told[0].file, path);
+        if (copyBlocked) {
+            QVERIFY(!saved);
+            QVERIFY2(error.startsWith(path + ": it is damaged, and no copy of it could be kept"), qPrintable(error));
+            QCOMPARE(told[0].copy, QString());
+            QVERIFY(!told[0].reason.isEmpty());
+            QCOMPARE(test::bytesOf(path), bytes);
+            QDir(copy).removeRecursively();
+            return;
+        }
+        QVERIFY2(saved, qPrintable(error));
+        QCOMPARE(told[0].copy, copy);
+        QCOMPARE(test::bytesOf(copy), bytes);
+        QCOMPARE(QFile::permissions(copy) & 0x0077, QFile::Permissions());
+        // Written again as settings, with what read and nothing that did not.
+        QCOMPARE(widthAfter, width);
+        QSettings rewritten(path, QSettings::IniFormat);
+        QCOMPARE(rewritten.status(), QSettings::NoError);
+        QCOMPARE(rewritten.value("Settings/MainHeight").toString(), QString("9000"));
+        for (const QString& key : rewritten.allKeys())
+            QVERIFY2(key.startsWith("Settings/"), qPrintable(key));
+        QFile::remove(copy);
     }
 
     void boolTexts_data()

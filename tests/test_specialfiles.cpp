@@ -4,18 +4,33 @@
 // share keeps its bound while it reads.
 #include "tests/support/FifoTrap.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/builders/TWBHome/HomePage.h"
+#include "components/common/ColourPickerClient.h"
 #include "components/common/PictureFile.h"
 #include "components/services/TWhelp/HelpIndex.h"
+#include "model/ProgramFacts.h"
+#include "model/SnippetDatabase.h"
+#include "model/TagDatabase.h"
+#include "platform/AppPaths.h"
+#include "platform/Components.h"
 #include "platform/DesktopApps.h"
+#include "platform/DialogSeam.h"
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
+#include "shell/FaultReport.h"
 #include "shell/FileTypes.h"
+#include "shell/Startup.h"
 #include "shell/TipAbout.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "tools/FloatChars.h"
+#include "tools/FloatColour.h"
+#include "tools/FloatCustom.h"
+#include "tools/ModifyCustomDialog.h"
 #include "tools/SideBar.h"
+#include "tools/TagPalette.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +65,47 @@ const std::map<QString, Reader>& readers()
              return CommandBarControl(&window).loadLayout(p);
          }},
         {"desktop entry", [](const QString& p) { return DesktopApps::commandFor(p, "/tmp/a.htm").has_value(); }},
+    };
+    return all;
+}
+
+// An opener of a database file, run with the program folder and the per-user
+// folder set; it answers what it told the user (or the reason it kept).
+using Opener = std::function<QStringList()>;
+
+// Every window and component that opens a database of its own.
+const std::map<QString, Opener>& openers()
+{
+    static const std::map<QString, Opener> all = {
+        {"tag database",
+         [] {
+             TagDatabase db;
+             return db.open(programFacts().appPath + "tarnsrc.db") ? QStringList() : QStringList{db.errorString()};
+         }},
+        {"snippet database",
+         [] {
+             SnippetDatabase db("test");
+             return db.open(SnippetDatabase::userPath()) ? QStringList() : QStringList{db.error().description};
+         }},
+        {"start",
+         [] {
+             Shell shell;
+             return shell.start(QString()) ? QStringList() : QStringList{FaultReport().Type};
+         }},
+        {"tag palette", [] { TagPalette palette; return test::messages(); }},
+        {"characters tab", [] { frmFloatChars tab; return test::messages(); }},
+        {"colours tab", [] { frmFloatColour tab; return test::messages(); }},
+        {"custom tab", [] { FloatCustom tab; return test::messages(); }},
+        {"snippet editor", [] { ModifyCustomDialog editor; return test::messages(); }},
+        {"colour picker",
+         [] {
+             // Without its colour list the picker still opens.
+             auto picker = Components::create(colourpicker::kProgId);
+             colourpicker::setAppPath(picker.get(), programFacts().appPath);
+             DialogSeam::answerDialog([](QDialog*) { return int(QDialog::Rejected); });
+             colourpicker::open(picker.get());
+             return test::messages();
+         }},
     };
     return all;
 }
@@ -132,6 +188,79 @@ private slots:
         QVERIFY(status && status->startsWith("Name:"));
         QVERIFY(!RegularFile::read("/proc/self/status", 10, &why));
         QCOMPARE(why, FileRefusal::TooLarge);
+    }
+
+    // A FIFO (or a file far too large) in place of a database is that
+    // opener's "cannot open", before the engine could wait on it for good.
+    void databaseOpenersRefuseSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("file"); // the database in question
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told"); // what the user is told; %1 the file
+        const QString tagDb = "The tag database %1 is not a readable file.";
+        const QString snippets = "The snippet database %1 is not a file.";
+        const QString loadStep = "Error in Form_Load '%1': %2 - ";
+        QTest::newRow("tag database, FIFO") << "tag database" << "tag" << "FIFO" << tagDb;
+        QTest::newRow("tag database, sparse 2 GiB") << "tag database" << "tag" << "sparse" << tagDb;
+        QTest::newRow("snippet database, FIFO") << "snippet database" << "snippets" << "FIFO" << snippets;
+        QTest::newRow("snippet database, sparse 2 GiB") << "snippet database" << "snippets" << "sparse" << snippets;
+        QTest::newRow("snippets seeded from a FIFO")
+            << "snippet database" << "shipped snippets" << "FIFO" << "The snippet database %1 does not exist.";
+        QTest::newRow("start") << "start" << "tag" << "FIFO" << tagDb;
+        QTest::newRow("tag palette") << "tag palette" << "tag" << "FIFO"
+                                     << loadStep.arg("9:Open Database").arg(3343) + tagDb;
+        QTest::newRow("tag palette, snippets") << "tag palette" << "snippets" << "FIFO"
+                                               << loadStep.arg("16:Custom Tags").arg(3343) + snippets;
+        QTest::newRow("characters tab") << "characters tab" << "tag" << "FIFO"
+                                        << loadStep.arg("9:Open Database").arg(3024) + tagDb;
+        QTest::newRow("colours tab") << "colours tab" << "tag" << "FIFO"
+                                     << loadStep.arg("9:Open Database").arg(3024) + tagDb;
+        QTest::newRow("custom tab") << "custom tab" << "snippets" << "FIFO" << loadStep.arg("").arg(14) + snippets;
+        QTest::newRow("snippet editor") << "snippet editor" << "snippets" << "FIFO" << snippets;
+        QTest::newRow("colour picker") << "colour picker" << "tag" << "FIFO" << QString();
+    }
+    void databaseOpenersRefuseSpecialFiles()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        // A program folder with the shipped files but the one in question.
+        const QString program = env.root() + "program/";
+        QDir(program).removeRecursively();
+        QVERIFY(QDir().mkpath(program));
+        for (const char* name : {"tarnsrc.db", "Custom.db", "filetypes.dat"})
+            QVERIFY(QFile::copy(TW_PROGRAM_DIR + QString(name), program + name));
+        test::setFact(&ProgramFacts::appPath, program);
+        AppPaths::setAppPath(program);
+        AppPaths::setComponentPath(TW_PROGRAM_DIR "TWDLL/");
+        const QString userSnippets = AppPaths::userDataPath() + "Custom.db";
+        QFile::remove(userSnippets);
+        QString path = file == "tag" ? program + "tarnsrc.db" : file == "snippets" ? userSnippets : program + "Custom.db";
+        QFile::remove(path);
+        std::optional<test::FifoTrap> trap;
+        if (kind == "FIFO")
+            trap.emplace(path);
+        else
+            test::writeSparse(path, qint64(2) << 30, "SQLite format 3");
+        if (file == "shipped snippets")
+            path = userSnippets;
+        DialogSeam::clearEvents();
+
+        const QStringList shown = openers().at(opener)();
+        DialogSeam::clearEvents();
+        const bool sprung = trap && trap->sprung();
+        trap.reset();
+        AppPaths::setComponentPath(QString());
+        AppPaths::setAppPath(TW_PROGRAM_DIR);
+        QFile::remove(userSnippets);
+
+        QVERIFY2(!sprung, "blocked on the FIFO");
+        if (told.isEmpty())
+            QCOMPARE(shown, QStringList());
+        else
+            QVERIFY2(shown.contains(told.arg(path)), qPrintable(shown.join("\n")));
     }
 
     // A settings file that is a FIFO, a device or huge is left alone: the

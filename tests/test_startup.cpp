@@ -17,6 +17,8 @@
 #include "model/RunState.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
+#include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/LayoutFiles.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -25,6 +27,8 @@
 #include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRandomGenerator>
+#include <QSettings>
 
 using namespace tw;
 
@@ -322,6 +326,54 @@ private slots:
         QCOMPARE(watch.eventsWhenHidden, 0);
         if (!tagDatabase)
             QVERIFY(!splashShownAtFault);
+    }
+
+    // Settings replaced by random bytes: the damaged file is kept and the
+    // user told once where; the user's toolbar layout, which the missing
+    // version would have the start replace, is kept too; the file written
+    // in its place reads as settings again, without the damage.
+    void damagedSettingsKeepTheFileAndTheToolbarLayout()
+    {
+        {
+            auto shell = startShell();
+            shell->mainWindow()->bars()->setBandVisible("Development", true);
+            shell->runmacro("EXIT");
+        }
+        Settings::reset();
+        const QByteArray customised = test::bytesOf(customLayoutPath());
+        QVERIFY(customised.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t1\t"));
+        const QString ini = Settings::filePath(keys::appMain);
+        QByteArray damage(256 * 1024, Qt::Uninitialized);
+        QRandomGenerator random(40);
+        random.fillRange(reinterpret_cast<quint32*>(damage.data()), damage.size() / 4);
+        test::writeBytes(ini, damage);
+        DialogSeam::clearEvents();
+
+        auto shell = startShell();
+        QVERIFY(shell);
+        QCoreApplication::processEvents();
+
+        const QString told = "The settings file '" + ini + "' is damaged: the settings in it that could not be "
+                             "read are back at their defaults.\r\n\r\nThe damaged file is kept as '" + ini + ".bak'.";
+        QStringList texts;
+        for (const SeamEvent& e : DialogSeam::events())
+            texts << e.text;
+        QCOMPARE(texts.count(told), 1);
+        QCOMPARE(test::bytesOf(ini + ".bak"), damage);
+        QCOMPARE(test::bytesOf(customLayoutPath() + ".bak"), customised);
+        shell->runmacro("EXIT");
+        shell.reset();
+        Settings::reset();
+        QSettings reread(ini, QSettings::IniFormat);
+        QCOMPARE(reread.status(), QSettings::NoError);
+        QVERIFY2(QFileInfo(ini).size() < 16 * 1024, qPrintable(QString::number(QFileInfo(ini).size())));
+
+        // Told once: the next start finds sound settings.
+        DialogSeam::clearEvents();
+        shell = startShell();
+        QCoreApplication::processEvents();
+        for (const SeamEvent& e : DialogSeam::events())
+            QVERIFY2(!e.text.contains("is damaged"), qPrintable(e.text));
     }
 
     void commandLineSwitchesAndOptionsLoadAfterStart()

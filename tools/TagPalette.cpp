@@ -15,6 +15,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "platform/OutlinedControls.h"
+#include "platform/RegularFile.h"
 #include "platform/ScreenArea.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -362,8 +363,13 @@ void TagPalette::load()
     // so that a missing file is reported and never created.
     const QString custom = QStringLiteral("16:Custom Tags");
     const QString customPath = AppPaths::userDataFile(QStringLiteral("Custom.db"));
-    if (!QFileInfo::exists(customPath)) {
+    // A FIFO in its place would hold the engine, and the program, for good.
+    const FileRefusal refusal = RegularFile::open(customPath, kMaxDatabaseFileBytes).refusal;
+    if (refusal == FileRefusal::Missing) {
         reportLoadStepFailure(custom, kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(customPath));
+    } else if (refusal != FileRefusal::None && refusal != FileRefusal::Unreadable) {
+        reportLoadStepFailure(custom, kErrNotADatabase,
+                              QStringLiteral("The snippet database %1 is not a file.").arg(customPath));
     } else {
         m_customConnection = QStringLiteral("frmFloatTags-custom-%1").arg(++connectionCounter);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_customConnection);

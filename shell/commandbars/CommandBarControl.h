@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -290,7 +291,9 @@ public:
     // or holds no menu bar that reads is refused (false, the reason in error)
     // and leaves the control as it was.
     bool saveLayout(const QString& path, QString* error = nullptr);
-    bool loadLayout(const QString& path, QString* error = nullptr, QStringList* damage = nullptr);
+    // `read` takes the file's bytes as read (none when it could not be).
+    bool loadLayout(const QString& path, QString* error = nullptr, QStringList* damage = nullptr,
+                    std::optional<QByteArray>* read = nullptr);
     QByteArray layoutText();
     bool setLayoutText(const QByteArray& text, QString* error = nullptr, QStringList* damage = nullptr);
     static constexpr int kLayoutFormatVersion = 1;

@@ -19,6 +19,7 @@
 
 #include "platform/ScreenArea.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemErrorText.h"
 
 #include <QAction>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <QStringDecoder>
 #include <QToolBar>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <optional>
 
@@ -111,7 +113,6 @@ struct BandRecord {
 // 16-bit coordinates) are damage, not a layout.
 constexpr int kMaxTwips = 32767 * kTwipsPerPixel;
 constexpr int kMaxCount = 1000; // toolbar rows, palette columns
-constexpr qint64 kMaxLayoutFileBytes = 16 * 1024 * 1024;
 
 // Reads a record's fields in order. A value that does not read, or lies out
 // of its range, is noted as damage and takes its default or nearest value.
@@ -458,15 +459,18 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
     return true;
 }
 
-bool CommandBarControl::loadLayout(const QString& path, QString* error, QStringList* damage)
+bool CommandBarControl::loadLayout(const QString& path, QString* error, QStringList* damage,
+                                   std::optional<QByteArray>* read)
 {
     FileRefusal refusal = FileRefusal::None;
     QString reason;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxLayoutFileBytes, &refusal, &reason);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes, &refusal, &reason);
+    if (read)
+        *read = bytes;
     if (!bytes) {
         if (error)
             *error = !reason.isEmpty()                     ? reason
-                     : refusal == FileRefusal::Missing     ? QStringLiteral("No such file or directory")
+                     : refusal == FileRefusal::Missing     ? systemErrorText(ENOENT)
                      : refusal == FileRefusal::TooLarge    ? QStringLiteral("It is too large for a layout.")
                                                            : QStringLiteral("It is not a plain file.");
         return false;

@@ -1,6 +1,7 @@
 #include "shell/commandbars/LayoutFiles.h"
 
 #include "platform/AppPaths.h"
+#include "platform/BackupCopy.h"
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -8,11 +9,9 @@
 #include "shell/commandbars/DesignedLayout.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <limits>
 
 namespace tw {
 
@@ -28,20 +27,24 @@ QString defaultLayoutPath()
 
 QString damagedLayoutBackupPath()
 {
-    return customLayoutPath() + QStringLiteral(".bak");
+    return backupPathOf(customLayoutPath());
 }
 
 namespace {
-// The damaged file stays at hand for the user before anything writes over it.
-void keepDamagedLayout(const QStringList& damage)
+// Set while the user's layout file must not be written this run: it would
+// be replaced, and no copy of it could be kept.
+bool g_storedLayoutHeld = false;
+
+// The user's layout file stays at hand, as the bytes just read, before
+// anything writes over it. False when no copy could be kept; a special file
+// or one far too large is no layout, never read, and has none.
+bool keepStoredLayout(const std::optional<QByteArray>& bytes, const QString& why)
 {
-    const QString backup = damagedLayoutBackupPath();
-    QFile::remove(backup);
-    // A FIFO or a device in its place is not copied: reading it would block or never end.
-    const bool kept = RegularFile::isReadable(customLayoutPath(), std::numeric_limits<qint64>::max())
-                      && QFile::copy(customLayoutPath(), backup);
-    qWarning("%s is damaged (%s); %s", qPrintable(customLayoutPath()), qPrintable(damage.join(QLatin1String("; "))),
-             kept ? qPrintable(QStringLiteral("kept as ") + backup) : "no copy could be kept");
+    const QString failed = bytes ? keepBackupCopy(customLayoutPath(), *bytes) : QStringLiteral("it cannot be read");
+    qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
+             failed.isEmpty() ? qPrintable(QStringLiteral("kept as ") + damagedLayoutBackupPath())
+                              : qPrintable(QStringLiteral("no copy could be kept: ") + failed));
+    return failed.isEmpty();
 }
 } // namespace
 
@@ -49,18 +52,33 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
 {
     const QString version =
         Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
+    std::optional<QByteArray> stored;
     bool loaded = false;
+    bool copied = false; // a copy was asked for
+    bool kept = false;
     if (version == QLatin1String(kToolbarLayoutVersion) && QFileInfo::exists(customLayoutPath())) {
         // What reads of a damaged file is kept; one that is not a layout at
         // all gives way to the designed layout.
         QString refused;
         QStringList damage;
-        loaded = bars.loadLayout(customLayoutPath(), &refused, &damage);
+        loaded = bars.loadLayout(customLayoutPath(), &refused, &damage, &stored);
         if (!loaded)
             damage = QStringList{refused};
-        if (!damage.isEmpty())
-            keepDamagedLayout(damage);
+        if (!damage.isEmpty()) {
+            copied = true;
+            kept = keepStoredLayout(stored, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
+        }
+    } else {
+        // Whatever the settings say, a layout file that is there is never
+        // written over without its copy.
+        stored = RegularFile::read(customLayoutPath(), kMaxDataFileBytes);
     }
+    if (!loaded && stored && !copied) {
+        copied = true;
+        kept = keepStoredLayout(stored, QStringLiteral("is replaced by the designed layout"));
+    }
+    // Without its copy the file stays as it is, for this run.
+    g_storedLayoutHeld = copied && stored && !kept;
     if (!loaded) {
         // The window normally holds the designed layout from its creation on,
         // with the tool states already set for no open document.
@@ -80,7 +98,8 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
             sideBar->setWidth(3000);
         bars.recalcLayout();
         bars.flowToolbars();
-        bars.saveLayout(customLayoutPath());
+        if (!g_storedLayoutHeld)
+            bars.saveLayout(customLayoutPath());
         bars.saveLayout(defaultLayoutPath());
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
     }
@@ -94,7 +113,7 @@ bool saveLayoutAtClose(CommandBarControl& bars)
     bars.setBandVisible(QStringLiteral("Toolbox"), false);
     bars.setToolChecked(QStringLiteral("mnusave"), false);
     bars.setToolChecked(QStringLiteral("mnusaveall"), false);
-    const bool saved = bars.saveLayout(customLayoutPath());
+    const bool saved = !g_storedLayoutHeld && bars.saveLayout(customLayoutPath());
     bars.setBandVisible(QStringLiteral("SideBar"), false);
     bars.setToolChecked(QStringLiteral("mnuFloatingToolBox"), false);
     bars.setToolChecked(QStringLiteral("drpfullSideBar"), false);

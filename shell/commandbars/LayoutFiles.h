@@ -14,8 +14,9 @@ inline constexpr char kToolbarLayoutVersion[] = "1.1.204";
 
 QString customLayoutPath();
 QString defaultLayoutPath();
-// Where a damaged "CustomToolbar.tbr" is kept before it is written again:
-// "CustomToolbar.tbr.bak" beside it (the last damaged one).
+// Where "CustomToolbar.tbr" is kept before it is written over while damaged
+// or replaced by the designed layout: "CustomToolbar.tbr.bak" beside it (the
+// last one kept).
 QString damagedLayoutBackupPath();
 
 // The main window's toolbar layout at load: the user's layout when the
@@ -25,7 +26,10 @@ QString damagedLayoutBackupPath();
 // built here when the control is still empty), with the Toolbox band
 // 3800 x 5200 twips placed 500 twips from the screen's right edge and 1000
 // from its bottom edge and the SideBar band 3000 wide, written to
-// "CustomToolbar.tbr" and then "Default.tbr", and the version set. Then the
+// "CustomToolbar.tbr" and then "Default.tbr", and the version set. A
+// "CustomToolbar.tbr" that is there, whatever the version, is first kept as
+// damagedLayoutBackupPath(); where it cannot be, it is not written (here or
+// at close) this run. Then the
 // control re-lays out and refreshes. The screen size is the primary
 // screen's unless given (logical pixels). True when the user's layout was
 // loaded.

@@ -39,7 +39,7 @@ const std::array<QLatin1StringView, Slots> kPlaceholders = {
 
 std::optional<QString> readTemplate(const QString& path)
 {
-    const std::optional<QByteArray> bytes = tw::RegularFile::read(path, kMaxTemplateBytes);
+    const std::optional<QByteArray> bytes = tw::RegularFile::read(path, tw::kMaxDataFileBytes);
     if (!bytes)
         return std::nullopt;
     return templateText(*bytes);

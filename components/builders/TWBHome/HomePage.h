@@ -8,9 +8,6 @@
 
 namespace homepage {
 
-// Templates bigger than this are refused as unreadable.
-constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
-
 // The template's text, decoded as documents are, every line break CR LF;
 // nothing when it cannot be read (missing, a folder, a FIFO or device,
 // unreadable, too big).

@@ -11,10 +11,6 @@
 
 namespace helpindex {
 
-namespace {
-constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
-}
-
 QStringList pageFiles(const QString& folder)
 {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
@@ -30,7 +26,7 @@ QStringList pageFiles(const QString& folder)
 
 QStringList readLines(const QString& path)
 {
-    const std::optional<QByteArray> bytes = tw::RegularFile::read(path, kMaxPageBytes);
+    const std::optional<QByteArray> bytes = tw::RegularFile::read(path, tw::kMaxDataFileBytes);
     if (!bytes)
         return {};
     const QString text = tw::TextCodec::decode(*bytes).text;
