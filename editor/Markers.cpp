@@ -28,6 +28,7 @@ void selectHit(DocumentWindow* w, const TextPos& hit, const QString& text)
     w->setSel(hit.column, hit.line, end, hit.line);
     w->txtTextNew->moveCaret(end, hit.line);
     w->setSel(hit.column, hit.line, end, hit.line);
+    w->txtTextNew->showCaretLineInContext();
 }
 
 // The document to search, its selection and the text to look for in it.
@@ -144,6 +145,7 @@ void goGotoLine()
     const qint64 n = !ok ? (negative ? -1 : std::numeric_limits<qint64>::max()) : (negative ? -magnitude : magnitude);
     const qint64 line = std::clamp<qint64>(n - 1, 0, std::max(0, view->numLines() - 1));
     view->moveCaret(0, int(line));
+    view->showCaretLineInContext();
 }
 
 } // namespace tw

@@ -764,6 +764,7 @@ bool SourceView::findAndSelect(const QString& text, bool backward, bool matchCas
         return false;
     const long end = SendScintilla(SCI_GETTARGETEND);
     SendScintilla(SCI_SETSEL, UL(*hit), end);
+    showCaretLineInContext();
     onUpdateUi(0);
     return true;
 }
@@ -1152,6 +1153,18 @@ void SourceView::moveCaret(int column, int line)
     onUpdateUi(0);
 }
 
+void SourceView::showCaretLineInContext()
+{
+    const long onScreen = SendScintilla(SCI_LINESONSCREEN);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(SendScintilla(SCI_GETCURRENTPOS)));
+    const long shown = SendScintilla(SCI_VISIBLEFROMDOCLINE, UL(line));
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long context = std::min<long>(2, (onScreen - 1) / 2);
+    if (shown - first >= context && first + onScreen - 1 - shown >= context)
+        return;
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, UL(std::max<long>(0, shown - onScreen / 3)));
+}
+
 QPoint SourceView::pointFromCaret(int column, int line) const
 {
     const long pos = bytePos(column, line);
@@ -1186,16 +1199,20 @@ void SourceView::executeCommand(MarkerCommand command)
         long next = SendScintilla(SCI_MARKERNEXT, UL(line + 1), mask);
         if (next < 0)
             next = SendScintilla(SCI_MARKERNEXT, 0UL, mask);
-        if (next >= 0)
+        if (next >= 0) {
             moveCaret(0, int(next));
+            showCaretLineInContext();
+        }
         break;
     }
     case MarkerCommand::Previous: {
         long prev = line > 0 ? SendScintilla(SCI_MARKERPREVIOUS, UL(line - 1), mask) : -1;
         if (prev < 0)
             prev = SendScintilla(SCI_MARKERPREVIOUS, UL(numLines() - 1), mask);
-        if (prev >= 0)
+        if (prev >= 0) {
             moveCaret(0, int(prev));
+            showCaretLineInContext();
+        }
         break;
     }
     case MarkerCommand::Toggle:

@@ -125,7 +125,7 @@ public:
     // The control's own search (its find and replace dialogs): forward from
     // the end of the selection, backward from its start (a match must end
     // there), around the other end of the document when nothing is found
-    // that way; selects the match and scrolls to it. Remembered, direction
+    // that way; selects the match and shows its line in context. Remembered, direction
     // included, for findNext(). False when the text occurs nowhere (the
     // selection stays) or is empty.
     bool findAndSelect(const QString& text, bool backward, bool matchCase = false, bool wholeWord = false);
@@ -211,6 +211,10 @@ public:
     void setSel(int startColumn, int startLine, int endColumn, int endLine);
     // Moves the caret and drops the selection; scrolls the caret into view.
     void moveCaret(int column, int line);
+    // Scrolls so that the caret's line shows with lines around it (a third
+    // of the view above it); a line that shows so already stays put. For
+    // the commands that go to a line the user may not be looking at.
+    void showCaretLineInContext();
     // The top left of the character cell at (column, line), in this widget's
     // coordinates.
     QPoint pointFromCaret(int column, int line) const;

@@ -70,6 +70,12 @@ void fillImported(DocumentWindow* window, const QString& source, const QString& 
     editor->clearUndoStack();
     window->setCaption(parsePath(source, QStringLiteral("DB")) + QStringLiteral(".htm"));
     setImported(window, true);
+    // The window was shown before it had its name: its tab and the status
+    // line would still name another document.
+    if (MainWindow* main = shellMainWindow()) {
+        main->startResortdocs();
+        main->showStatus(window->caption(), StatusKind::Plain);
+    }
     refocusEditor();
 }
 

@@ -32,7 +32,6 @@
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/DesignedLayout.h"
 #include "shell/commandbars/LayoutFiles.h"
-#include "shell/commandbars/MenuMnemonics.h"
 #include "tools/ColourHelpers.h"
 
 #include <QApplication>
@@ -177,7 +176,6 @@ MainWindow::MainWindow(QWidget* parent)
     // The command bars stand from the start: the recent files and the tool
     // state are set on them before the stored layout is read.
     m_bars = new CommandBarControl(this);
-    keepMenuMnemonicsFirst(this);
     buildDesignedLayout(*m_bars);
     connect(m_bars, &CommandBarControl::toolClicked, this, &MainWindow::toolClicked);
     connect(m_bars, &CommandBarControl::bandOpened, this, &MainWindow::bandOpened);
@@ -461,6 +459,12 @@ QWidget* MainWindow::commandBar() const
 
 void MainWindow::setCommandBarVisible(bool on)
 {
+    // Hidden with the focus inside, the bar would hand the focus on to the
+    // next control in the tab order, some document's editor, which would
+    // then come to the front: the document in front takes it first.
+    if (!on && m_picMacroEnter->isAncestorOf(QApplication::focusWidget()))
+        if (DocumentWindow* w = activeDocument())
+            w->focusDocument();
     m_picMacroEnter->setVisible(on);
 }
 

@@ -27,10 +27,21 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStyle>
+#include <QMouseEvent>
+#include <map>
 
 using namespace tw;
 
 namespace {
+
+QStringList flattened(const QList<QStringList>& lines)
+{
+    QStringList all;
+    for (const QStringList& line : lines)
+        all += line;
+    return all;
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -75,6 +86,57 @@ class TestCommandBars : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // The shown top toolbars, line by line from the window's top, each line
+    // from the left.
+    QList<QStringList> topLines() const
+    {
+        std::map<int, std::map<int, QString>> lines;
+        for (CommandBand* b : bars->bands()) {
+            QToolBar* bar = b->toolBar();
+            if (bar && bar->isVisible() && window->toolBarArea(bar) == Qt::TopToolBarArea)
+                lines[bar->y()][bar->x()] = b->name();
+        }
+        QList<QStringList> names;
+        for (const auto& [y, line] : lines) {
+            names.append(QStringList());
+            for (const auto& [x, name] : line)
+                names.last() << name;
+        }
+        return names;
+    }
+
+    // The window at a width, once its toolbars have followed it.
+    void resizeTo(int width)
+    {
+        window->resize(width, 600);
+        QTRY_COMPARE(window->width(), width);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
+
+    // Drags a toolbar by its handle to a line of its own below the others,
+    // as the user does: the bar takes the mouse from the press on.
+    void dragBelowTheToolbars(QToolBar* bar)
+    {
+        int bottom = 0;
+        for (QToolBar* other : window->findChildren<QToolBar*>())
+            if (other->isVisible() && window->toolBarArea(other) == Qt::TopToolBarArea)
+                bottom = std::max(bottom, other->geometry().bottom());
+        const auto send = [bar](QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, bar->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        const int grip = bar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, bar);
+        const QPoint start = bar->mapToGlobal(QPoint(grip / 2 + 2, bar->height() / 2));
+        const QPoint end = window->mapToGlobal(QPoint(bar->mapTo(window, QPoint(3, 0)).x() + 20, bottom + bar->height() / 2 + 2));
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int step = 1; step <= 10; ++step)
+            send(QEvent::MouseMove, start + (end - start) * step / 10, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+        // Docked again once the window's animation has ended.
+        QTRY_VERIFY(!bar->isFloating());
     }
 
 private slots:
@@ -752,6 +814,54 @@ private slots:
         QVERIFY(area.contains(QRect(twipsToPixels(band->left()), twipsToPixels(band->top()),
                                     twipsToPixels(band->width()), twipsToPixels(band->height()))));
         QVERIFY(twipsToPixels(bars->tool("btnBold")->width()) <= area.width());
+    }
+
+    // A top row too long for the window shows broken over more lines and
+    // whole again once it fits; a bar the user drags to a row of its own
+    // keeps it through every width. The saved layout changes only when a
+    // bar is moved.
+    void toolbarRowsKeepWhatTheUserMade()
+    {
+        QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(1024, 768)));
+        showWindow();
+        QList<QStringList> lines = topLines();
+        const QStringList shown = flattened(lines);
+        int wide = 0;
+        for (const QString& name : shown)
+            wide += bars->band(name)->toolBar()->sizeHint().width() + 12;
+        QVERIFY(shown.size() >= 4);
+        wide += 200;
+        const int narrow = wide / 2;
+        resizeTo(wide);
+        QCOMPARE(topLines(), QList<QStringList>{shown});
+        const QByteArray unmoved = bars->layoutText();
+
+        resizeTo(narrow);
+        lines = topLines();
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(flattened(lines), shown);
+        QCOMPARE(bars->layoutText(), unmoved);
+        resizeTo(wide);
+        QCOMPARE(topLines(), QList<QStringList>{shown});
+        QCOMPARE(bars->layoutText(), unmoved);
+
+        // A bar from the middle dragged to a row of its own.
+        const QString moved = shown[1];
+        dragBelowTheToolbars(bars->band(moved)->toolBar());
+        QStringList others = shown;
+        others.removeAll(moved);
+        QCOMPARE(topLines(), (QList<QStringList>{others, {moved}}));
+        const QByteArray rearranged = bars->layoutText();
+        QVERIFY(rearranged != unmoved);
+
+        resizeTo(narrow);
+        lines = topLines();
+        QCOMPARE(lines.last(), QStringList{moved});
+        lines.removeLast();
+        QCOMPARE(flattened(lines), others);
+        resizeTo(wide);
+        QCOMPARE(topLines(), (QList<QStringList>{others, {moved}}));
+        QCOMPARE(bars->layoutText(), rearranged);
     }
 
     void firstStartWritesBothFilesAndTheVersion()

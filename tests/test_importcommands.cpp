@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QTabBar>
 
 using namespace tw;
 
@@ -157,6 +158,38 @@ private slots:
                            (capitalTags ? "</BODY>\n</HTML>\n" : "</body>\n</html>\n"));
         QCOMPARE(w->txtTextNew->caret(), (TextPos{0, 0}));
         QVERIFY(!w->txtTextNew->canUndo());
+    }
+
+    // The imported document's tab and the status line name it at once,
+    // not the document clicked before nor an empty name.
+    void theStripAndStatusNameTheImportedDocument_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("rich text") << QByteArray("IMPORT|RTF") << "letter.rtf" << QByteArray("{\\rtf1 hello\\par}");
+        QTest::newRow("plain text") << QByteArray("IMPORT|TEXT") << "notes.txt" << QByteArray("hello\n");
+    }
+    void theStripAndStatusNameTheImportedDocument()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QString, source);
+        QFETCH(QByteArray, bytes);
+        QVERIFY(openFileByPath(write("first.htm", "a")));
+        QVERIFY(openFileByPath(write("second.htm", "b")));
+        auto* strip = main()->findChild<QTabBar*>("documentselector");
+        QTRY_COMPARE(strip->count(), 2);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+        QCOMPARE(main()->statusText(), site + "first.htm");
+
+        DocumentWindow* w = import(command.constData(), write(source, bytes));
+        QVERIFY(w);
+        const QString caption = site + QFileInfo(source).completeBaseName() + ".htm";
+        QCOMPARE(w->caption(), caption);
+        QCOMPARE(main()->statusText(), caption);
+        QTRY_COMPARE(strip->count(), 3);
+        QTRY_COMPARE(strip->tabText(strip->currentIndex()), w->Tag + ":" + QFileInfo(caption).fileName());
+        QCOMPARE(strip->toolTip(), caption);
     }
 
     void importedDocumentAsksBeforeSavingOverFile()

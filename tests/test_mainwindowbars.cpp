@@ -860,6 +860,35 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
     }
 
+    // The close picture hides the bar and nothing more: the document in
+    // front stays in front and takes the next keys, whatever its place
+    // among the documents.
+    void closingTheCommandBarLeavesTheKeysWithTheDocumentInFront()
+    {
+        const QList<DocumentWindow*> docs{newDoc(), newDoc(), newDoc()};
+        main()->resortdocs_Timer();
+        auto* strip = child<QTabBar>("documentselector");
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
+        QCOMPARE(activeDocument(), docs[1]);
+        bars()->tool("mnuCommandBar")->action()->trigger();
+        auto* input = child<QLineEdit>("macroinput");
+        QVERIFY(input->isVisible());
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        QTest::keyClicks(input, "HTML|BOLD");
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(lastRun(), QString("HTML|BOLD"));
+
+        QTest::mouseClick(child<QToolButton>("imgCloseMac"), Qt::LeftButton);
+        QVERIFY(!child<QWidget>("picMacroEnter")->isVisible());
+        QCOMPARE(activeDocument(), docs[1]);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(docs[1]->txtTextNew));
+        QTest::keyClicks(QApplication::focusWidget(), "KEYS");
+        QVERIFY(docs[1]->txtTextNew->text().contains("KEYS"));
+        for (DocumentWindow* other : {docs[0], docs[2]})
+            QCOMPARE(other->txtTextNew->text(), QString());
+    }
+
     void theHistoryListKeepsItsBound()
     {
         for (int i = 0; i < 105; ++i)

@@ -10,9 +10,15 @@
 #include "shell/Splash.h"
 #include "shell/Startup.h"
 #include "shell/TipAbout.h"
+#include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/DesignedLayout.h"
+#include "tools/OptionsDialog.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -81,6 +87,44 @@ private slots:
         for (const QString& tip : dialog.tips())
             QVERIFY(!tip.trimmed().isEmpty());
         QVERIFY(dialog.tips().contains(dialog.tipText()));
+    }
+
+    // The shipped tips and the tip window's help page send the user for
+    // "Show Tips at Startup" only where that setting is: the Options dialog
+    // has no such box; the Help menu's "Tip of the Day" brings the window
+    // that has it.
+    void theShippedTextsNameOnlyPlacesThatHoldTheTipsSetting()
+    {
+        test::setFact(&ProgramFacts::appPath, TW_PROGRAM_DIR);
+        const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+        TipDialog tip;
+        const QString box = plain(tip.chkLoadTipsAtStartup->text());
+        QCOMPARE(box, QString("Show Tips at Startup"));
+        QStringList optionBoxes;
+        OptionsDialog options(OptionsFileTypes{});
+        for (const QCheckBox* c : options.findChildren<QCheckBox*>())
+            optionBoxes << plain(c->text());
+        QVERIFY(!optionBoxes.isEmpty());
+
+        QFile page(QStringLiteral(TW_PROGRAM_DIR "help/165.htm"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QStringList texts = tip.tips();
+        texts << QString::fromUtf8(page.readAll()).remove(QRegularExpression("<[^>]*>")).split(QLatin1Char('\n'));
+        QMainWindow window;
+        CommandBarControl bars(&window);
+        buildDesignedLayout(bars);
+        int pointers = 0;
+        for (const QString& text : texts) {
+            if (!text.contains(box))
+                continue;
+            QVERIFY2(!text.contains("Options") || optionBoxes.contains(box), qPrintable(text));
+            if (text.contains("Tip of the Day in the Help menu")) {
+                QVERIFY(bars.band("mnuHelp")->holds("mnuTips"));
+                QCOMPARE(plain(bars.tool("mnuTips")->caption()), QString("Tip of the Day"));
+                ++pointers;
+            }
+        }
+        QCOMPARE(pointers, 2); // the tip and the help page
     }
 
     void singleTipStaysOnNextTip()

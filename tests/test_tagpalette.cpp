@@ -835,6 +835,33 @@ private slots:
         }
     }
 
+    // The colour popup closes when the focus goes anywhere, also into
+    // another window: a click into the document leaves no popup behind.
+    void theColourPopupClosesWhenTheDocumentIsClicked()
+    {
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        DocumentWindow* w = openDocument("<body>");
+        shell->runmacro("TOOLBOX|ON");
+        TagPalette* p = palette();
+        QVERIFY(QTest::qWaitForWindowExposed(p->window()));
+        QVERIFY(p->window() != shell.main()); // the toolbox floats in a window of its own
+        settle();
+        p->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p->window()));
+        const TagPalette::Row& r = p->row(rowNamed(p, "bgcolor"));
+        QTest::mouseClick(r.choice, Qt::LeftButton);
+        QVERIFY(p->colourpicker->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p->btnmore));
+
+        shell.main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shell.main()));
+        QTest::mouseClick(w->txtTextNew->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(!p->colourpicker->isVisible());
+        for (const QLabel* swatch : p->findChildren<QLabel*>())
+            if (swatch->property("twSwatch").isValid())
+                QCOMPARE(swatch->frameShape(), QFrame::Box);
+    }
+
     // With the toolbox closed since the start, EDITTAG shows it, which makes
     // the palette, and the palette takes the tag.
     void editTagMakesThePalette()

@@ -12,6 +12,7 @@
 #include "tools/AnchorDialog.h"
 #include "tools/DateTimeDialog.h"
 #include "editor/DocumentWindow.h"
+#include "editor/FindReplaceDialog.h"
 #include "editor/LineConversions.h"
 #include "editor/SourceView.h"
 #include "shell/commands/TextCommands.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 using namespace tw;
@@ -524,6 +526,72 @@ private slots:
         QCOMPARE(events.first().kind, SeamEvent::Input);
         QCOMPARE(events.first().text, QString("Line Number ?"));
         QCOMPARE(events.first().title, QString("Goto Line Number"));
+    }
+
+    // A line that a command goes to shows with lines around it, wherever
+    // the view stood before: never on the view's top or bottom edge.
+    void targetLinesShowWithContext_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("from"); // the caret's line before
+        for (const char* how : {"go to line", "find next", "find previous", "find dialog", "replace dialog",
+                                "next marker", "previous marker"}) {
+            QTest::newRow(qPrintable(QString(how) + ", from above")) << how << 0;
+            QTest::newRow(qPrintable(QString(how) + ", from below")) << how << 299;
+        }
+    }
+    void targetLinesShowWithContext()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, from);
+        QVERIFY(shell.start({.shown = true}));
+        installTextCommands(*shell->dispatcher());
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines << (i == 150 || i == from ? QString("line %1 target").arg(i) : QString("line %1").arg(i));
+        DocumentWindow* w = newDoc(lines.join('\n'));
+        SourceView* view = w->txtTextNew;
+        const int target = 150;
+        const auto linesOnScreen = [view] { return int(view->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)); };
+        QTRY_VERIFY(linesOnScreen() >= 12);
+        const int tail = int(QString("line %1 ").arg(from).size());
+        view->setSel(tail, from, tail + 6, from); // the target word on the start line
+        view->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        if (how.endsWith("marker")) {
+            view->moveCaret(0, target);
+            run("MARKLINE");
+            view->moveCaret(0, from);
+            view->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        }
+        const int firstBefore = view->firstVisibleLine();
+        QVERIFY(target < firstBefore || target >= firstBefore + linesOnScreen());
+
+        if (how == "go to line") {
+            DialogSeam::answerInput(QString::number(target + 1));
+            run("GOTO");
+        } else if (how == "find next" || how == "find previous") {
+            run(how == "find next" ? "FINDNEXT" : "FINDPREVIOUS");
+        } else if (how.endsWith("dialog")) {
+            // Replace searches downwards only, from the last line round to the top.
+            const bool replacing = how.startsWith("replace");
+            const bool upwards = !replacing && from > target;
+            view->moveCaret(upwards ? 0 : view->lineLength(from), from); // past the start line's own word
+            run(replacing ? "REPLACE" : "FIND");
+            FindReplaceDialog* d = findReplaceDialog();
+            QVERIFY(d);
+            d->findEdit->setText("target");
+            if (!replacing)
+                d->upOption->setChecked(upwards);
+            QTest::mouseClick(replacing ? d->replaceButton : d->findNextButton, Qt::LeftButton);
+            d->close();
+        } else {
+            run(how == "next marker" ? "NEXTMARKER" : "PREVIOUSMARKER");
+        }
+
+        QCOMPARE(view->caret().line, target);
+        const int above = target - view->firstVisibleLine();
+        const int below = view->firstVisibleLine() + linesOnScreen() - 1 - target;
+        QVERIFY2(above >= 2 && below >= 2, qPrintable(QString("%1 lines above, %2 below").arg(above).arg(below)));
     }
 
     // ---- Date and time ---------------------------------------------------------------

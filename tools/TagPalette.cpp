@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -533,19 +534,39 @@ QSize TagPalette::minimumSizeHint() const
     const int row = nameLeft() + std::max(1455 / kTwips, m_nameWidth) + 2 + equals + 2 + swatchWidth() + 6
                   + valueBoxWidth() + choiceWidth(m_rows.front()) + 4;
     const int area = row + 225 / kTwips + 4;
-    const int tagLine = cmbotags->minimumSizeHint().width() + buttonWidth(cmdwizard, 915);
-    int buttons = buttonWidth(cmdHelp, 675);
-    for (const auto& [button, designed] : {std::pair{Command3, 720}, {Command2, 960}, {Command1, 900}})
-        buttons += buttonWidth(button, designed);
-    const int pane = buttonWidth(cmdHide, 855) + buttonWidth(cmdMore, 675) + 8;
+    const int tagLine = cmbotags->minimumSizeHint().width() + designedButtonWidth(cmdwizard);
+    int buttons = designedButtonWidth(cmdHelp);
+    for (const QPushButton* button : {Command3, Command2, Command1})
+        buttons += designedButtonWidth(button);
+    const int pane = designedButtonWidth(cmdHide) + designedButtonWidth(cmdMore) + 8;
     const int width = std::max({area, tagLine, buttons, pane});
 
     // The tag list, a few rows, the open description pane and the buttons.
-    const int paneButton = std::max(255 / kTwips, cmdHide->sizeHint().height());
-    const int paneHeight = std::max(1000 / kTwips, paneButton + 2 * Label2->fontMetrics().height() + 4);
-    const int height = std::max(420 / kTwips, 60 / kTwips + cmbotags->sizeHint().height() + 5) + 4 * rowPitch()
-                     + paneHeight + 4 + std::max(Command3->sizeHint().height(), 21) + 2;
+    const FixedHeights fixed = fixedHeights(true);
+    const int height = fixed.areaTop + 4 * rowPitch() + fixed.pane + 4 + fixed.buttonRow + 2;
     return QSize(width, height);
+}
+
+TagPalette::FixedHeights TagPalette::fixedHeights(bool paneOpen) const
+{
+    FixedHeights h{};
+    // Below the tag list, which stands 60 twips from the top.
+    h.areaTop = std::max(420 / kTwips, 60 / kTwips + cmbotags->sizeHint().height() + 4);
+    h.paneButton = std::max(255 / kTwips, cmdHide->sizeHint().height());
+    h.pane = paneOpen ? std::max(1000 / kTwips, h.paneButton + 2 * Label2->fontMetrics().height() + 4) : h.paneButton;
+    h.buttonRow = std::max(Command3->sizeHint().height(), 21);
+    return h;
+}
+
+int TagPalette::designedButtonWidth(const QPushButton* button) const
+{
+    const int designed = button == cmdwizard  ? 915
+                         : button == Command3 ? 720
+                         : button == Command2 ? 960
+                         : button == Command1 ? 900
+                         : button == cmdHide  ? 855
+                                              : 675; // cmdHelp, cmdMore
+    return buttonWidth(button, designed);
 }
 
 QSize TagPalette::sizeHint() const
@@ -868,29 +889,28 @@ void TagPalette::Picture1_Resize()
     const int w = Picture1->width();
     const int h = Picture1->height();
 
-    const int wizardWidth = buttonWidth(cmdwizard, 915);
+    cmdHide->setText(m_showDescription ? QStringLiteral("Hide <<") : QStringLiteral("Show >>"));
+    const FixedHeights fixed = fixedHeights(m_showDescription);
+    const int wizardWidth = designedButtonWidth(cmdwizard);
     const int comboHeight = cmbotags->sizeHint().height();
     cmbotags->setGeometry(0, 60 / kTwips, std::max(0, w - wizardWidth), comboHeight);
     cmdwizard->setGeometry(w - wizardWidth, 60 / kTwips, wizardWidth, comboHeight);
 
     // The button row at the bottom; each button as designed or as its text needs.
-    const int buttonHeight = std::max(Command3->sizeHint().height(), 21);
+    const int buttonHeight = fixed.buttonRow;
     Picture4->setGeometry(0, std::max(0, h - buttonHeight - 2), w, buttonHeight);
     int x = 0;
-    const std::array<std::pair<QPushButton*, int>, 3> buttons = {{{Command3, 720}, {Command2, 960}, {Command1, 900}}};
-    for (const auto& [button, designed] : buttons) {
-        const int bw = buttonWidth(button, designed);
+    for (QPushButton* button : {Command3, Command2, Command1}) {
+        const int bw = designedButtonWidth(button);
         button->setGeometry(x, 0, bw, buttonHeight);
         x += bw;
     }
-    const int helpWidth = buttonWidth(cmdHelp, 675);
+    const int helpWidth = designedButtonWidth(cmdHelp);
     cmdHelp->setGeometry(std::max(x, w - helpWidth), 0, helpWidth, buttonHeight);
 
     // The description pane above it, open or closed.
-    cmdHide->setText(m_showDescription ? QStringLiteral("Hide <<") : QStringLiteral("Show >>"));
-    const int paneButtonHeight = std::max(255 / kTwips, cmdHide->sizeHint().height());
-    const int paneHeight = m_showDescription ? std::max(1000 / kTwips, paneButtonHeight + 2 * Label2->fontMetrics().height() + 4)
-                                             : paneButtonHeight;
+    const int paneButtonHeight = fixed.paneButton;
+    const int paneHeight = fixed.pane;
     QPalette pane = Picture3->palette();
     const QColor paneColour = m_showDescription ? QColor(255, 255, 192) : QApplication::palette().color(QPalette::Button);
     pane.setColor(QPalette::Window, paneColour);
@@ -904,15 +924,15 @@ void TagPalette::Picture1_Resize()
     Label2->setVisible(m_showDescription);
     const int paneTop = std::max(0, Picture4->y() - 4 - paneHeight);
     Picture3->setGeometry(0, paneTop, w, paneHeight);
-    const int hideWidth = buttonWidth(cmdHide, 855);
-    const int moreWidth = buttonWidth(cmdMore, 675);
+    const int hideWidth = designedButtonWidth(cmdHide);
+    const int moreWidth = designedButtonWidth(cmdMore);
     cmdHide->setGeometry(w - hideWidth, 0, hideWidth, paneButtonHeight);
     cmdMore->setGeometry(w - hideWidth - moreWidth, 0, moreWidth, paneButtonHeight);
     Label1->setGeometry(4, 2, std::max(0, w - hideWidth - moreWidth - 6), paneButtonHeight - 2);
     Label2->setGeometry(4, paneButtonHeight + 1, std::max(0, w - 8), std::max(0, paneHeight - paneButtonHeight - 2));
 
     // The attribute area between the tag list and the pane.
-    const int areaTop = std::max(420 / kTwips, cmbotags->geometry().bottom() + 5);
+    const int areaTop = fixed.areaTop;
     Picture2->setGeometry(0, areaTop, w, std::max(0, paneTop - areaTop));
     const int barWidth = 225 / kTwips;
     const int barLeft = std::max(0, Picture2->width() - barWidth - 4);
@@ -969,9 +989,9 @@ bool TagPalette::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::FocusIn) {
             m_lastcolr = 0;
         } else if (type == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            // The picker's own window taking the focus leaves the popup open.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Only "More"'s own window may take the focus and leave the
+            // popup open; any other window or control closes it.
+            if (!m_choosingMore) {
                 for (QLabel* s : m_swatches)
                     s->setFrameShape(QFrame::Box);
                 colourpicker->hide();
@@ -1263,6 +1283,7 @@ void TagPalette::showRowColourInPreview()
 
 void TagPalette::moreColours()
 {
+    const QScopedValueRollback choosing(m_choosingMore, true);
     const std::unique_ptr<QObject> picker = client::create(colourpicker::kProgId);
     if (!picker) {
         DialogSeam::message(client::cannotOpenMessage(colourpicker::kFileName), MsgButtons::Ok);

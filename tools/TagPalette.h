@@ -145,6 +145,18 @@ private:
     void bringTabToFront();
     int rowPitch() const;
     int rowOf(QObject* control) const;
+    // The heights of the form's fixed parts, shared by its layout and its
+    // minimum size: where the attribute area starts below the tag list, the
+    // description pane (open or closed) with its buttons, the button row.
+    struct FixedHeights {
+        int areaTop;
+        int paneButton;
+        int pane;
+        int buttonRow;
+    };
+    FixedHeights fixedHeights(bool paneOpen) const;
+    // A button's width: as designed, or what its caption needs.
+    int designedButtonWidth(const QPushButton* button) const;
     // Popups.
     void buildPopups();
     void openChoice(int i);
@@ -170,6 +182,7 @@ private:
     int m_lastclick = -1;
     int m_curindex = 0;
     int m_lastcolr = -1;
+    bool m_choosingMore = false; // "More"'s picker or its message has the focus
     Colour m_gocol = 0;
     bool m_showDescription = false;
     int m_nameWidth = 0;

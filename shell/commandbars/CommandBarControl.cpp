@@ -2,6 +2,7 @@
 
 #include "platform/ScreenArea.h"
 #include "shell/commandbars/CustomizeDialog.h"
+#include "shell/commandbars/MenuMnemonics.h"
 #include "shell/commandbars/ToolIcons.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -441,6 +443,7 @@ void CommandBand::setDock(BandDock dock, int row)
         m_control->syncBarPlacement();
     m_dock = dock;
     m_row = std::max(0, row);
+    m_wrap = 0;
     if (m_kind == BandKind::Docking) {
         QDockWidget* w = dockWidget();
         if (dock == BandDock::Floating) {
@@ -947,25 +950,27 @@ void CommandBarControl::updateToolbarIcons()
     }
 }
 
-// Toolbars stand in their areas by row, in the order the bands were added.
+// Toolbars stand in their areas by row and line, in the order the bands
+// were added.
 void CommandBarControl::placeBars()
 {
     if (m_placing)
         return;
     m_placing = true;
-    std::map<std::pair<int, int>, std::vector<CommandBand*>> rows;
+    std::map<std::tuple<int, int, int>, std::vector<CommandBand*>> lines;
     for (CommandBand* b : m_bands)
         if (b->kind() == BandKind::Toolbar)
-            rows[{int(b->m_dock == BandDock::Floating ? BandDock::Top : b->m_dock), b->m_row}].push_back(b);
-    for (auto& [key, bars] : rows)
+            lines[{int(b->m_dock == BandDock::Floating ? BandDock::Top : b->m_dock), b->m_row, b->m_wrap}].push_back(b);
+    for (auto& [key, bars] : lines)
         for (CommandBand* b : bars)
             m_window->removeToolBar(b->toolBar());
     int lastArea = -1;
-    for (auto& [key, bars] : rows) {
-        const Qt::ToolBarArea area = toolBarArea(BandDock(key.first));
-        if (key.first == lastArea)
+    for (auto& [key, bars] : lines) {
+        const int areaKey = std::get<0>(key);
+        const Qt::ToolBarArea area = toolBarArea(BandDock(areaKey));
+        if (areaKey == lastArea)
             m_window->addToolBarBreak(area);
-        lastArea = key.first;
+        lastArea = areaKey;
         for (CommandBand* b : bars) {
             m_window->addToolBar(area, b->toolBar());
             b->toolBar()->setVisible(b->m_visible);
@@ -976,90 +981,151 @@ void CommandBarControl::placeBars()
 
 void CommandBarControl::flowToolbars()
 {
-    flowRows(false);
+    for (CommandBand* b : m_bands)
+        if (b->kind() == BandKind::Toolbar && b->m_dock == BandDock::Top)
+            b->m_row = 0;
+    flowRows();
     placeBars();
 }
 
-bool CommandBarControl::flowRows(bool keepBreaks)
+bool CommandBarControl::flowRows()
 {
     constexpr int kBarGap = 12;
     const int width = m_window->width() - kBarGap;
-    int row = 0;
+    int row = -1;
+    int wrap = 0;
     int used = 0;
-    int lastRow = -1; // the row the previous shown bar stood in before
     bool changed = false;
-    std::vector<CommandBand*> hidden;
-    for (CommandBand* b : m_bands) {
-        if (b->kind() != BandKind::Toolbar || b->m_dock != BandDock::Top)
-            continue;
-        if (!b->m_visible) {
-            hidden.push_back(b);
-            continue;
-        }
-        // Measured as shown: the buttons polished, the bar's layout redone.
-        QToolBar* bar = b->toolBar();
-        for (QWidget* child : bar->findChildren<QWidget*>())
-            child->ensurePolished();
-        bar->ensurePolished();
-        bar->layout()->invalidate();
-        // The window puts a little room between bars of one row.
-        const int need = bar->sizeHint().width() + (used > 0 ? kBarGap : 0);
-        const bool ownRow = keepBreaks && lastRow >= 0 && b->m_row != lastRow;
-        if (used > 0 && (used + need > width || ownRow)) {
-            ++row;
+    std::vector<CommandBand*> top;
+    for (CommandBand* b : m_bands)
+        if (b->kind() == BandKind::Toolbar && b->m_dock == BandDock::Top)
+            top.push_back(b);
+    // Row by row; a hidden bar stays on the line of the shown bar before it.
+    std::stable_sort(top.begin(), top.end(), [](CommandBand* a, CommandBand* b) { return a->m_row < b->m_row; });
+    for (CommandBand* b : top) {
+        if (b->m_row != row) {
+            row = b->m_row;
+            wrap = 0;
             used = 0;
         }
-        lastRow = b->m_row;
-        changed |= b->m_row != row;
-        b->m_row = row;
-        used += need;
+        if (b->m_visible) {
+            // Measured as shown: the buttons polished, the bar's layout redone.
+            QToolBar* bar = b->toolBar();
+            for (QWidget* child : bar->findChildren<QWidget*>())
+                child->ensurePolished();
+            bar->ensurePolished();
+            bar->layout()->invalidate();
+            // The window puts a little room between bars of one line.
+            const int need = bar->sizeHint().width() + (used > 0 ? kBarGap : 0);
+            if (used > 0 && used + need > width) {
+                ++wrap;
+                used = 0;
+            }
+            used += need;
+        }
+        changed |= b->m_wrap != wrap;
+        b->m_wrap = wrap;
     }
-    if (!keepBreaks)
-        for (CommandBand* b : hidden)
-            b->m_row = row;
     return changed;
 }
 
-// The top toolbars follow the window's width: in their order, as many to a
-// row as fit, so that a wide window shows them in few rows and a narrow one
-// hides no tool behind a row's end. When the window is first shown the
-// layout's rows stay, only a row too long for the window is broken.
+// The top toolbars follow the window's width: a row that does not fit is
+// shown on more lines, so that a narrow window hides no tool behind a row's
+// end, and comes together again when the window is wide enough.
 void CommandBarControl::reflowToolbars()
 {
     m_reflowPending = false;
     if (m_placing || !m_window->isVisible() || m_window->width() == m_flowedWidth)
         return;
-    const bool firstShown = m_flowedWidth < 0;
     m_flowedWidth = m_window->width();
     syncBarPlacement();
-    if (flowRows(firstShown))
+    if (flowRows())
         placeBars();
 }
 
+// Reads back where the user dragged the toolbars. The rows change only when
+// the window shows the bars otherwise than they were placed: a line break
+// that the width made stays a break within its row, any other is a row.
 void CommandBarControl::syncBarPlacement()
 {
     if (m_placing || !m_window->isVisible())
         return;
-    // Rows are numbered from the window's outer edge inwards.
-    std::map<int, std::vector<std::pair<int, CommandBand*>>> byArea;
+    struct Seen {
+        CommandBand* band;
+        BandDock dock;
+        int line;  // counted from the window's outer edge inwards
+        int along;
+        std::tuple<int, int, int> placedAt; // area, row and line as placed
+    };
+    std::vector<Seen> seen;
+    std::map<int, std::vector<int>> areaLines;
     for (CommandBand* b : m_bands) {
         QToolBar* bar = b->toolBar();
         if (!bar || !bar->isVisible() || bar->isFloating())
             continue;
-        b->m_dock = fromToolBarArea(m_window->toolBarArea(bar));
-        const bool horizontal = b->m_dock == BandDock::Top || b->m_dock == BandDock::Bottom;
-        const bool reversed = b->m_dock == BandDock::Bottom || b->m_dock == BandDock::Right;
-        int line = horizontal ? bar->y() : bar->x();
-        byArea[int(b->m_dock)].push_back({reversed ? -line : line, b});
+        const BandDock dock = fromToolBarArea(m_window->toolBarArea(bar));
+        const bool horizontal = dock == BandDock::Top || dock == BandDock::Bottom;
+        const bool reversed = dock == BandDock::Bottom || dock == BandDock::Right;
+        const int line = horizontal ? bar->y() : bar->x();
+        seen.push_back({b, dock, reversed ? -line : line, horizontal ? bar->x() : bar->y(),
+                        {int(b->m_dock), b->m_row, b->m_wrap}});
+        areaLines[int(dock)].push_back(seen.back().line);
     }
-    for (auto& [area, bars] : byArea) {
-        std::vector<int> lines;
-        for (auto& [line, b] : bars)
-            lines.push_back(line);
+    for (auto& [area, lines] : areaLines) {
         std::sort(lines.begin(), lines.end());
         lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-        for (auto& [line, b] : bars)
-            b->m_row = int(std::lower_bound(lines.begin(), lines.end(), line) - lines.begin());
+    }
+    for (Seen& s : seen) {
+        const std::vector<int>& lines = areaLines[int(s.dock)];
+        s.line = int(std::lower_bound(lines.begin(), lines.end(), s.line) - lines.begin());
+    }
+    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) {
+        return std::make_tuple(int(a.dock), a.line, a.along) < std::make_tuple(int(b.dock), b.line, b.along);
+    });
+
+    // As placed: the shown bars in their areas' line order, band order within a line.
+    std::vector<CommandBand*> placed;
+    for (const Seen& s : seen)
+        placed.push_back(s.band);
+    auto placedKey = [](const CommandBand* b) { return std::make_tuple(int(b->m_dock), b->m_row, b->m_wrap); };
+    std::stable_sort(placed.begin(), placed.end(),
+                     [&](CommandBand* a, CommandBand* b) { return placedKey(a) < placedKey(b); });
+    bool moved = false;
+    for (size_t i = 0; i < seen.size() && !moved; ++i) {
+        const bool newLine = i > 0 && (seen[i].dock != seen[i - 1].dock || seen[i].line != seen[i - 1].line);
+        const bool placedNewLine = i > 0 && placedKey(placed[i]) != placedKey(placed[i - 1]);
+        moved = seen[i].band != placed[i] || seen[i].dock != placed[i]->m_dock || newLine != placedNewLine;
+    }
+    if (!moved)
+        return;
+
+    // Rows anew from the screen, numbered per area from the outer edge.
+    int area = -1;
+    int row = 0;
+    int wrap = 0;
+    const Seen* previous = nullptr;
+    for (const Seen& s : seen) {
+        CommandBand* b = s.band;
+        if (int(s.dock) != area) {
+            area = int(s.dock);
+            row = 0;
+            wrap = 0;
+        } else if (s.line != previous->line) {
+            const auto& [wasArea, wasRow, wasWrap] = s.placedAt;
+            const auto& [prevArea, prevRow, prevWrap] = previous->placedAt;
+            const bool widthBreak = s.dock == BandDock::Top && wasArea == int(BandDock::Top) &&
+                                    prevArea == wasArea && wasRow == prevRow && wasWrap > prevWrap;
+            if (widthBreak) {
+                ++wrap;
+            } else {
+                ++row;
+                wrap = 0;
+            }
+        }
+        b->m_dock = s.dock;
+        b->m_row = row;
+        b->m_wrap = wrap;
+        previous = &s;
     }
     // Within a row the bands keep their order on screen; hidden ones follow.
     std::vector<size_t> places;
@@ -1076,7 +1142,8 @@ void CommandBarControl::syncBarPlacement()
         return (b->m_dock == BandDock::Top || b->m_dock == BandDock::Bottom) ? bar->x() : bar->y();
     };
     std::stable_sort(bars.begin(), bars.end(), [&](CommandBand* a, CommandBand* b) {
-        return std::make_tuple(int(a->m_dock), a->m_row, along(a)) < std::make_tuple(int(b->m_dock), b->m_row, along(b));
+        return std::make_tuple(int(a->m_dock), a->m_row, a->m_wrap, along(a)) <
+               std::make_tuple(int(b->m_dock), b->m_row, b->m_wrap, along(b));
     });
     for (size_t i = 0; i < places.size(); ++i)
         m_bands[places[i]] = bars[i];
@@ -1170,6 +1237,10 @@ bool CommandBarControl::eventFilter(QObject* watched, QEvent* event)
             m_trackDocks = true;
         });
     }
+    // The menu titles have the first claim on their Alt+letter keys.
+    if (event->type() == QEvent::Shortcut && watched->isWidgetType()
+        && openMenuByMnemonic(m_window, static_cast<QWidget*>(watched), *static_cast<QShortcutEvent*>(event)))
+        return true;
     // The editing control claims many keys for its own bindings; inside this
     // window a key that a tool holds runs the tool instead.
     if (event->type() == QEvent::ShortcutOverride && watched->inherits("QsciScintilla")) {

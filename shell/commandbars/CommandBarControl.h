@@ -173,8 +173,11 @@ public:
 
     // Where a toolbar or docking band stands; toolbars of one area stand in
     // rows (0 at the window's outer edge), in the order they were added.
+    // The row is the one the layout holds; a top row too long for the
+    // window's width is shown broken over more lines (wrapLine).
     BandDock dock() const { return m_dock; }
     int row() const { return m_row; }
+    int wrapLine() const { return m_wrap; }
     void setDock(BandDock dock, int row = 0);
 
     // A pop-up band with columns above 0 shows its tools that have a picture
@@ -230,6 +233,7 @@ private:
     int m_top = 0;
     BandDock m_dock = BandDock::Top;
     int m_row = 0;
+    int m_wrap = 0; // the line within its row where the window's width put it
     int m_columns = 0;
     std::vector<CommandTool*> m_tools;
     QPointer<QWidget> m_widget;
@@ -274,9 +278,10 @@ public:
     // Applies band visibility, places and sizes and the keyboard shortcuts
     // after bands or tools changed.
     void recalcLayout();
-    // Puts the shown toolbars of the top area in rows, in band order, so
-    // that each row fits the window's width (the first start's layout). The
-    // rows follow the window's width once it is shown.
+    // Puts the toolbars of the top area in one row (the first start's
+    // layout). A top row is shown broken where it does not fit the window's
+    // width, and whole again when it fits; the rows themselves change only
+    // when the user moves a bar.
     void flowToolbars();
     // Redraws every band.
     void refresh();
@@ -350,8 +355,9 @@ private:
     void placeBars();
     void attachSubBands();
     void syncBarPlacement();
-    // True when a row changed; with keepBreaks a bar that began a row still does.
-    bool flowRows(bool keepBreaks);
+    // Breaks the top rows where they do not fit the window; true when a
+    // bar's line changed.
+    bool flowRows();
     void reflowToolbars();
     QIcon iconFor(const CommandTool* tool) const;
     void updateToolbarIcons();

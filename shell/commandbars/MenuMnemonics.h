@@ -4,11 +4,13 @@
 // letter. Left alone, Qt hands such a key to each owner in turn, so every
 // other press would open nothing and the next keys would go to the page.
 class QMainWindow;
+class QShortcutEvent;
+class QWidget;
 
 namespace tw {
 
-// Gives the window's menu titles the first claim on their Alt+letter keys
-// for as long as the window lives.
-void keepMenuMnemonicsFirst(QMainWindow* window);
+// For a key that several owners of the window claim: opens the menu whose
+// title has that letter. True when it did; the event is then taken.
+bool openMenuByMnemonic(QMainWindow* window, QWidget* receiver, const QShortcutEvent& event);
 
 } // namespace tw
