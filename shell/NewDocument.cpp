@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "platform/TextCodec.h"
+#include "shell/BuilderLaunchers.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
 #include "model/ProgramFacts.h"
@@ -384,8 +385,9 @@ void applyNewDocumentResult(const QString& result)
     if (result == kNewDocCancel)
         return;
     if (result == kNewDocHomeBuilder) {
-        if (Shell* shell = Shell::instance())
-            shell->runmacro(QStringLiteral("HOMEPAGEBUILDER"));
+        // Straight to the launcher: the user typed no builder command, so
+        // none goes into the history, and nothing refocuses the editor.
+        goHomeBuilder();
         return;
     }
     if (result.startsWith(QLatin1Char('}'))) {

@@ -1,6 +1,7 @@
 #include "shell/TipAbout.h"
 
 #include "editor/ActiveDocument.h"
+#include "platform/CentreOnOwner.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
@@ -190,6 +191,9 @@ QString TipDialog::tipText() const
 void showTipOfTheDay()
 {
     TipDialog dialog(shellMainWindow());
+    // At start the main window may get its frame and place only after the
+    // tip is up: the tip follows it.
+    keepCentredOnOwner(&dialog);
     DialogSeam::exec(&dialog);
 }
 

@@ -6,7 +6,7 @@
 #include "editor/EditorHost.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
-#include "tools/TabStopDelegate.h"
+#include "editor/TabStopDelegate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -170,7 +170,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setToolTip(QStringLiteral("Choose date or/and time format"));
-    List1->setItemDelegate(new TabStopDelegate(kTabStopUnits, false, List1));
+    List1->setItemDelegate(new TabStopDelegate({kTabStopUnits}, false, List1));
     List1->installEventFilter(this);
 
     btnHelp = dialogButton(helpCaption(kDateTimeHelpPage), QStringLiteral("btnHelp"), this);
