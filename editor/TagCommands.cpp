@@ -10,6 +10,7 @@
 #include "model/ProgramFacts.h"
 #include "model/TagCase.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 
 #include <QColor>
@@ -190,7 +191,7 @@ public:
     {
         setObjectName(QStringLiteral("frmCheckTag"));
         setWindowTitle(QStringLiteral("Check Tag"));
-        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(tw::dialogFrameFlags(tw::DialogBorder::Fixed));
 
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;

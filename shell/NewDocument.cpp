@@ -4,6 +4,7 @@
 #include "editor/LexClass.h"
 #include "editor/SourceView.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -138,7 +139,7 @@ QString templateText(const DocumentTemplate& entry)
 // ---- The dialog --------------------------------------------------------------
 
 NewDocDialog::NewDocDialog(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, dialogFrameFlags(DialogBorder::Fixed))
     , m_strReturn(kNewDocCancel)
 {
     setObjectName(QStringLiteral("frmNewDoc"));

@@ -3,6 +3,7 @@
 #include "editor/ActiveDocument.h"
 #include "platform/CentreOnOwner.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -74,7 +75,7 @@ QStringList readTipLines(const QByteArray& bytes)
 // ---- tip of the day ----------------------------------------------------
 
 TipDialog::TipDialog(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
@@ -208,7 +209,7 @@ QStringList& systemInfoPrograms()
 }
 
 AboutDialog::AboutDialog(QWidget* owner, int runTimes)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + programFacts().productTitle);

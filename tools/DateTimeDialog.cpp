@@ -4,6 +4,7 @@
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
 #include "editor/TabStopDelegate.h"
@@ -160,8 +161,7 @@ QString dateTimeValue(const QString& name, const QDateTime& at, const QLocale& l
 }
 
 DateTimeDialog::DateTimeDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmDateAndTime"));
     setWindowTitle(QStringLiteral("Date and Time"));
