@@ -42,8 +42,11 @@ public:
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
         const QPalette palette = QGuiApplication::palette();
+        // On a selected row the whole picture takes the highlighted text's
+        // colour: a coloured stroke may be the highlight's own colour.
+        const bool selected = mode == QIcon::Selected;
         const QColor ink = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
-                                         QPalette::ButtonText);
+                                         selected ? QPalette::HighlightedText : QPalette::ButtonText);
         const QString key = QStringLiteral("%1x%2@%3:%4:%5")
                                 .arg(size.width()).arg(size.height()).arg(scale).arg(ink.name()).arg(int(mode));
         if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
@@ -51,9 +54,9 @@ public:
         QByteArray svg = m_svg;
         svg.replace(QByteArray(kInk.data(), kInk.size()), ink.name().toLatin1());
         // On a dark bar the coloured strokes take their light shades.
-        if (ink.lightness() > 128)
+        if (selected || ink.lightness() > 128)
             for (const auto& [colour, light] : kLightShades)
-                svg.replace(colour, light);
+                svg.replace(colour, selected ? ink.name().toLatin1() : QByteArray(light));
         QSvgRenderer renderer(svg);
         QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

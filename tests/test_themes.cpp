@@ -180,6 +180,23 @@ private slots:
             for (qsizetype b = a + 1; b < pictures.size(); ++b)
                 QVERIFY2(pictures[a] != pictures[b],
                          qPrintable(pictureOfKind.keys()[a] + " looks like " + pictureOfKind.keys()[b]));
+
+        // On the selected row the picture stands out from the highlight,
+        // a blue one too.
+        QTreeWidgetItem* chosen = list->findItems(QStringLiteral("border"), Qt::MatchExactly).value(0);
+        QVERIFY(chosen);
+        list->setCurrentItem(chosen);
+        list->scrollToItem(chosen);
+        QApplication::processEvents();
+        const QRect row = list->visualItemRect(chosen);
+        const QImage selected =
+            list->viewport()->grab().toImage().copy(row.left(), row.top(), list->iconSize().width() + 4, row.height());
+        const QColor highlight = list->palette().color(QPalette::Highlight);
+        int readable = 0;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x)
+                readable += contrast(selected.pixelColor(x, y), highlight) >= 3.0;
+        QVERIFY2(readable >= 8, qPrintable(QString::number(readable)));
         w->dirty = false;
     }
 
