@@ -5,6 +5,7 @@
 #include "editor/EditorHost.h"
 #include "editor/SourceView.h"
 #include "platform/Busy.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 
 #include <QCheckBox>
@@ -108,6 +109,8 @@ FindReplaceDialog::FindReplaceDialog(std::function<SourceView*()> target, QWidge
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
+    // Sized by what it shows: it grows for replacing and shrinks back.
+    setDialogFrame(this, DialogBorder::Fixed);
 
     connect(findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
     connect(replaceButton, &QPushButton::clicked, this, [this] { replace(); });

@@ -4,14 +4,17 @@
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
 #include "editor/SourceView.h"
+#include "editor/TabStopDelegate.h"
 #include "editor/TagCompletion.h"
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "model/TagCase.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +22,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -28,6 +33,9 @@ namespace tw {
 
 namespace {
 constexpr int kCheckTagHelpPage = 190;
+// The check-tag list's tab stops, in dialog units: value, then verdict.
+constexpr int kNameStop = 90;
+constexpr int kVerdictStop = 230;
 
 bool& editTagModeFlag()
 {
@@ -183,7 +191,7 @@ public:
     {
         setObjectName(QStringLiteral("frmCheckTag"));
         setWindowTitle(QStringLiteral("Check Tag"));
-        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(tw::dialogFrameFlags(tw::DialogBorder::Fixed));
 
         auto* layout = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
@@ -204,6 +212,14 @@ public:
         layout->addWidget(lblDescription);
         lstTags = new QListWidget(this);
         lstTags->setObjectName(QStringLiteral("lstTags"));
+        // Name, value and verdict in columns whatever the name's length.
+        lstTags->setItemDelegate(new TabStopDelegate({kNameStop, kVerdictStop, 20}, false, lstTags));
+        // Wide enough to show the verdict at its stop in the font in use.
+        const QFontMetricsF metrics(lstTags->font());
+        lstTags->setMinimumWidth(qCeil(dialogUnitsToPixels(kVerdictStop, metrics) + metrics.horizontalAdvance(QStringLiteral("??"))
+                                       + 2 * metrics.averageCharWidth())
+                                 + 2 * lstTags->frameWidth()
+                                 + lstTags->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstTags));
         layout->addWidget(lstTags, 1);
         lblAttDescription = tipLabel(QStringLiteral("lblAttDescription"));
         layout->addWidget(lblAttDescription);

@@ -1,6 +1,7 @@
 #include "editor/TagCompletion.h"
 
 #include "editor/ActiveDocument.h"
+#include "editor/AttributeIcons.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
 #include "editor/SourceView.h"
@@ -83,20 +84,8 @@ QString nameOfFinishedTag(const QString& tag)
         name.chop(1);
     return name;
 }
+constexpr int kPickIcon = 14;
 
-
-QString iconKey(const std::optional<QString>& typeValue)
-{
-    static const QHash<QString, QString> keys{
-        {QStringLiteral("string"), QStringLiteral("a1")},    {QStringLiteral("number"), QStringLiteral("a2")},
-        {QStringLiteral("url"), QStringLiteral("a3")},       {QStringLiteral("color"), QStringLiteral("a4")},
-        {QStringLiteral("id"), QStringLiteral("a5")},        {QStringLiteral("path|url"), QStringLiteral("a6")},
-        {QStringLiteral("yes|no"), QStringLiteral("a7")},    {QStringLiteral("text"), QStringLiteral("a8")},
-        {QStringLiteral("classname"), QStringLiteral("a9")}, {QStringLiteral("script_code"), QStringLiteral("a10")},
-        {QStringLiteral("date"), QStringLiteral("a11")},
-    };
-    return typeValue ? keys.value(typeValue->toLower(), QStringLiteral("a1")) : QStringLiteral("a1");
-}
 
 // Halves to even, as the placement rounds.
 int roundEven(double v)
@@ -145,6 +134,9 @@ TagCompletion::TagCompletion(DocumentWindow* window)
     m_attributes->setHeaderLabels({QStringLiteral("Att"), QStringLiteral("Equ")});
     m_attributes->setHeaderHidden(true);
     m_attributes->setRootIsDecorated(false);
+    m_attributes->setIconSize(QSize(kPickIcon, kPickIcon));
+    // The columns are sized to their contents: nothing to scroll sideways to.
+    m_attributes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The editor keeps the keyboard: its keys steer the list.
     m_attributes->setFocusPolicy(Qt::NoFocus);
     pickLayout->addWidget(m_attributes);
@@ -358,7 +350,9 @@ void TagCompletion::THTMLCODE_Change()
         auto* row = new QTreeWidgetItem(m_attributes);
         row->setText(0, tagCase(a.attribute));
         row->setText(1, a.equals.value_or(QString()).toUpper());
-        row->setData(0, Qt::UserRole, iconKey(a.typeValue));
+        const QString kind = attributeIconKey(a.typeValue);
+        row->setData(0, Qt::UserRole, kind);
+        row->setIcon(0, attributeIcon(kind));
         row->setToolTip(0, a.description.value_or(QString()));
         if (a.isDefault)
             m_attributes->setCurrentItem(row);
@@ -407,6 +401,8 @@ void TagCompletion::sizePickList()
     for (int i = 0; i < m_attributes->topLevelItemCount(); ++i)
         for (int c = 0; c < 2; ++c)
             columns[c] = std::max(columns[c], fm.horizontalAdvance(m_attributes->topLevelItem(i)->text(c)) + pad);
+    // The first column also holds the kind-of-value picture and its margins.
+    columns[0] += m_attributes->iconSize().width() + pad;
     m_attributes->setColumnWidth(0, columns[0]);
     m_attributes->setColumnWidth(1, columns[1]);
     const int count = m_attributes->topLevelItemCount();

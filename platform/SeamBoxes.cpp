@@ -1,5 +1,7 @@
 #include "platform/SeamBoxes.h"
 
+#include "platform/DialogFrame.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -92,6 +94,7 @@ std::unique_ptr<QInputDialog> makeInputBox(const QString& prompt, const QString&
         const int width = titleRoom(title, box.get()) - margins.left() - margins.right();
         layout->addItem(new QSpacerItem(std::max(0, width), 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
     }
+    setDialogFrame(box.get(), DialogBorder::Fixed);
     return box;
 }
 

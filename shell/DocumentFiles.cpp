@@ -19,11 +19,13 @@
 #include "shell/SaveDocument.h"
 #include "shell/Startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -807,15 +809,22 @@ void openRecentFile(int n)
 
 bool closeAllDocs()
 {
-    MainWindow* main = shellMainWindow();
+    const QPointer<MainWindow> main = shellMainWindow();
     const QList<DocumentWindow*> windows = documentWindows();
     for (const QPointer<DocumentWindow> window : windows) {
         if (!window || !window->isLoaded())
             continue;
         if (!window->close())
             return false;
-        if (main)
+        // The strip is rebuilt between closes, so it shows each document go
+        // while the rest still ask their questions.
+        QCoreApplication::processEvents();
+        if (main) {
             main->startResortdocs();
+            while (main && main->resortdocs()->isActive())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        QCoreApplication::processEvents();
     }
     return true;
 }

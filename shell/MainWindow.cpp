@@ -838,9 +838,8 @@ void MainWindow::unload()
             setWindowState(windowState() & ~Qt::WindowMinimized);
         savePlacement();
         killTempFiles();
-        std::array<unsigned, 10> colours{};
-        if (customColours && customColours(colours))
-            saveCustomColours(colours);
+        if (customColours)
+            saveCustomColours(customColours());
         if (onUnload)
             onUnload();
     } catch (...) {

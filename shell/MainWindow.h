@@ -120,8 +120,8 @@ public:
 
     // What the unload releases (the long-lived components and the database).
     std::function<void()> onUnload;
-    // The colour tool window's ten custom colours, when it is loaded.
-    std::function<bool(std::array<unsigned, 10>&)> customColours;
+    // The user's ten custom colours as they stand, written at every unload.
+    std::function<std::array<Colour, 10>()> customColours;
 
     // Asks the session-end question; false when the user refuses.
     bool sessionEndQuestion();

@@ -4,10 +4,12 @@
 #include "editor/LexClass.h"
 #include "editor/SourceView.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "platform/TextCodec.h"
+#include "shell/BuilderLaunchers.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/DocumentFiles.h"
 #include "model/ProgramFacts.h"
@@ -153,7 +155,7 @@ QString templateText(const DocumentTemplate& entry)
 // ---- The dialog --------------------------------------------------------------
 
 NewDocDialog::NewDocDialog(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, dialogFrameFlags(DialogBorder::Fixed))
     , m_strReturn(kNewDocCancel)
 {
     setObjectName(QStringLiteral("frmNewDoc"));
@@ -407,8 +409,9 @@ void applyNewDocumentResult(const QString& result)
     if (result == kNewDocCancel)
         return;
     if (result == kNewDocHomeBuilder) {
-        if (Shell* shell = Shell::instance())
-            shell->runmacro(QStringLiteral("HOMEPAGEBUILDER"));
+        // Straight to the launcher: the user typed no builder command, so
+        // none goes into the history, and nothing refocuses the editor.
+        goHomeBuilder();
         return;
     }
     if (result.startsWith(QLatin1Char('}'))) {

@@ -179,7 +179,7 @@ bool Shell::start(const QString& commandLine)
         toolWindowFactory() = makeToolWindow;
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->onUnload = [this] { releaseLongLived(); };
-    m_mainWindow->customColours = colourTabUserColours;
+    m_mainWindow->customColours = userColoursAsTheyStand;
     m_mainWindow->load();
     wireCommands();
     installSideBar();

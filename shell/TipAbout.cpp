@@ -1,7 +1,9 @@
 #include "shell/TipAbout.h"
 
 #include "editor/ActiveDocument.h"
+#include "platform/CentreOnOwner.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -73,7 +75,7 @@ QStringList readTipLines(const QByteArray& bytes)
 // ---- tip of the day ----------------------------------------------------
 
 TipDialog::TipDialog(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
@@ -190,6 +192,9 @@ QString TipDialog::tipText() const
 void showTipOfTheDay()
 {
     TipDialog dialog(shellMainWindow());
+    // At start the main window may get its frame and place only after the
+    // tip is up: the tip follows it.
+    keepCentredOnOwner(&dialog);
     DialogSeam::exec(&dialog);
 }
 
@@ -204,7 +209,7 @@ QStringList& systemInfoPrograms()
 }
 
 AboutDialog::AboutDialog(QWidget* owner, int runTimes)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + programFacts().productTitle);

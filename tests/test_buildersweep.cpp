@@ -4,6 +4,7 @@
 // nothing asked or reported, and keys typed at once landing where the caret is.
 #include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
+#include "tests/support/WindowFrame.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -196,10 +197,12 @@ private slots:
         QStringList chosen;
         QStringList shownAtOpening;
         QString afterTyping;
+        QString frame;
         const auto look = [&](QDialog* d) {
             QWidget* w = QApplication::focusWidget();
             focused = nameOf(w);
             inDialog = w && w->window() == d;
+            frame = test::windowFrame(d);
             values = unexpectedValues(d, pairs(filled));
             chosen = chosenRows(d);
             shownAtOpening = messages();
@@ -227,6 +230,9 @@ private slots:
         QCOMPARE(chosen.join(" | "), rows.join(" | "));
         QCOMPARE(shownAtOpening.join(" | "), QString());
         QCOMPARE(afterTyping, landed);
+        // No minimise or maximise box; only the image builder can be resized.
+        QCOMPARE(frame, progId.startsWith(QLatin1String("TWBIMAGE.")) ? QStringLiteral("dialog title close")
+                                                                      : QStringLiteral("dialog title close fixed"));
     }
 };
 

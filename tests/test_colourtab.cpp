@@ -402,6 +402,19 @@ private slots:
         QVERIFY(!userColourSwatches());
         QVERIFY(!frmFloatColour::loaded());
     }
+
+    // A run that never showed the toolbox still writes "Custom Colours",
+    // from the stored user colours.
+    void unloadWritesCustomColoursWithoutTheTab()
+    {
+        storeUserColours(numbered(700));
+        QVERIFY(shell.start());
+        shell.main()->close();
+        shell.end();
+        QVERIFY(!frmFloatColour::loaded());
+        for (int i = 0; i < kUserColourCount; ++i)
+            QCOMPARE(Settings::get(kApp, keys::secCustomColours, keys::customColourKey(i)), QString::number(700 + i));
+    }
 };
 
 TW_TEST_MAIN(TestColourTab)

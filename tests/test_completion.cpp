@@ -3,6 +3,7 @@
 // that no lookup may choke on.
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
+#include "tests/support/TextFit.h"
 
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -124,6 +126,9 @@ private slots:
         QVERIFY(bgcolor);
         QCOMPARE(bgcolor->data(0, Qt::UserRole).toString(), QStringLiteral("a4"));
         QCOMPARE(bgcolor->text(1), QStringLiteral("=\""));
+        // Every name with its picture and every "equals" text fits: nothing scrolls sideways.
+        QCOMPARE(test::listFitProblems(c->attributes()), QStringList());
+        QVERIFY(!c->attributes()->horizontalScrollBar()->isVisibleTo(c->attributes()));
 
         // A typed prefix selects the first attribute that begins with it;
         // one that matches nothing keeps the selection.

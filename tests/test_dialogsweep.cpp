@@ -4,6 +4,7 @@
 // dialog was not given, and keys typed at once reach the focused control.
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WindowFrame.h"
 
 #include "components/common/BuilderClient.h"
 #include "components/common/ColourPickerClient.h"
@@ -13,6 +14,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
+#include "platform/SeamBoxes.h"
 #include "shell/DocumentFiles.h"
 #include "tools/DateTimeDialog.h"
 #include "tools/EditMoreDialog.h"
@@ -23,6 +25,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -278,6 +281,61 @@ private slots:
         QCOMPARE(seen.chosen, chosen);
         QCOMPARE(seen.fields, fields);
         QCOMPARE(seen.afterTyping, afterTyping);
+    }
+
+    // Each dialog asks the window manager for a title and a close box, no
+    // minimise or maximise box, and keeps its size.
+    void frameHasNoMinimiseOrMaximiseBox_data()
+    {
+        QTest::addColumn<QString>("which");
+        for (const char* which : {"anchor", "date and time", "options", "file-name case", "snippet editor", "edit more",
+                                  "folder picker", "colour picker", "url manager", "check tag", "new document",
+                                  "tip of the day", "about", "configure browsers", "fault", "goto line", "find"})
+            QTest::newRow(which) << QString::fromLatin1(which);
+    }
+    void frameHasNoMinimiseOrMaximiseBox()
+    {
+        QFETCH(QString, which);
+        QString frame;
+        if (which == "find") {
+            // Not modal: it stays open beside the document.
+            newDoc();
+            shell->runmacro("FIND");
+            QApplication::processEvents();
+            QWidget* find = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmFindReplace" && w->isVisible())
+                    find = w;
+            QVERIFY(find);
+            frame = test::windowFrame(find);
+            find->close();
+        } else if (which == "goto line") {
+            // The input box the seam shows.
+            const std::unique_ptr<QInputDialog> box =
+                makeInputBox("Line Number ?", "Goto Line Number", QString(), shell->mainWindow());
+            box->show();
+            QApplication::processEvents();
+            frame = test::windowFrame(box.get());
+        } else {
+            DialogSeam::answerDialog([&frame](QDialog* d) {
+                frame = test::windowFrame(d);
+                return int(QDialog::Rejected);
+            });
+            const QMap<QString, QString> commands = {{"check tag", "CHECKTAG"},
+                                                     {"new document", "NEW"},
+                                                     {"tip of the day", "TIPS"},
+                                                     {"about", "ABOUT"},
+                                                     {"configure browsers", "CONFIGUREBROWSERS"},
+                                                     {"fault", "NO SUCH COMMAND"}};
+            if (commands.contains(which)) {
+                newDoc()->txtTextNew->setTextClearingUndo("<p align=left>");
+                shell->runmacro(commands.value(which));
+            } else {
+                open(which);
+            }
+            QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        }
+        QCOMPARE(frame, QStringLiteral("dialog title close fixed"));
     }
 };
 

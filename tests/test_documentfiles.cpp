@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTabBar>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -1068,6 +1069,29 @@ private slots:
         second->dirty = false;
         shell->runmacro("CLOSEALL");
         QCOMPARE(openDocCount(), 0);
+    }
+
+    // Between closes the strip is rebuilt: each later question is asked with
+    // the closed documents already gone from it.
+    void closeAllRebuildsTheStripBetweenCloses()
+    {
+        for (const char* text : {"1", "2", "3"})
+            type(newDocumentWindow(), text);
+        auto* strip = main()->findChild<QTabBar*>("documentselector");
+        QStringList stripAtQuestion;
+        DialogSeam::setBeforeShowing([&] {
+            QStringList tabs;
+            for (int i = 0; i < strip->count(); ++i)
+                tabs << strip->tabText(i);
+            stripAtQuestion << tabs.join(' ');
+        });
+        for (int i = 0; i < 3; ++i)
+            DialogSeam::answerMessage(MsgNo);
+        shell->runmacro("CLOSEALL");
+        DialogSeam::setBeforeShowing({});
+        QCOMPARE(openDocCount(), 0);
+        QCOMPARE(stripAtQuestion.size(), 3);
+        QCOMPARE(stripAtQuestion.mid(1), (QStringList{"2:Untitled2.htm 3:Untitled3.htm", "3:Untitled3.htm"}));
     }
 
     void newBlankAndCloseCommands()

@@ -322,12 +322,29 @@ private slots:
 
     // ---- home page builder ---------------------------------------------------------------
 
-    void homePageBuilderButtonRunsTheBuilderCommand()
+    // The button starts the home-page wizard itself: no builder command the
+    // user never typed in the history, and no refocus of the open document.
+    void homePageBuilderButtonStartsTheWizardDirectly()
     {
-        // Whatever the builder then shows is turned down (no answer left).
-        runNew([&](QDialog* d) { return click(d, "cmdHomePageBuilder"); });
-        QVERIFY(shell->dispatcher()->history().contains("HOMEPAGEBUILDER"));
-        QCOMPARE(openDocCount(), 0);
+        QVERIFY(openFileByPath(write("open.htm", "text")));
+        int refocused = 0;
+        const auto refocus = shell->dispatcher()->refocusEditor;
+        shell->dispatcher()->refocusEditor = [&] { ++refocused; };
+        const QStringList history = shell->dispatcher()->history();
+        DialogSeam::clearEvents();
+        QStringList wizard;
+        DialogSeam::answerDialog([&](QDialog* d) { return click(d, "cmdHomePageBuilder"); });
+        DialogSeam::answerDialog([&](QDialog* d) {
+            wizard << d->objectName();
+            return int(QDialog::Rejected);
+        });
+        shell->runmacro("NEW");
+        shell->dispatcher()->refocusEditor = refocus;
+        QCOMPARE(wizard, QStringList{"Homewiz"});
+        QCOMPARE(shell->dispatcher()->history(), history + QStringList{"NEW"});
+        QCOMPARE(refocused, 0);
+        QCOMPARE(openDocCount(), 1);
+        QVERIFY(!Busy::isBusy());
     }
 
     // ---- the open-document limit ------------------------------------------------------------

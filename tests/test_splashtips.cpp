@@ -14,6 +14,7 @@
 #include "shell/commandbars/DesignedLayout.h"
 #include "tools/OptionsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QRegularExpression>
@@ -207,6 +208,39 @@ private slots:
         QVERIFY(tipShownAtStart());
         Settings::set(keys::appMain, keys::secOptions, keys::showTips, QStringLiteral("0"));
         QVERIFY(!tipShownAtStart());
+    }
+
+    // The tip at start-up stands centred on the main window, also when that
+    // window gets its place only after the tip is up (as a window manager
+    // may place it late); start after start.
+    void tipAtStartStaysCentredOnTheMainWindow()
+    {
+        Settings::set(keys::appMain, keys::secOptions, keys::showTips, QStringLiteral("1"));
+        for (int start = 0; start < 3; ++start) {
+            QList<QPoint> offsets;
+            DialogSeam::answerDialog([&](QDialog* d) {
+                QWidget* owner = d->parentWidget();
+                const auto offset = [&] {
+                    QApplication::processEvents();
+                    offsets << d->frameGeometry().center() - owner->frameGeometry().center();
+                };
+                offset();
+                owner->setGeometry(40 + 30 * start, 60, 700 + 20 * start, 500);
+                offset();
+                owner->move(10, 20 + 15 * start);
+                offset();
+                return int(QDialog::Accepted);
+            });
+            DialogSeam::clearEvents();
+            Shell shell;
+            QVERIFY(shell.start(QString()));
+            QCOMPARE(DialogSeam::pendingAnswers(), 0);
+            QCOMPARE(offsets.size(), 3);
+            for (const QPoint& offset : std::as_const(offsets))
+                QVERIFY2(offset.manhattanLength() <= 2,
+                         qPrintable(QStringLiteral("start %1: %2,%3").arg(start).arg(offset.x()).arg(offset.y())));
+        }
+        Settings::set(keys::appMain, keys::secOptions, keys::showTips, QStringLiteral("0"));
     }
 
     void aboutBoxTexts()

@@ -24,10 +24,38 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QImage>
 #include <QTest>
 
 using namespace tw;
 using tw::test::messages;
+
+namespace {
+
+// Where each stretch of drawn text in one row of a list begins and ends,
+// read from its pixels: ink is any pixel far from the list's base colour,
+// and a stretch ends at a gap wider than a few pixels.
+QList<QPair<int, int>> textRuns(const QImage& image, const QRect& row, const QColor& base)
+{
+    QList<QPair<int, int>> runs;
+    int gap = 0;
+    for (int x = row.left(); x <= row.right() && x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = row.top(); y <= row.bottom() && !ink; ++y)
+            ink = qAbs(qGray(image.pixel(x, y)) - qGray(base.rgb())) > 80;
+        if (ink) {
+            if (runs.isEmpty() || gap > 6)
+                runs.append({x, x});
+            runs.last().second = x;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return runs;
+}
+
+} // namespace
 
 class TestTagCommands : public QObject {
     Q_OBJECT
@@ -272,6 +300,36 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(getSelText(), text);
         QVERIFY(shell->tagDatabase()->errorString().isEmpty());
+    }
+
+    // Values and verdicts stand in columns, after a short name as after a
+    // long one, and the verdict is drawn whole.
+    void checkTagListKeepsItsColumns()
+    {
+        DocumentWindow* w = newDoc(QStringLiteral("<p a=1 onmouseoverlong=22>"));
+        w->txtTextNew->moveCaret(2, 0);
+        QList<QList<QPair<int, int>>> rows;
+        int visibleWidth = 0;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstTags");
+            list->clearSelection();
+            list->setCurrentRow(-1);
+            const QImage image = list->viewport()->grab().toImage();
+            visibleWidth = list->viewport()->width();
+            for (int i = 0; i < list->count(); ++i)
+                rows << textRuns(image, list->visualItemRect(list->item(i)),
+                                 list->viewport()->palette().color(QPalette::Base));
+            return int(QDialog::Accepted);
+        });
+        run(QStringLiteral("CHECKTAG"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].size(), 3);
+        QCOMPARE(rows[1].size(), 3);
+        // Glyphs differ in their side bearings by a pixel or two.
+        QVERIFY2(qAbs(rows[0][1].first - rows[1][1].first) <= 2, qPrintable(QString::number(rows[1][1].first)));
+        QVERIFY2(qAbs(rows[0][2].first - rows[1][2].first) <= 2, qPrintable(QString::number(rows[1][2].first)));
+        QVERIFY(rows[1][1].first > rows[1][0].second);
+        QVERIFY2(rows[1][2].second < visibleWidth - 1, qPrintable(QString::number(visibleWidth)));
     }
 
     void attributeInfo()

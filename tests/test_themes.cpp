@@ -5,6 +5,8 @@
 
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
+#include "editor/TagCompletion.h"
+#include "model/TagDatabase.h"
 #include "platform/DialogSeam.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/MainWindow.h"
@@ -23,7 +25,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyleOption>
+#include <QMap>
+#include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 using namespace tw;
 
@@ -179,6 +184,79 @@ private slots:
         }
         QVERIFY(checked > 40);
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(", ")));
+    }
+
+    // Each row of the attribute pick list shows the picture of its kind of
+    // value, readable on the list: rows of one kind alike, of other kinds not.
+    void attributeRowsShowTheirKindsPicture()
+    {
+        Options o = optionsStore().options();
+        o.autoSuggest = true;
+        optionsStore().setOptions(o);
+        DocumentWindow* w = newDocumentWindow();
+        w->showMaximized();
+        w->txtTextNew->setFocus();
+        for (QChar ch : QStringLiteral("<table "))
+            QTest::keyClick(w->txtTextNew, ch.toLatin1());
+        TagCompletion* completion = tagCompletion(w);
+        QVERIFY(completion->pickListShown());
+        QTreeWidget* list = completion->attributes();
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+        const QColor base = list->viewport()->palette().color(QPalette::Base);
+
+        // The kind of each row as the tag table gives it, and the picture in
+        // front of its name as the list draws it.
+        const QStringList kinds{"string", "number", "url", "color", "id", "path|url",
+                                "yes|no", "text", "classname", "script_code", "date"};
+        const std::vector<AttributeRecord> records = shell->tagDatabase()->attributes(QStringLiteral("table"));
+        QCOMPARE(list->topLevelItemCount(), int(records.size()));
+        QMap<QString, QImage> pictureOfKind;
+        QStringList faint;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString typed = records[size_t(i)].typeValue.value_or(QString()).toLower();
+            const QString kind = kinds.contains(typed) ? typed : QStringLiteral("string");
+            list->scrollToItem(list->topLevelItem(i));
+            QApplication::processEvents();
+            const QImage shot = list->viewport()->grab().toImage();
+            const QRect row = list->visualItemRect(list->topLevelItem(i));
+            const QImage picture = shot.copy(row.left(), row.top(), list->iconSize().width() + 4, row.height());
+            int readable = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    readable += contrast(picture.pixelColor(x, y), base) >= 3.0;
+            if (readable < 8)
+                faint << list->topLevelItem(i)->text(0);
+            if (!pictureOfKind.contains(kind))
+                pictureOfKind.insert(kind, picture);
+            else
+                QVERIFY2(pictureOfKind.value(kind) == picture, qPrintable(list->topLevelItem(i)->text(0)));
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(", ")));
+        QVERIFY(pictureOfKind.size() >= 5);
+        const QList<QImage> pictures = pictureOfKind.values();
+        for (qsizetype a = 0; a < pictures.size(); ++a)
+            for (qsizetype b = a + 1; b < pictures.size(); ++b)
+                QVERIFY2(pictures[a] != pictures[b],
+                         qPrintable(pictureOfKind.keys()[a] + " looks like " + pictureOfKind.keys()[b]));
+
+        // On the selected row the picture stands out from the highlight,
+        // a blue one too.
+        QTreeWidgetItem* chosen = list->findItems(QStringLiteral("border"), Qt::MatchExactly).value(0);
+        QVERIFY(chosen);
+        list->setCurrentItem(chosen);
+        list->scrollToItem(chosen);
+        QApplication::processEvents();
+        const QRect row = list->visualItemRect(chosen);
+        const QImage selected =
+            list->viewport()->grab().toImage().copy(row.left(), row.top(), list->iconSize().width() + 4, row.height());
+        const QColor highlight = list->palette().color(QPalette::Highlight);
+        int readable = 0;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x)
+                readable += contrast(selected.pixelColor(x, y), highlight) >= 3.0;
+        QVERIFY2(readable >= 8, qPrintable(QString::number(readable)));
+        w->dirty = false;
     }
 
     void lineNumberMarginTakesThePageColours()

@@ -5,6 +5,7 @@
 #include "editor/EditorHost.h"
 #include "model/FileTypeList.h"
 #include "model/Options.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
 
@@ -26,8 +27,7 @@ constexpr int kOpenFlags = 7172;
 } // namespace
 
 AnchorDialog::AnchorDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmInsertAnchor"));
     setWindowTitle(QStringLiteral("Insert An Anchor"));

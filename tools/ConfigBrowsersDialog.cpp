@@ -3,6 +3,7 @@
 #include "editor/EditorHost.h"
 #include "platform/BrowserEngine.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -58,8 +59,7 @@ QString browserEngineVersion()
 }
 
 ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmConfigBrowsers"));
     setWindowTitle(QStringLiteral("Configure Browsers"));

@@ -4,9 +4,10 @@
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
-#include "tools/TabStopDelegate.h"
+#include "editor/TabStopDelegate.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -160,8 +161,7 @@ QString dateTimeValue(const QString& name, const QDateTime& at, const QLocale& l
 }
 
 DateTimeDialog::DateTimeDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmDateAndTime"));
     setWindowTitle(QStringLiteral("Date and Time"));
@@ -170,7 +170,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setToolTip(QStringLiteral("Choose date or/and time format"));
-    List1->setItemDelegate(new TabStopDelegate(kTabStopUnits, false, List1));
+    List1->setItemDelegate(new TabStopDelegate({kTabStopUnits}, false, List1));
     List1->installEventFilter(this);
 
     btnHelp = dialogButton(helpCaption(kDateTimeHelpPage), QStringLiteral("btnHelp"), this);

@@ -2,6 +2,7 @@
 
 #include "editor/EditorHost.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
 
@@ -37,8 +38,7 @@ EditMoreDialog::EditMoreDialog(const QString& strReturn, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmEditMore"));
     setWindowTitle(QStringLiteral("Edit More"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
+    setWindowFlags(tw::dialogFrameFlags(tw::DialogBorder::Fixed));
 
     auto* caption = new QLabel(QStringLiteral("Attribute Value :"), this);
     caption->setObjectName(QStringLiteral("Label1"));

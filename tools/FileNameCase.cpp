@@ -4,6 +4,7 @@
 #include "editor/EditorHost.h"
 #include "model/FileTypeList.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
 #include "platform/SystemErrorText.h"
@@ -125,8 +126,7 @@ QString renameInFolder(const QString& folder, const QString& from, const QString
 }
 
 FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmFileNameCase"));
     setWindowTitle(QStringLiteral("Change Filename Case"));

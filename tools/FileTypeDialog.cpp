@@ -1,6 +1,7 @@
 #include "tools/FileTypeDialog.h"
 
 #include "editor/EditorHost.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
 
@@ -63,8 +64,7 @@ QString fileTypeEntryProblem(const QString& description, const QString& extensio
 }
 
 FileTypeDialog::FileTypeDialog(const QString& entry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
     , m_strReturn(kFileTypeCancel)
 {
     setObjectName(QStringLiteral("frmFileType"));

@@ -6,7 +6,7 @@
 #include "platform/TextCodec.h"
 #include "tools/DialogButtons.h"
 #include "tools/FormLoadSteps.h"
-#include "tools/TabStopDelegate.h"
+#include "editor/TabStopDelegate.h"
 #include "tools/ToolboxStrip.h"
 
 #include <QDrag>
@@ -29,7 +29,7 @@ constexpr int kTabStopUnits = 32;
 CharacterList::CharacterList(QWidget* parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("List2"));
-    setItemDelegate(new TabStopDelegate(kTabStopUnits, true, this));
+    setItemDelegate(new TabStopDelegate({kTabStopUnits}, true, this));
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::MoveAction);

@@ -180,13 +180,10 @@ QWidget* makeFloatColour(QWidget* parent)
     return new frmFloatColour(parent);
 }
 
-bool colourTabUserColours(std::array<Colour, 10>& colours)
+UserColours userColoursAsTheyStand()
 {
     const frmFloatColour* tab = frmFloatColour::loaded();
-    if (!tab)
-        return false;
-    colours = tab->userColours();
-    return true;
+    return tab ? tab->userColours() : loadUserColours();
 }
 
 } // namespace tw

@@ -45,7 +45,8 @@ private:
 
 QWidget* makeFloatColour(QWidget* parent);
 
-// The loaded Colour tab's ten user colours; false when no tab is loaded.
-bool colourTabUserColours(std::array<Colour, 10>& colours);
+// The ten user colours as the user sees them: the loaded Colour tab's,
+// else the stored ones.
+UserColours userColoursAsTheyStand();
 
 } // namespace tw

@@ -3,6 +3,7 @@
 #include "editor/EditorHost.h"
 #include "platform/AppPaths.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
 #include "tools/DialogButtons.h"
@@ -100,8 +101,7 @@ QString startingFolder(const QString& folder)
 }
 
 FolderPickerDialog::FolderPickerDialog(const QString& start, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
     // The title-bar close box chooses nothing, like "&Close".
     , m_strReturn(kFolderCancel)
 {

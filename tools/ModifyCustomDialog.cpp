@@ -4,6 +4,7 @@
 #include "model/SnippetDatabase.h"
 #include "platform/ChoiceList.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "tools/DialogButtons.h"
 #include "tools/FloatCustom.h"
@@ -87,8 +88,7 @@ QString SnippetTextBox::text() const
 }
 
 ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
 {
     setObjectName(QStringLiteral("frmModifyCustom"));
     setWindowTitle(QStringLiteral("Modify Custom Text"));

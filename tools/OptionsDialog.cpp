@@ -9,6 +9,7 @@
 #include "model/ProgramFacts.h"
 #include "model/TagDatabase.h"
 #include "platform/Busy.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -132,8 +133,7 @@ int matchingColourItem(const std::vector<ColourItem>& items, Colour colour)
 }
 
 OptionsDialog::OptionsDialog(OptionsFileTypes fileTypes, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, dialogFrameFlags(DialogBorder::Fixed))
     , m_fileTypes(std::move(fileTypes))
 {
     setObjectName(QStringLiteral("frmOptions"));

@@ -2,6 +2,7 @@
 
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 
 #include <QAbstractButton>
@@ -36,8 +37,7 @@ BuilderDialog::BuilderDialog(const QString& formName, const QString& caption, in
     setObjectName(formName);
     setWindowTitle(caption);
     // Fixed dialog border, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(tw::dialogFrameFlags(tw::DialogBorder::Fixed));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

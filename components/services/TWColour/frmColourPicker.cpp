@@ -6,6 +6,7 @@
 #include "components/common/BuilderColour.h"
 #include "components/common/ColourPanel.h"
 #include "model/TagDatabase.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 
@@ -39,7 +40,7 @@ frmColourPicker::frmColourPicker()
 {
     setObjectName(QStringLiteral("frmColourPicker"));
     setWindowTitle(QStringLiteral("Colour Picker"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(tw::dialogFrameFlags(tw::DialogBorder::Fixed));
     auto* layout = new QVBoxLayout(this);
     m_panel = new tw::ColourPanel(this);
     m_panel->onChosen = [this] { accept(); };

@@ -6,6 +6,7 @@
 #include "platform/Busy.h"
 #include "platform/Components.h"
 #include "platform/DesignedSize.h"
+#include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -34,8 +35,7 @@ frmPreview::frmPreview(const QString& text, const QString& folder, QWidget* pare
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("HTML Previewer"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(tw::dialogFrameFlags(tw::DialogBorder::Fixed));
     auto label = [this](const char* name, const QString& caption) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QString::fromLatin1(name));

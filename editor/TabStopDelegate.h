@@ -1,6 +1,7 @@
 #pragma once
 // List lines that hold tabs, drawn with the tabs at fixed stops as the old
 // list controls did; the item text itself stays as it is.
+#include <QList>
 #include <QStyledItemDelegate>
 
 class QFontMetricsF;
@@ -13,15 +14,19 @@ qreal dialogUnitsToPixels(int units, const QFontMetricsF& metrics);
 
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    // Tab stops every `units` dialog units. With widenToText an item is as
+    // Stops in dialog units: one stop repeats every that many units; several
+    // are the places of the first tabs, in the order given (a stop left of
+    // the text already drawn, and a space beyond it, is passed over). With widenToText an item is as
     // wide as its text with the tabs expanded (for a list that scrolls sideways).
-    TabStopDelegate(int units, bool widenToText, QObject* parent);
+    TabStopDelegate(QList<int> stops, bool widenToText, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    int m_units;
+    QList<qreal> stopPixels(const QFontMetricsF& metrics) const;
+
+    QList<int> m_stops;
     bool m_widen;
 };
 

@@ -1,4 +1,4 @@
-#include "tools/TabStopDelegate.h"
+#include "editor/TabStopDelegate.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -10,27 +10,32 @@ namespace tw {
 
 namespace {
 
-// Where each tab-separated field of a line starts: at the first stop past
-// the end of the field before it and a space beyond, so that a field that
+// The place of the field that follows one ending at `end` (a space beyond
+// its text already counted): one stop repeats; several stops are places
+// taken in order, a stop left of `end` passed over, and past the last the
+// field simply follows.
+qreal nextStart(qreal end, const QList<qreal>& stops)
+{
+    if (stops.size() == 1)
+        return stops.first() > 0 ? std::ceil(end / stops.first()) * stops.first() : end;
+    for (qreal stop : stops)
+        if (stop >= end)
+            return stop;
+    return end;
+}
+
+// Where each tab-separated field of a line starts, so that a field that
 // reaches its stop is never run into the next one.
-QList<qreal> fieldStarts(const QStringList& fields, const QFontMetricsF& metrics, qreal stop)
+QList<qreal> fieldStarts(const QStringList& fields, const QFontMetricsF& metrics, const QList<qreal>& stops)
 {
     QList<qreal> starts;
     const qreal gap = metrics.horizontalAdvance(QLatin1Char(' '));
     qreal x = 0;
     for (const QString& field : fields) {
         starts.append(x);
-        const qreal end = x + metrics.horizontalAdvance(field) + gap;
-        x = stop > 0 ? std::ceil(end / stop) * stop : end;
+        x = nextStart(x + metrics.horizontalAdvance(field) + gap, stops);
     }
     return starts;
-}
-
-// The width of a line with its fields at their stops.
-qreal tabbedTextWidth(const QString& text, const QFontMetricsF& metrics, qreal stop)
-{
-    const QStringList fields = text.split(QLatin1Char('\t'));
-    return fieldStarts(fields, metrics, stop).constLast() + metrics.horizontalAdvance(fields.constLast());
 }
 
 } // namespace
@@ -42,9 +47,17 @@ qreal dialogUnitsToPixels(int units, const QFontMetricsF& metrics)
     return units * (letters / 52.0) / 4.0;
 }
 
-TabStopDelegate::TabStopDelegate(int units, bool widenToText, QObject* parent)
-    : QStyledItemDelegate(parent), m_units(units), m_widen(widenToText)
+TabStopDelegate::TabStopDelegate(QList<int> stops, bool widenToText, QObject* parent)
+    : QStyledItemDelegate(parent), m_stops(std::move(stops)), m_widen(widenToText)
 {
+}
+
+QList<qreal> TabStopDelegate::stopPixels(const QFontMetricsF& metrics) const
+{
+    QList<qreal> pixels;
+    for (int stop : m_stops)
+        pixels.append(dialogUnitsToPixels(stop, metrics));
+    return pixels;
 }
 
 void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -59,7 +72,7 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     const QRectF rect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     const QFontMetricsF metrics(opt.font);
-    const QList<qreal> starts = fieldStarts(fields, metrics, dialogUnitsToPixels(m_units, metrics));
+    const QList<qreal> starts = fieldStarts(fields, metrics, stopPixels(metrics));
     painter->save();
     painter->setClipRect(rect, Qt::IntersectClip);
     painter->setFont(opt.font);
@@ -78,8 +91,9 @@ QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     if (!m_widen)
         return size;
     const QFontMetricsF metrics(option.font);
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const qreal width = tabbedTextWidth(text, metrics, dialogUnitsToPixels(m_units, metrics));
+    const QStringList fields = index.data(Qt::DisplayRole).toString().split(QLatin1Char('\t'));
+    const qreal width =
+        fieldStarts(fields, metrics, stopPixels(metrics)).constLast() + metrics.horizontalAdvance(fields.constLast());
     size.setWidth(int(std::ceil(width)) + 2 * QFontMetrics(option.font).averageCharWidth());
     return size;
 }
