@@ -40,7 +40,7 @@ void tabsInStart(benchmark::State& state)
         auto shell = std::make_unique<Shell>();
         QElapsedTimer timer;
         timer.start();
-        if (!shell->start(QString())) {
+        if (!shell->start()) {
             state.SkipWithError("the program did not start");
             break;
         }

@@ -2,13 +2,81 @@
 
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
+#include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "platform/TextCodec.h"
+#include "shell/DocumentFiles.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace tw {
+
+namespace {
+
+QByteArray& unreadableName()
+{
+    static QByteArray name;
+    return name;
+}
+
+bool namesSomething(const QByteArray& name)
+{
+    struct stat st {};
+    return !name.isEmpty() && ::stat(name.constData(), &st) == 0;
+}
+
+// A path as the program opens it: its true form when it exists, else as
+// named, so that opening it says it is missing.
+QString fileToOpen(const QString& path)
+{
+    const QString real = longPathName(path);
+    return real.isEmpty() ? QDir::cleanPath(path) : real;
+}
+
+void applyToken(const QString& token, ProgramFacts& facts)
+{
+    const QString upper = token.toUpper();
+    if (upper == QLatin1String("+DEVHELP"))
+        facts.helpIdMode = true;
+    if (upper == QLatin1String("+UNLIMITEDDOCS"))
+        facts.maxDocs = 9999;
+    if (upper == QLatin1String("+TOOLBOX")) {
+        optionsStore().update([](Options& o) { o.showToolboxAtStartup = true; });
+        Settings::set(keys::appMain, keys::secOptions, keys::showToolboxAtStartup, true);
+    }
+    // An absolute path names the file to open; the last one wins.
+    if (token.size() > 1 && token.at(1) == QLatin1Char('/')) {
+        facts.startFile = fileToOpen(token.mid(1));
+        unreadableName().clear();
+    }
+}
+
+// The name for a message: bytes that are no UTF-8 shown as \xHH.
+QString shownName(const QByteArray& name)
+{
+    QString shown;
+    qsizetype i = 0;
+    while (i < name.size()) {
+        qsizetype length = 1;
+        while (length <= 4 && i + length <= name.size() && !TextCodec::isValidUtf8(name.sliced(i, length)))
+            ++length;
+        if (length <= 4 && i + length <= name.size()) {
+            shown += QString::fromUtf8(name.sliced(i, length));
+            i += length;
+            continue;
+        }
+        shown += QStringLiteral("\\x") + QString::number(uchar(name.at(i)), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++i;
+    }
+    return shown;
+}
+
+} // namespace
 
 QStringList commandLineTokens(const QString& commandLine)
 {
@@ -44,41 +112,67 @@ void parseCommandLine(const QString& commandLine)
 {
     ProgramFacts facts = programFacts();
     facts.startFile.clear();
-    for (const QString& token : commandLineTokens(commandLine)) {
-        const QString upper = token.toUpper();
-        if (upper == QLatin1String("+DEVHELP"))
-            facts.helpIdMode = true;
-        if (upper == QLatin1String("+UNLIMITEDDOCS"))
-            facts.maxDocs = 9999;
-        if (upper == QLatin1String("+TOOLBOX")) {
-            optionsStore().update([](Options& o) { o.showToolboxAtStartup = true; });
-            Settings::set(keys::appMain, keys::secOptions, keys::showToolboxAtStartup, true);
+    unreadableName().clear();
+    for (const QString& token : commandLineTokens(commandLine))
+        applyToken(token, facts);
+    setProgramFacts(facts);
+}
+
+QByteArrayList absoluteArguments(const QByteArrayList& arguments, const QByteArray& workingFolder)
+{
+    QByteArrayList absolute;
+    for (const QByteArray& arg : arguments) {
+        const QByteArray inFolder = workingFolder.isEmpty() || workingFolder.endsWith('/')
+                                        ? workingFolder + arg
+                                        : workingFolder + '/' + arg;
+        const bool relative = !arg.isEmpty() && !arg.startsWith('/') && !workingFolder.isEmpty();
+        absolute << (relative && (!arg.startsWith('+') || namesSomething(inFolder)) ? inFolder : arg);
+    }
+    return absolute;
+}
+
+void applyArguments(const QByteArrayList& arguments)
+{
+    ProgramFacts facts = programFacts();
+    facts.startFile.clear();
+    unreadableName().clear();
+    for (const QByteArray& arg : arguments) {
+        if (arg.isEmpty())
+            continue;
+        // A file named "+..." was made absolute where the program started.
+        if (arg.startsWith('+')) {
+            for (const QString& token : commandLineTokens(QString::fromUtf8(arg)))
+                applyToken(token, facts);
+            continue;
         }
-        // An absolute path names the file to open; the last one wins.
-        if (token.size() > 1 && token.at(1) == QLatin1Char('/'))
-            facts.startFile = longPathName(token.mid(1));
+        // A file by name: never cut, never read as a switch.
+        if (TextCodec::isValidUtf8(arg)) {
+            facts.startFile = fileToOpen(QFile::decodeName(arg));
+            unreadableName().clear();
+        } else {
+            facts.startFile.clear();
+            unreadableName() = arg;
+        }
     }
     setProgramFacts(facts);
 }
 
-QString joinArguments(const QStringList& arguments, const QString& workingFolder)
+QByteArray unreadableStartName()
 {
-    static const QString separators = QStringLiteral(",+|");
-    // A switch keeps its "+", which also separates it from what comes before.
-    QString line;
-    for (QString arg : arguments) {
-        if (arg.startsWith(QLatin1Char('+'))) {
-            line += arg;
-            continue;
-        }
-        if (!arg.isEmpty() && !QDir::isAbsolutePath(arg))
-            arg = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(arg));
-        const bool needsQuotes = std::any_of(arg.begin(), arg.end(), [](QChar c) { return separators.contains(c); });
-        if (!line.isEmpty())
-            line += QLatin1Char(',');
-        line += needsQuotes && !arg.contains(QLatin1Char('"')) ? QLatin1Char('"') + arg + QLatin1Char('"') : arg;
+    return unreadableName();
+}
+
+void openStartFile()
+{
+    if (!unreadableName().isEmpty()) {
+        DialogSeam::message(QStringLiteral("The file '%1' could not be opened!\r\n\r\n"
+                                           "Its name is not UTF-8 text.")
+                                .arg(shownName(unreadableName())),
+                            MsgButtons::Ok);
+        return;
     }
-    return line;
+    if (!programFacts().startFile.isEmpty())
+        openFileByPath(programFacts().startFile);
 }
 
 } // namespace tw

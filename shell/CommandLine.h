@@ -1,22 +1,39 @@
 #pragma once
-// The command line: switches and the file to open. A second start hands its
-// command line over as one text, so both starts parse the same form.
+// The command line: switches and the file to open. Arguments stay the file
+// system's bytes from the start to the opening, also when a second start
+// hands them over, so a name holding any character comes through whole.
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
 namespace tw {
 
-// Applies the switches "+DEVHELP", "+UNLIMITEDDOCS", "+TOOLBOX" and sets
-// startFile from the last token that is an absolute path.
-void parseCommandLine(const QString& commandLine);
-
-// The tokens of a command line: cut at "+", "," and "|" outside double
+// The tokens of a switch text: cut at "+", "," and "|" outside double
 // quotes, trimmed, each beginning with "+".
 QStringList commandLineTokens(const QString& commandLine);
 
-// Joins program arguments into one command line that reads back as the same
-// tokens: arguments are separated by ",", relative paths are made absolute
-// against `workingFolder`, and an argument holding a separator is quoted.
-QString joinArguments(const QStringList& arguments, const QString& workingFolder);
+// Applies a command line given as one text: the switches "+DEVHELP",
+// "+UNLIMITEDDOCS", "+TOOLBOX", and startFile from the last token that is an
+// absolute path (kept as named when it does not exist, so that opening it
+// reports it).
+void parseCommandLine(const QString& commandLine);
+
+// The arguments as the program was given them, with every name that is not
+// absolute taken from workingFolder. An argument starting with "+" stays as
+// it is (a switch) unless it names something in workingFolder.
+QByteArrayList absoluteArguments(const QByteArrayList& arguments, const QByteArray& workingFolder);
+
+// Applies arguments as absoluteArguments gives them: one that starts with
+// "+" holds switches (cut as commandLineTokens cuts); any other is a file
+// name, taken whole whatever its characters. The last name becomes
+// startFile; a missing file is reported when it is opened.
+void applyArguments(const QByteArrayList& arguments);
+
+// The file the last arguments named whose name is no UTF-8 text (the
+// program's files are named by text): empty when there is none.
+QByteArray unreadableStartName();
+
+// Opens startFile; a name that is no UTF-8 text is reported instead.
+void openStartFile();
 
 } // namespace tw

@@ -412,12 +412,26 @@ struct EncodedText {
     QByteArrayView editorText;
 };
 
+// Why a format cannot take a document's text.
+enum class EncodeFault {
+    None,
+    Unencodable,   // a character the encoding cannot hold
+    ReadsBackOther // the bytes would be read back as another text
+};
+
 // The document's text in its file format. UTF-8 is written from the
 // editor's own buffer once the codec has checked it; other formats are
-// encoded. No value when the format cannot hold the text. The view stays
-// valid until the editor's text changes.
-std::optional<EncodedText> encodeDocument(const DocumentWindow* window, const DocumentFormat& format)
+// encoded. No value when the format cannot hold the text or its bytes would
+// not read back as this text (fault says which). The view stays valid until
+// the editor's text changes.
+std::optional<EncodedText> encodeDocument(const DocumentWindow* window, const DocumentFormat& format,
+                                          EncodeFault* fault = nullptr)
 {
+    const auto refuse = [fault](EncodeFault why) {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
     SourceView* editor = window->txtTextNew;
     if (format.encoding == TextEncoding::Utf8) {
         const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
@@ -425,6 +439,10 @@ std::optional<EncodedText> encodeDocument(const DocumentWindow* window, const Do
         const auto* p = reinterpret_cast<const char*>(pointer);
         const QByteArrayView raw(p, p ? length : 0);
         if (raw.size() == length && TextCodec::isValidUtf8(raw)) {
+            // Valid UTF-8 reads back as itself, except a leading U+FEFF
+            // written without a BOM: it would be taken for one.
+            if (!format.bom && raw.startsWith(kUtf8Bom))
+                return refuse(EncodeFault::ReadsBackOther);
             EncodedText text;
             if (format.bom)
                 text.bom = kUtf8Bom;
@@ -432,9 +450,13 @@ std::optional<EncodedText> encodeDocument(const DocumentWindow* window, const Do
             return text;
         }
     }
-    std::optional<QByteArray> bytes = TextCodec::encode(editor->text(), format.encoding, format.bom);
+    const QString text = editor->text();
+    std::optional<QByteArray> bytes = TextCodec::encode(text, format.encoding, format.bom);
     if (!bytes)
-        return std::nullopt;
+        return refuse(EncodeFault::Unencodable);
+    // Windows-1252 bytes may start as a UTF-16 BOM does or be valid UTF-8.
+    if (TextCodec::decode(*bytes).text != text)
+        return refuse(EncodeFault::ReadsBackOther);
     return EncodedText{std::move(*bytes), {}, {}};
 }
 
@@ -481,32 +503,38 @@ QObject* commonDialog()
 }
 
 // The window's bytes for a write to path in format: its own, or UTF-8 when
-// that cannot hold the text and the user agrees (quiet: without asking);
-// format then becomes UTF-8. No value when refused, failed (the user is
-// told) or the window went during the question.
+// that cannot hold the text or would not read back as it, and the user
+// agrees (quiet: without asking); format then becomes UTF-8. No value when
+// refused, failed (the user is told) or the window went during the question.
 std::optional<EncodedText> encodeForWrite(const QPointer<DocumentWindow>& window, const QString& path, bool quiet,
                                           DocumentFormat& format)
 {
-    std::optional<EncodedText> bytes = encodeDocument(window, format);
+    EncodeFault fault = EncodeFault::None;
+    std::optional<EncodedText> bytes = encodeDocument(window, format, &fault);
     if (bytes)
         return bytes;
-    if (!quiet) {
+    // A UTF-8 document stays UTF-8 (a leading U+FEFF then takes a BOM):
+    // there is nothing to ask.
+    if (!quiet && format.encoding != TextEncoding::Utf8) {
+        const QString problem = fault == EncodeFault::Unencodable
+                                    ? QStringLiteral("The file '%1' holds characters that %2 cannot store.")
+                                    : QStringLiteral("The file '%1' would not read back as the same text if saved as %2.");
         const int answer = DialogSeam::message(
-            QStringLiteral("The file '%1' holds characters that %2 cannot store.\r\n\r\n"
-                           "Do you want to save it as UTF-8 instead?")
-                .arg(path, encodingName(format.encoding)),
+            problem.arg(path, encodingName(format.encoding)) +
+                QStringLiteral("\r\n\r\nDo you want to save it as UTF-8 instead?"),
             MsgButtons::YesNo, MsgIcon::Question);
         if (answer != MsgYes || !window)
             return std::nullopt;
     }
-    const DocumentFormat utf8{TextEncoding::Utf8, false};
-    bytes = encodeDocument(window, utf8);
-    if (!bytes) {
-        showSaveFailure(path, QStringLiteral("The text cannot be written as UTF-8."));
-        return std::nullopt;
+    for (const DocumentFormat utf8 : {DocumentFormat{TextEncoding::Utf8, false}, DocumentFormat{TextEncoding::Utf8, true}}) {
+        bytes = encodeDocument(window, utf8);
+        if (bytes) {
+            format = utf8;
+            return bytes;
+        }
     }
-    format = utf8;
-    return bytes;
+    showSaveFailure(path, QStringLiteral("The text cannot be written as UTF-8."));
+    return std::nullopt;
 }
 
 // The encoded text in the order it goes into the file.

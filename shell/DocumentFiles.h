@@ -64,10 +64,12 @@ bool loadFileIntoDocument(DocumentWindow* form, const QString& path);
 //   keepName false: the window's `filename` becomes path (after success).
 //   clearDirty true: the document counts as saved afterwards.
 //   quiet true: a folder that cannot take a new file (read-only or gone)
-//   refuses without a message, and a character the format cannot hold is
+//   refuses without a message, and a text the format cannot take is
 //   written as UTF-8 without asking (temporary copies).
-// A text the format cannot hold asks whether to save as UTF-8 instead
-// (Yes writes UTF-8 and, for a real save, makes it the document's format).
+// A text the format cannot hold, or whose bytes would read back as another
+// text (Windows-1252 that starts as a UTF-16 BOM does or reads as UTF-8),
+// asks whether to save as UTF-8 instead (Yes writes UTF-8 and, for a real
+// save, makes it the document's format).
 // Every failure shows one message with the path and the reason and answers
 // false; the document's dirty flag is left alone.
 bool saveFileFromDocument(DocumentWindow* window, const QString& path, bool keepName, bool clearDirty,

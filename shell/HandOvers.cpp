@@ -2,8 +2,6 @@
 
 #include "platform/DialogSeam.h"
 #include "shell/CommandLine.h"
-#include "shell/DocumentFiles.h"
-#include "model/ProgramFacts.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
 
@@ -17,9 +15,17 @@ namespace {
 // While a modal window is open the queue looks again this often.
 constexpr int kRetryMs = 100;
 
+qsizetype sizeOf(const QByteArrayList& arguments)
+{
+    qsizetype bytes = 0;
+    for (const QByteArray& arg : arguments)
+        bytes += arg.size() + 1;
+    return bytes;
+}
+
 struct Queue {
-    std::deque<QString> waiting;
-    qsizetype waitingChars = 0;
+    std::deque<QByteArrayList> waiting;
+    qsizetype waitingBytes = 0;
     int dropped = 0;
     bool applying = false;
     bool scheduled = false;
@@ -50,12 +56,11 @@ void reportDropped()
                            StatusKind::Red);
 }
 
-void applyHandOver(const QString& commandLine)
+void applyHandOver(const QByteArrayList& arguments)
 {
-    if (!commandLine.isEmpty()) {
-        parseCommandLine(commandLine);
-        if (!programFacts().startFile.isEmpty())
-            openFileByPath(programFacts().startFile);
+    if (!arguments.isEmpty()) {
+        applyArguments(arguments);
+        openStartFile();
         QCoreApplication::processEvents();
     }
     MainWindow* window = shellMainWindow();
@@ -83,11 +88,11 @@ void applyNext()
             schedule(kRetryMs);
         return;
     }
-    const QString commandLine = std::move(q.waiting.front());
+    const QByteArrayList arguments = std::move(q.waiting.front());
     q.waiting.pop_front();
-    q.waitingChars -= commandLine.size();
+    q.waitingBytes -= sizeOf(arguments);
     q.applying = true;
-    applyHandOver(commandLine);
+    applyHandOver(arguments);
     q.applying = false;
     if (q.waiting.empty()) {
         // Said again at the end, as the applied ones may have written over it.
@@ -108,16 +113,17 @@ void schedule(int delayMs)
 }
 } // namespace
 
-void receiveHandOver(const QString& commandLine)
+void receiveHandOver(const QByteArrayList& arguments)
 {
     Queue& q = queue();
-    if (int(q.waiting.size()) >= kMaxWaitingHandOvers || q.waitingChars + commandLine.size() > kMaxWaitingChars) {
+    const qsizetype bytes = sizeOf(arguments);
+    if (int(q.waiting.size()) >= kMaxWaitingHandOvers || q.waitingBytes + bytes > kMaxWaitingBytes) {
         ++q.dropped;
         reportDropped();
         return;
     }
-    q.waiting.push_back(commandLine);
-    q.waitingChars += commandLine.size();
+    q.waiting.push_back(arguments);
+    q.waitingBytes += bytes;
     schedule(0);
 }
 
@@ -127,10 +133,10 @@ void resumeHandOvers()
         schedule(0);
 }
 
-QStringList pendingHandOvers()
+QList<QByteArrayList> pendingHandOvers()
 {
-    const std::deque<QString>& waiting = queue().waiting;
-    return QStringList(waiting.begin(), waiting.end());
+    const std::deque<QByteArrayList>& waiting = queue().waiting;
+    return QList<QByteArrayList>(waiting.begin(), waiting.end());
 }
 
 int droppedHandOvers()

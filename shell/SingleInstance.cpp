@@ -48,15 +48,30 @@ bool peerIsThisUser(qintptr socketDescriptor)
            size == sizeof peer && peer.uid == ::geteuid();
 }
 
-QByteArray frameCommandLine(const QString& commandLine)
+QByteArray frameArguments(const QByteArrayList& arguments)
 {
-    const QByteArray text = commandLine.toUtf8();
     QByteArray frame(kHeaderBytes, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(text.size()), frame.data());
-    return frame + text;
+    for (const QByteArray& arg : arguments)
+        frame += arg + '\0';
+    qToBigEndian<quint32>(quint32(frame.size() - kHeaderBytes), frame.data());
+    return frame;
 }
 
-bool sendCommandLine(const QString& name, const QString& commandLine, int timeoutMs)
+std::optional<QByteArrayList> argumentsOfMessage(QByteArrayView message)
+{
+    if (!message.isEmpty() && !message.endsWith('\0'))
+        return std::nullopt;
+    QByteArrayList arguments;
+    qsizetype from = 0;
+    while (from < message.size()) {
+        const qsizetype end = message.indexOf('\0', from);
+        arguments << message.sliced(from, end - from).toByteArray();
+        from = end + 1;
+    }
+    return arguments;
+}
+
+bool sendArguments(const QString& name, const QByteArrayList& arguments, int timeoutMs)
 {
     if (name.isEmpty())
         return false;
@@ -66,7 +81,7 @@ bool sendCommandLine(const QString& name, const QString& commandLine, int timeou
     const auto closeSocket = qScopeGuard([fd] { closeLocalSocket(fd); });
     if (!peerIsThisUser(fd))
         return false;
-    if (!writeLocalSocket(fd, frameCommandLine(commandLine), timeoutMs))
+    if (!writeLocalSocket(fd, frameArguments(arguments), timeoutMs))
         return false;
     // The running instance answers once it holds the whole message; the
     // hand-over counts as made either way, as the socket took it.
@@ -166,10 +181,14 @@ void InstanceServer::readFrom(int fd)
         drop(fd);
         return;
     }
-    const QString text = QString::fromUtf8(buffer.constData() + kHeaderBytes, buffer.size() - kHeaderBytes);
+    const std::optional<QByteArrayList> arguments = argumentsOfMessage(QByteArrayView(buffer).sliced(kHeaderBytes));
+    if (!arguments) {
+        drop(fd);
+        return;
+    }
     writeLocalSocket(fd, QByteArray(1, kAck), 0);
     drop(fd);
-    emit commandLineReceived(text);
+    emit argumentsReceived(*arguments);
 }
 
 void InstanceServer::drop(int fd)

@@ -1,12 +1,15 @@
 #pragma once
 // One running instance per user. The first start listens on a local socket
 // in a folder of the user's own; a later start sends its command line there
-// and ends. Both sides talk only to a peer of the same user. A message is a 32-bit big-endian byte count followed by that many
-// bytes of UTF-8 text (none for an empty command line), at most
-// kMaxHandOverBytes; anything else is dropped.
+// and ends. Both sides talk only to a peer of the same user. A message is a
+// 32-bit big-endian byte count followed by that many bytes, at most
+// kMaxHandOverBytes: each argument as the file system's bytes, ended by a
+// zero byte (none for an empty command line); anything else is dropped.
+#include <QByteArrayList>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -33,12 +36,15 @@ QString instanceSocketName();
 bool peerIsThisUser(qintptr socketDescriptor);
 
 // One framed message.
-QByteArray frameCommandLine(const QString& commandLine);
+QByteArray frameArguments(const QByteArrayList& arguments);
+// The arguments a message's bytes after its count hold; none when they are
+// not a list of zero-ended arguments.
+std::optional<QByteArrayList> argumentsOfMessage(QByteArrayView message);
 
-// The second start's side: true when a running instance took the command
-// line; false when none listens at name or another user's process does (it
-// is told nothing).
-bool sendCommandLine(const QString& name, const QString& commandLine, int timeoutMs = kHandOverTimeoutMs);
+// The second start's side: true when a running instance took the
+// arguments; false when none listens at name or another user's process does
+// (it is told nothing).
+bool sendArguments(const QString& name, const QByteArrayList& arguments, int timeoutMs = kHandOverTimeoutMs);
 
 // The first start's side.
 class InstanceServer : public QObject {
@@ -54,8 +60,8 @@ public:
     QString serverName() const;
 
 signals:
-    // A whole message arrived (an empty text for an empty command line).
-    void commandLineReceived(const QString& commandLine);
+    // A whole message arrived (no arguments for an empty command line).
+    void argumentsReceived(const QByteArrayList& arguments);
 
 private:
     struct HandOver {

@@ -133,7 +133,7 @@ MainWindow* shellMainWindow()
     return g_shell ? g_shell->mainWindow() : nullptr;
 }
 
-bool Shell::start(const QString& commandLine)
+bool Shell::start(const QByteArrayList& arguments)
 {
     m_startingUp = true;
     initRunState();
@@ -148,7 +148,7 @@ bool Shell::start(const QString& commandLine)
 
     loadStartupFileTypes();
     fileTypeList().setFilterIndex(1);
-    parseCommandLine(commandLine);
+    applyArguments(arguments);
     DialogSeam::setDefaultTitle(programFacts().productTitle);
     // No folder is stored yet: the file dialogs start where the user works.
     workFolders().lastFolder.clear();
@@ -198,8 +198,7 @@ bool Shell::start(const QString& commandLine)
     // The stored options first: the file named on the command line is
     // coloured and set up as any other document.
     optionsStore().load();
-    if (!programFacts().startFile.isEmpty())
-        openFileByPath(programFacts().startFile);
+    openStartFile();
 
     m_mainWindow->showStatus(programFacts().productTitle + QStringLiteral(" - Version ") + versionNumbers(), StatusKind::Plain);
     if (optionsStore().options().showTips == 1)

@@ -2,6 +2,7 @@
 // The start procedure and the objects that live for the whole run.
 #include "shell/ComponentCreation.h"
 
+#include <QByteArrayList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -27,9 +28,10 @@ public:
     ~Shell() override;
     static Shell* instance();
 
-    // Runs the start procedure up to the shown main window. False when the
+    // Runs the start procedure up to the shown main window, with the
+    // program's arguments as absoluteArguments gives them. False when the
     // program must end (the tag database could not be opened).
-    bool start(const QString& commandLine);
+    bool start(const QByteArrayList& arguments = {});
 
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     CommandDispatcher* dispatcher() const { return m_dispatcher.get(); }

@@ -6,25 +6,48 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+// The folder the program was started in, as the file system spells it.
+QByteArray startFolder()
+{
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer))
+        return QByteArray(buffer);
+    return QFile::encodeName(QDir::currentPath());
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Every argument is the program's: Qt is given none of them, so a file
+    // named "-reverse" or "-style" is a file, not an option of Qt's.
+    static char fallbackName[] = "tarnwick";
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
     tw::installSignalEnd();
-    const QString commandLine = tw::joinArguments(app.arguments().mid(1), QDir::currentPath());
+    QByteArrayList given;
+    for (int i = 1; i < argc; ++i)
+        given << QByteArray(argv[i]);
+    const QByteArrayList arguments = tw::absoluteArguments(given, startFolder());
 
-    // A running instance takes the command line over and this start ends.
+    // A running instance takes the arguments over and this start ends.
     // Without a private folder for the socket this start runs on its own.
     const QString instanceName = tw::instanceSocketName();
-    if (tw::sendCommandLine(instanceName, commandLine))
+    if (tw::sendArguments(instanceName, arguments))
         return 0;
     tw::InstanceServer server;
-    if (!server.listen(instanceName) && tw::sendCommandLine(instanceName, commandLine))
+    if (!server.listen(instanceName) && tw::sendArguments(instanceName, arguments))
         return 0; // another start won the race
-    QObject::connect(&server, &tw::InstanceServer::commandLineReceived, &tw::receiveHandOver);
+    QObject::connect(&server, &tw::InstanceServer::argumentsReceived, &tw::receiveHandOver);
 
     tw::Shell shell;
-    if (!shell.start(commandLine))
+    if (!shell.start(arguments))
         return 1;
     if (tw::endRequestedBySignal())
         return 0;

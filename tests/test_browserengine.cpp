@@ -128,7 +128,7 @@ void childEmptyStart()
     sampler.start(20);
     {
         Shell shell;
-        check(shell.start(QString()), "start");
+        check(shell.start(), "start");
         QTest::qWaitForWindowExposed(shell.mainWindow());
         QTest::qWait(1000);
         seen << engineMappings();
@@ -149,7 +149,7 @@ const QString kPage = QStringLiteral("<html><head><title>Shown</title></head><bo
 void childShowPages()
 {
     Shell shell;
-    check(shell.start(QString()), "start");
+    check(shell.start(), "start");
     // What the start itself reported is not what these checks are about.
     DialogSeam::clearEvents();
     DocumentWindow* w = documentWith(kPage);
@@ -186,7 +186,7 @@ void childMissingLibrary()
     BrowserEngine::setLibraryFile(qEnvironmentVariable(kLibraryVar));
     const QString missing = QStringLiteral("Error can not open `twwebview.so`");
     Shell shell;
-    check(shell.start(QString()), "start");
+    check(shell.start(), "start");
     // What the start itself reported is not what these checks are about.
     DialogSeam::clearEvents();
     DocumentWindow* w = documentWith(kPage);
@@ -220,7 +220,7 @@ void childMissingLibrary()
 void childOverlappingRequests()
 {
     Shell shell;
-    check(shell.start(QString()), "start");
+    check(shell.start(), "start");
     // What the start itself reported is not what these checks are about.
     DialogSeam::clearEvents();
     DocumentWindow* first = documentWith(kPage);

@@ -86,7 +86,7 @@ private slots:
     void everyGroupIsWiredExactlyOnce()
     {
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         for (const CommandGroup& g : shell.dispatcher()->groups())
             QVERIFY2(g.wired == 1, qPrintable(QString::number(g.number) + " " + g.name + " wired "
                                              + QString::number(g.wired) + " times"));
@@ -105,7 +105,7 @@ private slots:
         QFETCH(bool, withDocument);
         QFETCH(bool, large);
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         QPointer<MainWindow> main = shell.mainWindow();
         for (const CommandGroup& g : shell.dispatcher()->groups()) {
             if (g.number == commandNumber(Cmd::Exit))
@@ -130,7 +130,7 @@ private slots:
     void randomCommandsKeepTheHistoryBound()
     {
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         QPointer<MainWindow> main = shell.mainWindow();
         QStringList aliases;
         for (const CommandGroup& g : shell.dispatcher()->groups()) {

@@ -669,6 +669,57 @@ private slots:
         QVERIFY(messageTexts().isEmpty());
     }
 
+    // Windows-1252 bytes that a later read would take for UTF-16 or UTF-8
+    // are not written: the save asks for UTF-8, as for a character the
+    // encoding cannot hold.
+    void saveThatWouldReadBackAsOtherTextAsks_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("key"); // pressed at the end of the text
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("starts as a UTF-16 BOM") << QByteArray("\xFF\xFE<p>caf\xE9</p>") << int(Qt::Key_X)
+                                                 << QString::fromUtf8("ÿþ<p>café</p>x") << true;
+        QTest::newRow("becomes valid UTF-8") << QByteArray("\xC3\xA9\xFF") << int(Qt::Key_Backspace)
+                                             << QString::fromUtf8("Ã©") << true;
+        QTest::newRow("stays Windows-1252") << QByteArray("caf\xE9") << int(Qt::Key_X)
+                                            << QString::fromUtf8("caféx") << false;
+    }
+    void saveThatWouldReadBackAsOtherTextAsks()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, asks);
+        const QString path = write("page.htm", file);
+        DocumentWindow* w = openPath(path);
+        QCOMPARE(documentFormat(w).encoding, TextEncoding::Windows1252);
+        QTest::keyClick(w->txtTextNew, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w->txtTextNew, Qt::Key(key));
+        QCOMPARE(w->txtTextNew->text(), text);
+        DialogSeam::clearEvents();
+
+        if (asks) {
+            DialogSeam::answerMessage(MsgNo);
+            shell->runmacro("SAVE");
+            QCOMPARE(messageTexts(), QStringList{"The file '" + path +
+                                                 "' would not read back as the same text if saved as "
+                                                 "Windows-1252.\r\n\r\nDo you want to save it as UTF-8 instead?"});
+            QCOMPARE(readBytes(path), file);
+            QVERIFY(w->dirty);
+            DialogSeam::clearEvents();
+            DialogSeam::answerMessage(MsgYes);
+        }
+        shell->runmacro("SAVE");
+        QCOMPARE(messageTexts().size(), asks ? 1 : 0);
+        QVERIFY(!w->dirty);
+        QCOMPARE(documentFormat(w).encoding, asks ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+        // What is on disk reads back as what the user saw.
+        QCOMPARE(TextCodec::decode(readBytes(path)).text, text);
+        shell->runmacro("CLOSE");
+        QCOMPARE(openPath(path)->txtTextNew->text(), text);
+    }
+
     void saveWritesThroughLinksAndKeepsPermissions()
     {
         const QString target = write("real/page.htm", "old");
@@ -1206,7 +1257,7 @@ private slots:
     void startFileOpensAtStartUp()
     {
         const QString path = write("start.htm", "<p>start</p>");
-        QVERIFY(shell.start({.commandLine = path}));
+        QVERIFY(shell.start({.arguments = {QFile::encodeName(path)}}));
         QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
         QCOMPARE(activeDocument()->txtTextNew->text(), QString("<p>start</p>"));

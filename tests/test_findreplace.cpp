@@ -441,7 +441,7 @@ private slots:
     void commandsShowTheDialog()
     {
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         DialogSeam::clearEvents();
         // With no document the commands do nothing (nor does the dialog
         // come up); they never take the focus back for the editor.

@@ -63,7 +63,7 @@ private slots:
     void windowCommandsArrangeTheDocuments()
     {
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         shell.mainWindow()->resize(1000, 1200);
         for (int i = 0; i < 3; ++i)
             QVERIFY(newDocumentWindow());
@@ -106,7 +106,7 @@ private slots:
     void windowStateCommandsWithoutDocuments()
     {
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         for (const char* c : {"CASCADE", "TILEHORIZONTAL", "TILEVERTICAL", "MAXIMISE", "MINIMISE"})
             shell.runmacro(c);
         QVERIFY(windows(shell).isEmpty());

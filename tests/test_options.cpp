@@ -113,19 +113,62 @@ private slots:
         QCOMPARE(programFacts().startFile, QFileInfo(b).canonicalFilePath()); // the last path wins
         parseCommandLine("relative.htm");
         QVERIFY(programFacts().startFile.isEmpty());
+        // Kept as named, so that opening it says it is missing.
         parseCommandLine(env.root() + "w/missing.htm");
-        QVERIFY(programFacts().startFile.isEmpty());
+        QCOMPARE(programFacts().startFile, env.root() + "w/missing.htm");
     }
 
-    void argumentsJoinIntoTheSameTokens()
+    // An argument that names an existing file is that file, whatever its
+    // characters; any other argument starting with "+" holds switches, and
+    // the rest are names, relative ones taken from the start folder.
+    void argumentsNameFilesWhole_data()
     {
-        const QString a = env.writeFile("w/x+y, z.htm", "a");
-        const QString line = joinArguments({"+DEVHELP", a, "w/rel.htm"}, env.root());
-        QStringList tokens = tw::commandLineTokens(line);
-        tokens.removeAll("+"); // empty tokens between separators mean nothing
-        QCOMPARE(tokens, (QStringList{"+DEVHELP", "+" + a, "+" + env.root() + "w/rel.htm"}));
-        parseCommandLine(joinArguments({"w/x+y, z.htm"}, env.root()));
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("quote") << QByteArray("q\"uote.html") << true;
+        QTest::newRow("comma and quote") << QByteArray("c,\"q.html") << true;
+        QTest::newRow("comma, plus, blank") << QByteArray("x+y, z.htm") << true;
+        QTest::newRow("plus first") << QByteArray("+plus.html") << true;
+        QTest::newRow("a switch's name") << QByteArray("+TOOLBOX") << true;
+        QTest::newRow("minus first") << QByteArray("-reverse") << true;
+        QTest::newRow("missing") << QByteArray("gone, \"really\".htm") << false;
+    }
+    void argumentsNameFilesWhole()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, exists);
+        const QString folder = env.root() + "args/";
+        QDir().mkpath(folder);
+        const QString path = folder + QString::fromUtf8(name);
+        if (exists)
+            env.writeFile("args/" + QString::fromUtf8(name), "a");
+        const QByteArrayList arguments = absoluteArguments({"+DEVHELP", name}, QFile::encodeName(folder));
+        QCOMPARE(arguments, (QByteArrayList{"+DEVHELP", QFile::encodeName(path)}));
+        applyArguments(arguments);
+        QCOMPARE(programFacts().startFile, exists ? QFileInfo(path).canonicalFilePath() : path);
+        QVERIFY(programFacts().helpIdMode);
+        QVERIFY(!optionsStore().options().showToolboxAtStartup);
+    }
+
+    void switchArgumentsAndTheLastName()
+    {
+        const QString a = env.writeFile("sw/a.htm", "a");
+        const QString b = env.writeFile("sw/b.htm", "b");
+        // Switches cut as the text form cuts them; a "+" argument that names
+        // nothing in the start folder is switches.
+        applyArguments(absoluteArguments({"+UNLIMITEDDOCS,+toolbox", "a.htm", "b.htm"},
+                                         QFile::encodeName(env.root() + "sw")));
+        QCOMPARE(programFacts().maxDocs, 9999);
+        QVERIFY(optionsStore().options().showToolboxAtStartup);
+        QCOMPARE(programFacts().startFile, QFileInfo(b).canonicalFilePath());
+        QVERIFY(unreadableStartName().isEmpty());
+        // A name that is no UTF-8 is kept as its bytes.
+        applyArguments({"/w/caf\xE9.html"});
+        QVERIFY(programFacts().startFile.isEmpty());
+        QCOMPARE(unreadableStartName(), QByteArray("/w/caf\xE9.html"));
+        applyArguments({"/w/caf\xE9.html", a.toUtf8()});
         QCOMPARE(programFacts().startFile, QFileInfo(a).canonicalFilePath());
+        QVERIFY(unreadableStartName().isEmpty());
     }
 };
 

@@ -10,7 +10,9 @@
 #include "shell/CommandLine.h"
 #include "platform/DialogSeam.h"
 #include "platform/PrivateFolder.h"
+#include "model/Options.h"
 #include "model/ProgramFacts.h"
+#include "platform/TextCodec.h"
 #include "shell/HandOvers.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
@@ -77,7 +79,7 @@ public:
         if (::pipe(report) != 0)
             return;
         const QByteArray path = QFile::encodeName(name);
-        const QByteArray frame = frameCommandLine(QStringLiteral("/from/another/user.htm"));
+        const QByteArray frame = frameArguments({"/from/another/user.htm"});
         m_pid = ::fork();
         if (m_pid == 0) {
             // Only plain system calls from here: the parent has threads.
@@ -230,30 +232,33 @@ private slots:
 
     void handOverArrivesWhole_data()
     {
-        QTest::addColumn<QString>("commandLine");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("path with blanks") << QString("\"/home/u/My Pages/page one.htm\"");
-        QTest::newRow("switch and path") << QString("/srv/a.htm+DEVHELP");
-        QTest::newRow("non-ASCII") << QString("/home/u/Seiten/über ñ.htm");
-        QTest::newRow("exactly the cap") << QString(int(kMaxHandOverBytes), QLatin1Char('a'));
+        QTest::addColumn<QByteArrayList>("arguments");
+        QTest::newRow("empty") << QByteArrayList{};
+        QTest::newRow("path with blanks") << QByteArrayList{"/home/u/My Pages/page one.htm"};
+        QTest::newRow("switch and path") << QByteArrayList{"+DEVHELP", "/srv/a.htm"};
+        QTest::newRow("non-ASCII") << QByteArrayList{"/home/u/Seiten/\xC3\xBC" "ber \xC3\xB1.htm"};
+        QTest::newRow("quotes, commas, signs first") << QByteArrayList{"/w/q\"uote.html", "/w/c,\"q.html", "/w/+plus.html",
+                                                                       "/w/-reverse", ""};
+        QTest::newRow("not UTF-8") << QByteArrayList{"/w/caf\xE9.html", "/w/\xFF\xFE"};
+        QTest::newRow("exactly the cap") << QByteArrayList{QByteArray(int(kMaxHandOverBytes - 1), 'a')};
     }
     void handOverArrivesWhole()
     {
-        QFETCH(QString, commandLine);
+        QFETCH(QByteArrayList, arguments);
         const QString name = testName();
         InstanceServer server;
         QVERIFY(server.listen(name));
-        QSignalSpy received(&server, &InstanceServer::commandLineReceived);
+        QSignalSpy received(&server, &InstanceServer::argumentsReceived);
         bool sent = false;
-        whileServing([&] { sent = sendCommandLine(name, commandLine); });
+        whileServing([&] { sent = sendArguments(name, arguments); });
         QVERIFY(sent);
         QCOMPARE(received.count(), 1);
-        QCOMPARE(received.at(0).at(0).toString(), commandLine);
+        QCOMPARE(received.at(0).at(0).value<QByteArrayList>(), arguments);
     }
 
     void noRunningInstanceTakesNothing()
     {
-        QVERIFY(!sendCommandLine(testName(), "/a.htm", 500));
+        QVERIFY(!sendArguments(testName(), {"/a.htm"}, 500));
     }
 
     void secondServerOnTheSameNameIsRefused()
@@ -282,6 +287,7 @@ private slots:
         QTest::newRow("nothing at all") << QByteArray();
         QTest::newRow("half a header") << QByteArray("\0\0", 2);
         QTest::newRow("frame cut short") << header(10) + QByteArray("abc");
+        QTest::newRow("argument without its end") << header(3) + QByteArray("abc");
         QTest::newRow("one byte over the cap") << header(quint32(kMaxHandOverBytes + 1)) +
                                                       QByteArray(int(kMaxHandOverBytes + 1), 'x');
         QTest::newRow("10 MB announced and sent") << header(10 * 1024 * 1024) + QByteArray(10 * 1024 * 1024, 'x');
@@ -293,7 +299,7 @@ private slots:
         const QString name = testName();
         InstanceServer server;
         QVERIFY(server.listen(name));
-        QSignalSpy received(&server, &InstanceServer::commandLineReceived);
+        QSignalSpy received(&server, &InstanceServer::argumentsReceived);
         bool cutOff = false;
         whileServing([&] {
             QLocalSocket socket;
@@ -311,7 +317,7 @@ private slots:
         QCOMPARE(received.count(), 0);
         // The server still takes a good message afterwards.
         bool sent = false;
-        whileServing([&] { sent = sendCommandLine(name, "/x.htm"); });
+        whileServing([&] { sent = sendArguments(name, {"/x.htm"}); });
         QVERIFY(sent);
         QCOMPARE(received.count(), 1);
     }
@@ -394,7 +400,7 @@ private slots:
         QVERIFY(!PrivateFolder::make(own));
         QCOMPARE(instanceSocketName(), QString());
         // That start runs on its own: it neither hands over nor listens.
-        QVERIFY(!sendCommandLine(QString(), "/a.htm", 200));
+        QVERIFY(!sendArguments(QString(), {"/a.htm"}, 200));
         InstanceServer server;
         QVERIFY(!server.listen(QString()));
         QCOMPARE(modeOf(own), before);
@@ -407,13 +413,13 @@ private slots:
         const QString name = testName();
         OtherUser squatter(OtherUser::Listens, name);
         QCOMPARE(squatter.report(1), QByteArray("L"));
-        QVERIFY(!sendCommandLine(name, "/home/victim/secret.htm", 1000));
+        QVERIFY(!sendArguments(name, {"/home/victim/secret.htm"}, 1000));
         // This start is the first instance: it takes the name over.
         InstanceServer server;
         QVERIFY(server.listen(name));
-        QSignalSpy received(&server, &InstanceServer::commandLineReceived);
+        QSignalSpy received(&server, &InstanceServer::argumentsReceived);
         bool sent = false;
-        whileServing([&] { sent = sendCommandLine(name, "/mine.htm"); });
+        whileServing([&] { sent = sendArguments(name, {"/mine.htm"}); });
         QVERIFY(sent);
         QCOMPARE(received.count(), 1);
         QCOMPARE(squatter.report(0), QByteArray("L"));
@@ -426,7 +432,7 @@ private slots:
         const QString name = testName();
         InstanceServer server;
         QVERIFY(server.listen(name));
-        QSignalSpy received(&server, &InstanceServer::commandLineReceived);
+        QSignalSpy received(&server, &InstanceServer::argumentsReceived);
         OtherUser sender(OtherUser::Sends, name);
         QCOMPARE(sender.report(1), QByteArray("C"));
         QCOMPARE(received.count(), 0);
@@ -438,10 +444,10 @@ private slots:
     {
         const QString path = env.writeFile("early.htm", "<p>early</p>");
         // Arrives before the main window exists: waits.
-        receiveHandOver(joinArguments({path}, env.root()));
+        receiveHandOver({QFile::encodeName(path)});
         QCOMPARE(pendingHandOvers().size(), 1);
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         QTRY_VERIFY(pendingHandOvers().isEmpty());
         QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
@@ -449,7 +455,7 @@ private slots:
         // And while start-up flags itself as running.
         const QString second = env.writeFile("second.htm", "<p>2</p>");
         Shell::instance()->setStartingUp(true);
-        receiveHandOver(second);
+        receiveHandOver({QFile::encodeName(second)});
         QTest::qWait(300);
         QCOMPARE(openDocCount(), 1);
         Shell::instance()->setStartingUp(false);
@@ -462,11 +468,11 @@ private slots:
     {
         const QString path = env.writeFile("sub dir/late, one.htm", "<p>late</p>");
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         QCOMPARE(programFacts().maxDocs, 100);
         shell.mainWindow()->setWindowState(Qt::WindowMinimized);
         // A relative path resolves against the second start's folder.
-        receiveHandOver(joinArguments({"+UNLIMITEDDOCS", "sub dir/late, one.htm"}, env.root()));
+        receiveHandOver(absoluteArguments({"+UNLIMITEDDOCS", "sub dir/late, one.htm"}, QFile::encodeName(env.root())));
         QTRY_COMPARE(programFacts().maxDocs, 9999);
         QCOMPARE(openDocCount(), 1);
         QCOMPARE(activeDocument()->caption(), path);
@@ -474,7 +480,7 @@ private slots:
 
         // An empty command line opens nothing and only raises the window.
         shell.mainWindow()->setWindowState(Qt::WindowMinimized);
-        receiveHandOver(QString());
+        receiveHandOver({});
         QTRY_VERIFY(!shell.mainWindow()->isMinimized());
         QCOMPARE(openDocCount(), 1);
     }
@@ -489,11 +495,11 @@ private slots:
     {
         QFETCH(bool, throughSeam);
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         const QString name = testName();
         InstanceServer server;
         QVERIFY(server.listen(name));
-        connect(&server, &InstanceServer::commandLineReceived, &receiveHandOver);
+        connect(&server, &InstanceServer::argumentsReceived, &receiveHandOver);
         DialogSeam::clearEvents();
 
         constexpr int kOver = 200;
@@ -508,7 +514,7 @@ private slots:
         const auto burst = [&] {
             whileServing([&] {
                 for (int n = 0; n < kBurst; ++n)
-                    answered += sendCommandLine(name, folders.at(n)) ? 1 : 0;
+                    answered += sendArguments(name, {QFile::encodeName(folders.at(n))}) ? 1 : 0;
             });
             appliedInside = int(openFailures().size());
             waitingInside = pendingHandOvers().size();
@@ -548,35 +554,103 @@ private slots:
     void waitingTextIsBounded()
     {
         // Without a running main window everything waits.
-        const QString big(int(kMaxHandOverBytes), QLatin1Char('a'));
-        const int fit = int(kMaxWaitingChars / big.size());
+        const QByteArrayList big{QByteArray(int(kMaxHandOverBytes - 1), 'a')};
+        const int fit = int(kMaxWaitingBytes / kMaxHandOverBytes);
         for (int n = 0; n < fit + 3; ++n)
             receiveHandOver(big);
         QCOMPARE(pendingHandOvers().size(), fit);
         QCOMPARE(droppedHandOvers(), 3);
     }
 
+    // Every argument of a second start is the program's and comes through
+    // as the file system's bytes: a name of an existing file is that file,
+    // whatever its characters.
+    void secondProcessHandsOverAndEnds_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // in the folder the second start runs in
+        QTest::newRow("blank") << QByteArray("from second.htm");
+        QTest::newRow("quote") << QByteArray("q\"uote.html");
+        QTest::newRow("comma and quote") << QByteArray("c,\"q.html");
+        QTest::newRow("plus first") << QByteArray("+plus.html");
+        QTest::newRow("a switch's name") << QByteArray("+TOOLBOX");
+        QTest::newRow("an option of Qt's") << QByteArray("-reverse");
+        QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.html");
+    }
     void secondProcessHandsOverAndEnds()
     {
+        QFETCH(QByteArray, name);
         const QString program = QStringLiteral(TW_PROGRAM_DIR) + "tarnwick";
         if (!QFileInfo(program).isExecutable())
             QSKIP("the program is not built");
-        const QString path = env.writeFile("from second.htm", "<p>second</p>");
+        const QString folder = env.root() + QStringLiteral("second%1").arg(++serial);
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "<p>second</p>", 13), ssize_t(13));
+        ::close(fd);
+
         Shell shell;
-        QVERIFY(shell.start(QString()));
+        QVERIFY(shell.start());
         InstanceServer server;
         QVERIFY(server.listen(instanceSocketName()));
-        connect(&server, &InstanceServer::commandLineReceived, &receiveHandOver);
+        QSignalSpy received(&server, &InstanceServer::argumentsReceived);
+        connect(&server, &InstanceServer::argumentsReceived, &receiveHandOver);
+        DialogSeam::clearEvents();
 
+        // Through the shell, so that the name reaches the program as its bytes.
+        QString octal;
+        for (char c : name)
+            octal += QStringLiteral("\\0%1").arg(uchar(c), 3, 8, QLatin1Char('0'));
         QProcess second;
-        second.setWorkingDirectory(env.root());
-        second.start(program, {"from second.htm"});
+        second.setWorkingDirectory(folder);
+        second.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf '%b' \"$1\")\"", program, octal});
         QSignalSpy finished(&second, &QProcess::finished);
         QVERIFY(finished.wait(15000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE(openDocCount(), 1);
-        QCOMPARE(activeDocument()->caption(), path);
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).value<QByteArrayList>(), QByteArrayList{path});
+        if (TextCodec::isValidUtf8(name)) {
+            QTRY_COMPARE(openDocCount(), 1);
+            QCOMPARE(activeDocument()->caption(), QFile::decodeName(path));
+            QVERIFY(test::messages().isEmpty());
+        } else {
+            // The program names its files by text: it says why it cannot.
+            QTRY_COMPARE(test::messages().size(), 1);
+            QCOMPARE(test::messages().first(), "The file '" + QFile::decodeName(QFile::encodeName(folder)) +
+                                                   "/caf\\xE9.html' could not be opened!\r\n\r\n"
+                                                   "Its name is not UTF-8 text.");
+            QCOMPARE(openDocCount(), 0);
+        }
+        // A name is never taken for a switch.
+        QVERIFY(!optionsStore().options().showToolboxAtStartup);
+        QCOMPARE(programFacts().maxDocs, 100);
+    }
+
+    // A named file that cannot be opened is said, at start-up and handed
+    // over; a relative name is taken from the folder the start ran in.
+    void namedFileThatCannotBeOpenedIsReported_data()
+    {
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("at start-up") << false;
+        QTest::newRow("handed over") << true;
+    }
+    void namedFileThatCannotBeOpenedIsReported()
+    {
+        QFETCH(bool, handedOver);
+        const QByteArrayList arguments = absoluteArguments({"missing.html"}, QFile::encodeName(env.root() + "start"));
+        Shell shell;
+        DialogSeam::clearEvents();
+        if (handedOver) {
+            QVERIFY(shell.start());
+            receiveHandOver(arguments);
+            QTRY_VERIFY(pendingHandOvers().isEmpty());
+        } else {
+            QVERIFY(shell.start(arguments));
+        }
+        QVERIFY(test::messages().contains("File `" + env.root() + "start/missing.html` not found"));
+        QCOMPARE(openDocCount(), 0);
     }
 };
 

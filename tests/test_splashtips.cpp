@@ -42,7 +42,7 @@ class TestSplashTips : public QObject {
     {
         DialogSeam::clearEvents();
         Shell shell;
-        if (!shell.start(QString()))
+        if (!shell.start())
             return false;
         for (const SeamEvent& e : DialogSeam::events())
             if (e.kind == SeamEvent::Dialog && e.text == "frmTip")

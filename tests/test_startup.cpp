@@ -78,10 +78,10 @@ class TestStartup : public QObject {
     Q_OBJECT
     test::TestEnv env;
 
-    std::unique_ptr<Shell> startShell(const QString& commandLine = QString())
+    std::unique_ptr<Shell> startShell(const QByteArrayList& arguments = {})
     {
         auto shell = std::make_unique<Shell>();
-        if (!shell->start(commandLine))
+        if (!shell->start(arguments))
             return nullptr;
         return shell;
     }
@@ -271,7 +271,7 @@ private slots:
         AppPaths::setAppPath(folder);
         AppPaths::setComponentPath(TW_PROGRAM_DIR "TWDLL/");
         auto shell = std::make_unique<Shell>();
-        QVERIFY(!shell->start(QString()));
+        QVERIFY(!shell->start());
         AppPaths::setComponentPath(QString());
         QCOMPARE(FaultReport().Serious, QString("Tarnwick will not run!"));
         QCOMPARE(FaultReport().Notes, QString("Tarnwick has tried to open the file `" + folder +
@@ -317,7 +317,7 @@ private slots:
         SplashWatch watch;
         {
             Shell shell;
-            QCOMPARE(shell.start(QString()), tagDatabase);
+            QCOMPARE(shell.start(), tagDatabase);
         }
         AppPaths::setComponentPath(QString());
         QFile::remove(userList);
@@ -381,7 +381,7 @@ private slots:
         const QString page = env.writeFile("site/a page.htm", "<p>");
         Settings::set(keys::appMain, keys::secOptions, keys::showToolboxAtStartup, true);
         Settings::set(keys::appMain, keys::secOptions, keys::autoCloseTags, false);
-        auto shell = startShell("+UNLIMITEDDOCS,+DEVHELP,\"" + page + "\"");
+        auto shell = startShell({"+UNLIMITEDDOCS,+DEVHELP", QFile::encodeName(page)});
         QCOMPARE(programFacts().maxDocs, 9999);
         QVERIFY(programFacts().helpIdMode);
         QCOMPARE(programFacts().startFile, QFileInfo(page).canonicalFilePath());
@@ -398,7 +398,7 @@ private slots:
         const QString later = env.writeFile("site/g.html", "<p>y</p>");
         const Colour maroon = 0x000080;
         Settings::set(keys::appMain, keys::secOptions, keys::colourTag, (long long)maroon);
-        auto shell = startShell("\"" + page + "\"");
+        auto shell = startShell({QFile::encodeName(page)});
         QVERIFY(shell);
         QVERIFY(openFileByPath(later));
         const QList<DocumentWindow*> windows = documentWindows();

@@ -661,7 +661,7 @@ private slots:
         QVERIFY2(lastHelpPage().endsWith("/help/body"), qPrintable(lastHelpPage()));
         shell.end();
 
-        QVERIFY(shell.start({.scripted = true, .commandLine = "+DEVHELP"}));
+        QVERIFY(shell.start({.scripted = true, .arguments = {"+DEVHELP"}}));
         QCOMPARE(palette()->cmdHelp->text(), QString("&Help 130"));
         QCOMPARE(EditMoreDialog("").btnHelp->text(), QString("&Help 185"));
     }

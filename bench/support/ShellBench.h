@@ -69,7 +69,7 @@ inline int runWithShell(int argc, char** argv, bool keepHeap = false)
     }
     ProgramSetting setting(argc, argv);
     auto shell = std::make_unique<Shell>();
-    if (!shell->start(QString()))
+    if (!shell->start())
         return 1;
     return runBenchmarks(argc, argv);
 }

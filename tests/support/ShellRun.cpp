@@ -26,7 +26,7 @@ bool ShellFixture::start(const ShellStart& how)
     }
     DialogSeam::clearEvents();
     m_shell = std::make_unique<Shell>();
-    const bool started = m_shell->start(how.commandLine);
+    const bool started = m_shell->start(how.arguments);
     if (started && how.shown)
         m_shell->mainWindow()->show();
     DialogSeam::clearEvents();

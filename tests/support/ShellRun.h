@@ -18,7 +18,7 @@ QString freshFolder(const TestEnv& env, const QString& prefix = QStringLiteral("
 struct ShellStart {
     bool scripted = false;  // the dialog seam answers from the test's script
     bool shown = false;     // the main window is shown
-    QString commandLine;
+    QByteArrayList arguments; // as absoluteArguments gives them
 };
 
 class ShellFixture {
