@@ -847,6 +847,48 @@ private slots:
         QCOMPARE(doc->txtTextNew->text(), QString("second.htm<p>one</p>\n<p>two</p>\n"));
     }
 
+    // OK with no URL chosen or typed closes as Cancel, handing back nothing;
+    // Enter in the URL box adds the URL to the list, as "&Add" does, and
+    // leaves the dialog open.
+    void urlManagerOkWithNothingClosesAndEnterAdds()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        test::writeBytes(AppPaths::userDataPath() + "urls.txt", "first.htm\n");
+        doc->txtTextNew->setSel(0, 0, 0, 0);
+        bool openAfterOk = true;
+        DialogSeam::answerDialog([&openAfterOk](QDialog* d) {
+            auto* ok = d->findChild<QPushButton*>("cmdOK");
+            QTest::mouseClick(ok, Qt::LeftButton);
+            openAfterOk = d->isVisible();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QVERIFY(!openAfterOk);
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>one</p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+
+        QStringList listed;
+        bool openAfterEnter = false;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* url = d->findChild<QLineEdit*>("txtURL");
+            url->setFocus();
+            QTest::keyClicks(url, "typed.htm");
+            QTest::keyClick(url, Qt::Key_Return);
+            openAfterEnter = d->isVisible();
+            auto* list = d->findChild<QListWidget*>("lstURLs");
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            d->findChild<QPushButton*>("cmdCancel")->click();
+            return int(QDialog::Rejected);
+        });
+        goURLManager();
+        QVERIFY(openAfterEnter);
+        QCOMPARE(listed, (QStringList{"first.htm", "typed.htm"}));
+        QCOMPARE(test::bytesOf(AppPaths::userDataPath() + "urls.txt"), QByteArray("first.htm\ntyped.htm\n"));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>one</p>\n<p>two</p>\n"));
+    }
+
     // The kept list is read byte for byte: bytes that are not UTF-8 and the
     // file's own line breaks come back unchanged when a URL is added or
     // removed; a URL its encoding cannot hold turns the file into UTF-8.
