@@ -77,6 +77,20 @@ bool showModeless(const QString& page)
     return help::open(viewerObject, path, true).ok;
 }
 
+bool showModal(const QString& page)
+{
+    const QString path = pathForViewer(page);
+    if (path.isEmpty())
+        return false;
+    QObject* viewerObject = viewer();
+    const auto open = help::isOpen(viewerObject);
+    if (!open)
+        return false;
+    if (*open && !help::close(viewerObject).ok)
+        return false;
+    return help::open(viewerObject, path, false).ok;
+}
+
 void previewFault()
 {
     reportFault({.Number = 100009,
@@ -117,16 +131,12 @@ bool showHelpContext(int page)
 bool openHelpContext(int page)
 {
     g_lastPage = page;
-    const QString path = pathForViewer(QString::number(page));
-    if (path.isEmpty())
-        return false;
-    QObject* viewerObject = viewer();
-    const auto open = help::isOpen(viewerObject);
-    if (!open)
-        return false;
-    if (*open && !help::close(viewerObject).ok)
-        return false;
-    return help::open(viewerObject, path, false).ok;
+    return showModal(QString::number(page));
+}
+
+bool openHelpPageModal(const QString& page)
+{
+    return showModal(page);
 }
 
 bool openHelpPage(const QString& page)
