@@ -102,6 +102,16 @@ QStringList dialogs()
 const QString kUnknown = QStringLiteral("Don't Know What to Do with Builder Return!");
 const QString kDocument = QStringLiteral("<p>one</p>\n<p>two</p>\n");
 
+// The URLs the URL manager's list shows.
+QStringList urlsListed(QDialog* d)
+{
+    QStringList urls;
+    auto* list = d->findChild<QListWidget*>("lstURLs");
+    for (int i = 0; i < list->count(); ++i)
+        urls << list->item(i)->text();
+    return urls;
+}
+
 } // namespace
 
 class TestLaunchers : public QObject {
@@ -804,9 +814,7 @@ private slots:
         // The kept URL comes back next time; Cancel changes nothing.
         QStringList listed;
         DialogSeam::answerDialog([&listed](QDialog* d) {
-            auto* list = d->findChild<QListWidget*>("lstURLs");
-            for (int i = 0; i < list->count(); ++i)
-                listed << list->item(i)->text();
+            listed = urlsListed(d);
             d->findChild<QPushButton*>("cmdCancel")->click();
             return int(QDialog::Rejected);
         });
@@ -876,9 +884,7 @@ private slots:
             QTest::keyClicks(url, "typed.htm");
             QTest::keyClick(url, Qt::Key_Return);
             openAfterEnter = d->isVisible();
-            auto* list = d->findChild<QListWidget*>("lstURLs");
-            for (int i = 0; i < list->count(); ++i)
-                listed << list->item(i)->text();
+            listed = urlsListed(d);
             d->findChild<QPushButton*>("cmdCancel")->click();
             return int(QDialog::Rejected);
         });
