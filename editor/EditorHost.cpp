@@ -18,6 +18,7 @@ public:
     bool showHelpContext(int) override { return false; }
     bool openHelpContext(int) override { return false; }
     bool openHelpPage(const QString&) override { return false; }
+    bool openHelpPageModal(const QString&) override { return false; }
     void reportFault(const FaultReportRecord&) override {}
     TagDatabase* tagDatabase() override { return nullptr; }
     QObject* commonDialog() override { return nullptr; }

@@ -45,6 +45,8 @@ public:
     virtual bool showHelpContext(int page) = 0;
     virtual bool openHelpContext(int page) = 0;
     virtual bool openHelpPage(const QString& page) = 0;
+    // The named page modally, for dialogs that are modal themselves.
+    virtual bool openHelpPageModal(const QString& page) = 0;
 
     // Shows the fault dialog for the record.
     virtual void reportFault(const FaultReportRecord& record) = 0;

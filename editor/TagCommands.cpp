@@ -240,8 +240,8 @@ public:
         fixDesignedSize(this, 6315, 6405);
 
         connect(cmdHelp, &QPushButton::clicked, this,
-                [this] { editorHost().openHelpPage(lblDispTag->text() + QStringLiteral(".htm")); });
-        connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kCheckTagHelpPage); });
+                [this] { editorHost().openHelpPageModal(lblDispTag->text() + QStringLiteral(".htm")); });
+        connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kCheckTagHelpPage); });
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         connect(lstTags, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             lblAttDescription->setText(

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace tw {
 
 namespace {
@@ -63,18 +65,45 @@ QString pathForViewer(const QString& page)
     return path;
 }
 
-bool showModeless(const QString& page)
+// What a request hands the viewer: the viewer, the page's path and whether
+// its window is open. Nothing when there is nothing to ask.
+struct HelpRequest {
+    QObject* viewer = nullptr;
+    QString path;
+    bool windowOpen = false;
+};
+
+std::optional<HelpRequest> helpRequest(const QString& page)
 {
     const QString path = pathForViewer(page);
     if (path.isEmpty())
-        return false;
+        return std::nullopt;
     QObject* viewerObject = viewer();
     const auto open = help::isOpen(viewerObject);
     if (!open)
+        return std::nullopt;
+    return HelpRequest{viewerObject, path, *open};
+}
+
+bool showModeless(const QString& page)
+{
+    const auto request = helpRequest(page);
+    if (!request)
         return false;
-    if (*open)
-        return help::focus(viewerObject, path).ok;
-    return help::open(viewerObject, path, true).ok;
+    if (request->windowOpen)
+        return help::focus(request->viewer, request->path).ok;
+    return help::open(request->viewer, request->path, true).ok;
+}
+
+// A modeless window open already is closed first: the page opens modally.
+bool showModal(const QString& page)
+{
+    const auto request = helpRequest(page);
+    if (!request)
+        return false;
+    if (request->windowOpen && !help::close(request->viewer).ok)
+        return false;
+    return help::open(request->viewer, request->path, false).ok;
 }
 
 void previewFault()
@@ -117,16 +146,12 @@ bool showHelpContext(int page)
 bool openHelpContext(int page)
 {
     g_lastPage = page;
-    const QString path = pathForViewer(QString::number(page));
-    if (path.isEmpty())
-        return false;
-    QObject* viewerObject = viewer();
-    const auto open = help::isOpen(viewerObject);
-    if (!open)
-        return false;
-    if (*open && !help::close(viewerObject).ok)
-        return false;
-    return help::open(viewerObject, path, false).ok;
+    return showModal(QString::number(page));
+}
+
+bool openHelpPageModal(const QString& page)
+{
+    return showModal(page);
 }
 
 bool openHelpPage(const QString& page)

@@ -23,6 +23,10 @@ bool showHelpContext(int page);
 // that is open modeless is closed first.
 bool openHelpContext(int page);
 
+// Shows the named page modally, like openHelpContext: for a dialog that is
+// itself modal, where a modeless window could not be used.
+bool openHelpPageModal(const QString& page);
+
 // Shows the named page modeless, like showHelpContext. A name that is not a
 // plain file name of the help folder ("../x", "/etc/x", "", ".") is refused
 // with a status message: page names can come from document text (a tag's

@@ -224,7 +224,7 @@ NewDocDialog::NewDocDialog(QWidget* owner)
     QPushButton* help = button(this, "cmdHelp",
                                programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(kHelpPage) : QStringLiteral("&Help"),
                                1095);
-    connect(help, &QPushButton::clicked, this, [] { showHelpContext(kHelpPage); });
+    connect(help, &QPushButton::clicked, this, [] { openHelpContext(kHelpPage); });
     QPushButton* home = button(this, "cmdHomePageBuilder", QStringLiteral("Home Page Builder"),
                                1635);
     connect(home, &QPushButton::clicked, this, &NewDocDialog::homePageBuilder);

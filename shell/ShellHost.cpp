@@ -89,6 +89,11 @@ bool ShellHost::openHelpPage(const QString& page)
     return tw::openHelpPage(page);
 }
 
+bool ShellHost::openHelpPageModal(const QString& page)
+{
+    return tw::openHelpPageModal(page);
+}
+
 void ShellHost::reportFault(const FaultReportRecord& record)
 {
     tw::reportFault(record);

@@ -24,6 +24,7 @@ public:
     bool showHelpContext(int page) override;
     bool openHelpContext(int page) override;
     bool openHelpPage(const QString& page) override;
+    bool openHelpPageModal(const QString& page) override;
     void reportFault(const FaultReportRecord& record) override;
     TagDatabase* tagDatabase() override;
     QObject* commonDialog() override;

@@ -2,6 +2,7 @@
 // it, with nothing done: the control that has the caret, no list row chosen
 // by the opening alone, no field holding what the builder did not put there,
 // nothing asked or reported, and keys typed at once landing where the caret is.
+// Every file chooser a builder opens starts where the user's files are.
 #include "tests/support/BuilderFixture.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/WindowFrame.h"
@@ -16,6 +17,9 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTextEdit>
+
+#include "model/FileTypeList.h"
+#include "platform/AppPaths.h"
 
 using namespace tw;
 using tw::test::messages;
@@ -233,6 +237,54 @@ private slots:
         // No minimise or maximise box; only the image builder can be resized.
         QCOMPARE(frame, progId.startsWith(QLatin1String("TWBIMAGE.")) ? QStringLiteral("dialog title close")
                                                                       : QStringLiteral("dialog title close fixed"));
+    }
+
+    // With no folder of its own stored, a chooser starts in the active
+    // document's folder, else the side bar's work folder, else home; never in
+    // the program folder the builder was handed.
+    void fileChoosersStartWhereTheUsersFilesAre_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("sound") << "TWSound.clsBuilder" << "Command5";
+        QTest::newRow("frame set") << "TWBFrame.clsBuilder" << "Command8";
+        QTest::newRow("form, picture") << "TWBForm.clsBuilder" << "Command23";
+        QTest::newRow("link") << "TWBLINK.clsBuilder" << "Command2";
+        QTest::newRow("image") << "TWBIMAGE.clsBuilder" << "Command5";
+        QTest::newRow("image, low resolution") << "TWBIMAGE.clsBuilder" << "Command9";
+        QTest::newRow("home page") << "TWBHome.clsBuilder" << "Command9";
+    }
+    void fileChoosersStartWhereTheUsersFilesAre()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, button);
+        const QString documents = env.root() + QStringLiteral("docs/");
+        const QString work = env.root() + QStringLiteral("work/");
+        QDir().mkpath(documents);
+        QDir().mkpath(work);
+        const auto reset = qScopeGuard([] { workFolders() = WorkFolders{}; });
+        struct Case {
+            QString document;
+            QString workFolder;
+            QString start;
+        };
+        for (const Case& c : {Case{documents, work, documents}, Case{QString(), work, work},
+                              Case{QString(), QString(), AppPaths::homePath()}}) {
+            workFolders().htmlFolder = c.workFolder;
+            workFolders().documentFolder = [c] { return c.document; };
+            folder = std::make_unique<test::ComponentFolder>();
+            folder->add(progId.section(QLatin1Char('.'), 0, 0));
+            folder->addDouble(QStringLiteral("TWcomdlg")).addDouble(QStringLiteral("TWRecBuilder")).use();
+            Components::call(recorder().get(), "resetRecording");
+            drive.progId = progId;
+            drive.appPath = programFolder;
+            drive.open(QStringLiteral("<p>doc</p>"), QStringLiteral("sel"), [&](QDialog* d) {
+                test::press(d, button.toLatin1());
+                return int(QDialog::Rejected);
+            });
+            const QStringList args = recordedArgument("fileopen").split(QStringLiteral(", "));
+            QCOMPARE(args.value(2), c.start);
+        }
     }
 };
 

@@ -2,6 +2,8 @@
 // shown for real with nothing done, the focus is in the control that comes
 // first, no list row is chosen by the opening, no field holds anything the
 // dialog was not given, and keys typed at once reach the focused control.
+// Help asked for from any of them comes over it, where the user can use it.
+#include "tests/support/DialogControls.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WindowFrame.h"
@@ -28,6 +30,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
 
 using namespace tw;
 
@@ -139,6 +143,47 @@ void seeNextDialog(Seen& seen, const QString& keys)
 
 QStringList storedUrls() { return {"b.htm", "a.htm"}; }
 
+// The help window as the user meets it, once it is up.
+struct HelpSeen {
+    QString page;         // the file its browser was asked for
+    bool modal = false;
+    bool active = false;  // shown and taking the keys
+    bool onTop = false;   // the topmost modal window, so nothing covers it
+    bool askerShown = false; // the dialog that asked is still open beneath
+};
+
+// The page the help window's browser was asked for, read by property: the
+// browser lives in the help library.
+QString requestedHelpFile(QWidget* window)
+{
+    QWidget* browser = window->findChild<QWidget*>(QStringLiteral("helpBrowser"));
+    return browser ? QFileInfo(browser->property("requestedUrl").toUrl().toLocalFile()).fileName() : QString();
+}
+
+// Answers the dialogs reached by pressing `through` in turn from the first;
+// in the last one, clicks `help` and reads the help window it brings up.
+void askForHelp(QStringList through, const QString& help, HelpSeen& seen)
+{
+    DialogSeam::answerDialog([through, help, &seen](QDialog* d) mutable {
+        if (!through.isEmpty()) {
+            const QString button = through.takeFirst();
+            askForHelp(through, help, seen);
+            test::press(d, button.toLatin1());
+            return int(QDialog::Rejected);
+        }
+        DialogSeam::answerDialog([&seen, d](QDialog* help) {
+            seen.page = requestedHelpFile(help);
+            seen.modal = help->isModal();
+            seen.active = help->isVisible() && help->isActiveWindow();
+            seen.onTop = QApplication::activeModalWidget() == help;
+            seen.askerShown = d->isVisible();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(test::control<QPushButton>(d, help.toLatin1()), Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+}
+
 } // namespace
 
 class TestDialogSweep : public QObject {
@@ -170,6 +215,17 @@ class TestDialogSweep : public QObject {
                                                      {"snippet editor", "CUSTOMTEXT"},
                                                      {"snippet editor with text", "CUSTOMTEXT"}};
             shell->runmacro(commands.value(which));
+        } else if (which == "check tag") {
+            DocumentWindow* w = newDoc();
+            w->txtTextNew->setTextClearingUndo("<table border=1>");
+            w->txtTextNew->moveCaret(2, 0);
+            shell->runmacro("CHECKTAG");
+        } else if (which == "new document") {
+            // As the user asks for it: Ctrl+N in the main window (shown).
+            MainWindow* main = shell->mainWindow();
+            main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main));
+            QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
         } else if (which == "edit more") {
             showEditMore("a long value");
         } else if (which == "folder picker") {
@@ -336,6 +392,42 @@ private slots:
             QCOMPARE(DialogSeam::pendingAnswers(), 0);
         }
         QCOMPARE(frame, QStringLiteral("dialog title close fixed"));
+    }
+
+    void helpComesOverTheDialogThatAsked_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QStringList>("through"); // buttons that open the dialog asking, from the first
+        QTest::addColumn<QString>("help");        // its help button
+        QTest::addColumn<QString>("page");
+        QTest::newRow("new document") << "new document" << QStringList() << "cmdHelp" << "170.htm";
+        QTest::newRow("check tag, the tag's page") << "check tag" << QStringList() << "cmdHelp" << "table.htm";
+        QTest::newRow("check tag") << "check tag" << QStringList() << "btnHelp" << "190.htm";
+        QTest::newRow("edit more") << "edit more" << QStringList() << "btnHelp" << "185.htm";
+        QTest::newRow("file-name case") << "file-name case" << QStringList() << "cmdHelp" << "200.htm";
+        QTest::newRow("snippet editor") << "snippet editor" << QStringList() << "cmdHelp" << "275.htm";
+        QTest::newRow("file type") << "options" << QStringList{"cmdAddFileType"} << "cmdHelp" << "300.htm";
+        QTest::newRow("anchor") << "anchor" << QStringList() << "cmdHelp" << "225.htm";
+        QTest::newRow("date and time") << "date and time" << QStringList() << "btnHelp" << "210.htm";
+    }
+    void helpComesOverTheDialogThatAsked()
+    {
+        QFETCH(QString, which);
+        QFETCH(QStringList, through);
+        QFETCH(QString, help);
+        QFETCH(QString, page);
+        if (which == "new document")
+            QVERIFY(shell.start({.scripted = true, .shown = true}));
+        QVERIFY(shell->helpViewer());
+        HelpSeen seen;
+        askForHelp(through, help, seen);
+        open(which);
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        QCOMPARE(seen.page, page);
+        QVERIFY(seen.modal);
+        QVERIFY(seen.active);
+        QVERIFY(seen.onTop);
+        QVERIFY(seen.askerShown);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Busy.h"
 
 #include <QCheckBox>
@@ -542,7 +543,9 @@ private slots:
         QCOMPARE(filter.size(), 170);
         const QStringList args = Components::value(recorder().get(), "callArguments").toStringList();
         QVERIFY(!args.isEmpty());
-        QVERIFY2(args.first().startsWith("Sound File ?, " + filter + ", " + kAppPath + ", "), qPrintable(args.first()));
+        // Not the program folder: with no document or work folder known, home.
+        QVERIFY2(args.first().startsWith("Sound File ?, " + filter + ", " + AppPaths::homePath() + ", "),
+                 qPrintable(args.first()));
         QVERIFY(args.first().endsWith(", 7172"));
     }
 

@@ -260,6 +260,34 @@ private slots:
     }
 
     // A template gone, turned into a folder or too big when it is clicked.
+    // Each click on a template reads it, the row already chosen too, once per
+    // click: after "Can't open file!" the user mends the file and clicks again.
+    void everyClickOnATemplateReadsIt()
+    {
+        writeTemplate("good.tpl", QByteArray(16 * 1024 * 1024 + 1, 'x'));
+        QStringList afterFirst;
+        QString labels;
+        bool next = false;
+        open([&](QDialog* d) {
+            auto* list = control<QListWidget>(d, "File1");
+            const auto click = [list] {
+                const QRect row = list->visualItemRect(list->findItems("good.tpl", Qt::MatchExactly).first());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            };
+            click();
+            afterFirst = messages();
+            writeTemplate("good.tpl", headed("Mended title        ", "Author           ", "Notes                   "));
+            click();
+            labels = header(d);
+            next = control<QPushButton>(d, "Command26")->isEnabled();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(afterFirst, QStringList{"Can't open file!"});
+        QCOMPARE(messages(), QStringList{"Can't open file!"});
+        QCOMPARE(labels, QString("Mended title        |Author           |Notes                   "));
+        QVERIFY(next);
+    }
+
     void unreadableTemplateOnClickKeepsTheHeader_data()
     {
         QTest::addColumn<QString>("damage");

@@ -102,6 +102,16 @@ QStringList dialogs()
 const QString kUnknown = QStringLiteral("Don't Know What to Do with Builder Return!");
 const QString kDocument = QStringLiteral("<p>one</p>\n<p>two</p>\n");
 
+// The URLs the URL manager's list shows.
+QStringList urlsListed(QDialog* d)
+{
+    QStringList urls;
+    auto* list = d->findChild<QListWidget*>("lstURLs");
+    for (int i = 0; i < list->count(); ++i)
+        urls << list->item(i)->text();
+    return urls;
+}
+
 } // namespace
 
 class TestLaunchers : public QObject {
@@ -804,9 +814,7 @@ private slots:
         // The kept URL comes back next time; Cancel changes nothing.
         QStringList listed;
         DialogSeam::answerDialog([&listed](QDialog* d) {
-            auto* list = d->findChild<QListWidget*>("lstURLs");
-            for (int i = 0; i < list->count(); ++i)
-                listed << list->item(i)->text();
+            listed = urlsListed(d);
             d->findChild<QPushButton*>("cmdCancel")->click();
             return int(QDialog::Rejected);
         });
@@ -845,6 +853,46 @@ private slots:
         });
         goURLManager();
         QCOMPARE(doc->txtTextNew->text(), QString("second.htm<p>one</p>\n<p>two</p>\n"));
+    }
+
+    // OK with no URL chosen or typed closes as Cancel, handing back nothing;
+    // Enter in the URL box adds the URL to the list, as "&Add" does, and
+    // leaves the dialog open.
+    void urlManagerOkWithNothingClosesAndEnterAdds()
+    {
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWURLMAN").use();
+        test::writeBytes(AppPaths::userDataPath() + "urls.txt", "first.htm\n");
+        doc->txtTextNew->setSel(0, 0, 0, 0);
+        bool openAfterOk = true;
+        DialogSeam::answerDialog([&openAfterOk](QDialog* d) {
+            auto* ok = d->findChild<QPushButton*>("cmdOK");
+            QTest::mouseClick(ok, Qt::LeftButton);
+            openAfterOk = d->isVisible();
+            return int(QDialog::Accepted);
+        });
+        goURLManager();
+        QVERIFY(!openAfterOk);
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>one</p>\n<p>two</p>\n"));
+        QVERIFY(messages().isEmpty());
+
+        QStringList listed;
+        bool openAfterEnter = false;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* url = d->findChild<QLineEdit*>("txtURL");
+            url->setFocus();
+            QTest::keyClicks(url, "typed.htm");
+            QTest::keyClick(url, Qt::Key_Return);
+            openAfterEnter = d->isVisible();
+            listed = urlsListed(d);
+            d->findChild<QPushButton*>("cmdCancel")->click();
+            return int(QDialog::Rejected);
+        });
+        goURLManager();
+        QVERIFY(openAfterEnter);
+        QCOMPARE(listed, (QStringList{"first.htm", "typed.htm"}));
+        QCOMPARE(test::bytesOf(AppPaths::userDataPath() + "urls.txt"), QByteArray("first.htm\ntyped.htm\n"));
+        QCOMPARE(doc->txtTextNew->text(), QString("<p>one</p>\n<p>two</p>\n"));
     }
 
     // The kept list is read byte for byte: bytes that are not UTF-8 and the

@@ -1,8 +1,10 @@
-// Settings store, per-user folders, busy pointer and the dialog seam.
+// Settings store, per-user folders, busy pointer, the dialog seam and the
+// list whose rows only the user chooses.
 #include "tests/support/TestEnv.h"
 
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
+#include "platform/ChoiceList.h"
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 
@@ -12,6 +14,7 @@
 #include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 using namespace tw;
@@ -277,6 +280,44 @@ private slots:
         QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Rejected));
         QVERIFY(!shown);
         DialogSeam::setShowScripted(true);
+    }
+
+    // Each choice is told once: a click on a new row, a click on the row
+    // already chosen, the arrow keys; the focus entering the list chooses
+    // nothing.
+    void choiceListTellsEachChoiceOnce()
+    {
+        QDialog window;
+        auto* other = new QLineEdit(&window);
+        auto* list = new ChoiceList(&window);
+        list->addItems({"a", "b", "c"});
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        layout->addWidget(list);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy chosen(list, &ChoiceList::rowChosen);
+        const auto click = [list](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        const auto rows = [&chosen] {
+            QList<int> told;
+            for (const QList<QVariant>& args : chosen)
+                told << args.at(0).toInt();
+            chosen.clear();
+            return told;
+        };
+
+        list->setFocus();
+        QCOMPARE(rows(), QList<int>());
+        click(1);
+        QCOMPARE(rows(), QList<int>{1});
+        click(1);
+        QCOMPARE(rows(), QList<int>{1});
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(rows(), QList<int>{2});
+        click(0);
+        QCOMPARE(rows(), QList<int>{0});
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -260,10 +261,9 @@ private slots:
                                   << "<table border=0>" + kCrLf + emptyRows(3, 3) + "</table>";
         QTest::newRow("border unticked") << 2 << false << false << 0 << QStringList{}
                                          << "<table>" + kCrLf + emptyRows(3, 3) + "</table>";
-        // The window-background default stands for this desktop's window colour.
-        const QString base = QGuiApplication::palette().color(QPalette::Base).name().toUpper();
+        // The window-background default is written as the light default, white.
         QTest::newRow("default colour") << 0 << false << true << kWindowBackground << QStringList{}
-                                        << "<table bgcolor=" + base + ">" + kCrLf + emptyRows(3, 3) + "</table>";
+                                        << "<table bgcolor=#FFFFFF>" + kCrLf + emptyRows(3, 3) + "</table>";
         QTest::newRow("cells as typed")
             << 0 << false << false << 0 << QStringList{"0,0=a<b", "1,1=x & y", "2,2=one\ntwo", "0,2= sp "}
             << "<table>" + kCrLf + "<tr><td>a<b</td><td></td><td> sp </td></tr>" + kCrLf
@@ -624,14 +624,50 @@ private slots:
         QCOMPARE(fillAfter & 0x00FF00, 128 << 8);
     }
 
-    void thePickerStartsFromTheColourTheDefaultSwatchShows()
+    // The page never takes the desktop's colours: on a dark desktop the
+    // default background is still written white, ticked as it is or taken
+    // through the picker (which starts from white and hands it back).
+    void theDefaultColourIsWhiteOnADarkDesktop_data()
     {
-        useComponents(true, false, false);
-        auto r = recorder();
-        open([](Table& t) { t.press("cmdChoose"); return int(QDialog::Rejected); });
-        const QColor base = QGuiApplication::palette().color(QPalette::Base);
-        const int shown = base.red() | base.green() << 8 | base.blue() << 16;
-        QCOMPARE(Components::value(r.get(), "lastArgument", {"setMyColour"}).toString(), QString::number(shown));
+        QTest::addColumn<bool>("throughThePicker");
+        QTest::newRow("ticked") << false;
+        QTest::newRow("Choose, OK") << true;
+    }
+    void theDefaultColourIsWhiteOnADarkDesktop()
+    {
+        QFETCH(bool, throughThePicker);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+        QPalette dark = original;
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            dark.setColor(role, QColor(0x24, 0x24, 0x24));
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(0xE6, 0xE6, 0xE6));
+        QApplication::setPalette(dark);
+
+        folder.reset();
+        folder = std::make_unique<test::ComponentFolder>();
+        folder->add("TWBTable").add("TWColour");
+        folder->use();
+        int pickerStart = -1;
+        const int code = open([&](Table& t) {
+            if (throughThePicker) {
+                DialogSeam::answerDialog([&](QDialog* picker) {
+                    pickerStart = picker->findChild<QLineEdit*>("Text4")->text().toInt();
+                    picker->findChild<QPushButton*>("OK")->click();
+                    return int(QDialog::Accepted);
+                });
+                t.press("cmdChoose");
+            } else {
+                t.background->setChecked(true);
+            }
+            t.press("Command3");
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(code, 2);
+        QCOMPARE(returnText(), "<table bgcolor=#FFFFFF>" + kCrLf + emptyRows(3, 3) + "</table>");
+        if (throughThePicker)
+            QCOMPARE(pickerStart, 0xFFFFFF);
     }
 
     void helpAndPreview_data()

@@ -85,7 +85,7 @@ EditMoreDialog::EditMoreDialog(const QString& strReturn, QWidget* parent)
         m_strReturn = kEditMoreCancel;
         reject();
     });
-    connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    connect(btnHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
 
     fixDesignedSize(this, 7815, 1290);
     // Centred on the screen, not over its owner.

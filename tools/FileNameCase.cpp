@@ -197,7 +197,7 @@ FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
     connect(cmdAll, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(cmdNone, &QPushButton::clicked, this, [this] { tickAll(false); });
     connect(Command, &QPushButton::clicked, this, &FileNameCaseDialog::convertCase);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 
     m_folder = addslash(workFolders().htmlFolder);

@@ -109,7 +109,7 @@ FileTypeDialog::FileTypeDialog(const QString& entry, QWidget* parent)
         m_strReturn = kFileTypeCancel;
         reject();
     });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
 
     if (!entry.isEmpty()) {
         // An entry without "|" is all patterns, as the list reads it.

@@ -172,15 +172,9 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     layout->addLayout(bottom);
 
     connect(comGroups, &QComboBox::activated, this, &ModifyCustomDialog::groupChosen);
-    // An item is chosen by selecting it (a click, the keys, or the dialog's
-    // own choice); the list takes the focus without making a row current.
-    connect(lstCustom, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> chosen = lstCustom->selectedItems();
-        if (!chosen.isEmpty())
-            itemChosen(lstCustom->row(chosen.first()));
-    });
-    connect(lstCustom, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { itemChosen(lstCustom->row(item)); });
+    // An item is chosen by a click, the keys, or the dialog's own choice; the
+    // list takes the focus without making a row current.
+    connect(lstCustom, &tw::ChoiceList::rowChosen, this, &ModifyCustomDialog::itemChosen);
     connect(cmdAddTag, &QPushButton::clicked, this, &ModifyCustomDialog::addItem);
     connect(cmdReplace, &QPushButton::clicked, this, &ModifyCustomDialog::replaceItem);
     connect(cmdClear, &QPushButton::clicked, this, &ModifyCustomDialog::clearBoxes);
@@ -189,7 +183,7 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     connect(cmdDeleteGroup, &QPushButton::clicked, this, &ModifyCustomDialog::deleteGroup);
     connect(Command4, &QToolButton::clicked, this, [this] { moveItem(-1); });
     connect(Command5, &QToolButton::clicked, this, [this] { moveItem(+1); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().showHelpContext(kHelpPage); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { editorHost().openHelpContext(kHelpPage); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 
     fixDesignedSize(this, 5415, 6270);

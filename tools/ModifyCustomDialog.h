@@ -2,6 +2,8 @@
 // The snippet editor "frmModifyCustom" ("Modify Custom Text"): adds,
 // replaces, deletes and reorders the snippets of a group, adds and deletes
 // groups. The only window that changes the snippet database.
+#include "platform/ChoiceList.h"
+
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -13,7 +15,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QToolButton;
 
@@ -59,7 +60,7 @@ public:
     QPushButton* cmdReplace = nullptr;
     QPushButton* cmdClear = nullptr;
     QPushButton* cmdDelete = nullptr;
-    QListWidget* lstCustom = nullptr;
+    ChoiceList* lstCustom = nullptr;
     QToolButton* Command4 = nullptr; // move up
     QToolButton* Command5 = nullptr; // move down
     QComboBox* comGroups = nullptr;

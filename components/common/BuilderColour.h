@@ -111,10 +111,30 @@ inline QColor displayColour(qint32 value)
     }
 }
 
-// "#RRGGBB" of the colour a value stands for.
+// The colour a value stands for in a page: system colours as a light desktop
+// has them (the window white, its text black), whatever this desktop's theme,
+// so that what a builder writes never depends on the theme it ran under.
+inline qint32 pageColour(qint32 value)
+{
+    if (!isSystemColour(value))
+        return value;
+    switch (value & 0xFF) {
+    case 4: case 15: return 0xF0F0F0;   // menu, button face
+    case 6: return 0x646464;            // window frame
+    case 13: return 0xD77800;           // highlight
+    case 16: return 0xA0A0A0;           // button shadow
+    case 17: return 0x6D6D6D;           // grey text
+    case 24: return 0xE1FFFF;           // tip background
+    case 7: case 8: case 18: case 23:   // menu, window, button and tip text
+        return 0x000000;
+    default: return 0xFFFFFF;           // 5, window background, highlighted text and the rest
+    }
+}
+
+// "#RRGGBB" of the colour a value stands for in a page.
 inline QString htmlColour(qint32 value)
 {
-    const Rgb rgb = vbColourToRgb(fromQColor(displayColour(value)));
+    const Rgb rgb = vbColourToRgb(pageColour(value));
     return QLatin1Char('#') + toHex(rgb.red) + toHex(rgb.green) + toHex(rgb.blue);
 }
 

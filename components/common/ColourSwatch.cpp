@@ -19,7 +19,8 @@ void ColourSwatch::setFillColor(int colour)
 void ColourSwatch::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(contentsRect(), tw::colour::displayColour(m_colour));
+    // System colours show as a light desktop has them, whatever the theme.
+    painter.fillRect(contentsRect(), tw::colour::toQColor(tw::colour::pageColour(m_colour)));
     painter.end();
     QFrame::paintEvent(event);
 }

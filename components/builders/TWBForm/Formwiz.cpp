@@ -4,8 +4,8 @@
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
 #include "components/common/QuotedValue.h"
-#include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "model/FileTypeList.h"
 #include "platform/FileLink.h"
 
 #include <QCheckBox>
@@ -276,7 +276,7 @@ void Formwiz::buildSetupPage(QWidget* page)
     });
     connect(Command23, &QPushButton::clicked, this, [this] {
         const auto choice = tw::builder::chooseFile(QStringLiteral("Picture ?"), QStringLiteral("All File Types|*.*"),
-                                                    tw::AppPaths::homePath(), this);
+                                                    tw::dialogStartFolder(), this);
         if (choice)
             Text7->setText(tw::fileLinkFromPath(choice->filePath));
     });

@@ -3,7 +3,7 @@
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
-#include "platform/AppPaths.h"
+#include "model/FileTypeList.h"
 #include "platform/FileLink.h"
 
 #include <QComboBox>
@@ -257,7 +257,7 @@ void frmFrame::buildUrl(int n)
 void frmFrame::chooseFile(int n)
 {
     const auto choice = tw::builder::chooseFile(QStringLiteral("File ?"), QStringLiteral("All Files (*.*)|*.*"),
-                                                tw::AppPaths::homePath(), this);
+                                                tw::dialogStartFolder(), this);
     if (choice)
         rows[n].url->setEditText(tw::fileLinkFromPath(choice->filePath));
 }

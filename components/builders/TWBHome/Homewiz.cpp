@@ -182,10 +182,9 @@ void Homewiz::buildStage1()
     grid->setRowStretch(6, 1);
     stage->layout()->addWidget(templates);
     static_cast<QVBoxLayout*>(stage->layout())->setStretchFactor(templates, 1);
-    connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            readTemplateHeader();
-    });
+    // Every choice reads, a click on the template already chosen too (the
+    // user may have mended it since "Can't open file!"); the opening does not.
+    connect(File1, &tw::ChoiceList::rowChosen, this, &Homewiz::readTemplateHeader);
 
     auto* cancel = stageButton(stage, QStringLiteral("Command15_4"), QStringLiteral("&Cancel"));
     auto* help = stageButton(stage, QStringLiteral("Command27"), QStringLiteral("&Help"));

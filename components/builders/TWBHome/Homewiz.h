@@ -2,6 +2,7 @@
 // The home-page wizard: six stages, one shown at a time, from the choice of a
 // template to the contact details; "&FINISHED" fills the template.
 #include "components/common/BuilderDialog.h"
+#include "platform/ChoiceList.h"
 
 #include <QStringList>
 
@@ -9,7 +10,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QStackedWidget;
 namespace tw {
@@ -51,7 +51,7 @@ private:
     QStackedWidget* m_stages = nullptr;
     QList<QGroupBox*> m_stageFrames;
     QString m_listFolder;
-    QListWidget* File1 = nullptr;
+    tw::ChoiceList* File1 = nullptr;
     QLabel* Label21 = nullptr;
     QLabel* Label22 = nullptr;
     QLabel* Label23 = nullptr;

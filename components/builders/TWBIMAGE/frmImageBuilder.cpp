@@ -5,8 +5,8 @@
 #include "components/common/ComponentLibraryBase.h"
 #include "components/common/PictureFile.h"
 #include "components/common/QuotedValue.h"
-#include "platform/AppPaths.h"
 #include "platform/Busy.h"
+#include "model/FileTypeList.h"
 #include "platform/FileLink.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -349,9 +349,9 @@ void frmImageBuilder::refreshPicture()
 
 void frmImageBuilder::chooseFile(QLineEdit* box)
 {
-    // A folder that is gone (or none yet) gives the dialog the home folder to start in.
+    // The stored picture folder; when it is gone (or none yet), the folder of the user's files.
     const QString start = !g_picFolder.isEmpty() && QFileInfo(g_picFolder).isDir() ? g_picFolder
-                                                                                 : tw::AppPaths::homePath();
+                                                                                 : tw::dialogStartFolder();
     const auto choice = tw::builder::chooseFile(QStringLiteral("Picture ?"), kFilter, start, this);
     if (!choice)
         return;

@@ -5,7 +5,7 @@
 #include "components/common/ComponentLibraryBase.h"
 #include "components/common/MultiLineEdit.h"
 #include "components/common/QuotedValue.h"
-#include "platform/AppPaths.h"
+#include "model/FileTypeList.h"
 #include "platform/FileLink.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -237,9 +237,10 @@ void frmLinkBuilder::storedUrl()
 
 void frmLinkBuilder::browse()
 {
-    // A start folder that is gone or names a file opens in the home folder.
+    // The folder the host hands over; when it is gone or names a file, the
+    // folder of the user's files.
     const QFileInfo start(curfilepath());
-    const QString folder = !curfilepath().isEmpty() && start.isDir() ? curfilepath() : tw::AppPaths::homePath();
+    const QString folder = !curfilepath().isEmpty() && start.isDir() ? curfilepath() : tw::dialogStartFolder();
     const auto choice = tw::builder::chooseFile(QStringLiteral("Link File"),
                                                 QStringLiteral("Default (*.htm;*.html)|*.htm;*.html|") + myFILETYPES(),
                                                 folder, this);

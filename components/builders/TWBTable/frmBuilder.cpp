@@ -338,9 +338,8 @@ void frmBuilder::delBorder()
 
 void frmBuilder::chooseColour()
 {
-    // The picker starts from the colour the swatch shows (a system colour as this desktop has it).
-    const qint32 shown = colour::fromQColor(colour::displayColour(Shape1->fillColor()));
-    if (const auto chosen = builder::pickColour(builderState().appPath, shown, this)) {
+    // The picker starts from the colour the swatch shows, the one the page would get.
+    if (const auto chosen = builder::pickColour(builderState().appPath, colour::pageColour(Shape1->fillColor()), this)) {
         Shape1->setFillColor(*chosen);
         chkBackground->setChecked(true);
     }
@@ -352,8 +351,7 @@ void frmBuilder::go()
     if (chkBorder->isChecked())
         attributes += QStringLiteral(" border=") + txtBorder->text();
     if (chkBackground->isChecked()) {
-        attributes += QStringLiteral(" bgcolor=#")
-                      + colour::vbColourToHex(colour::fromQColor(colour::displayColour(Shape1->fillColor())));
+        attributes += QStringLiteral(" bgcolor=") + colour::htmlColour(Shape1->fillColor());
     }
     QString html = QStringLiteral("<table") + attributes + QLatin1Char('>') + kCrLf;
     for (int r = 0; r < grid->rowCount(); ++r) {

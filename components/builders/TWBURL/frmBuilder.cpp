@@ -2,6 +2,7 @@
 
 #include "components/common/BuilderBase.h"
 #include "components/common/BuilderCalls.h"
+#include "platform/ChoiceList.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,7 +29,8 @@ frmBuilder::frmBuilder() : BuilderDialog(QStringLiteral("frmBuilder"), QStringLi
 
     auto* listCaption = new QLabel(QStringLiteral("Resource Type :"), body());
     listCaption->setObjectName(QStringLiteral("Label1"));
-    List1 = new QListWidget(body());
+    auto* schemes = new tw::ChoiceList(body());
+    List1 = schemes;
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setMaximumWidth(110);
@@ -77,9 +79,8 @@ frmBuilder::frmBuilder() : BuilderDialog(QStringLiteral("frmBuilder"), QStringLi
 
     for (QLineEdit* box : {Text1, Text2, Text3, Text4, Text5})
         connect(box, &QLineEdit::textChanged, this, &frmBuilder::lab);
-    connect(List1, &QListWidget::currentRowChanged, this, &frmBuilder::lab);
     // A click on the scheme already chosen recomposes too, over a URL typed by hand.
-    connect(List1, &QListWidget::itemClicked, this, &frmBuilder::lab);
+    connect(schemes, &tw::ChoiceList::rowChosen, this, &frmBuilder::lab);
     connect(Command3, &QPushButton::clicked, this, &frmBuilder::chooseLocalAnchor);
     connect(Command2, &QPushButton::clicked, this, [this] { finish(tw::ReturnInsert, Text6->text()); });
 

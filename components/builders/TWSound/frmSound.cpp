@@ -4,6 +4,7 @@
 #include "components/common/BuilderCalls.h"
 #include "components/common/ComponentLibraryBase.h"
 #include "components/common/QuotedValue.h"
+#include "model/FileTypeList.h"
 #include "platform/FileLink.h"
 
 #include <QComboBox>
@@ -109,7 +110,7 @@ void frmSound::go()
 
 void frmSound::chooseFile()
 {
-    if (const auto chosen = builder::chooseFile(QStringLiteral("Sound File ?"), kSoundFilter, builderState().appPath, this))
+    if (const auto chosen = builder::chooseFile(QStringLiteral("Sound File ?"), kSoundFilter, dialogStartFolder(), this))
         Text1->setText(fileLinkFromPath(chosen->filePath));
 }
 

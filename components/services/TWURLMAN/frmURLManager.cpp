@@ -38,10 +38,11 @@ frmURLManager::frmURLManager()
 
     // A row is chosen by a click or the keys, which select it; the list takes
     // the focus without making a row current, so the handed-over text stays.
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { takeChosenRow(); });
-    connect(m_list, &QListWidget::itemClicked, this, [this] { takeChosenRow(); });
+    connect(m_list, &tw::ChoiceList::rowChosen, this, &frmURLManager::takeChosenRow);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { takeURL(); });
     connect(add, &QPushButton::clicked, this, [this] { addURL(); });
+    // Enter in the box keeps the URL, as "&Add" does.
+    connect(m_url, &QLineEdit::returnPressed, this, [this] { addURL(); });
     connect(remove, &QPushButton::clicked, this, [this] { removeURL(); });
     connect(ok, &QPushButton::clicked, this, [this] { takeURL(); });
 
@@ -59,11 +60,10 @@ frmURLManager::frmURLManager()
     }
 }
 
-void frmURLManager::takeChosenRow()
+void frmURLManager::takeChosenRow(int row)
 {
-    const QList<QListWidgetItem*> chosen = m_list->selectedItems();
-    if (!chosen.isEmpty())
-        m_url->setText(chosen.first()->text());
+    if (const QListWidgetItem* chosen = m_list->item(row))
+        m_url->setText(chosen->text());
 }
 
 // The list as shown is kept; a write that failed is said, so no URL is lost unnoticed.
@@ -96,10 +96,12 @@ void frmURLManager::removeURL()
     saveList();
 }
 
+// With no URL chosen or typed there is nothing to hand back: OK closes as Cancel.
 void frmURLManager::takeURL()
 {
     const QString url = m_url->text().trimmed();
     if (url.isEmpty())
-        return;
-    finish(tw::ReturnInsert, url);
+        finish(tw::ReturnNothing);
+    else
+        finish(tw::ReturnInsert, url);
 }

@@ -7,7 +7,10 @@
 #include "UrlStore.h"
 
 class QLineEdit;
-class QListWidget;
+
+namespace tw {
+class ChoiceList;
+}
 
 class frmURLManager : public tw::BuilderDialog {
     Q_OBJECT
@@ -18,10 +21,10 @@ private:
     void addURL();
     void removeURL();
     void takeURL();
-    void takeChosenRow();
+    void takeChosenRow(int row);
     void saveList();
 
     UrlStore m_store;
-    QListWidget* m_list = nullptr;
+    tw::ChoiceList* m_list = nullptr;
     QLineEdit* m_url = nullptr;
 };
