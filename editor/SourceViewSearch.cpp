@@ -11,10 +11,8 @@
 namespace tw {
 
 namespace {
-using UL = unsigned long;
-} // namespace
 
-namespace {
+using UL = unsigned long;
 
 // Above this length a search text is looked for here: the control compares
 // the whole text at every place where its first letters match, which on a
