@@ -4,14 +4,11 @@
 #include "editor/LineNumberPainter.h"
 #include "model/Options.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -20,7 +17,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -93,27 +89,11 @@ qint64 offsetOfUnits(const unsigned char* p, qint64 n, qint64 base, qint64 units
     return n;
 }
 
-// Every key sequence of the designed menus and toolbars: the editor must
-// not claim any of them, or the command never reaches the dispatcher.
-const std::array kDesignedShortcuts = {
-    "Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Z", "Ctrl+Y", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A",
-    "Ctrl+F", "F3", "Shift+F3", "Ctrl+H", "Ctrl+G", "Ctrl+B", "Ctrl+I", "Ctrl+L", "Ctrl+E", "Ctrl+D",
-    "Ctrl+T", "F1", "Ctrl+F1", "F2", "F5", "Ctrl+Shift+F5", "F8", "Ctrl+Shift+F2", "Ctrl+F2",
-    "Ctrl+Shift+Y", "F4", "F6", "F7", "Ctrl+Q", "Ctrl+5", "Ctrl+U", "Ctrl+F3", "Ctrl+F4", "Ctrl+F5",
-    "Ctrl+F6", "Ctrl+F7", "Ctrl+F8", "Ctrl+F9", "Ctrl+F11", "Shift+F2", "Shift+F4", "Ctrl+Shift+H",
-    "Ctrl+Shift+S",
-};
-
 constexpr int kMarker = 0;
 // Indicators from 8 on are the container's; the lexer uses none.
 constexpr int kInsertedIndicator = 8;
 // Documents of up to so many lines keep the layout of every line.
 constexpr long kFewLines = 100;
-// Lines from this length on get typed characters the one-layout way.
-constexpr long kLongLine = 16 * 1024;
-// From this length on a line's caret rests: below it a blink costs less
-// than a tenth of a millisecond.
-constexpr long kRestingCaretLine = 64 * 1024;
 constexpr int kCaretRestMs = 5000;
 // Bytes of room left in the text and style buffers after a load: plenty for
 // typing; the control fills the room with zeros, so it all counts as used
@@ -257,21 +237,6 @@ SourceView::~SourceView()
     delete m_painter;
 }
 
-void SourceView::removeDesignedShortcuts()
-{
-    QList<int> keys;
-    for (const char* text : kDesignedShortcuts) {
-        const QKeySequence seq(QString::fromLatin1(text));
-        keys.append(seq[0].toCombined());
-    }
-    for (QsciCommand* cmd : standardCommands()->commands()) {
-        if (keys.contains(cmd->key()))
-            cmd->setKey(0);
-        if (keys.contains(cmd->alternateKey()))
-            cmd->setAlternateKey(0);
-    }
-}
-
 // The control keeps the layouts of a screenful of lines and empties that
 // store whenever the screen grows by a line (a window maximised or made
 // taller): every line shown is laid out again, a line of megabytes for
@@ -407,29 +372,6 @@ void SourceView::onUpdateUi(int updated)
         const TextPos p = posToColumn(pos);
         emit caretMoved(p.column, p.line);
     }
-}
-
-void SourceView::wakeCaret()
-{
-    if (m_restingCaretPeriod > 0) {
-        SendScintilla(SCI_SETCARETPERIOD, UL(m_restingCaretPeriod));
-        m_restingCaretPeriod = 0;
-    }
-    m_caretRest.start();
-}
-
-void SourceView::restCaret()
-{
-    const long period = SendScintilla(SCI_GETCARETPERIOD);
-    if (period <= 0)
-        return;
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(SendScintilla(SCI_GETCURRENTPOS)));
-    if (SendScintilla(SCI_GETLINEENDPOSITION, UL(line)) - SendScintilla(SCI_POSITIONFROMLINE, UL(line))
-        < kRestingCaretLine)
-        return;
-    // A period of 0 shows the caret steadily.
-    m_restingCaretPeriod = period;
-    SendScintilla(SCI_SETCARETPERIOD, 0UL);
 }
 
 // ---- Whole text -----------------------------------------------------------
@@ -634,326 +576,6 @@ bool SourceView::isMarkedInserted(int startColumn, int line, int endColumn) cons
     return a < b && SendScintilla(SCI_INDICATORVALUEAT, UL(kInsertedIndicator), a) != 0
         && SendScintilla(SCI_INDICATORSTART, UL(kInsertedIndicator), a) == a
         && SendScintilla(SCI_INDICATOREND, UL(kInsertedIndicator), a) == b;
-}
-
-namespace {
-
-// Above this length a search text is looked for here: the control compares
-// the whole text at every place where its first letters match, which on a
-// page of repeated lines takes time that grows with the square of the text.
-constexpr qsizetype kLongNeedle = 64;
-
-// The control's own folding: the letters A to Z only.
-void foldAscii(std::string& text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
-    }
-}
-
-} // namespace
-
-std::optional<long> SourceView::findLongBytes(const QByteArray& needle, long from, long to, int flags) const
-{
-    const long lo = std::min(from, to);
-    const long hi = std::max(from, to);
-    const long n = long(needle.size());
-    if (hi - lo < n)
-        return std::nullopt;
-    const char* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(lo), hi - lo));
-    const bool fold = !(flags & SCFIND_MATCHCASE);
-    const bool backward = from > to;
-    std::string hay(doc, size_t(hi - lo));
-    std::string what(needle.constData(), size_t(n));
-    if (fold) {
-        foldAscii(hay);
-        foldAscii(what);
-    }
-    // Backward: the first match in the reversed text is the last one.
-    // memmem's two-way search stays linear on repeated text.
-    if (backward) {
-        std::reverse(hay.begin(), hay.end());
-        std::reverse(what.begin(), what.end());
-    }
-    for (size_t at = 0; at + size_t(n) <= hay.size(); ) {
-        const void* hit = ::memmem(hay.data() + at, hay.size() - at, what.data(), what.size());
-        if (!hit)
-            return std::nullopt;
-        const long offset = long(static_cast<const char*>(hit) - hay.data());
-        const long start = backward ? hi - offset - n : lo + offset;
-        if (!(flags & SCFIND_WHOLEWORD) || SendScintilla(SCI_ISRANGEWORD, UL(start), start + n)) {
-            SendScintilla(SCI_SETTARGETRANGE, UL(start), start + n);
-            return start;
-        }
-        at = size_t(offset) + 1;
-    }
-    return std::nullopt;
-}
-
-std::optional<long> SourceView::findBytes(const QByteArray& needle, long from, long to, int flags) const
-{
-    if (needle.size() > kLongNeedle && !(flags & SCFIND_REGEXP))
-        return findLongBytes(needle, from, to, flags);
-    // The control folds the letters A to Z only, so a text without one
-    // matches the same in either case; the exact search is several times
-    // faster (the other folds and compares every character).
-    if (!(flags & (SCFIND_MATCHCASE | SCFIND_REGEXP))
-        && std::none_of(needle.begin(), needle.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
-        flags |= SCFIND_MATCHCASE;
-    SendScintilla(SCI_SETSEARCHFLAGS, UL(flags));
-    SendScintilla(SCI_SETTARGETRANGE, UL(from), to);
-    const long hit = SendScintilla(SCI_SEARCHINTARGET, UL(needle.size()), needle.constData());
-    if (hit < 0)
-        return std::nullopt;
-    return hit;
-}
-
-std::optional<TextPos> SourceView::find(const QString& text, int column, int line, bool backward, bool matchCase,
-                                        bool wholeWord)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const QByteArray needle = text.toUtf8();
-    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
-    const long docLength = SendScintilla(SCI_GETLENGTH);
-    const long pos = bytePos(column, line);
-    std::optional<long> hit;
-    if (!backward) {
-        hit = findBytes(needle, pos, docLength, flags);
-    } else {
-        // A backward search finds matches that end before its start; a
-        // match that starts at the position ends at most a needle later.
-        long from = std::min(docLength, pos + long(needle.size()));
-        for (;;) {
-            hit = findBytes(needle, from, 0, flags);
-            if (!hit || *hit <= pos)
-                break;
-            from = *hit + long(needle.size()) - 1;
-        }
-    }
-    if (!hit)
-        return std::nullopt;
-    return posToColumn(*hit);
-}
-
-bool SourceView::findAndSelect(const QString& text, bool backward, bool matchCase, bool wholeWord)
-{
-    m_lastFind = text;
-    m_lastFindMatchCase = matchCase;
-    m_lastFindWholeWord = wholeWord;
-    m_lastFindBackward = backward;
-    if (text.isEmpty())
-        return false;
-    const QByteArray needle = text.toUtf8();
-    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
-    const long docLength = SendScintilla(SCI_GETLENGTH);
-    // From the selection's far end, so that the match now selected is not
-    // found again.
-    std::optional<long> hit;
-    if (!backward) {
-        hit = findBytes(needle, SendScintilla(SCI_GETSELECTIONEND), docLength, flags);
-        if (!hit)
-            hit = findBytes(needle, 0, docLength, flags);
-    } else {
-        hit = findBytes(needle, SendScintilla(SCI_GETSELECTIONSTART), 0, flags);
-        if (!hit)
-            hit = findBytes(needle, docLength, 0, flags);
-    }
-    if (!hit)
-        return false;
-    const long end = SendScintilla(SCI_GETTARGETEND);
-    SendScintilla(SCI_SETSEL, UL(*hit), end);
-    showCaretLineInContext();
-    onUpdateUi(0);
-    return true;
-}
-
-bool SourceView::findNext()
-{
-    if (m_lastFind.isEmpty())
-        return QsciScintilla::findNext();
-    return findAndSelect(m_lastFind, m_lastFindBackward, m_lastFindMatchCase, m_lastFindWholeWord);
-}
-
-namespace {
-
-// A replacement of a regular-expression search, read the way the control's
-// own substitution reads it: "\0" to "\9" name a tagged expression, "\a",
-// "\b", "\f", "\n", "\r", "\t", "\v" and "\\" are escapes, any other
-// backslash stays as it is.
-struct ReplacementPiece {
-    QByteArray literal;
-    int tag = -1; // a tagged expression instead of the literal
-};
-
-std::vector<ReplacementPiece> parseReplacement(const QByteArray& text)
-{
-    std::vector<ReplacementPiece> pieces;
-    QByteArray literal;
-    const auto flush = [&] {
-        if (!literal.isEmpty())
-            pieces.push_back({literal, -1});
-        literal.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\\' || i + 1 == text.size()) {
-            literal += c;
-            continue;
-        }
-        const char n = text[i + 1];
-        if (n >= '0' && n <= '9') {
-            flush();
-            pieces.push_back({QByteArray(), n - '0'});
-            ++i;
-            continue;
-        }
-        char escaped = 0;
-        switch (n) {
-        case 'a': escaped = '\a'; break;
-        case 'b': escaped = '\b'; break;
-        case 'f': escaped = '\f'; break;
-        case 'n': escaped = '\n'; break;
-        case 'r': escaped = '\r'; break;
-        case 't': escaped = '\t'; break;
-        case 'v': escaped = '\v'; break;
-        case '\\': escaped = '\\'; break;
-        default: break;
-        }
-        if (escaped) {
-            literal += escaped;
-            ++i;
-        } else {
-            literal += c;
-        }
-    }
-    flush();
-    return pieces;
-}
-
-} // namespace
-
-int SourceView::replaceAll(const QString& findText, const QString& replaceText, int startColumn, int startLine,
-                           int endColumn, int endLine, bool matchCase, bool wholeWord, bool regExp)
-{
-    if (findText.isEmpty())
-        return 0;
-    long from = bytePos(startColumn, startLine);
-    long to = (endColumn < 0 && endLine < 0) ? SendScintilla(SCI_GETLENGTH) : bytePos(endColumn, endLine);
-    if (from > to)
-        std::swap(from, to);
-    const QByteArray needle = findText.toUtf8();
-    const QByteArray replacement = encodeInserted(replaceText);
-    const std::vector<ReplacementPiece> pieces = regExp ? parseReplacement(replacement)
-                                                        : std::vector<ReplacementPiece>{};
-    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0)
-        | (regExp ? (SCFIND_REGEXP | SCFIND_CXX11REGEX) : 0);
-
-    // Each change of the control costs it a walk from the start of the
-    // text, so the span from the first to the last match is built here and
-    // put in with one change. Places that must survive it (the starts of
-    // marked lines, the anchor, the caret) are carried through the matches.
-    struct Tracked {
-        long old = 0;
-        long now = 0;
-    };
-    const long fromLine = SendScintilla(SCI_LINEFROMPOSITION, UL(from));
-    const long toLine = SendScintilla(SCI_LINEFROMPOSITION, UL(to));
-    MarkedLines marked = markedLines(fromLine, toLine);
-    std::vector<Tracked> tracked;
-    for (const auto& [line, mask] : marked) {
-        const long start = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
-        tracked.push_back({start, start});
-    }
-    const size_t anchorIndex = tracked.size();
-    tracked.push_back({SendScintilla(SCI_GETANCHOR), 0});
-    tracked.push_back({SendScintilla(SCI_GETCURRENTPOS), 0});
-    std::vector<size_t> order(tracked.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&tracked](size_t a, size_t b) { return tracked[a].old < tracked[b].old; });
-    size_t next = 0; // the first tracked place (in order) not yet carried
-
-    QByteArray span;
-    long spanStart = -1;
-    long copied = -1; // the text up to here is in span
-    long delta = 0;   // the span's growth so far
-    int count = 0;
-    long pos = from;
-    while (pos <= to) {
-        const std::optional<long> hit = findBytes(needle, pos, to, flags);
-        if (!hit)
-            break;
-        const long start = *hit;
-        const long end = SendScintilla(SCI_GETTARGETEND);
-        if (spanStart < 0)
-            spanStart = copied = start;
-        if (start > copied)
-            span.append(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(copied), start - copied)),
-                        start - copied);
-        const qsizetype before = span.size();
-        if (!regExp) {
-            span += replacement;
-        } else {
-            for (const ReplacementPiece& piece : pieces) {
-                if (piece.tag < 0) {
-                    span += piece.literal;
-                    continue;
-                }
-                if (piece.tag == 0) { // the control hands out groups only
-                    span.append(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(start),
-                                                                            end - start)),
-                                end - start);
-                    continue;
-                }
-                const long length = SendScintilla(SCI_GETTAG, UL(piece.tag), static_cast<void*>(nullptr));
-                if (length <= 0)
-                    continue;
-                QByteArray tagged(length + 1, Qt::Uninitialized);
-                SendScintilla(SCI_GETTAG, UL(piece.tag), static_cast<void*>(tagged.data()));
-                span.append(tagged.constData(), length);
-            }
-        }
-        const long written = long(span.size() - before);
-        // Before or at the match's start: moved by what came before; inside
-        // the match or at its end: after its replacement.
-        for (; next < order.size() && tracked[order[next]].old <= start; ++next)
-            tracked[order[next]].now = tracked[order[next]].old + delta;
-        for (; next < order.size() && tracked[order[next]].old <= end; ++next)
-            tracked[order[next]].now = start + delta + written;
-        delta += written - (end - start);
-        copied = end;
-        ++count;
-        if (end > start) {
-            pos = end;
-        } else { // an empty match must not repeat forever
-            const long after = SendScintilla(SCI_POSITIONAFTER, UL(start));
-            if (after <= start)
-                break;
-            pos = after;
-        }
-    }
-    if (count == 0)
-        return 0;
-    for (; next < order.size(); ++next)
-        tracked[order[next]].now = tracked[order[next]].old + delta;
-
-    replaceBytes(spanStart, copied, span);
-
-    // Replacing lines folds their markers into the line above; put each back
-    // on the line that now holds its line's start.
-    if (!marked.empty()) {
-        for (size_t i = 0; i < marked.size(); ++i)
-            marked[i].first = SendScintilla(SCI_LINEFROMPOSITION, UL(tracked[i].now));
-        setMarkedLines(fromLine, SendScintilla(SCI_LINEFROMPOSITION, UL(to + delta)), marked);
-    }
-    // The selection keeps its place without scrolling the view.
-    SendScintilla(SCI_SETCURRENTPOS, UL(tracked[anchorIndex + 1].now));
-    SendScintilla(SCI_SETANCHOR, UL(tracked[anchorIndex].now));
-    onUpdateUi(0);
-    return count;
 }
 
 void SourceView::indentLines(bool forwards)
@@ -1339,37 +961,6 @@ void SourceView::keyPressEvent(QKeyEvent* event)
     }
     QsciScintilla::keyPressEvent(event);
     onUpdateUi(0);
-}
-
-// The control lays out a line whole (every character measured through Qt)
-// to place the caret after a typed character, while the character still
-// has no colour; the colour it then gets at the next paint has it lay the
-// line out again. On a line of megabytes each layout takes seconds. Here the
-// character goes in without the caret, the line is coloured, and only then
-// does the caret move: one layout, which the paint reuses.
-bool SourceView::typeOnLongLine(const QKeyEvent* event)
-{
-    const QString typed = event->text();
-    if (typed.isEmpty() || !lexClass() || isReadOnly()
-        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    for (QChar c : typed)
-        if (!c.isPrint() && !c.isSurrogate())
-            return false;
-    if (SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY) || SendScintilla(SCI_GETOVERTYPE))
-        return false;
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, UL(pos));
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, UL(line));
-    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, UL(line));
-    if (lineEnd - lineStart < kLongLine)
-        return false;
-    const QByteArray bytes = typed.toUtf8();
-    SendScintilla(SCI_INSERTTEXT, UL(pos), bytes.constData());
-    settleChange();
-    SendScintilla(SCI_COLOURISE, UL(lineStart), lineEnd + long(bytes.size()));
-    SendScintilla(SCI_GOTOPOS, UL(pos + bytes.size()));
-    return true;
 }
 
 void SourceView::paintEvent(QPaintEvent* event)
