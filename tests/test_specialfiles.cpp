@@ -90,7 +90,7 @@ const std::map<QString, Opener>& openers()
         {"start",
          [] {
              Shell shell;
-             return shell.start(QString()) ? QStringList() : QStringList{FaultReport().Type};
+             return shell.start() ? QStringList() : QStringList{FaultReport().Type};
          }},
         {"tag palette", [] { TagPalette palette; return test::messages(); }},
         {"characters tab", [] { frmFloatChars tab; return test::messages(); }},

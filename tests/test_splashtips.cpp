@@ -233,7 +233,7 @@ private slots:
             });
             DialogSeam::clearEvents();
             Shell shell;
-            QVERIFY(shell.start(QString()));
+            QVERIFY(shell.start());
             QCOMPARE(DialogSeam::pendingAnswers(), 0);
             QCOMPARE(offsets.size(), 3);
             for (const QPoint& offset : std::as_const(offsets))
