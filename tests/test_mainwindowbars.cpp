@@ -10,6 +10,7 @@
 #include "editor/SourceView.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/OutlinedControls.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/CommandDispatcher.h"
@@ -480,14 +481,15 @@ private slots:
         QCOMPARE(more->id(), 102);
         QCOMPARE(more->caption(), QString("More Colors..."));
 
-        // Palette entry 17 is 0x0000FF: red, outlined.
+        // Palette entry 17 is 0x0000FF: red, outlined in a colour that stands
+        // out from the band's ground.
         const QImage image = bars()->tool("COLOURDROP17")->picture().pixmap(12, 12).toImage();
         QCOMPARE(image.size(), QSize(12, 12));
         QCOMPARE(image.pixelColor(5, 5), QColor(255, 0, 0));
-        const QRgb shadow = QApplication::palette().color(QPalette::Shadow).rgb();
-        QCOMPARE(image.pixel(0, 0), shadow);
-        QCOMPARE(image.pixel(11, 11), shadow);
-        QCOMPARE(image.pixel(11, 5), shadow);
+        const QRgb edge = outlineOn(QApplication::palette(), QPalette::Window).rgb();
+        QCOMPARE(image.pixel(0, 0), edge);
+        QCOMPARE(image.pixel(11, 11), edge);
+        QCOMPARE(image.pixel(11, 5), edge);
     }
 
     void aSwatchInsertsItsColourCode_data()
