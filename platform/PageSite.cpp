@@ -93,11 +93,7 @@ bool PageSite::scriptMayRead(const QString& resolvedFile, const QString& siteFol
     if (resolvedFile.isEmpty() || siteFolder.isEmpty() || !within(resolvedFile, siteFolder)
         || resolvedFile == siteFolder || !isWebContent(resolvedFile))
         return false;
-    const QString below = resolvedFile.mid(siteFolder.size());
-    for (const QString& part : below.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        if (part.startsWith(QLatin1Char('.')))
-            return false;
-    return true;
+    return !hiddenFrom(resolvedFile, siteFolder);
 }
 
 } // namespace tw
