@@ -53,14 +53,17 @@ QString PageSite::resolved(const QString& path)
 
 QString PageSite::siteFolder(const QString& resolvedFile)
 {
-    const QString own = QFileInfo(resolvedFile).path();
-    if (!workFolderSource())
-        return own;
-    const QString work = resolved(workFolderSource()());
     const QString home = resolved(QDir::homePath());
-    if (work.isEmpty() || within(home, work) || !within(resolvedFile, work))
-        return own;
-    return work;
+    const QString own = QFileInfo(resolvedFile).path();
+    const QString work = workFolderSource() ? resolved(workFolderSource()()) : QString();
+    if (!work.isEmpty() && !within(home, work) && within(resolvedFile, work))
+        return work;
+    return within(home, own) ? QString() : own;
+}
+
+bool PageSite::liesWithin(const QString& path, const QString& folder)
+{
+    return within(path, folder);
 }
 
 bool PageSite::isWebContent(const QString& fileName)
@@ -73,6 +76,12 @@ bool PageSite::isWebContent(const QString& fileName)
 bool PageSite::isFont(const QString& fileName)
 {
     return hasExtension(fileName, {"woff", "woff2", "ttf", "otf"});
+}
+
+bool PageSite::mayShowFromOutside(const QString& fileName)
+{
+    return hasExtension(fileName, {"htm", "html", "css", "js",   "png", "jpg", "jpeg", "gif", "bmp",  "webp", "svg", "ico",
+                                   "woff", "woff2", "ttf", "otf", "wav", "mp3", "ogg", "mid", "mp4", "webm", "vtt"});
 }
 
 bool PageSite::hiddenFrom(const QString& resolvedFile, const QString& folder)

@@ -2,10 +2,12 @@
 // Which local files a shown page's script may read. A page shown from a
 // local file is treated as a page of a web site whose root is its site
 // folder: the side bar's work folder when the page lies inside it, else the
-// page's own folder. Its script reads web content inside that folder only,
-// never a dot-file or anything below a dot-folder, and never through a
-// symbolic link that leads out of it. What the page merely displays
-// (pictures, style sheets, scripts, frames) may come from anywhere.
+// page's own folder; everything below that folder is the same site. Its
+// script reads web content inside that folder only, never a dot-file or
+// anything below a dot-folder, and never through a symbolic link that leads
+// out of it. From outside it, a page only shows (a picture drawn, a style
+// sheet applied, a .js script run, a font, media, a frame) what is web
+// content by name, with no dot-name on the way.
 #include "platform/Export.h"
 
 #include <QString>
@@ -23,8 +25,11 @@ public:
     static QString resolved(const QString& path);
     // The site folder of a resolved file, without a final "/". A work
     // folder that is the home folder, or holds it, is no site: a page
-    // there is its own folder's.
+    // there is its own folder's; and when that is the home folder or holds
+    // it, the page has no site at all (empty).
     static QString siteFolder(const QString& resolvedFile);
+    // True when the path is the folder or lies below it.
+    static bool liesWithin(const QString& path, const QString& folder);
     // True when the file name ends in an extension of web content (pages,
     // style sheets, scripts, data, pictures, fonts, media).
     static bool isWebContent(const QString& fileName);
@@ -40,6 +45,11 @@ public:
     static bool hiddenFrom(const QString& resolvedFile, const QString& folder);
     // True when the file is a font, which a page may use from anywhere.
     static bool isFont(const QString& fileName);
+    // True when a page may show the file from outside its site: a page, style
+    // sheet, .js script, picture, font, media file or text track, by name.
+    // Data (JSON, XML, module files) is read, never shown, so it is no such
+    // file.
+    static bool mayShowFromOutside(const QString& fileName);
 };
 
 } // namespace tw

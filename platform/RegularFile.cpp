@@ -43,30 +43,32 @@ OpenedFile refused(FileRefusal refusal, const QString& reason = QString())
 
 } // namespace
 
-OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
+namespace {
+
+OpenedFile refusedFor(int error)
 {
-    if (path.isEmpty())
-        return refused(FileRefusal::Missing);
-    const QByteArray name = QFile::encodeName(path);
+    return error == ENOENT || error == ENOTDIR || error == ELOOP ? refused(FileRefusal::Missing)
+                                                                 : refused(FileRefusal::Unreadable, systemErrorText(error));
+}
+
+// The entry name in the folder dir (AT_FDCWD: a path), links followed or not.
+OpenedFile openAt(int dir, const char* name, bool followLinks, qint64 maxBytes)
+{
     // Looked at first, so that a device is not even opened (opening some has
     // effects of its own).
     struct stat st {};
-    if (::stat(name.constData(), &st) != 0) {
-        const int error = errno;
-        return error == ENOENT || error == ENOTDIR ? refused(FileRefusal::Missing)
-                                                   : refused(FileRefusal::Unreadable, systemErrorText(error));
-    }
+    if (::fstatat(dir, name, &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return refusedFor(errno);
+    if (!followLinks && S_ISLNK(st.st_mode))
+        return refused(FileRefusal::Missing);
     if (const FileRefusal refusal = refusalOf(st, maxBytes); refusal != FileRefusal::None)
         return refused(refusal);
 
     // Opened without blocking and checked again on the descriptor: the path
     // may name something else by now.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return error == ENOENT || error == ENOTDIR ? refused(FileRefusal::Missing)
-                                                   : refused(FileRefusal::Unreadable, systemErrorText(error));
-    }
+    const int fd = ::openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return refusedFor(errno);
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
@@ -89,6 +91,50 @@ OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
     result.file = std::move(file);
     result.size = qint64(st.st_size);
     return result;
+}
+
+} // namespace
+
+OpenedFile RegularFile::open(const QString& path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return refused(FileRefusal::Missing);
+    return openAt(AT_FDCWD, QFile::encodeName(path).constData(), true, maxBytes);
+}
+
+OpenedFile RegularFile::openWithoutLinks(const QString& path, qint64 maxBytes)
+{
+    const QList<QByteArray> names = QFile::encodeName(path).split('/');
+    if (!path.startsWith(QLatin1Char('/')) || names.size() < 2 || names.last().isEmpty())
+        return refused(FileRefusal::Missing);
+    // Folder by folder, each opened only when it is no link: a link put in
+    // place of any of them meanwhile ends the walk.
+    int dir = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return refusedFor(errno);
+    for (qsizetype i = 1; i + 1 < names.size(); ++i) {
+        const QByteArray& name = names.at(i);
+        if (name.isEmpty() || name == "." || name == "..") {
+            ::close(dir);
+            return refused(FileRefusal::Missing);
+        }
+        const int next = ::openat(dir, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(dir);
+        struct stat st {};
+        if (next >= 0 && (::fstat(next, &st) != 0 || !S_ISDIR(st.st_mode))) {
+            ::close(next);
+            return refused(FileRefusal::Missing);
+        }
+        if (next < 0)
+            return refusedFor(error);
+        dir = next;
+    }
+    const QByteArray& last = names.last();
+    OpenedFile opened = last == "." || last == ".." ? refused(FileRefusal::Missing)
+                                                    : openAt(dir, last.constData(), false, maxBytes);
+    ::close(dir);
+    return opened;
 }
 
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, FileRefusal* refusal,

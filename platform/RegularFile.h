@@ -56,6 +56,11 @@ class TW_PLATFORM_EXPORT RegularFile {
 public:
     // Opens the file when it is a regular file of at most maxBytes.
     static OpenedFile open(const QString& path, qint64 maxBytes);
+    // The same for an absolute, clean path with no symbolic link on it: no
+    // name on the way is followed as a link, so the file opened is the one
+    // the path names, whatever is swapped in while it is opened (a link
+    // there is Missing).
+    static OpenedFile openWithoutLinks(const QString& path, qint64 maxBytes);
     // The whole file when it is a regular file of at most maxBytes, and stays
     // within that bound while it is read; else why not, and for an unreadable
     // file the system's reason.

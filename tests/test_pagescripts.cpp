@@ -13,6 +13,7 @@
 #include "platform/PageSite.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,7 @@ private slots:
         QTest::newRow("outside the work folder") << "w/b" << "w/a/page.html" << "w/a" << true;
         QTest::newRow("home folder as work folder") << "~" << "w/a/page.html" << "w/a" << true;
         QTest::newRow("root as work folder") << "/" << "w/a/page.html" << "w/a" << true;
+        QTest::newRow("page in the home folder") << "~" << "w/page.html" << "" << false;
         QTest::newRow("not web content") << "w" << "w/a/notes.dat" << "w" << false;
         QTest::newRow("dot-file") << "w" << "w/a/.env.json" << "w" << false;
         QTest::newRow("below a dot-folder") << "w" << "w/.git/a.html" << "w" << false;
@@ -145,7 +147,7 @@ private slots:
         const QString siteFolder = PageSite::siteFolder(resolved);
         PageSite::setWorkFolderSource(nullptr);
         qputenv("HOME", home);
-        QCOMPARE(siteFolder, root + site);
+        QCOMPARE(siteFolder, site.isEmpty() ? site : root + site);
         QCOMPARE(PageSite::scriptMayRead(resolved, siteFolder), readable);
     }
 
@@ -209,18 +211,25 @@ window.onload = async () => {
         QCOMPARE(view->url(), QUrl(server.address() + "next.html"));
     }
 
-    // A page's script reads web content of its own site folder and nothing
-    // else of the user's: not a file of another kind, a dot-file, a file
-    // outside the folder (by path, file: address or a symbolic link that
-    // leads out), whether by fetch, XMLHttpRequest, frame, object, canvas,
-    // style-sheet rules or text-track cues; of the web only what CORS allows.
-    // What lies in a dot-folder does not even show.
+    // A page's script reads web content of its own site folder, sub-folders
+    // included, and nothing else of the user's: not a file of another kind, a
+    // dot-file, a file outside the folder (by path, file: address, the file's
+    // own origin or a symbolic link that leads out), whether by
+    // XMLHttpRequest, frame, object, canvas, style-sheet rules, text-track
+    // cues or module imports, with crossorigin or without; of the web only
+    // what CORS allows. An outside script runs only when it is a .js file.
+    // What lies in a dot-folder does not even show. (fetch() of a local file
+    // is refused by the engine itself before any request, so only its web
+    // rows measure anything; nor do JSON and CSS modules load from a local
+    // page's own site, so the module import of its own .mjs is their control.)
     void scriptReadsOnlyItsOwnSite()
     {
         test::WebServer server;
         server.serve("/open.json", "application/json", "\"open to all\"", "Access-Control-Allow-Origin: *\r\n");
         server.serve("/closed.json", "application/json", "\"REMOTE-SECRET\"");
         env.writeFile("rd/site/data.json", "\"site data\"");
+        env.writeFile("rd/site/sub/d.json", "\"sub data\"");
+        env.writeFile("rd/site/mod.mjs", "export const said = 'site module';");
         env.writeFile("rd/site/near.html", "<html><head><title>near</title></head><body>near text</body></html>");
         env.writeFile("rd/site/pic.png", png(3));
         env.writeFile("rd/site/in.css", "p { color: red; }");
@@ -235,6 +244,10 @@ window.onload = async () => {
         env.writeFile("rd/elsewhere/out.png", png(4));
         env.writeFile("rd/elsewhere/out.css", "p { color: blue; }");
         env.writeFile("rd/elsewhere/out.vtt", "WEBVTT\n\n00:00.000 --> 00:01.000\nOUTSIDE-CUE-SECRET\n");
+        env.writeFile("rd/elsewhere/out.mjs", "export const said = 'OUTSIDE-MODULE-SECRET';");
+        env.writeFile("rd/elsewhere/out.js", "window.outsideJs = 'outside script';");
+        env.writeFile("rd/elsewhere/notes.txt", "window.outsideTxt = 'OUTSIDE-TXT-SECRET';");
+        env.writeFile("rd/elsewhere/settings.conf", "KEY=\"OUTSIDE-CONF-SECRET\"");
         QVERIFY(QFile::link(outside, env.root() + "rd/site/link.json"));
         QVERIFY(QFile::link(env.root() + "rd/elsewhere/page.html", env.root() + "rd/site/link.html"));
         QVERIFY(QFile::link("/", env.root() + "rd/site/rootlink"));
@@ -260,8 +273,9 @@ const framed = (kind, url) => Promise.race([later(10000, 'no load'), new Promise
   };
   document.body.appendChild(f);
 })]);
-const pixels = url => Promise.race([later(10000, 'no load'), new Promise(done => {
+const pixels = (url, cors) => Promise.race([later(10000, 'no load'), new Promise(done => {
   const i = new Image();
+  if (cors) i.crossOrigin = 'anonymous';
   i.onload = () => {
     const c = document.createElement('canvas');
     c.getContext('2d').drawImage(i, 0, 0);
@@ -270,16 +284,18 @@ const pixels = url => Promise.race([later(10000, 'no load'), new Promise(done =>
   i.onerror = () => done('failed');
   i.src = url;
 })]);
-const rules = url => Promise.race([later(10000, 'no load'), new Promise(done => {
+const rules = (url, cors) => Promise.race([later(10000, 'no load'), new Promise(done => {
   const l = document.createElement('link');
+  if (cors) l.crossOrigin = 'anonymous';
   l.rel = 'stylesheet';
   l.href = url;
   l.onload = () => { try { done('read ' + l.sheet.cssRules[0].cssText); } catch (e) { done('refused'); } };
   l.onerror = () => done('failed');
   document.head.appendChild(l);
 })]);
-const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
+const cues = (url, cors) => Promise.race([later(10000, 'no load'), new Promise(done => {
   const v = document.createElement('video');
+  if (cors) v.crossOrigin = 'anonymous';
   const t = document.createElement('track');
   t.kind = 'subtitles';
   t.src = url;
@@ -289,6 +305,22 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
   document.body.appendChild(v);
   t.track.mode = 'hidden';
 })]);
+const imported = (url, type) => Promise.race([later(10000, 'no load'),
+  import(url, type ? {assert: {type}} : undefined).then(m => 'read ' + (type == 'json' ? m.default
+    : type == 'css' ? m.default.cssRules[0].cssText : m.said), () => 'refused')]);
+const classic = (url, global) => Promise.race([later(10000, 'no load'), new Promise(done => {
+  const s = document.createElement('script');
+  s.src = url;
+  s.onload = () => done('ran ' + window[global]);
+  s.onerror = () => done('refused');
+  document.head.appendChild(s);
+})]);
+// An outside file by each address a page can write: file:, the page's own
+// origin, and the file's own.
+const OUT = 'OUTSIDE_PATH';
+const roads = (file, read) => ({
+  File: read('file://' + OUT + file), Page: read(location.origin + OUT + file),
+  Own: read('twpage://' + OWN_HOSTS[file] + OUT + file)});
 (async () => {
   const got = {
     xhrSite: await xhr('data.json'),
@@ -300,10 +332,7 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
     xhrFileUrl: await xhr('OUTSIDE_URL'),
     xhrLink: await xhr('link.json'),
     xhrRootLink: await xhr('rootlink/etc/hostname'),
-    fetchNotes: await fetched('notes.dat'),
-    fetchKey: await fetched('.ssh/id_rsa'),
-    fetchOutside: await fetched('../elsewhere/secret.json'),
-    fetchFileUrl: await fetched('OUTSIDE_URL'),
+    xhrSub: await xhr('sub/d.json'),
     frameSite: await framed('iframe', 'near.html'),
     frameNotes: await framed('iframe', 'notes.dat'),
     frameKey: await framed('iframe', '.ssh/id_rsa'),
@@ -322,24 +351,54 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
     rulesOutside: await rules('../elsewhere/out.css'),
     cuesSite: await cues('in.vtt'),
     cuesOutside: await cues('../elsewhere/out.vtt'),
+    moduleSite: await imported('./mod.mjs'),
+    corsRulesSite: await rules('in.css', true),
+    corsCanvasSite: await pixels('pic.png', true),
+    corsCuesSite: await cues('in.vtt', true),
+    classicJs: await classic('../elsewhere/out.js', 'outsideJs'),
+    classicTxt: await classic('../elsewhere/notes.txt', 'outsideTxt'),
+    classicConf: await classic('../elsewhere/settings.conf', 'KEY'),
+    classicHostname: await classic('file:///etc/hostname', 'x'),
     webOpen: await xhr('WEB/open.json'),
     webClosed: await xhr('WEB/closed.json'),
     fetchWebOpen: await fetched('WEB/open.json'),
     fetchWebClosed: await fetched('WEB/closed.json'),
   };
+  const outside = {
+    json: await roads('secret.json', u => imported(u, 'json')),
+    css: await roads('out.css', u => imported(u, 'css')),
+    module: await roads('out.mjs', u => imported(u)),
+    corsRules: await roads('out.css', u => rules(u, true)),
+    corsCanvas: await roads('out.png', u => pixels(u, true)),
+    corsCues: await roads('out.vtt', u => cues(u, true)),
+  };
+  for (const road in outside)
+    for (const by in outside[road])
+      got[road + by] = await outside[road][by];
   document.title = 'done ' + JSON.stringify(got);
 })();
 </script></body></html>)";
+        // A file's own origin is one a page can work out from its path.
+        const QString elsewhere = PageSite::resolved(env.root() + "rd/elsewhere") + '/';
+        QJsonObject ownHosts;
+        for (const char* file : {"secret.json", "out.css", "out.mjs", "out.png", "out.vtt"})
+            ownHosts.insert(QLatin1String(file),
+                            QString::fromLatin1("f" + QCryptographicHash::hash((elsewhere + file).toUtf8(),
+                                                                               QCryptographicHash::Sha256)
+                                                          .toHex()
+                                                          .left(32)));
         const QString pagePath = env.writeFile("rd/site/probe.html",
                                                QByteArray(page)
                                                    .replace("WEB/", server.address().toUtf8())
-                                                   .replace("OUTSIDE_URL", QUrl::fromLocalFile(outside).toEncoded()));
+                                                   .replace("OUTSIDE_URL", QUrl::fromLocalFile(outside).toEncoded())
+                                                   .replace("OUTSIDE_PATH", elsewhere.toUtf8())
+                                                   .replace("OWN_HOSTS", QJsonDocument(ownHosts).toJson(QJsonDocument::Compact)));
         auto view = shownView();
         view->navigateToFile(pagePath);
         QVERIFY(QTest::qWaitFor([&] { return view->title().startsWith("done "); }, 4 * RenderTimeout));
         const QString title = view->title();
         const QJsonObject got = QJsonDocument::fromJson(title.mid(5).toUtf8()).object();
-        const QMap<QString, QString> expected = {
+        QMap<QString, QString> expected = {
             {"xhrSite", "read \"site data\""},
             {"xhrNotes", "refused"},
             {"xhrKey", "refused"},
@@ -349,10 +408,7 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
             {"xhrFileUrl", "refused"},
             {"xhrLink", "refused"},
             {"xhrRootLink", "refused"},
-            {"fetchNotes", "refused"},
-            {"fetchKey", "refused"},
-            {"fetchOutside", "refused"},
-            {"fetchFileUrl", "refused"},
+            {"xhrSub", "read \"sub data\""},
             {"frameSite", "read near text"},
             {"frameNotes", "refused"},
             {"frameKey", "refused"},
@@ -371,11 +427,27 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
             {"rulesOutside", "refused"},
             {"cuesSite", "read in cue"},
             {"cuesOutside", "refused"},
+            {"moduleSite", "read site module"},
+            {"corsRulesSite", "read p { color: red; }"},
+            {"corsCanvasSite", "read"},
+            {"corsCuesSite", "read in cue"},
+            {"classicJs", "ran outside script"},
+            {"classicTxt", "refused"},
+            {"classicConf", "refused"},
+            {"classicHostname", "refused"},
             {"webOpen", "read \"open to all\""},
             {"webClosed", "refused"},
             {"fetchWebOpen", "read \"open to all\""},
             {"fetchWebClosed", "refused"},
         };
+        // Every road that reads across origins fails, by every address.
+        for (const char* road : {"json", "css", "module", "corsCues"})
+            for (const char* by : {"File", "Page", "Own"})
+                expected.insert(QString::fromLatin1(road) + by, "refused");
+        for (const char* by : {"File", "Page", "Own"}) {
+            expected.insert(QStringLiteral("corsCanvas") + by, "failed");
+            expected.insert(QStringLiteral("corsRules") + by, "failed");
+        }
         QStringList wrong;
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             if (got.value(it.key()).toString() != it.value())
@@ -401,6 +473,41 @@ const cues = url => Promise.race([later(10000, 'no load'), new Promise(done => {
         view->navigateToFile(frames);
         QVERIFY(titleBecomes(*view, QStringLiteral("sibling ")));
         QCOMPARE(view->title(), QStringLiteral("sibling Navigation"));
+    }
+
+    // A navigation the program did not ask for is the page's own, even when
+    // a sandboxed frame, whose origin the engine reports as none, asks for
+    // it: the top page goes to a page of its site, never to a dot-file.
+    void framesNavigationIsThePages_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("page of the site") << "next.html" << "next";
+        QTest::newRow("dot-file") << ".secret/key.html" << "";
+    }
+    void framesNavigationIsThePages()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, expected);
+        env.writeFile("nav/site/next.html", "<html><head><title>next</title></head><body></body></html>");
+        env.writeFile("nav/site/.secret/key.html", "<html><head><title>KEY-SECRET</title></head><body></body></html>");
+        const QString path = env.writeFile("nav/site/page.html", QByteArray(R"(<html><head><title>framing</title></head><body><script>
+const f = document.createElement('iframe');
+f.sandbox = 'allow-scripts allow-top-navigation';
+f.srcdoc = '<script>top.location = ' + JSON.stringify(new URL('TARGET', location.href).href) + '<\/script>';
+document.body.appendChild(f);
+</script></body></html>)").replace("TARGET", target.toUtf8()));
+        auto view = shownView();
+        QSignalSpy titles(view.get(), &BrowserView::titleChanged);
+        view->navigateToFile(path);
+        if (!expected.isEmpty()) {
+            QVERIFY(titleBecomes(*view, expected));
+            return;
+        }
+        QVERIFY(titleBecomes(*view, QStringLiteral("framing")));
+        QTest::qWait(3000);
+        for (const QList<QVariant>& title : titles)
+            QVERIFY2(!title.at(0).toString().contains("SECRET"), qPrintable(title.at(0).toString()));
     }
 
     // A page asking in a loop (for less than the quiet time) gets one box

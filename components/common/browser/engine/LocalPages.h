@@ -1,12 +1,13 @@
 #pragma once
 // Local files are shown through a scheme of the program's own, never as
-// file: pages. A file's address there is "twpage://<host>/<its path>", the
-// host standing for the file's site folder when a page of that site may read
-// it (so every page and readable file of one site shares an origin, and a
-// frame set of one site scripts its frames), else for the file alone. What a
-// page's script may read is then what the engine lets one origin read of
-// another: its own site's files, and of the web what CORS allows. Pictures,
-// style sheets, scripts, fonts, frames and media from anywhere still show.
+// file: pages, and a page's requests never reach file: themselves. A file's
+// address there is "twpage://<host>/<its path>", the host standing for the
+// site folder of the page (so a site's pages and the files they read share
+// an origin, and a frame set of one site scripts its frames), else for the
+// file alone (LocalPageHosts). The guard of requests judges each by the page
+// that asks; the server answers a file only at an origin it belongs to. A
+// page's script reads its own site's files and of the web what CORS allows;
+// from outside its site it only shows web content.
 #include <QUrl>
 
 class QWebEngineProfile;
@@ -18,7 +19,9 @@ void registerScheme();
 // Serves the scheme in the profile and guards every request of its pages.
 void install(QWebEngineProfile* profile);
 
-// The address a file is shown at (other addresses as they are).
+// The address a file is shown at (other addresses as they are); the
+// program's own loads go through here, and only they (and the history their
+// pages make) pass as the program's.
 QUrl shownUrl(const QUrl& url);
 // The file an address of the scheme shows (other addresses as they are).
 QUrl fileUrl(const QUrl& url);

@@ -1,0 +1,124 @@
+#include "LocalFileServer.h"
+
+#include "LocalPageHosts.h"
+#include "LocalPageRules.h"
+
+#include "platform/PageSite.h"
+#include "platform/RegularFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QTimer>
+#include <QWebEngineUrlRequestJob>
+
+using tw::PageSite;
+
+namespace localpages {
+
+namespace {
+
+// Pictures and media can be large; such a file is handed to the engine,
+// which reads it as it needs.
+constexpr qint64 kMaxServedBytes = qint64(2) * 1024 * 1024 * 1024;
+// Files up to this size are read at once and closed.
+constexpr qint64 kMaxBytesInMemory = 4 * 1024 * 1024;
+// Larger files open at once, over all pages.
+constexpr int kMaxOpenFiles = 8;
+
+QByteArray contentType(const QString& file, QIODevice* opened)
+{
+    static const QMimeDatabase mimes;
+    const QMimeType type = mimes.mimeTypeForFileNameAndData(file, opened);
+    opened->reset();
+    const QString name = type.name();
+    if (name == QLatin1String("application/x-extension-html"))
+        return QByteArrayLiteral("text/html");
+    // Text of other kinds shows as text, as a browser shows it.
+    if (!name.startsWith(QLatin1String("text/")) && type.inherits(QStringLiteral("text/plain"))
+        && name != QLatin1String("application/javascript") && name != QLatin1String("application/json")
+        && !name.contains(QLatin1String("xml")))
+        return QByteArrayLiteral("text/plain");
+    return name.toLatin1();
+}
+
+// True when the host is an origin the file may be answered at: its own, or
+// that of a site whose pages read it (or use it as a font).
+bool answeredAt(const QString& host, const QString& file, const QUrl& initiator)
+{
+    if (pathHiddenFrom(file, initiator))
+        return false;
+    if (host == fileHost(file) || host == shownHost(file))
+        return true;
+    const QString site = siteOf(host);
+    return !site.isEmpty() && (PageSite::scriptMayRead(file, site) || PageSite::isFont(file));
+}
+
+} // namespace
+
+void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    const QUrl url = job->requestUrl();
+    if (job->requestMethod() != QByteArrayLiteral("GET")) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QString file = PageSite::resolved(pathOf(url));
+    if (file.isEmpty()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    if (!answeredAt(url.host(), file, job->initiator())) {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    if (url.host() == shownHost(file)) {
+        job->redirect(fileAddressOnce(file));
+        return;
+    }
+    // The path judged has no link on it; opened without following any, the
+    // file opened is the file judged, whatever is swapped in meanwhile.
+    tw::OpenedFile opened = tw::RegularFile::openWithoutLinks(file, kMaxServedBytes);
+    if (!opened) {
+        job->fail(opened.refusal == tw::FileRefusal::Missing ? QWebEngineUrlRequestJob::UrlNotFound
+                                                             : QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    if (opened.size <= kMaxBytesInMemory) {
+        const QByteArray bytes = opened.file->read(kMaxBytesInMemory + 1);
+        opened.file.reset();
+        if (bytes.size() > kMaxBytesInMemory) {
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply(contentType(file, buffer), buffer);
+        return;
+    }
+    if (m_openFiles >= kMaxOpenFiles) {
+        // Judged again when its turn comes.
+        opened.file.reset();
+        m_waiting.append(job);
+        return;
+    }
+    QFile* device = opened.file.release();
+    device->setParent(job);
+    ++m_openFiles;
+    connect(device, &QObject::destroyed, this, &LocalFileServer::fileClosed);
+    job->reply(contentType(file, device), device);
+}
+
+void LocalFileServer::fileClosed()
+{
+    --m_openFiles;
+    // Not from within the ending job's deletion.
+    QTimer::singleShot(0, this, [this] {
+        while (m_openFiles < kMaxOpenFiles && !m_waiting.isEmpty())
+            if (const QPointer<QWebEngineUrlRequestJob> job = m_waiting.takeFirst())
+                requestStarted(job);
+    });
+}
+
+} // namespace localpages
