@@ -23,8 +23,9 @@ namespace {
 constexpr qint64 kMaxServedBytes = qint64(2) * 1024 * 1024 * 1024;
 // Files up to this size are read at once and closed.
 constexpr qint64 kMaxBytesInMemory = 4 * 1024 * 1024;
-// Larger files open at once, over all pages.
-constexpr int kMaxOpenFiles = 8;
+// Requests answered at once, over all pages (each holds at most one open
+// file, and the engine's own handles for the answer); the rest wait.
+constexpr int kMaxAnswering = 16;
 
 QByteArray contentType(const QString& file, QIODevice* opened)
 {
@@ -58,6 +59,11 @@ bool answeredAt(const QString& host, const QString& file, const QUrl& initiator)
 
 void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
 {
+    if (m_answering >= kMaxAnswering) {
+        // Judged when its turn comes.
+        m_waiting.append(job);
+        return;
+    }
     const QUrl url = job->requestUrl();
     if (job->requestMethod() != QByteArrayLiteral("GET")) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -94,28 +100,27 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
         auto* buffer = new QBuffer(job);
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
-        job->reply(contentType(file, buffer), buffer);
-        return;
-    }
-    if (m_openFiles >= kMaxOpenFiles) {
-        // Judged again when its turn comes.
-        opened.file.reset();
-        m_waiting.append(job);
+        answer(job, contentType(file, buffer), buffer);
         return;
     }
     QFile* device = opened.file.release();
     device->setParent(job);
-    ++m_openFiles;
-    connect(device, &QObject::destroyed, this, &LocalFileServer::fileClosed);
-    job->reply(contentType(file, device), device);
+    answer(job, contentType(file, device), device);
 }
 
-void LocalFileServer::fileClosed()
+void LocalFileServer::answer(QWebEngineUrlRequestJob* job, const QByteArray& type, QIODevice* device)
 {
-    --m_openFiles;
+    ++m_answering;
+    connect(job, &QObject::destroyed, this, &LocalFileServer::answered);
+    job->reply(type, device);
+}
+
+void LocalFileServer::answered()
+{
+    --m_answering;
     // Not from within the ending job's deletion.
     QTimer::singleShot(0, this, [this] {
-        while (m_openFiles < kMaxOpenFiles && !m_waiting.isEmpty())
+        while (m_answering < kMaxAnswering && !m_waiting.isEmpty())
             if (const QPointer<QWebEngineUrlRequestJob> job = m_waiting.takeFirst())
                 requestStarted(job);
     });

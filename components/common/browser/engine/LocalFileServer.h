@@ -1,8 +1,9 @@
 #pragma once
 // Answers the local pages' scheme: a file at an origin it belongs to, opened
 // as the path names it (no link swapped in on the way) and judged as opened.
-// Small files are answered from memory; a page holds only a few of the
-// program's open files at once, the rest of its requests waiting their turn.
+// Small files are answered from memory; only a few requests are answered at
+// once (so a page holds only a few of the program's open files), the rest
+// waiting their turn.
 #include <QList>
 #include <QPointer>
 #include <QWebEngineUrlSchemeHandler>
@@ -17,9 +18,10 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
-    void fileClosed();
+    void answer(QWebEngineUrlRequestJob* job, const QByteArray& type, QIODevice* device);
+    void answered();
 
-    int m_openFiles = 0;
+    int m_answering = 0;
     QList<QPointer<QWebEngineUrlRequestJob>> m_waiting;
 };
 
