@@ -29,6 +29,14 @@ using UL = unsigned long;
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
+// A key with Alt held that would type a character. AltGr is no such key:
+// Qt reports its characters without Alt (or with the group switch).
+bool typesAltChord(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers();
+    return (held & Qt::AltModifier) && !(held & Qt::GroupSwitchModifier) && !event->text().isEmpty();
+}
+
 inline std::uint64_t load8(const unsigned char* p)
 {
     std::uint64_t x;
@@ -971,6 +979,17 @@ void SourceView::keyPressEvent(QKeyEvent* event)
     }
     if (swallow) {
         event->accept();
+        return;
+    }
+    if (typesAltChord(event)) {
+        // An Alt chord that reached the editor was taken by no menu or
+        // command: it types nothing, and only the control's own Alt keys act.
+        QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                       event->count());
+        QsciScintilla::keyPressEvent(&bare);
+        event->accept();
+        onUpdateUi(0);
         return;
     }
     if (typeOnLongLine(event)) {
