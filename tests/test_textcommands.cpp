@@ -926,11 +926,19 @@ private slots:
         QVERIFY(messages().isEmpty());
     }
 
-    // Help asked from the dialog (by its "&Help" key) and closed by its
-    // close box gives the keys back to the dialog and its name box: typing
-    // goes on there.
+    // Help asked from the dialog and closed by its close box gives the keys
+    // back to the dialog and its name box: typing goes on there, also when
+    // Help was clicked.
+    void anchorTypingAfterHelp_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Alt+H") << false;
+        QTest::newRow("a click on Help") << true;
+    }
+
     void anchorTypingAfterHelp()
     {
+        QFETCH(bool, click);
         if (!shell->helpViewer())
             QSKIP("the help component is not built");
         DocumentWindow* w = newDoc("");
@@ -938,7 +946,10 @@ private slots:
         bool keysBack = false;
         answer<AnchorDialog>([&](AnchorDialog* d) {
             QTest::keyClicks(QApplication::focusWidget(), "to");
-            QTest::keyClick(d, Qt::Key_H, Qt::AltModifier);
+            if (click)
+                QTest::mouseClick(d->cmdHelp, Qt::LeftButton);
+            else
+                QTest::keyClick(d, Qt::Key_H, Qt::AltModifier);
             // Help opens and closes in its own run of events.
             if (QTest::qWaitFor([&help] { return !help.isEmpty(); }, 5000))
                 keysBack = QTest::qWaitFor(
