@@ -756,6 +756,39 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), QString("14:05.09"));
     }
 
+    // After help asked from the dialog closes, the keys move in its list.
+    void dateTimeKeysAfterHelp()
+    {
+        if (!shell->helpViewer())
+            QSKIP("the help component is not built");
+        newDoc("");
+        QString help;
+        bool keysBack = false;
+        int moved = 0;
+        answer<DateTimeDialog>([&](DateTimeDialog* d) {
+            QTest::mouseClick(d->btnHelp, Qt::LeftButton);
+            if (QTest::qWaitFor([&help] { return !help.isEmpty(); }, 5000))
+                keysBack = QTest::qWaitFor(
+                    [d] { return QApplication::activeWindow() == d && QApplication::focusWidget() == d->List1; },
+                    3000);
+            if (keysBack) {
+                const int row = d->List1->currentRow();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                moved = d->List1->currentRow() - row;
+            }
+            return int(QDialog::Rejected);
+        });
+        DialogSeam::answerDialog([&help](QDialog* d) {
+            d->close();
+            help = d->objectName();
+            return d->result();
+        });
+        run("TIMEDATE");
+        QCOMPARE(help, QString("frmHelp"));
+        QVERIFY(keysBack);
+        QCOMPARE(moved, 1);
+    }
+
     void dateTimeCancelInsertsNothing_data()
     {
         QTest::addColumn<bool>("clickCancel");
