@@ -29,6 +29,14 @@ using UL = unsigned long;
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
+// A key with Alt held that would type a character. AltGr is no such key:
+// Qt reports its characters without Alt (or with the group switch).
+bool typesAltChord(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers();
+    return (held & Qt::AltModifier) && !(held & Qt::GroupSwitchModifier) && !event->text().isEmpty();
+}
+
 inline std::uint64_t load8(const unsigned char* p)
 {
     std::uint64_t x;
@@ -584,10 +592,13 @@ void SourceView::indentLines(bool forwards)
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, UL(anchor));
     const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, UL(caret));
-    if (anchorLine == caretLine) {
+    if (anchor == caret) {
         SendScintilla(forwards ? SCI_TAB : SCI_BACKTAB);
         return;
     }
+    // A selection within one line indents that line too; the control's
+    // Tab would replace it.
+    const bool oneLine = anchorLine == caretLine;
     // The control indents a selection line by line, and each change costs
     // it a walk from the start of the text; the lines are rebuilt here and
     // put back in one change, indented as the control would indent them.
@@ -596,7 +607,7 @@ void SourceView::indentLines(bool forwards)
     const bool anchorAtLineStart = anchor == lineStart(anchorLine);
     const long top = std::min(anchorLine, caretLine);
     long bottom = std::max(anchorLine, caretLine);
-    if (lineStart(bottom) == anchor || lineStart(bottom) == caret)
+    if (!oneLine && (lineStart(bottom) == anchor || lineStart(bottom) == caret))
         --bottom; // a line with nothing of it selected stays
     const long tabWidth = std::max(1L, long(SendScintilla(SCI_GETTABWIDTH)));
     const long indentSize = SendScintilla(SCI_GETINDENT) > 0 ? long(SendScintilla(SCI_GETINDENT)) : tabWidth;
@@ -626,7 +637,23 @@ void SourceView::indentLines(bool forwards)
             span.append(QByteArray(wanted, ' '));
         span.append(text + at, end - at);
     }
+    const long oldLength = spanEnd - spanStart;
+    if (oneLine && span == QByteArray(text, oldLength))
+        return;
+    const long oldIndent = SendScintilla(SCI_GETLINEINDENTPOSITION, UL(top)) - spanStart;
     replaceLinesInPlace(spanStart, spanEnd, span);
+    if (oneLine) {
+        // The selection stays on its text: an end after the indent moves
+        // with the text, an end inside the indent stays inside it.
+        const long newIndent = SendScintilla(SCI_GETLINEINDENTPOSITION, UL(top)) - spanStart;
+        const auto moved = [&](long pos) {
+            const long offset = pos - spanStart;
+            return spanStart + (offset >= oldIndent ? offset - oldLength + span.size() : std::min(offset, newIndent));
+        };
+        SendScintilla(SCI_SETSEL, UL(moved(anchor)), moved(caret));
+        onUpdateUi(0);
+        return;
+    }
     // The whole lines end up selected, the caret at the same end as before.
     const long caretEnd = caretLine > anchorLine && !caretAtLineStart ? caretLine + 1 : caretLine;
     const long anchorEnd = anchorLine > caretLine && !anchorAtLineStart ? anchorLine + 1 : anchorLine;
@@ -952,6 +979,17 @@ void SourceView::keyPressEvent(QKeyEvent* event)
     }
     if (swallow) {
         event->accept();
+        return;
+    }
+    if (typesAltChord(event)) {
+        // An Alt chord that reached the editor was taken by no menu or
+        // command: it types nothing, and only the control's own Alt keys act.
+        QKeyEvent bare(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                       event->count());
+        QsciScintilla::keyPressEvent(&bare);
+        event->accept();
+        onUpdateUi(0);
         return;
     }
     if (typeOnLongLine(event)) {

@@ -808,7 +808,8 @@ private slots:
 
     // Alt and a menu title's letter opens that menu at every press, also
     // while controls of the window underline the same letter (the side
-    // bar's "&Folder", a document's "&Edit" tab); nothing reaches the page.
+    // bar's "&Folder", a document's "&Edit" tab); nothing reaches the page,
+    // nor from an Alt chord that no menu takes.
     void altLetterAlwaysOpensItsMenu()
     {
         DocumentWindow* w = newDoc(QString(), "<p>page</p>");
@@ -825,6 +826,11 @@ private slots:
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
             QTRY_VERIFY(!QApplication::activePopupWidget());
         }
+        // Letters no menu underlines open nothing and type nothing either.
+        w->txtTextNew->setFocus();
+        for (Qt::Key key : {Qt::Key_J, Qt::Key_K, Qt::Key_Q, Qt::Key_N})
+            QTest::keyClick(w->txtTextNew, key, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
         QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
     }
 

@@ -113,6 +113,8 @@ private slots:
     void events();
     void dropsFromOutside_data();
     void dropsFromOutside();
+    void altChordsTypeNothing_data();
+    void altChordsTypeNothing();
     void designedShortcutsReachTheWindow_data();
     void designedShortcutsReachTheWindow();
     void lineNumberMargin();
@@ -748,6 +750,50 @@ void TestSourceView::events()
     QTest::mouseClick(view.viewport(), Qt::RightButton, Qt::NoModifier, target);
     QCOMPARE(down.size(), 2);
     QCOMPARE(clicked.size(), 1);
+}
+
+void TestSourceView::altChordsTypeNothing_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text"); // what the keyboard layout gives the key
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Alt+J") << Qt::Key_J << Qt::KeyboardModifiers(Qt::AltModifier) << u"j"_s << QString();
+    QTest::newRow("Alt+N") << Qt::Key_N << Qt::KeyboardModifiers(Qt::AltModifier) << u"n"_s << QString();
+    QTest::newRow("Alt+Shift+Q") << Qt::Key_Q << (Qt::AltModifier | Qt::ShiftModifier) << u"Q"_s << QString();
+    QTest::newRow("Ctrl+Alt+1") << Qt::Key_1 << (Qt::AltModifier | Qt::ControlModifier) << u"1"_s << QString();
+    // AltGr as Qt on X11 reports it: level three of the key, no Alt; older
+    // keymaps switch the group instead.
+    QTest::newRow("AltGr {") << Qt::Key_BraceLeft << Qt::KeyboardModifiers() << u"{"_s << u"{"_s;
+    QTest::newRow("AltGr @, level three with Shift") << Qt::Key_At << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                                     << u"@"_s << u"@"_s;
+    QTest::newRow("AltGr [, group switch") << Qt::Key_BracketLeft
+                                           << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << u"["_s << u"["_s;
+}
+
+void TestSourceView::altChordsTypeNothing()
+{
+    // An Alt chord that no menu or command takes is eaten; characters of
+    // AltGr type as any other. The keys go the whole way, shortcuts first.
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    SourceView view;
+    view.setTextClearingUndo(u"<p></p>"_s);
+    view.moveCaret(3, 0);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+
+    QTest::sendKeyEvent(QTest::Click, &view, key, text, modifiers);
+
+    QCOMPARE(view.text(), u"<p>"_s + typed + u"</p>"_s);
+    // Alt chords the control binds still act: Alt+Shift+Right selects a
+    // column (its text ends with the line's break).
+    QTest::keyClick(&view, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(view.selectedText(), u"<\n"_s);
 }
 
 void TestSourceView::designedShortcutsReachTheWindow_data()

@@ -240,6 +240,52 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), expected);
     }
 
+    // ---- Indenting a line --------------------------------------------------------
+
+    // A selection within one line indents (outdents) that line and is
+    // never replaced; it stays on the same text, caret at the same end, and
+    // one UNDO brings the line back. A new document indents by one tab.
+    // A range is anchor then caret.
+    void indentWithinOneLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Range>("selection");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<Range>("selected");
+        const QString page = "<html>\n<body bgcolor=\"#F0F4FF\">\n</html>";
+        QTest::newRow("indent a whole tag") << "INDENT" << page << Range{0, 1, 24, 1}
+                                            << "<html>\n\t<body bgcolor=\"#F0F4FF\">\n</html>" << Range{1, 1, 25, 1};
+        QTest::newRow("indent, selected backwards") << "TOOLBAR|DEVINDENT" << page << Range{24, 1, 6, 1}
+                                                    << "<html>\n\t<body bgcolor=\"#F0F4FF\">\n</html>"
+                                                    << Range{25, 1, 7, 1};
+        QTest::newRow("indent from the line start takes the new indent in")
+            << "DOCUMENT|INDENT" << "  <p>Hi</p>" << Range{0, 0, 5, 0} << "\t  <p>Hi</p>" << Range{0, 0, 6, 0};
+        QTest::newRow("outdent inside the text") << "OUTDENT" << "<ul>\n\t\t<li>Rose Lane</li>" << Range{6, 1, 15, 1}
+                                                 << "<ul>\n\t<li>Rose Lane</li>" << Range{5, 1, 14, 1};
+        QTest::newRow("outdent a selection starting in the indent")
+            << "TOOLBAR|DEVOUTDENT" << "    <b>x</b>" << Range{2, 0, 12, 0} << "<b>x</b>" << Range{0, 0, 8, 0};
+    }
+
+    void indentWithinOneLine()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        QFETCH(Range, selection);
+        QFETCH(QString, expected);
+        QFETCH(Range, selected);
+        DocumentWindow* w = newDoc(text);
+        SourceView* view = w->txtTextNew;
+        view->setSel(selection.startCol, selection.startLine, selection.endCol, selection.endLine);
+
+        run(command);
+
+        QCOMPARE(view->text(), expected);
+        QCOMPARE(selectionOf(view), selected);
+        undo();
+        QCOMPARE(view->text(), text);
+    }
+
     // ---- Slashes, tags and line breaks ---------------------------------------------
 
     void conversions_data()
@@ -710,6 +756,39 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), QString("14:05.09"));
     }
 
+    // After help asked from the dialog closes, the keys move in its list.
+    void dateTimeKeysAfterHelp()
+    {
+        if (!shell->helpViewer())
+            QSKIP("the help component is not built");
+        newDoc("");
+        QString help;
+        bool keysBack = false;
+        int moved = 0;
+        answer<DateTimeDialog>([&](DateTimeDialog* d) {
+            QTest::mouseClick(d->btnHelp, Qt::LeftButton);
+            if (QTest::qWaitFor([&help] { return !help.isEmpty(); }, 5000))
+                keysBack = QTest::qWaitFor(
+                    [d] { return QApplication::activeWindow() == d && QApplication::focusWidget() == d->List1; },
+                    3000);
+            if (keysBack) {
+                const int row = d->List1->currentRow();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                moved = d->List1->currentRow() - row;
+            }
+            return int(QDialog::Rejected);
+        });
+        DialogSeam::answerDialog([&help](QDialog* d) {
+            d->close();
+            help = d->objectName();
+            return d->result();
+        });
+        run("TIMEDATE");
+        QCOMPARE(help, QString("frmHelp"));
+        QVERIFY(keysBack);
+        QCOMPARE(moved, 1);
+    }
+
     void dateTimeCancelInsertsNothing_data()
     {
         QTest::addColumn<bool>("clickCancel");
@@ -878,6 +957,52 @@ private slots:
         run("HYPERTEXTANCHOR");
         QCOMPARE(w->txtTextNew->text(), QString("<a name=\"menu\">"));
         QVERIFY(messages().isEmpty());
+    }
+
+    // Help asked from the dialog and closed by its close box gives the keys
+    // back to the dialog and its name box: typing goes on there, also when
+    // Help was clicked.
+    void anchorTypingAfterHelp_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Alt+H") << false;
+        QTest::newRow("a click on Help") << true;
+    }
+
+    void anchorTypingAfterHelp()
+    {
+        QFETCH(bool, click);
+        if (!shell->helpViewer())
+            QSKIP("the help component is not built");
+        DocumentWindow* w = newDoc("");
+        QString help;
+        bool keysBack = false;
+        answer<AnchorDialog>([&](AnchorDialog* d) {
+            QTest::keyClicks(QApplication::focusWidget(), "to");
+            if (click)
+                QTest::mouseClick(d->cmdHelp, Qt::LeftButton);
+            else
+                QTest::keyClick(d, Qt::Key_H, Qt::AltModifier);
+            // Help opens and closes in its own run of events.
+            if (QTest::qWaitFor([&help] { return !help.isEmpty(); }, 5000))
+                keysBack = QTest::qWaitFor(
+                    [d] { return QApplication::activeWindow() == d && QApplication::focusWidget() == d->Text1; },
+                    3000);
+            if (keysBack) {
+                QTest::keyClicks(QApplication::focusWidget(), "p2");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            return d->isVisible() ? int(QDialog::Rejected) : d->result();
+        });
+        DialogSeam::answerDialog([&help](QDialog* d) {
+            d->close();
+            help = d->objectName();
+            return d->result();
+        });
+        run("HYPERTEXTANCHOR");
+        QCOMPARE(help, QString("frmHelp"));
+        QVERIFY(keysBack);
+        QCOMPARE(w->txtTextNew->text(), QString("<a name=\"top2\">"));
     }
 
     // "..." fills the name with a chosen file's name, without its folder.

@@ -57,7 +57,7 @@ AnchorDialog::AnchorDialog(QWidget* parent)
     // rest of the dialog works as ever.
     Command4->setEnabled(editorHost().commonDialog() != nullptr);
 
-    cmdHelp = dialogButton(helpCaption(kAnchorHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp = helpButton(kAnchorHelpPage, QStringLiteral("cmdHelp"), this);
     cmdHelp->setToolTip(QStringLiteral("Show help"));
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -87,7 +87,7 @@ ConfigBrowsersDialog::ConfigBrowsersDialog(QWidget* parent)
     grid->setColumnStretch(1, 1);
 
     // No button takes Enter: the dialog names no default button.
-    cmdHelp = dialogButton(helpCaption(kBrowsersHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp = helpButton(kBrowsersHelpPage, QStringLiteral("cmdHelp"), this);
     cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdCancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
     cmdApply = dialogButton(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);

@@ -173,7 +173,7 @@ DateTimeDialog::DateTimeDialog(QWidget* parent)
     List1->setItemDelegate(new TabStopDelegate({kTabStopUnits}, false, List1));
     List1->installEventFilter(this);
 
-    btnHelp = dialogButton(helpCaption(kDateTimeHelpPage), QStringLiteral("btnHelp"), this);
+    btnHelp = helpButton(kDateTimeHelpPage, QStringLiteral("btnHelp"), this);
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setToolTip(QStringLiteral("Click this when done"));

@@ -21,6 +21,13 @@ QString helpCaption(int page)
     return programFacts().helpIdMode ? QStringLiteral("&Help %1").arg(page) : QStringLiteral("&Help");
 }
 
+QPushButton* helpButton(int page, const QString& name, QWidget* parent)
+{
+    QPushButton* b = dialogButton(helpCaption(page), name, parent);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
 QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others)
 {
     auto* row = new QHBoxLayout;

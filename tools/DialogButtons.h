@@ -15,6 +15,9 @@ namespace tw {
 QPushButton* dialogButton(const QString& text, const QString& name, QWidget* parent);
 // "&Help", or "&Help " and the page number with the help-authoring switch.
 QString helpCaption(int page);
+// The Help button of a dialog: a click on it leaves the focus in the field
+// the user was typing in, where the keys go once help closes.
+QPushButton* helpButton(int page, const QString& name, QWidget* parent);
 // Help at the left, the others together at the right.
 QHBoxLayout* buttonRow(QPushButton* help, std::initializer_list<QPushButton*> others);
 // For a dialog that neither closes on Escape nor presses a button on Enter:

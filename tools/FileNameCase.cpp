@@ -165,7 +165,7 @@ FileNameCaseDialog::FileNameCaseDialog(QWidget* parent)
     flood->setTextVisible(true);
     flood->setAlignment(Qt::AlignCenter);
 
-    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp = helpButton(kHelpPage, QStringLiteral("cmdHelp"), this);
     cmdClose = dialogButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"), this);
     cmdClose->setDefault(true);
 

@@ -93,7 +93,7 @@ FileTypeDialog::FileTypeDialog(const QString& entry, QWidget* parent)
     frame->addLayout(extensionsHeading);
     frame->addWidget(txtExtentions);
 
-    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp = helpButton(kHelpPage, QStringLiteral("cmdHelp"), this);
     cmdHelp->setToolTip(QStringLiteral("Show help"));
     cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdOK->setToolTip(QStringLiteral("Click this when finished"));

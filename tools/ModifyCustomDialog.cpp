@@ -156,7 +156,7 @@ ModifyCustomDialog::ModifyCustomDialog(QWidget* parent)
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setFrameShadow(QFrame::Sunken);
 
-    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp = helpButton(kHelpPage, QStringLiteral("cmdHelp"), this);
     cmdClose = dialogButton(QStringLiteral("&Close"), QStringLiteral("cmdClose"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cmdHelp);

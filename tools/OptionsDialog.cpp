@@ -147,7 +147,7 @@ OptionsDialog::OptionsDialog(OptionsFileTypes fileTypes, QWidget* parent)
     vsIndexTab1->addTab(buildFileTypesPage(), QStringLiteral("&File Types"));
 
     // No button takes Enter.
-    cmdHelp = dialogButton(helpCaption(kHelpPage), QStringLiteral("cmdHelp"), this);
+    cmdHelp = helpButton(kHelpPage, QStringLiteral("cmdHelp"), this);
     cmdOK = dialogButton(QStringLiteral("&OK"), QStringLiteral("cmdOK"), this);
     cmdCancel = dialogButton(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
     cmdApply = dialogButton(QStringLiteral("&Apply"), QStringLiteral("cmdApply"), this);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -343,6 +344,11 @@ void frmHelp::bringForward()
 void frmHelp::runModal()
 {
     m_modal = true;
+    // The window that asked, often a dialog's Help button, gets the keys
+    // back when help closes: this window has no owner the window manager
+    // could hand them to.
+    const QPointer<QWidget> caller = QApplication::activeWindow();
+    const QPointer<QWidget> field = caller ? caller->focusWidget() : nullptr;
     tw::DialogSeam::exec(this);
     // A scripted answer can end the run with the window still loaded.
     if (!m_unloaded) {
@@ -355,6 +361,12 @@ void frmHelp::runModal()
         hide();
     }
     m_modal = false;
+    if (caller && caller != this && caller->isVisible()) {
+        caller->raise();
+        caller->activateWindow();
+        if (field)
+            field->setFocus(Qt::ActiveWindowFocusReason);
+    }
     deleteLater();
 }
 
