@@ -450,7 +450,14 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
             *error = file.errorString();
         return false;
     }
-    file.write(layoutText());
+    // A write the disk or the file size limit cut short is no layout.
+    const QByteArray text = layoutText();
+    if (file.write(text) != text.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
