@@ -452,9 +452,11 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
     }
     // A write the disk or the file size limit cut short is no layout.
     const QByteArray text = layoutText();
+    errno = 0;
     if (file.write(text) != text.size() || !file.flush()) {
+        // Qt reads a full disk found by a flush as "Unknown error".
         if (error)
-            *error = file.errorString();
+            *error = errno ? systemErrorText(errno) : file.errorString();
         file.cancelWriting();
         return false;
     }
