@@ -1,11 +1,17 @@
 #include "platform/AppPaths.h"
 
+#include "platform/DialogSeam.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 namespace tw {
 
@@ -23,6 +29,17 @@ QString withSlash(QString folder)
 QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
 {
     return withSlash(AppPaths::xdgBaseFolder(variable, fallbackUnderHome)) + QStringLiteral("Tarnwick/");
+}
+
+// Once a run for each file, however often it is asked for.
+void tellSeedFailure(const QString& target, const QString& reason)
+{
+    static QSet<QString> told;
+    if (told.contains(target))
+        return;
+    told.insert(target);
+    DialogSeam::message(QStringLiteral("The file '%1' could not be saved!\r\n\r\n%2").arg(target, reason),
+                        MsgButtons::Ok);
 }
 } // namespace
 
@@ -75,11 +92,21 @@ QString AppPaths::userDataFile(const QString& name)
         // the program folder would hold the program for good.
         const std::optional<QByteArray> shipped = RegularFile::read(appPath() + name, kMaxDataFileBytes);
         QFile copy(target);
+        ignoreFileSizeSignal();
         if (shipped && copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (copy.write(*shipped) != shipped->size() || !copy.flush())
-                copy.remove();
-            else
+            errno = 0;
+            if (copy.write(*shipped) != shipped->size() || !copy.flush()) {
+                // A full disk or the file size limit: said once, as a failed
+                // save says it; no part-written copy stays to be read later.
+                const QString reason = errno ? systemErrorText(errno) : copy.errorString();
+                // By name: QFile::remove() gives up when the close cannot
+                // flush, which is just what failed.
+                copy.close();
+                QFile::remove(target);
+                tellSeedFailure(target, reason);
+            } else {
                 copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            }
         }
     }
     return target;

@@ -1,6 +1,7 @@
 #include "platform/FileReplace.h"
 
 #include "platform/ExtendedAttributes.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SaveCopies.h"
 #include "platform/SystemErrorText.h"
 
@@ -131,6 +132,10 @@ std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const 
         *reason = writePieces(*copy, pieces, step);
         if (reason->isEmpty())
             *reason = syncFile(*copy);
+        // A copy that cannot carry the mark of a whole one would later be
+        // taken for spare.
+        if (reason->isEmpty() && !markSaveCopyWhole(copy->handle()))
+            *reason = QStringLiteral("The temporary copy cannot be marked as whole.");
         if (reason->isEmpty()) {
             syncFolder(QFileInfo(name).absolutePath());
             return copy;
@@ -183,12 +188,14 @@ QString makeRoom(QFile& file, qint64 oldSize, const QList<QByteArrayView>& piece
 
 // The file as it was before makeRoom() failed: its old length (which also
 // frees what was reserved) and modification time. The change time moves on.
-void putBack(QFile& file, const struct stat& old)
+// False when the old length cannot be put back.
+bool putBack(QFile& file, const struct stat& old)
 {
     if (::ftruncate(file.handle(), old.st_size) != 0)
-        return;
+        return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
     ::futimens(file.handle(), times);
+    return true;
 }
 
 // The new text goes into the file itself, so its inode, owner, group, mode
@@ -225,9 +232,11 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
     const qint64 oldSize = qint64(opened.st_size);
     reason = makeRoom(file, oldSize, pieces, total, step);
     if (!reason.isEmpty()) {
-        // Untouched: the copy is spare.
-        putBack(file, opened);
-        return {reason, {}, fileStamp(file.handle())};
+        // Untouched: the copy is spare, once the text past the old end is gone.
+        if (putBack(file, opened))
+            return {reason, {}, fileStamp(file.handle())};
+        copy->setAutoRemove(false);
+        return {reason, copy->fileName(), {}};
     }
     copy->setAutoRemove(false);
     if (!file.seek(0))
@@ -331,6 +340,7 @@ QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, cons
 FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
                                       const FileWriteStep& step)
 {
+    ignoreFileSizeSignal();
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {

@@ -74,8 +74,9 @@ struct FileReplaceResult {
 // copy (beside the file, else in the user's cache folder; see SaveCopies.h)
 // and then written over the file in place, once the disk has room for all
 // of it (a disk that has none refuses it with the old text whole); the copy
-// is removed once the file is whole, and so are copies earlier killed saves
-// left. At any moment the old or the new text is whole on disk.
+// is removed once the file is whole, and so are the copies earlier killed
+// saves left that are spare (see removeLeftSaveCopies). At any moment the old
+// or the new text is whole on disk.
 TW_PLATFORM_EXPORT FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
                                                          const FileWriteStep& step = writeAllBytes);
 

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,29 +56,82 @@ bool isRandomPart(QStringView part)
     return true;
 }
 
-// Removes the entry at path when it is a plain file of ours that no save
-// holds locked.
-void removeIfLeft(const QString& path)
+// The entry at path opened and locked, when it is a plain file of this user
+// that no running save holds; -1 otherwise.
+int openLeftCopy(const QByteArray& name)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
     if (::lstat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid())
-        return;
+        return -1;
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return -1;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(name.constData());
+        return fd;
     ::close(fd);
+    return -1;
 }
 
-void removeLeftIn(const QString& folder, const QString& prefix)
+// A copy is marked whole (no write bit) only once all of it is on the disk,
+// before its file is touched: an unmarked one was cut off while the file
+// still held its old text, and is spare.
+bool isWholeCopy(int fd)
 {
-    if (folder.isEmpty())
-        return;
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool readFully(int fd, char* into, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t got = ::read(fd, into, size_t(size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= got;
+    }
+    return true;
+}
+
+// Whether the two open files hold the same bytes (read from their starts).
+bool sameBytes(int a, int b)
+{
+    struct stat sa {}, sb {};
+    if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size)
+        return false;
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray pa(kPiece, Qt::Uninitialized), pb(kPiece, Qt::Uninitialized);
+    for (qint64 left = sa.st_size; left > 0;) {
+        const qsizetype n = qsizetype(std::min<qint64>(left, kPiece));
+        if (!readFully(a, pa.data(), n) || !readFully(b, pb.data(), n) || std::memcmp(pa.data(), pb.data(), size_t(n)) != 0)
+            return false;
+        left -= n;
+    }
+    return true;
+}
+
+// The plain file at path opened for reading, or -1.
+int openPlainFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The entries in folder named as copies with that prefix.
+QStringList copiesIn(const QString& folder, const QString& prefix)
+{
     QStringList found;
+    if (folder.isEmpty())
+        return found;
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
         entries.next();
@@ -83,11 +139,56 @@ void removeLeftIn(const QString& folder, const QString& prefix)
         if (name.startsWith(prefix) && isRandomPart(QStringView(name).sliced(prefix.size())))
             found << entries.filePath();
     }
-    for (const QString& path : found)
-        removeIfLeft(path);
+    found.sort();
+    return found;
+}
+
+QStringList copiesNamedFor(const QString& target)
+{
+    const QFileInfo info(target);
+    QStringList found = copiesIn(info.absolutePath(), copyPrefix(target, true));
+    const QString cache = saveCopyCacheFolder();
+    if (!cache.isEmpty() && QFileInfo(cache).isDir())
+        found << copiesIn(cache, copyPrefix(target, false));
+    return found;
 }
 
 } // namespace
+
+bool markSaveCopyWhole(int fd) { return ::fchmod(fd, 0400) == 0 && ::fsync(fd) == 0; }
+
+void removeLeftSaveCopies(const QString& target)
+{
+    const int file = openPlainFile(target);
+    for (const QString& path : copiesNamedFor(target)) {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = openLeftCopy(name);
+        if (fd < 0)
+            continue;
+        bool spare = !isWholeCopy(fd);
+        if (!spare && file >= 0 && ::lseek(file, 0, SEEK_SET) == 0)
+            spare = sameBytes(fd, file);
+        if (spare)
+            ::unlink(name.constData());
+        ::close(fd);
+    }
+    if (file >= 0)
+        ::close(file);
+}
+
+QStringList leftSaveCopies(const QString& target)
+{
+    QStringList left;
+    for (const QString& path : copiesNamedFor(target)) {
+        const int fd = openLeftCopy(QFile::encodeName(path));
+        if (fd < 0)
+            continue;
+        if (isWholeCopy(fd))
+            left << path;
+        ::close(fd);
+    }
+    return left;
+}
 
 QString saveCopyCacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
@@ -97,14 +198,5 @@ QString saveCopyTemplate(const QString& target, const QString& folder, bool besi
 }
 
 bool lockSaveCopy(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
-
-void removeLeftSaveCopies(const QString& target)
-{
-    const QFileInfo info(target);
-    removeLeftIn(info.absolutePath(), copyPrefix(target, true));
-    const QString cache = saveCopyCacheFolder();
-    if (!cache.isEmpty() && QFileInfo(cache).isDir())
-        removeLeftIn(cache, copyPrefix(target, false));
-}
 
 } // namespace tw

@@ -3,8 +3,13 @@
 // is named after its file with a mark of its own, `.page.htm.tw-save-XXXXXX`
 // beside the file (in the user's cache folder the file's folder is hashed
 // into the name too), and is locked while its save runs. A copy left by a
-// save that was killed is thereby known for ours and unused, and the next
-// save of that file removes it.
+// save that was killed is thereby known for ours and unused. Once the copy
+// is whole on the disk, and before its file is touched, it loses its write
+// bits: a copy that lacks that mark was cut off while the file still held
+// its old text, and is spare. A whole one may hold the only whole text of a
+// save cut off while writing its file: it goes only once the file holds the
+// same bytes.
+#include <QStringList>
 #include "platform/Export.h"
 
 #include <QString>
@@ -20,10 +25,20 @@ TW_PLATFORM_EXPORT QString saveCopyTemplate(const QString& target, const QString
 // system cannot lock it (the copy is still good).
 TW_PLATFORM_EXPORT bool lockSaveCopy(int fd);
 
+// Marks the open, fully written copy whole and syncs it. False on failure.
+TW_PLATFORM_EXPORT bool markSaveCopyWhole(int fd);
+
 // Removes the copies of target that earlier saves left, beside it and in the
-// cache folder: entries named by saveCopyTemplate that are plain files of
-// this user and that no running save holds. Nothing else is touched.
+// cache folder, that are spare: cut off before they were whole, or holding
+// the very bytes the file now holds. Only entries named by saveCopyTemplate
+// that are plain files of this user and that no running save holds are
+// looked at; nothing else is touched.
 TW_PLATFORM_EXPORT void removeLeftSaveCopies(const QString& target);
+
+// The whole copies of target that earlier saves left (beside it, then in the
+// cache folder) and no running save holds; after removeLeftSaveCopies(),
+// those whose bytes differ from the file.
+TW_PLATFORM_EXPORT QStringList leftSaveCopies(const QString& target);
 
 // Where a copy goes when the file's own folder takes none (may be empty).
 TW_PLATFORM_EXPORT QString saveCopyCacheFolder();

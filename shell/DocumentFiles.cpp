@@ -7,9 +7,11 @@
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileReplace.h"
+#include "platform/FileSizeSignal.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
 #include "shell/FileTypes.h"
+#include "shell/LeftCopyOffer.h"
 #include "model/FileTypeList.h"
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
@@ -490,6 +492,7 @@ bool openInNewWindow(const QString& path, QString name, const QString& caption)
     addRecentFile(path);
     if (MainWindow* main = shellMainWindow())
         main->startResortdocs();
+    offerLeftSaveCopies(path);
     return true;
 }
 
@@ -701,6 +704,7 @@ bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode,
         return false;
 
     BusyScope busy;
+    ignoreFileSizeSignal();
     const QByteArray name = QFile::encodeName(path);
     // O_EXCL with O_CREAT never follows a link, dangling or not.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);
@@ -787,6 +791,7 @@ bool reloadDocument(const QString& path)
     addRecentFile(caption);
     if (MainWindow* main = shellMainWindow())
         main->startResortdocs();
+    offerLeftSaveCopies(caption);
     return true;
 }
 

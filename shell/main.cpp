@@ -1,3 +1,4 @@
+#include "platform/FileSizeSignal.h"
 #include "shell/CommandLine.h"
 #include "shell/HandOvers.h"
 #include "shell/SignalEnd.h"
@@ -24,6 +25,8 @@ QByteArray startFolder()
 
 int main(int argc, char** argv)
 {
+    // Before anything is written: the file size limit must not end the program.
+    tw::ignoreFileSizeSignal();
     // Every argument is the program's: Qt is given none of them, so a file
     // named "-reverse" or "-style" is a file, not an option of Qt's.
     static char fallbackName[] = "tarnwick";

@@ -2,6 +2,7 @@
 // common-dialog component: byte-exact round trips, files that cannot be
 // read, failed saves, the reload question, the open-document limit, Save As,
 // Save All, Close All and the save state.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/FileChoice.h"
@@ -27,10 +28,14 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -914,6 +919,124 @@ private slots:
         QVERIFY(w->dirty);
     }
 
+    // Past the process's file size limit a save is refused as on a full
+    // disk, on either road. The save runs in a child process that leaves
+    // SIGXFSZ as it found it: the signal must not end it.
+    void saveOverFileSizeLimitIsRefusedLikeAFullDisk_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("renamed") << false;
+        QTest::newRow("in place") << true;
+    }
+
+    void saveOverFileSizeLimitIsRefusedLikeAFullDisk()
+    {
+        QFETCH(bool, inPlace);
+        const QByteArray old = QByteArray("<p>old</p>\n").repeated(400);
+        const QString path = write("page.htm", old);
+        if (inPlace)
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(site + "b.htm").constData()), 0);
+        DocumentWindow* w = openPath(path);
+        QVERIFY(w);
+        type(w, QString("<p>new</p>\n").repeated(200));
+        const QStringList entriesBefore = folderEntries();
+        DialogSeam::clearEvents();
+
+        const test::ChildRun run = test::runInChild([w, old] {
+            if (!test::lowerFileSizeLimit(old.size() + 1000))
+                ::_exit(3);
+            if (saveDocument(w) == SaveResult::Saved || !w->dirty)
+                ::_exit(4);
+            return messageTexts().join("\n--\n").toUtf8();
+        });
+
+        // Refused, the document still dirty, and the child alive to say so.
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        const QByteArray said = run.answer;
+        QCOMPARE(QString::fromUtf8(said), "The file '" + path + "' could not be saved!\r\n\r\n" +
+                                              QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readBytes(path), old);
+        QCOMPARE(folderEntries(), entriesBefore);
+    }
+
+    // A save cut off while it wrote over the file in place leaves the file
+    // torn and the whole new text in its copy. Opening the file offers the
+    // copy; a later save of another text leaves it; a copy that holds what
+    // the file holds goes without a word.
+    void cutOffSaveOffersItsCopyOnOpening_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("differs, opened") << "differs" << int(MsgYes);
+        QTest::newRow("differs, kept for later") << "differs" << int(MsgNo);
+        QTest::newRow("same as the file") << "same" << 0;
+    }
+
+    void cutOffSaveOffersItsCopyOnOpening()
+    {
+        QFETCH(QString, copy);
+        QFETCH(int, answer);
+        const QByteArray old = QByteArray("<p>old</p>\n").repeated(400);
+        const QByteArray saving = QByteArray("<p>new text</p>\n").repeated(400);
+        const QString path = write("page.htm", old);
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(site + "b.htm").constData()), 0);
+
+        // The copy, the text past the old end, then the old text written
+        // over: killed halfway through that.
+        const test::ChildRun run = test::runInChild([&] {
+            int writes = 0;
+            replaceFileContents(path, {saving}, [&writes](QFileDevice& file, QByteArrayView bytes) {
+                if (++writes == 3) {
+                    file.write(bytes.data(), bytes.size() / 2);
+                    file.flush();
+                    ::_exit(0);
+                }
+                return writeAllBytes(file, bytes);
+            });
+            ::_exit(1);
+            return QByteArray();
+        });
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        const QByteArray torn = readBytes(path);
+        QVERIFY(torn != old && torn != saving);
+        QStringList left = folderEntries().filter(".page.htm.tw-save-");
+        QCOMPARE(left.size(), 1);
+        const QString copyPath = site + left[0];
+        QCOMPARE(readBytes(copyPath), saving);
+        if (copy == "same")
+            test::writeBytes(path, saving);
+
+        DialogSeam::clearEvents();
+        if (answer)
+            DialogSeam::answerMessage(answer);
+        QVERIFY(openFileByPath(path));
+        DocumentWindow* w = findOpenDocument(path);
+        QVERIFY(w);
+
+        if (copy == "same") {
+            QCOMPARE(messageTexts(), QStringList());
+            QVERIFY(!QFileInfo::exists(copyPath));
+            return;
+        }
+        QCOMPARE(messageTexts(),
+                 QStringList{"A save of the file '" + path + "' was interrupted. The text it was saving is kept in '" +
+                             copyPath + "', which differs from the file.\r\n\r\n"
+                             "Do you want to open that copy beside the document? No keeps it for later."});
+        QCOMPARE(openDocCount(), answer == MsgYes ? 2 : 1);
+        if (answer == MsgYes) {
+            QCOMPARE(activeDocument()->caption(), copyPath);
+            QCOMPARE(activeDocument()->txtTextNew->text().toUtf8(), saving);
+        }
+        QVERIFY(QFileInfo::exists(copyPath));
+
+        // Another text saved over the torn file: the copy is not removed.
+        type(w, "<p>mended by hand</p>\n");
+        DialogSeam::clearEvents();
+        QCOMPARE(saveDocument(w), SaveResult::Saved);
+        QCOMPARE(messageTexts(), QStringList());
+        QCOMPARE(readBytes(copyPath), saving);
+    }
+
     // ---- Save As ---------------------------------------------------------------------
 
     void untitledSaveAsksForAName()
@@ -1253,6 +1376,54 @@ private slots:
     }
 
     // ---- start-up ------------------------------------------------------------------------
+
+    // The program itself, started under a file size limit smaller than the
+    // snippet database it seeds: SIGXFSZ is ignored in it, so it lives on
+    // (a message says why the file is missing), leaves no part of the file,
+    // and still ends in good order.
+    void programStartedUnderTinyFileSizeLimitLives()
+    {
+        const QString program = QStringLiteral(TW_PROGRAM_DIR) + "tarnwick";
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("the program is not built");
+        const qint64 limit = QFileInfo(QStringLiteral(TW_PROGRAM_DIR) + "Custom.db").size() / 2;
+        QVERIFY(limit > QFileInfo(QStringLiteral(TW_PROGRAM_DIR) + "filetypes.dat").size());
+        // Per-user folders of its own: its data files are seeded afresh.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString own = site + "own/";
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            QVERIFY(QDir().mkpath(own + name));
+            QVERIFY(QFile::setPermissions(own + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            environment.insert(name, own + name);
+        }
+        const QString data = own + "XDG_DATA_HOME/Tarnwick/";
+
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.setProcessEnvironment(environment);
+        run.setChildProcessModifier([limit] { test::lowerFileSizeLimit(limit); });
+        run.start(program, {});
+        QVERIFY(run.waitForStarted(15000));
+        const pid_t pid = pid_t(run.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data + "filetypes.dat") || run.state() != QProcess::Running, 30000);
+        QTest::qWait(3000);
+
+        QVERIFY2(run.state() == QProcess::Running,
+                 qPrintable(run.exitStatus() == QProcess::CrashExit ? QString("ended by a signal")
+                                                                    : "exit status " + QString::number(run.exitCode())));
+        QFile status(QString("/proc/%1/status").arg(pid));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QByteArray text = status.readAll();
+        const qsizetype at = text.indexOf("SigIgn:");
+        QVERIFY(at >= 0);
+        const QByteArray ignored = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed();
+        QVERIFY2(ignored.toULongLong(nullptr, 16) & (1ULL << (SIGXFSZ - 1)), ignored.constData());
+        QVERIFY(!QFileInfo::exists(data + "Custom.db"));
+
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    }
 
     void startFileOpensAtStartUp()
     {

@@ -1,10 +1,14 @@
 // Replacing a file's contents: owner, group, mode and hard links kept, the
 // in-place road where a rename cannot keep them, a full disk, and a save
 // killed part-way leaving the old or the new text whole.
+#include "platform/AppPaths.h"
+#include "platform/DialogSeam.h"
 #include "platform/FileReplace.h"
 #include "platform/SaveCopies.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -16,7 +20,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -126,31 +129,42 @@ void fillUp(const QString& path)
     filler.write(block.first(1));
 }
 
-// A lower file size limit for the process, raised again at the end of
-// scope; past it a write fails with EFBIG (the signal is ignored meanwhile).
-class FileSizeLimit {
-public:
-    FileSizeLimit()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = ::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        ::signal(SIGXFSZ, m_handler);
-    }
-    void lower(qint64 bytes)
-    {
-        const struct rlimit limit = {rlim_t(bytes), m_saved.rlim_max};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            qFatal("cannot lower the file size limit");
-    }
-
-private:
-    struct rlimit m_saved {};
-    sighandler_t m_handler = SIG_DFL;
+// What replaceUnderLimit() saw: whether the child lived to answer, and its
+// answer.
+struct LimitedReplace {
+    test::ChildRun run;
+    FileReplaceResult result;
 };
+
+// Runs replaceFileContents in a child process that leaves SIGXFSZ as it
+// found it, with the file size limit lowered to `limit` bytes as write number
+// `lowerAt` begins.
+LimitedReplace replaceUnderLimit(const QString& path, const QByteArray& text, qint64 limit, int lowerAt)
+{
+    LimitedReplace seen;
+    seen.run = test::runInChild([&] {
+        int calls = 0;
+        const FileReplaceResult r = replaceFileContents(path, {text}, [&](QFileDevice& file, QByteArrayView bytes) {
+            if (++calls == lowerAt && !test::lowerFileSizeLimit(limit))
+                ::_exit(3);
+            return writeAllBytes(file, bytes);
+        });
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        const FileStamp stamp = r.stamp.value_or(FileStamp{});
+        stream << r.error << r.keptCopy << bool(r.stamp) << stamp.device << stamp.inode << stamp.size
+               << stamp.modifiedNs << stamp.changedNs;
+        return out;
+    });
+    QDataStream stream(seen.run.answer);
+    bool hasStamp = false;
+    FileStamp stamp;
+    stream >> seen.result.error >> seen.result.keptCopy >> hasStamp >> stamp.device >> stamp.inode >> stamp.size >>
+        stamp.modifiedNs >> stamp.changedNs;
+    if (hasStamp)
+        seen.result.stamp = stamp;
+    return seen;
+}
 
 // Runs as another user (effective ids only) until it goes out of scope.
 struct AsUser {
@@ -395,7 +409,9 @@ private slots:
     }
 
     // Copies that earlier saves left are ours by name, plain files of this
-    // user and held by no running save: the next save removes just those.
+    // user and held by no running save: the next save removes just those
+    // that are spare (cut off before they were whole, or holding what the
+    // file now holds); a whole one with another text stays.
     void nextSaveRemovesLeftCopies()
     {
         const QString path = folder + "page.htm";
@@ -412,6 +428,12 @@ private slots:
         test::writeBytes(ours, "left");
         test::writeBytes(oursInCache, "left");
         test::writeBytes(otherFolders, "theirs");
+        const QString wholeOther = folder + ".page.htm.tw-save-Whole1";
+        const QString wholeSame = folder + ".page.htm.tw-save-Whole2";
+        test::writeBytes(wholeOther, "<p>the text a cut-off save wrote</p>");
+        test::writeBytes(wholeSame, newText);
+        for (const QString& whole : {wholeOther, wholeSame})
+            QVERIFY(QFile::setPermissions(whole, QFile::ReadOwner));
         QVERIFY(QFile::link(path, folder + ".page.htm.tw-save-Link12"));
         QCOMPARE(::mkfifo(QFile::encodeName(folder + ".page.htm.tw-save-Pipe12").constData(), 0600), 0);
         // A save running elsewhere holds its copy.
@@ -430,7 +452,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(oursInCache));
         QCOMPARE(test::bytesOf(otherFolders), QByteArray("theirs"));
         QStringList expected = kept + QStringList{".page.htm.tw-save-Link12", ".page.htm.tw-save-Lock12",
-                                                  ".page.htm.tw-save-Pipe12", "page.htm"};
+                                                  ".page.htm.tw-save-Pipe12", ".page.htm.tw-save-Whole1",
+                                                  "page.htm"};
         if (isRoot())
             expected << ".page.htm.tw-save-User12";
         QStringList left = entries(folder);
@@ -491,7 +514,8 @@ private slots:
         QTest::addColumn<int>("killAtWrite");
         QTest::newRow("renamed: killed writing the new file") << false << 1;
         QTest::newRow("in place: killed writing the copy") << true << 1;
-        QTest::newRow("in place: killed writing the file") << true << 2;
+        QTest::newRow("in place: killed writing past the old end") << true << 2;
+        QTest::newRow("in place: killed writing over the old text") << true << 3;
     }
 
     void killedSaveLeavesOneTextWhole()
@@ -522,25 +546,34 @@ private slots:
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
         const QByteArray file = test::bytesOf(path);
-        QVERIFY(file == oldText || file == newText || killAtWrite == 2);
+        QVERIFY(file == oldText || file == newText || killAtWrite >= 2);
+        QString wholeCopy;
         if (file != oldText && file != newText) {
-            bool copyWhole = false;
             for (const QString& name : entries(folder))
-                copyWhole = copyWhole || test::bytesOf(folder + name) == newText;
-            QVERIFY(copyWhole);
+                if (test::bytesOf(folder + name) == newText)
+                    wholeCopy = folder + name;
+            QVERIFY(!wholeCopy.isEmpty());
         }
 
-        const QStringList files = hardLink ? QStringList({"b.htm", "page.htm"}) : QStringList{"page.htm"};
+        // The next save of another text leaves a whole copy that differs from
+        // it (it may be the only whole text), and nothing else.
+        QStringList files = hardLink ? QStringList({"b.htm", "page.htm"}) : QStringList{"page.htm"};
+        if (!wholeCopy.isEmpty())
+            files.prepend(QFileInfo(wholeCopy).fileName());
         QVERIFY(replaceFileContents(path, {oldText}).ok());
         QCOMPARE(entries(folder), files);
         QCOMPARE(entries(cacheFolder()), QStringList());
+        // Once the file holds what the copy holds, the copy is spare.
+        QVERIFY(replaceFileContents(path, {newText}).ok());
+        QCOMPARE(entries(folder), hardLink ? QStringList({"b.htm", "page.htm"}) : QStringList{"page.htm"});
     }
 
     // A disk that cannot hold the new text refuses it, the file whole as it
     // was: a small tmpfs (which reserves room), a small ext2 image (which
     // reserves none: the text past the old end is written first), each full
-    // to the last block; and, with no mount at all, a file size limit that
-    // falls once the temporary copy is written.
+    // to the last block; and, with no mount at all, a file size limit in a
+    // process that leaves SIGXFSZ alone (lowered once the in-place road's
+    // temporary copy is written).
     void fullDiskKeepsTheOldText_data()
     {
         QTest::addColumn<QString>("disk");
@@ -548,6 +581,7 @@ private slots:
         QTest::newRow("renamed, tmpfs") << "tmpfs" << false;
         QTest::newRow("in place, tmpfs") << "tmpfs" << true;
         QTest::newRow("in place, ext2 image") << "ext2" << true;
+        QTest::newRow("renamed, file size limit") << "limit" << false;
         QTest::newRow("in place, file size limit") << "limit" << true;
     }
 
@@ -575,13 +609,10 @@ private slots:
 
         FileReplaceResult result;
         if (disk == "limit") {
-            FileSizeLimit limit;
-            int calls = 0;
-            result = replaceFileContents(path, {big}, [&](QFileDevice& file, QByteArrayView bytes) {
-                if (++calls == 2) // the copy is written
-                    limit.lower(before.size() + 1000);
-                return writeAllBytes(file, bytes);
-            });
+            // In place, once the copy is written.
+            const LimitedReplace limited = replaceUnderLimit(path, big, before.size() + 1000, hardLink ? 2 : 1);
+            QVERIFY2(limited.run.exitedNormally(), limited.run.how().constData());
+            result = limited.result;
         } else {
             result = replaceFileContents(path, {big});
         }
@@ -603,6 +634,30 @@ private slots:
             QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
             QCOMPARE(result.stamp, std::optional<FileStamp>(fileStamp(now)));
         }
+    }
+
+    // A per-user data file seeded past the file size limit: refused as on a
+    // full disk, with the reason, and no part of it left to be read later.
+    void seedingPastFileSizeLimitSaysWhy()
+    {
+        const QString target = AppPaths::userDataPath() + "filetypes.dat";
+        QFile::remove(target);
+        QVERIFY(QFileInfo(AppPaths::appPath() + "filetypes.dat").size() > 100);
+
+        const test::ChildRun run = test::runInChild([&] {
+            DialogSeam::clearEvents();
+            if (!test::lowerFileSizeLimit(100) || AppPaths::userDataFile("filetypes.dat") != target)
+                ::_exit(3);
+            QStringList said;
+            for (const SeamEvent& event : DialogSeam::events())
+                said << event.text;
+            return said.join("\n--\n").toUtf8();
+        });
+
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        QCOMPARE(QString::fromUtf8(run.answer),
+                 "The file '" + target + "' could not be saved!\r\n\r\n" + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     // Each of time, size and file alone tells a change.

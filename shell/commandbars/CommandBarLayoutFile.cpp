@@ -450,7 +450,16 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
             *error = file.errorString();
         return false;
     }
-    file.write(layoutText());
+    // A write the disk or the file size limit cut short is no layout.
+    const QByteArray text = layoutText();
+    errno = 0;
+    if (file.write(text) != text.size() || !file.flush()) {
+        // Qt reads a full disk found by a flush as "Unknown error".
+        if (error)
+            *error = errno ? systemErrorText(errno) : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
+#include "platform/DialogSeam.h"
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -31,6 +32,15 @@ QString damagedLayoutBackupPath()
 }
 
 namespace {
+// Writes the layout to path; empty on success, else the message for it.
+QString layoutNotSaved(CommandBarControl& bars, const QString& path)
+{
+    QString error;
+    if (bars.saveLayout(path, &error))
+        return {};
+    return QStringLiteral("The file '%1' could not be saved!\r\n\r\n%2").arg(path, error);
+}
+
 // Set while the user's layout file must not be written this run: it would
 // be replaced, and no copy of it could be kept.
 bool g_storedLayoutHeld = false;
@@ -98,9 +108,15 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
             sideBar->setWidth(3000);
         bars.recalcLayout();
         bars.flowToolbars();
+        QString failed;
         if (!g_storedLayoutHeld)
-            bars.saveLayout(customLayoutPath());
-        bars.saveLayout(defaultLayoutPath());
+            failed = layoutNotSaved(bars, customLayoutPath());
+        const QString defaultFailed = layoutNotSaved(bars, defaultLayoutPath());
+        if (failed.isEmpty())
+            failed = defaultFailed;
+        // A full disk or the file size limit: said once, as a failed save says it.
+        if (!failed.isEmpty())
+            DialogSeam::message(failed, MsgButtons::Ok);
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
     }
     bars.recalcLayout();
