@@ -6,7 +6,9 @@
 //   at all, as arguments that frame to the same bytes;
 // - a file whose name is made from the input, led by a quote, comma, "+",
 //   "-" or a byte that is no UTF-8, is that file once named on the command
-//   line and handed over: never cut, never a switch, never re-encoded.
+//   line and handed over: never cut, never a switch, never re-encoded;
+// - once that file is gone, the same argument is read as a command line:
+//   what is handed over is absolute names and known switches only.
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "platform/TextCodec.h"
@@ -71,6 +73,10 @@ void checkNamedFile(QByteArrayView data)
     check(tw::programFacts().helpIdMode);
     check(!tw::optionsStore().options().showToolboxAtStartup);
     ::unlink(path.constData());
+
+    static const QByteArrayList switches = {"+DEVHELP", "+UNLIMITEDDOCS", "+TOOLBOX"};
+    for (const QByteArray& arg : tw::absoluteArguments({name}, g_folder))
+        check(arg.startsWith('/') || switches.contains(arg.toUpper()));
 }
 
 } // namespace

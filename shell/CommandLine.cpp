@@ -38,6 +38,64 @@ QString fileToOpen(const QString& path)
     return real.isEmpty() ? QDir::cleanPath(path) : real;
 }
 
+const QLatin1String kSwitches[] = {QLatin1String("DEVHELP"), QLatin1String("UNLIMITEDDOCS"),
+                                   QLatin1String("TOOLBOX")};
+
+bool isSwitch(const QString& piece)
+{
+    for (QLatin1String name : kSwitches)
+        if (piece.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// A piece of a command line: a token without its "+", and whether a "+"
+// (not a ",") cut it from the piece before.
+struct Piece {
+    QString text;
+    bool afterPlus = false;
+};
+
+QList<Piece> commandLinePieces(const QString& commandLine)
+{
+    QList<Piece> pieces;
+    QString token;
+    bool inQuote = false;
+    bool afterPlus = false;
+    const qsizetype length = commandLine.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        QString ch(commandLine.at(i));
+        // A quote opens or closes, never both.
+        if (ch == QLatin1String("\"") && !inQuote) {
+            inQuote = true;
+            ch.clear();
+        }
+        if (ch == QLatin1String("\"") && inQuote) {
+            inQuote = false;
+            ch.clear();
+        }
+        const bool plus = !inQuote && ch == QLatin1String("+");
+        if (plus || (!inQuote && ch == QLatin1String(",")))
+            ch = QStringLiteral("|");
+        token += ch;
+        if (!inQuote && (i == length - 1 || ch.isEmpty() || ch == QLatin1String("|"))) {
+            if (token.endsWith(QLatin1Char('|')))
+                token.chop(1);
+            pieces.append({token.trimmed(), afterPlus});
+            token.clear();
+            afterPlus = plus;
+        }
+    }
+    return pieces;
+}
+
+QByteArray inFolder(const QByteArray& name, const QByteArray& folder)
+{
+    if (name.startsWith('/') || folder.isEmpty())
+        return name;
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
 void applyToken(const QString& token, ProgramFacts& facts)
 {
     const QString upper = token.toUpper();
@@ -81,30 +139,8 @@ QString shownName(const QByteArray& name)
 QStringList commandLineTokens(const QString& commandLine)
 {
     QStringList tokens;
-    QString token;
-    bool inQuote = false;
-    const qsizetype length = commandLine.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        QString ch(commandLine.at(i));
-        // A quote opens or closes, never both.
-        if (ch == QLatin1String("\"") && !inQuote) {
-            inQuote = true;
-            ch.clear();
-        }
-        if (ch == QLatin1String("\"") && inQuote) {
-            inQuote = false;
-            ch.clear();
-        }
-        if (!inQuote && (ch == QLatin1String(",") || ch == QLatin1String("+")))
-            ch = QStringLiteral("|");
-        token += ch;
-        if (!inQuote && (i == length - 1 || ch.isEmpty() || ch == QLatin1String("|"))) {
-            if (token.endsWith(QLatin1Char('|')))
-                token.chop(1);
-            tokens.append(QLatin1Char('+') + token.trimmed());
-            token.clear();
-        }
-    }
+    for (const Piece& piece : commandLinePieces(commandLine))
+        tokens.append(QLatin1Char('+') + piece.text);
     return tokens;
 }
 
@@ -122,11 +158,25 @@ QByteArrayList absoluteArguments(const QByteArrayList& arguments, const QByteArr
 {
     QByteArrayList absolute;
     for (const QByteArray& arg : arguments) {
-        const QByteArray inFolder = workingFolder.isEmpty() || workingFolder.endsWith('/')
-                                        ? workingFolder + arg
-                                        : workingFolder + '/' + arg;
-        const bool relative = !arg.isEmpty() && !arg.startsWith('/') && !workingFolder.isEmpty();
-        absolute << (relative && (!arg.startsWith('+') || namesSomething(inFolder)) ? inFolder : arg);
+        const QByteArray path = arg.isEmpty() ? arg : inFolder(arg, workingFolder);
+        // A name of something is that thing, whatever its characters; a name
+        // that is no text is kept to be reported.
+        if (arg.isEmpty() || namesSomething(path) || !TextCodec::isValidUtf8(arg)) {
+            absolute << path;
+            continue;
+        }
+        // Anything else is a command line packed into one argument: each
+        // piece becomes an argument of its own here, where relative names
+        // can still be resolved, so that a hand-over carries no packed form.
+        for (const Piece& piece : commandLinePieces(QString::fromUtf8(arg))) {
+            if (piece.text.isEmpty())
+                continue;
+            const QByteArray name = QFile::encodeName(piece.text);
+            if (!piece.afterPlus || name.startsWith('/'))
+                absolute << inFolder(name, workingFolder);
+            else if (isSwitch(piece.text))
+                absolute << '+' + name;
+        }
     }
     return absolute;
 }

@@ -18,9 +18,14 @@ QStringList commandLineTokens(const QString& commandLine);
 // reports it).
 void parseCommandLine(const QString& commandLine);
 
-// The arguments as the program was given them, with every name that is not
-// absolute taken from workingFolder. An argument starting with "+" stays as
-// it is (a switch) unless it names something in workingFolder.
+// The arguments as the program was given them, resolved where it started:
+// one that names something (taken from workingFolder when it is not
+// absolute), or is no UTF-8 text, becomes that absolute name whole. Any other
+// is read as a command line and gives an argument per piece: a piece that a
+// "+" cut off is a switch ("+DEVHELP"; unknown ones are left out) unless it
+// is an absolute path; every other piece is a name, taken from
+// workingFolder. So "a.htm+DEVHELP" gives the name a.htm and the switch, and
+// "a.htm,b.htm" both names, the last of which is opened.
 QByteArrayList absoluteArguments(const QByteArrayList& arguments, const QByteArray& workingFolder);
 
 // Applies arguments as absoluteArguments gives them: one that starts with

@@ -288,6 +288,32 @@ private slots:
     }
     void hiddenGroups() { checkConversionRow(); }
 
+    // A group left out ends a control word that stands right before it, as
+    // "{" does in RTF: the word after the group stays text, with the
+    // formatting the control word switched on.
+    void groupEndsTheControlWordBeforeIt_data()
+    {
+        conversionColumns();
+        row("bookmarks after bold", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Times;}}\pard\plain\b{\*\bkmkstart t}{\*\bkmkend t}Title\b0\par Body\par})",
+            "<b>Title</b><br>\r\nBody");
+        row("page styles after a word", R"({\rtf1\ansi{\*\pgdsctbl{\pgdsc0 Default;}}Before \i x\i0  after})",
+            "Before <i>x</i> after");
+        row("font table after a word with a number", R"(\deff0{\fonttbl{\f0 Times;}}1 and 2)", "1 and 2");
+        row("colour table after a word", R"(\ansi{\colortbl;\red255\green0\blue0;}\cf1 red)",
+            "<font color=\"#ff0000\">red</font>");
+        row("information after a word", R"(\ansi{\info{\title T}}Text)", "Text");
+        row("picture after a word", R"(\b{\pict\pngblip 0a0b}x\b0 y)", "<b>x</b>y");
+        row("negative number", R"(\li-5{\*\x}word)", "word");
+        row("delimiting blank kept as it was", R"(\b {\*\bkmkstart t}Title)", "<b>Title</b>");
+        row("blank after the group is text", R"(a \b{\*\bkmkstart t} Title)", "a <b> Title</b>");
+        row("text before the group joins the text after", R"(Ti{\*\bkmkstart t}tle)", "Title");
+        row("escaped backslash before letters", R"(a\\b{\*\x}c)", "a\\bc");
+        row("control symbol before the group", R"(a\~{\*\x}b)", "a\u00a0b");
+        row("hex escape before the group", R"(caf\'e9{\*\x}s)", "cafés");
+        row("two groups in a row", R"(\i{\*\a}{\*\b}x)", "<i>x</i>");
+    }
+    void groupEndsTheControlWordBeforeIt() { checkConversionRow(); }
+
     // Characters written as escapes come out as themselves, with the text
     // on either side in the same run.
     void characters_data()

@@ -131,7 +131,7 @@ private slots:
         QTest::newRow("plus first") << QByteArray("+plus.html") << true;
         QTest::newRow("a switch's name") << QByteArray("+TOOLBOX") << true;
         QTest::newRow("minus first") << QByteArray("-reverse") << true;
-        QTest::newRow("missing") << QByteArray("gone, \"really\".htm") << false;
+        QTest::newRow("missing, plain") << QByteArray("gone.htm") << false;
     }
     void argumentsNameFilesWhole()
     {
@@ -148,6 +148,72 @@ private slots:
         QCOMPARE(programFacts().startFile, exists ? QFileInfo(path).canonicalFilePath() : path);
         QVERIFY(programFacts().helpIdMode);
         QVERIFY(!optionsStore().options().showToolboxAtStartup);
+    }
+
+    // An argument that names nothing is read as a command line: cut at "+"
+    // and "," outside quotes; a piece after "+" is a switch (unless it is an
+    // absolute path), any other piece a name, taken from the start folder.
+    // "@" stands for the start folder in the rows.
+    void packedArgumentsAreReadAsACommandLine_data()
+    {
+        QTest::addColumn<QByteArray>("argument");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QByteArrayList>("expected");
+        QTest::addColumn<QString>("startFile"); // in the start folder
+        QTest::addColumn<bool>("helpIds");
+        QTest::newRow("name then switch") << QByteArray("a.htm+DEVHELP") << QStringList{"a.htm"}
+                                          << QByteArrayList{"@a.htm", "+DEVHELP"} << "a.htm" << true;
+        QTest::newRow("absolute name then switch") << QByteArray("@a.htm+devhelp") << QStringList{"a.htm"}
+                                                   << QByteArrayList{"@a.htm", "+devhelp"} << "a.htm" << true;
+        QTest::newRow("two names: the second") << QByteArray("a.htm,b.htm") << QStringList{"a.htm", "b.htm"}
+                                               << QByteArrayList{"@a.htm", "@b.htm"} << "b.htm" << false;
+        QTest::newRow("the second even when missing") << QByteArray("a.htm,b.htm") << QStringList{"a.htm"}
+                                                      << QByteArrayList{"@a.htm", "@b.htm"} << "b.htm" << false;
+        QTest::newRow("switch then name") << QByteArray("+DEVHELP,a.htm") << QStringList{"a.htm"}
+                                          << QByteArrayList{"+DEVHELP", "@a.htm"} << "a.htm" << true;
+        QTest::newRow("absolute path after a plus") << QByteArray("a.htm+@b.htm") << QStringList{"a.htm", "b.htm"}
+                                                    << QByteArrayList{"@a.htm", "@b.htm"} << "b.htm" << false;
+        QTest::newRow("unknown switch left out") << QByteArray("a.htm+NOSUCH") << QStringList{"a.htm"}
+                                                 << QByteArrayList{"@a.htm"} << "a.htm" << false;
+        QTest::newRow("a blank does not separate") << QByteArray("+DEVHELP a.htm") << QStringList{"a.htm"}
+                                                   << QByteArrayList{} << "" << false;
+        QTest::newRow("quoted name keeps its comma and plus")
+            << QByteArray("\"x,y+z.htm\"+DEVHELP") << QStringList{"x,y+z.htm"}
+            << QByteArrayList{"@x,y+z.htm", "+DEVHELP"} << "x,y+z.htm" << true;
+        QTest::newRow("quotes cut too") << QByteArray("gone, \"really\".htm") << QStringList{}
+                                        << QByteArrayList{"@gone", "@really", "@.htm"} << ".htm" << false;
+        // A name of an existing file is that file, whatever its characters.
+        QTest::newRow("existing file with a switch's form")
+            << QByteArray("a.htm+DEVHELP") << QStringList{"a.htm", "a.htm+DEVHELP"}
+            << QByteArrayList{"@a.htm+DEVHELP"} << "a.htm+DEVHELP" << false;
+        QTest::newRow("existing file with a comma") << QByteArray("a.htm,b.htm") << QStringList{"a.htm,b.htm", "b.htm"}
+                                                    << QByteArrayList{"@a.htm,b.htm"} << "a.htm,b.htm" << false;
+    }
+    void packedArgumentsAreReadAsACommandLine()
+    {
+        QFETCH(QByteArray, argument);
+        QFETCH(QStringList, files);
+        QFETCH(QByteArrayList, expected);
+        QFETCH(QString, startFile);
+        QFETCH(bool, helpIds);
+        static int serial = 0;
+        const QString sub = QStringLiteral("packed%1/").arg(++serial);
+        const QString folder = env.root() + sub;
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& file : files)
+            env.writeFile(sub + file, "a");
+        const QByteArray at = QFile::encodeName(folder);
+        argument.replace('@', at);
+        for (QByteArray& arg : expected)
+            arg.replace('@', at);
+
+        const QByteArrayList arguments = absoluteArguments({argument}, at.chopped(1));
+        QCOMPARE(arguments, expected);
+        applyArguments(arguments);
+        const QFileInfo opened(folder + startFile);
+        QCOMPARE(programFacts().startFile,
+                 startFile.isEmpty() ? QString() : opened.exists() ? opened.canonicalFilePath() : opened.filePath());
+        QCOMPARE(programFacts().helpIdMode, helpIds);
     }
 
     void switchArgumentsAndTheLastName()

@@ -564,34 +564,60 @@ private slots:
 
     // Every argument of a second start is the program's and comes through
     // as the file system's bytes: a name of an existing file is that file,
-    // whatever its characters.
+    // whatever its characters. One that names nothing is read as a command
+    // line where the second start runs, and its pieces are handed over.
     void secondProcessHandsOverAndEnds_data()
     {
         QTest::addColumn<QByteArray>("name"); // in the folder the second start runs in
-        QTest::newRow("blank") << QByteArray("from second.htm");
-        QTest::newRow("quote") << QByteArray("q\"uote.html");
-        QTest::newRow("comma and quote") << QByteArray("c,\"q.html");
-        QTest::newRow("plus first") << QByteArray("+plus.html");
-        QTest::newRow("a switch's name") << QByteArray("+TOOLBOX");
-        QTest::newRow("an option of Qt's") << QByteArray("-reverse");
-        QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.html");
+        QTest::addColumn<QByteArrayList>("files"); // made there; "" stands for the name
+        QTest::addColumn<QByteArrayList>("handed"); // "@" stands for the folder
+        QTest::addColumn<QByteArray>("opened");
+        QTest::addColumn<bool>("helpIds");
+        auto whole = [](const char* row, const QByteArray& name) {
+            QTest::newRow(row) << name << QByteArrayList{""} << QByteArrayList{"@" + name} << name << false;
+        };
+        whole("blank", "from second.htm");
+        whole("quote", "q\"uote.html");
+        whole("comma and quote", "c,\"q.html");
+        whole("plus first", "+plus.html");
+        whole("a switch's name", "+TOOLBOX");
+        whole("an option of Qt's", "-reverse");
+        whole("Latin-1 byte", "caf\xE9.html");
+        QTest::newRow("name then switch") << QByteArray("a.htm+DEVHELP") << QByteArrayList{"a.htm"}
+                                          << QByteArrayList{"@a.htm", "+DEVHELP"} << QByteArray("a.htm") << true;
+        QTest::newRow("two names") << QByteArray("a.htm,b.htm") << QByteArrayList{"a.htm", "b.htm"}
+                                   << QByteArrayList{"@a.htm", "@b.htm"} << QByteArray("b.htm") << false;
+        QTest::newRow("a file named like name and switch")
+            << QByteArray("a.htm+DEVHELP") << QByteArrayList{"a.htm", ""} << QByteArrayList{"@a.htm+DEVHELP"}
+            << QByteArray("a.htm+DEVHELP") << false;
     }
     void secondProcessHandsOverAndEnds()
     {
         QFETCH(QByteArray, name);
+        QFETCH(QByteArrayList, files);
+        QFETCH(QByteArrayList, handed);
+        QFETCH(QByteArray, opened);
+        QFETCH(bool, helpIds);
         const QString program = QStringLiteral(TW_PROGRAM_DIR) + "tarnwick";
         if (!QFileInfo(program).isExecutable())
             QSKIP("the program is not built");
         const QString folder = env.root() + QStringLiteral("second%1").arg(++serial);
         QVERIFY(QDir().mkpath(folder));
-        const QByteArray path = QFile::encodeName(folder) + '/' + name;
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "<p>second</p>", 13), ssize_t(13));
-        ::close(fd);
+        const QByteArray at = QFile::encodeName(folder) + '/';
+        for (const QByteArray& file : files) {
+            const QByteArray path = at + (file.isEmpty() ? name : file);
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "<p>second</p>", 13), ssize_t(13));
+            ::close(fd);
+        }
+        for (QByteArray& arg : handed)
+            arg.replace('@', at);
+        const QByteArray path = at + opened;
 
         Shell shell;
         QVERIFY(shell.start());
+        QVERIFY(!programFacts().helpIdMode);
         InstanceServer server;
         QVERIFY(server.listen(instanceSocketName()));
         QSignalSpy received(&server, &InstanceServer::argumentsReceived);
@@ -610,7 +636,7 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(received.count(), 1);
-        QCOMPARE(received.at(0).at(0).value<QByteArrayList>(), QByteArrayList{path});
+        QCOMPARE(received.at(0).at(0).value<QByteArrayList>(), handed);
         if (TextCodec::isValidUtf8(name)) {
             QTRY_COMPARE(openDocCount(), 1);
             QCOMPARE(activeDocument()->caption(), QFile::decodeName(path));
@@ -623,6 +649,7 @@ private slots:
                                                    "Its name is not UTF-8 text.");
             QCOMPARE(openDocCount(), 0);
         }
+        QCOMPARE(programFacts().helpIdMode, helpIds);
         // A name is never taken for a switch.
         QVERIFY(!optionsStore().options().showToolboxAtStartup);
         QCOMPARE(programFacts().maxDocs, 100);

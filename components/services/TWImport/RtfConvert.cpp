@@ -51,6 +51,11 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool isLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 int hexValue(QChar c)
 {
     if (isDigit(c))
@@ -185,10 +190,44 @@ QStringView controlWordAt(QStringView text, qsizetype at)
     if (at >= text.size() || text[at] != u'\\')
         return {};
     qsizetype end = at + 1;
-    while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z')))
+    while (end < text.size() && isLetter(text[end]))
         ++end;
     return text.mid(at + 1, end - at - 1);
 }
+
+// At a backslash: the position after the control word that starts there
+// (letters, then an optional number), or -1 when none does.
+qsizetype controlWordEnd(QStringView text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    while (end < text.size() && isLetter(text[end]))
+        ++end;
+    if (end == at + 1)
+        return -1;
+    if (end + 1 < text.size() && text[end] == u'-' && isDigit(text[end + 1]))
+        ++end;
+    while (end < text.size() && isDigit(text[end]))
+        ++end;
+    return end;
+}
+
+// Whether the text ends with a control word that nothing has ended yet.
+bool endsWithControlWord(QStringView text)
+{
+    qsizetype k = text.size();
+    while (k > 0 && (isLetter(text[k - 1]) || isDigit(text[k - 1]) || text[k - 1] == u'-'))
+        --k;
+    // Only a backslash that is not itself escaped starts a word.
+    qsizetype backslashes = 0;
+    for (qsizetype b = k; b > 0 && text[b - 1] == u'\\'; --b)
+        ++backslashes;
+    return backslashes % 2 == 1 && controlWordEnd(text, k - 1) == text.size();
+}
+
+// A group cut out of the text ended a control word right before it, as "{"
+// does; a blank, the word's delimiter, does that in its place, else
+// "\b{...}Title" would read as the word "\bTitle".
+const QString kWordDelimiter = QStringLiteral(" ");
 
 // Whether the group opening at `open` is one a reader leaves out: marked
 // "{\*" (ignorable unless understood) or a hidden destination.
@@ -237,12 +276,16 @@ QString withoutHiddenGroups(const QString& text)
     const QStringView view(text);
     QString out;
     qsizetype from = 0;
+    qsizetype wordEnd = -1;   // where the last control word ended
     for (qsizetype k = 0; k < view.size(); ++k) {
         const QChar c = view[k];
         if (c == u'\\') {
-            ++k;
+            wordEnd = controlWordEnd(view, k);
+            k = wordEnd < 0 ? k + 1 : wordEnd - 1;
         } else if (c == u'{' && groupIsHidden(view, k)) {
             out += view.mid(from, k - from);
+            if (wordEnd == k)
+                out += kWordDelimiter;
             from = groupEnd(view, k);
             k = from - 1;
         }
@@ -398,7 +441,7 @@ QString Converter::extractGroup(QString& text, qsizetype position1)
     e = qMin(e + 1, length);
 
     const QString group = text.mid(s, e - s - 1);
-    text.remove(s, e - 1 - s);
+    text.replace(s, e - 1 - s, endsWithControlWord(QStringView(text).left(s)) ? kWordDelimiter : QString());
     text = replaceAll(text, QStringLiteral("\r\n\r\n"), kCrLf);
     return group;
 }
