@@ -78,22 +78,21 @@ void settleShown(QDialog* dialog)
         QApplication::processEvents();
 }
 
-// The program's own question, as opposed to a page's box.
-class QuestionScope {
+// Counts an open box of one kind for as long as it runs: the program's own
+// questions, and a page's boxes.
+class OpenCount {
 public:
-    QuestionScope() { ++state().openQuestions; }
-    ~QuestionScope() { --state().openQuestions; }
-    QuestionScope(const QuestionScope&) = delete;
-    QuestionScope& operator=(const QuestionScope&) = delete;
-};
+    explicit OpenCount(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~OpenCount() { --m_count; }
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
 
-// A page's box, as opposed to the program's own boxes and dialogs.
-class PageBoxScope {
-public:
-    PageBoxScope() { ++state().openPageBoxes; }
-    ~PageBoxScope() { --state().openPageBoxes; }
-    PageBoxScope(const PageBoxScope&) = delete;
-    PageBoxScope& operator=(const PageBoxScope&) = delete;
+private:
+    int& m_count;
 };
 
 // Ends a page's box when its window is closed.
@@ -211,7 +210,7 @@ void DialogSeam::setBeforeShowing(std::function<void()> hook) { state().beforeSh
 int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
 {
     const ModalScope open;
-    const QuestionScope question;
+    const OpenCount question(state().openQuestions);
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
     if (state().scripted)
@@ -224,7 +223,7 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
 std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
 {
     const ModalScope open;
-    const QuestionScope question;
+    const OpenCount question(state().openQuestions);
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
     if (state().scripted) {
@@ -242,7 +241,7 @@ int DialogSeam::pageMessage(const QString& page, const QString& text, MsgButtons
                             QWidget* window)
 {
     const ModalScope open;
-    const PageBoxScope pageBox;
+    const OpenCount pageBox(state().openPageBoxes);
     const QString shownTitle = pageBoxTitle(page);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
     if (state().scripted)
@@ -259,7 +258,7 @@ std::optional<QString> DialogSeam::pageInput(const QString& page, const QString&
                                              QWidget* window)
 {
     const ModalScope open;
-    const PageBoxScope pageBox;
+    const OpenCount pageBox(state().openPageBoxes);
     const QString shownTitle = pageBoxTitle(page);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
     if (state().scripted) {
@@ -282,7 +281,7 @@ std::optional<QString> DialogSeam::pageInput(const QString& page, const QString&
 int DialogSeam::pageDialog(QDialog* dialog, QWidget* window)
 {
     const ModalScope open;
-    const PageBoxScope pageBox;
+    const OpenCount pageBox(state().openPageBoxes);
     return runDialog(dialog, [dialog, window] { return runPageBox(dialog, window); });
 }
 
