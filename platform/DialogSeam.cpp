@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <deque>
 #include <variant>
@@ -29,6 +30,7 @@ struct SeamState {
     QList<SeamEvent> events;
     int openModals = 0;
     int openQuestions = 0;
+    int openPageBoxes = 0;
     QPointer<QDialog> pageBox;
 };
 
@@ -76,13 +78,21 @@ void settleShown(QDialog* dialog)
         QApplication::processEvents();
 }
 
-// The program's own question, as opposed to a page's box.
-class QuestionScope {
+// Counts an open box of one kind for as long as it runs: the program's own
+// questions, and a page's boxes.
+class OpenCount {
 public:
-    QuestionScope() { ++state().openQuestions; }
-    ~QuestionScope() { --state().openQuestions; }
-    QuestionScope(const QuestionScope&) = delete;
-    QuestionScope& operator=(const QuestionScope&) = delete;
+    explicit OpenCount(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~OpenCount() { --m_count; }
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
+
+private:
+    int& m_count;
 };
 
 // Ends a page's box when its window is closed.
@@ -114,6 +124,8 @@ int runPageBox(QDialog* dialog, QWidget* window)
 {
     QPointer<QDialog> box(dialog);
     box->setWindowModality(Qt::NonModal);
+    // Not the program's icon: the box is the page's word, not the program's.
+    box->setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
     QEventLoop loop;
     QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
     QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -128,18 +140,33 @@ int runPageBox(QDialog* dialog, QWidget* window)
     return box->result();
 }
 
-int execShown(QDialog* dialog, const std::function<int(QDialog*)>& handler)
+// Runs a dialog through run (which shows it and answers its result), or
+// hands it to the script's handler.
+int runDialog(QDialog* dialog, const std::function<int()>& run)
 {
+    state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
+    if (!state().scripted)
+        return run();
+    const std::optional<DialogHandler> handler = takeAnswer<DialogHandler>();
+    if (!handler) {
+        dialog->setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    if (!state().showScripted) {
+        const int result = (*handler)(dialog);
+        dialog->setResult(result);
+        return result;
+    }
     QPointer<QDialog> guard(dialog);
     QTimer::singleShot(0, dialog, [guard, handler] {
         settleShown(guard);
         if (!guard)
             return;
-        const int answer = handler(guard);
+        const int answer = (*handler)(guard);
         if (guard && guard->isVisible())
             guard->done(answer);
     });
-    return dialog->exec();
+    return run();
 }
 
 QString titleOrDefault(const QString& title)
@@ -183,7 +210,7 @@ void DialogSeam::setBeforeShowing(std::function<void()> hook) { state().beforeSh
 int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
 {
     const ModalScope open;
-    const QuestionScope question;
+    const OpenCount question(state().openQuestions);
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
     if (state().scripted)
@@ -196,7 +223,7 @@ int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, c
 std::optional<QString> DialogSeam::input(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent)
 {
     const ModalScope open;
-    const QuestionScope question;
+    const OpenCount question(state().openQuestions);
     const QString shownTitle = titleOrDefault(title);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
     if (state().scripted) {
@@ -210,10 +237,12 @@ std::optional<QString> DialogSeam::input(const QString& prompt, const QString& t
     return box->textValue();
 }
 
-int DialogSeam::pageMessage(const QString& text, MsgButtons buttons, MsgIcon icon, QWidget* window)
+int DialogSeam::pageMessage(const QString& page, const QString& text, MsgButtons buttons, MsgIcon icon,
+                            QWidget* window)
 {
     const ModalScope open;
-    const QString shownTitle = titleOrDefault(QString());
+    const OpenCount pageBox(state().openPageBoxes);
+    const QString shownTitle = pageBoxTitle(page);
     state().events.append({SeamEvent::Message, shownTitle, text, buttons});
     if (state().scripted)
         return takeAnswer<int>().value_or(firstButton(buttons));
@@ -225,10 +254,12 @@ int DialogSeam::pageMessage(const QString& text, MsgButtons buttons, MsgIcon ico
     return toResult(result);
 }
 
-std::optional<QString> DialogSeam::pageInput(const QString& prompt, const QString& defaultText, QWidget* window)
+std::optional<QString> DialogSeam::pageInput(const QString& page, const QString& prompt, const QString& defaultText,
+                                             QWidget* window)
 {
     const ModalScope open;
-    const QString shownTitle = titleOrDefault(QString());
+    const OpenCount pageBox(state().openPageBoxes);
+    const QString shownTitle = pageBoxTitle(page);
     state().events.append({SeamEvent::Input, shownTitle, prompt, MsgButtons::OkCancel});
     if (state().scripted) {
         if (auto a = takeAnswer<InputAnswer>())
@@ -247,10 +278,24 @@ std::optional<QString> DialogSeam::pageInput(const QString& prompt, const QStrin
     return box->textValue();
 }
 
+int DialogSeam::pageDialog(QDialog* dialog, QWidget* window)
+{
+    const ModalScope open;
+    const OpenCount pageBox(state().openPageBoxes);
+    return runDialog(dialog, [dialog, window] { return runPageBox(dialog, window); });
+}
+
 void DialogSeam::endPageBox()
 {
     if (state().pageBox)
         state().pageBox->reject();
+}
+
+bool DialogSeam::pageBoxOpen() { return state().openPageBoxes > 0; }
+
+QString DialogSeam::pageBoxTitle(const QString& page)
+{
+    return QStringLiteral("The page %1 says").arg(page);
 }
 
 bool DialogSeam::questionOpen() { return state().openQuestions > 0; }
@@ -258,19 +303,7 @@ bool DialogSeam::questionOpen() { return state().openQuestions > 0; }
 int DialogSeam::exec(QDialog* dialog)
 {
     const ModalScope open;
-    state().events.append({SeamEvent::Dialog, dialog->windowTitle(), dialog->objectName(), MsgButtons::Ok});
-    if (state().scripted) {
-        if (auto handler = takeAnswer<DialogHandler>()) {
-            if (state().showScripted)
-                return execShown(dialog, *handler);
-            const int result = (*handler)(dialog);
-            dialog->setResult(result);
-            return result;
-        }
-        dialog->setResult(QDialog::Rejected);
-        return QDialog::Rejected;
-    }
-    return dialog->exec();
+    return runDialog(dialog, [dialog] { return dialog->exec(); });
 }
 
 void DialogSeam::startScript()
@@ -287,7 +320,7 @@ void DialogSeam::stopScript()
 }
 
 void DialogSeam::setShowScripted(bool shown) { state().showScripted = shown; }
-bool DialogSeam::modalOpen() { return state().openModals > 0; }
+bool DialogSeam::modalOpen() { return state().openModals > state().openPageBoxes; }
 bool DialogSeam::scripted() { return state().scripted; }
 void DialogSeam::answerMessage(int result) { state().answers.emplace_back(result); }
 void DialogSeam::answerInput(std::optional<QString> text) { state().answers.emplace_back(InputAnswer{std::move(text)}); }

@@ -45,17 +45,28 @@ public:
                                         const QString& defaultText = QString(), QWidget* parent = nullptr);
     // Runs a modal dialog and answers its result code.
     static int exec(QDialog* dialog);
-    // True while a message, input box or dialog of the seam is open (also a
-    // scripted one, while its answer is being given).
+    // True while one of the program's own messages, input boxes or dialogs
+    // of the seam is open (also a scripted one, while its answer is being
+    // given); a page's box is none of these.
     static bool modalOpen();
 
-    // Boxes a shown page asks for (alert, confirm, prompt). They are recorded
-    // and scripted as message and input boxes are, but they stand over the
-    // page's window without blocking it: its close box still works, and
-    // closing the window ends the box as cancelled, as endPageBox() does.
-    static int pageMessage(const QString& text, MsgButtons buttons, MsgIcon icon, QWidget* window);
-    static std::optional<QString> pageInput(const QString& prompt, const QString& defaultText, QWidget* window);
+    // Boxes a shown page asks for (alert, confirm, prompt) and its print
+    // dialog. They are recorded and scripted as message and input boxes and
+    // dialogs are, but they stand over the page's window without blocking
+    // it: its close box still works, and closing the window ends the box as
+    // cancelled, as endPageBox() does. A box is titled with the page that
+    // asks (pageBoxTitle), never as the program's own.
+    static int pageMessage(const QString& page, const QString& text, MsgButtons buttons, MsgIcon icon,
+                           QWidget* window);
+    static std::optional<QString> pageInput(const QString& page, const QString& prompt, const QString& defaultText,
+                                            QWidget* window);
+    // The dialog may go with its window meanwhile (the answer is then
+    // Rejected): the caller must not delete it again.
+    static int pageDialog(QDialog* dialog, QWidget* window);
     static void endPageBox();
+    static bool pageBoxOpen();
+    // "The page <page> says".
+    static QString pageBoxTitle(const QString& page);
     // True while one of the program's own message or input boxes is open
     // (not a page's).
     static bool questionOpen();

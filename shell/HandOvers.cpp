@@ -82,6 +82,13 @@ void applyNext()
     q.scheduled = false;
     if (q.waiting.empty())
         return;
+    if (!q.applying && !blocked() && DialogSeam::pageBoxOpen()) {
+        // A page's box holds nothing back: it ends, as when another document
+        // is chosen, and the hand-over follows once the box has returned.
+        DialogSeam::endPageBox();
+        schedule(0);
+        return;
+    }
     if (q.applying || blocked()) {
         // Start-up resumes the queue itself when it ends.
         if (Shell::instance() && !Shell::instance()->startingUp())

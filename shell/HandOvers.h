@@ -3,7 +3,8 @@
 // starts. They wait in a queue and are applied one at a time from the main
 // event loop, never while a modal window is open: each may ask a question,
 // and a burst applied inside the previous one's message box nests boxes
-// until the stack runs out.
+// until the stack runs out. A page's box (alert, print dialog) is no such
+// window: it is ended for the hand-over.
 #include <QByteArrayList>
 #include <QList>
 

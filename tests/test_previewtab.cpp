@@ -19,12 +19,15 @@
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/DocumentFiles.h"
+#include "shell/HandOvers.h"
 #include "shell/MainWindow.h"
 #include "shell/PreviewTab.h"
 #include "shell/Startup.h"
 #include "shell/commandbars/CommandBarControl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPrintDialog>
 #include <QHash>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -333,6 +336,116 @@ private slots:
         QVERIFY(!box || !box->isVisible());
         QCOMPARE(asked.size(), 1);
         QVERIFY2(!asked.first().contains(QStringLiteral("page")), qPrintable(asked.first()));
+    }
+
+    // A page's box speaks for the page, not the program: its title names the
+    // page and it does not carry the program's icon. A file handed over by a
+    // second start meanwhile opens at once: the box ends, as it does when
+    // another document is chosen.
+    void pageBoxNamesThePageAndGivesWayToAHandOver()
+    {
+        DocumentWindow* w = untitled(1, "<html><body><script>\n"
+                                        "setTimeout(() => alert('enter your password'), 0);\n"
+                                        "</script></body></html>");
+        const QString handed = env.writeFile(QStringLiteral("handed.htm"), "<p>handed over</p>");
+        DialogSeam::stopScript();
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        QPointer<QMessageBox> box;
+        QString title;
+        bool programIcon = true;
+        QElapsedTimer sinceHandOver;
+        qint64 openedAfter = -1;
+        QTimer step;
+        // The steps run from a timer: the box's own loop runs meanwhile.
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (!sinceHandOver.isValid()) {
+                if (!(box = shownBox(QStringLiteral("enter your password"))))
+                    return;
+                title = box->windowTitle();
+                programIcon = box->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey();
+                sinceHandOver.start();
+                receiveHandOver({QFile::encodeName(handed)});
+                return;
+            }
+            if (activeDocument() && activeDocument()->caption() == handed && openedAfter < 0)
+                openedAfter = sinceHandOver.elapsed();
+            // As a user would answer it at last, should it stay.
+            if (box && box->isVisible() && sinceHandOver.elapsed() > 5000)
+                box->reject();
+        });
+        step.start(20);
+        QVERIFY(QTest::qWaitFor([&] { return openedAfter >= 0; }, kPageTimeout));
+        DialogSeam::startScript();
+        QVERIFY2(openedAfter < 1000, qPrintable(QString::number(openedAfter)));
+        QVERIFY(!box || !box->isVisible());
+        QCOMPARE(title, QStringLiteral("The page TW41_tmpe.html says"));
+        QVERIFY(!programIcon);
+        QVERIFY(!previewBrowser(w)->engineStarted());
+    }
+
+    // A page printing on a timer: its print dialog blocks nothing, and it
+    // ends as the page's boxes do, when the source tab is chosen or the
+    // main window's close box is used (which then asks only the program's
+    // own question).
+    void pagePrintDialogEndsWithThePage_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("edit tab") << false;
+        QTest::newRow("close box") << true;
+    }
+    void pagePrintDialogEndsWithThePage()
+    {
+        QFETCH(bool, closeWindow);
+        DocumentWindow* w = untitled(1, "<html><body><p>text</p><script>\n"
+                                        "setInterval(() => window.print(), 300);\n"
+                                        "</script></body></html>");
+        w->dirty = true;
+        DialogSeam::stopScript();
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        const auto shownPrintDialog = [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QPrintDialog*>(top); dialog && dialog->isVisible())
+                    return dialog;
+            return static_cast<QPrintDialog*>(nullptr);
+        };
+        QPointer<QPrintDialog> dialog;
+        bool blocked = true;
+        bool closed = true;
+        bool done = false;
+        QStringList asked;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (done || !(dialog = shownPrintDialog()))
+                return;
+            done = true;
+            blocked = QApplication::activeModalWidget() != nullptr;
+            DialogSeam::startScript();
+            DialogSeam::clearEvents();
+            if (blocked) {
+                dialog->reject();
+                return;
+            }
+            if (closeWindow) {
+                DialogSeam::answerMessage(MsgCancel);
+                closed = shell.main()->close();
+                asked = messages();
+            } else {
+                w->doc->setCurrentIndex(DocumentWindow::SourceTab);
+            }
+        });
+        step.start(20);
+        QVERIFY(QTest::qWaitFor([&] { return done; }, kPageTimeout));
+        QVERIFY(!blocked);
+        QVERIFY(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); }, 1000));
+        if (closeWindow) {
+            QVERIFY(!closed);
+            QCOMPARE(asked.size(), 1);
+            QVERIFY2(!asked.first().contains(QStringLiteral("page")), qPrintable(asked.first()));
+        } else {
+            QVERIFY(!previewBrowser(w)->engineStarted());
+            QTest::qWait(PageDialogTurn::kQuietMs + 500);
+            QVERIFY(!shownPrintDialog());
+        }
     }
 
     // The preview of an untitled document reads what lies beside it, and

@@ -143,7 +143,7 @@ void BrowserView::enginePrintRequested()
     // again soon after, so a page printing on a timer cannot stack them.
     const PageDialogTurn turn(m_pageWidget.data(), window());
     if (turn.granted())
-        print(window());
+        printAsked(window(), true);
 }
 
 void BrowserView::enginePrintFinished(bool ok)
@@ -234,16 +234,28 @@ void BrowserView::home()
 
 bool BrowserView::print(QWidget* dialogParent)
 {
+    return printAsked(dialogParent, false);
+}
+
+bool BrowserView::printAsked(QWidget* dialogParent, bool byPage)
+{
     if (!m_page || m_printer || m_page->url().isEmpty())
         return false;
     // The printer counts as in use only once the engine has it: a view that
     // goes while the dialog is open leaves nothing to wait for.
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPointer<BrowserView> self(this);
-    QPrintDialog dialog(printer.get(), dialogParent);
-    dialog.setObjectName(QStringLiteral("printDialog"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (DialogSeam::exec(&dialog) != QDialog::Accepted || !self || !m_page || m_printer)
+    auto dialog = std::make_unique<QPrintDialog>(printer.get(), dialogParent);
+    dialog->setObjectName(QStringLiteral("printDialog"));
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    const QPointer<QPrintDialog> alive(dialog.get());
+    // The page's own dialog blocks nothing and ends with the page or its
+    // window, as its other boxes do; it may go with the window meanwhile.
+    const int answer = byPage ? DialogSeam::pageDialog(dialog.get(), dialogParent) : DialogSeam::exec(dialog.get());
+    if (!alive)
+        dialog.release();
+    dialog.reset();
+    if (answer != QDialog::Accepted || !self || !m_page || m_printer)
         return false;
     if (const QString problem = printerProblem(*printer); !problem.isEmpty()) {
         reportPrintFailure(problem);

@@ -105,6 +105,8 @@ private:
     void withPage(std::function<void(BrowserEnginePage*)> step);
     BrowserEnginePage* createPage();
     void engineMissing();
+    // print(); byPage for the page's own window.print().
+    bool printAsked(QWidget* dialogParent, bool byPage);
 
     void engineLoadStarted() override;
     void engineLoadFinished(bool ok) override;

@@ -25,6 +25,7 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -131,6 +132,12 @@ public:
 
     // True while one of the page's boxes is open: the page must outlive it.
     bool boxOpen() const { return m_boxes > 0; }
+    // Runs the step, which shows a box of the page's, as such a box.
+    void asBox(const std::function<void()>& step)
+    {
+        const BoxScope box(this);
+        step();
+    }
     // Ends the open box; the view goes once the box has returned.
     void endWithView()
     {
@@ -144,7 +151,7 @@ protected:
         tw::PageDialogTurn turn(m_view, boxParent());
         if (turn.granted()) {
             const BoxScope box(this);
-            tw::DialogSeam::pageMessage(text, tw::MsgButtons::Ok, tw::MsgIcon::Information, boxParent());
+            tw::DialogSeam::pageMessage(pageName(), text, tw::MsgButtons::Ok, tw::MsgIcon::Information, boxParent());
         }
     }
 
@@ -154,7 +161,8 @@ protected:
         if (!turn.granted())
             return false;
         const BoxScope box(this);
-        return tw::DialogSeam::pageMessage(text, tw::MsgButtons::OkCancel, tw::MsgIcon::Question, boxParent())
+        return tw::DialogSeam::pageMessage(pageName(), text, tw::MsgButtons::OkCancel, tw::MsgIcon::Question,
+                                           boxParent())
             == tw::MsgOk && !m_ending;
     }
 
@@ -164,7 +172,7 @@ protected:
         if (!turn.granted())
             return false;
         const BoxScope box(this);
-        const std::optional<QString> answer = tw::DialogSeam::pageInput(text, defaultValue, boxParent());
+        const std::optional<QString> answer = tw::DialogSeam::pageInput(pageName(), text, defaultValue, boxParent());
         if (m_ending || !answer)
             return false;
         *result = *answer;
@@ -194,6 +202,17 @@ private:
     };
 
     QWidget* boxParent() const { return m_view ? m_view->window() : nullptr; }
+
+    // The page as its boxes name it: the file shown, else the web site.
+    QString pageName() const
+    {
+        const QUrl shown = localpages::fileUrl(url());
+        if (const QString file = shown.fileName(); !file.isEmpty())
+            return file;
+        if (const QString host = shown.host(); !host.isEmpty())
+            return host;
+        return shown.toDisplayString();
+    }
 
     QPointer<QWebEngineView> m_view;
     int m_boxes = 0;
@@ -230,9 +249,11 @@ public:
             if (m_events)
                 m_events->engineUrlChanged(localpages::fileUrl(url));
         });
+        // The page's print dialog is one of its boxes: a page that goes
+        // meanwhile ends it, and the view outlives it.
         connect(this, &QWebEngineView::printRequested, this, [this] {
             if (m_events)
-                m_events->enginePrintRequested();
+                m_guarded->asBox([this] { m_events->enginePrintRequested(); });
         });
         connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
             printsRunning().remove(this);
