@@ -32,10 +32,22 @@ inline QString quotedValue(const QString& value)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-// A value that stands in double quotes from end to end.
+// The quote character a value stands in from end to end, one pair of double
+// or single quotes; a null character for any other value.
+inline QChar valueQuote(QStringView value)
+{
+    if (value.size() < 2)
+        return {};
+    const QChar quote = value.front();
+    if ((quote != u'"' && quote != u'\'') || value.back() != quote
+        || value.mid(1, value.size() - 2).contains(quote))
+        return {};
+    return quote;
+}
+
 inline bool isQuotedValue(QStringView value)
 {
-    return value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    return !valueQuote(value).isNull();
 }
 
 // A value that ends early or breaks the tag unless it is quoted.
