@@ -5,6 +5,18 @@
 
 namespace tw {
 
+// Blanks (spaces only) off both ends, as tags are read and built.
+inline QString withoutOuterBlanks(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from).toString();
+}
+
 // Text as the content of an element: "&", "<" and ">" as entities.
 inline QString escapedText(QStringView text)
 {

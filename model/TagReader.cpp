@@ -1,5 +1,7 @@
 #include "model/TagReader.h"
 
+#include "model/HtmlText.h"
+
 namespace tw {
 
 namespace {
@@ -12,17 +14,6 @@ bool isTagBlank(QChar c)
 bool isDroppedInTag(QChar c)
 {
     return c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-QString withoutOuterSpaces(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
 }
 
 } // namespace
@@ -108,11 +99,11 @@ ParsedTag parseTag(QStringView tag, bool dropQuotes)
     const TagSpan span = readTagSpan(tag, 0);
     QString token;
     auto endToken = [&] {
-        token = withoutOuterSpaces(token);
+        token = withoutOuterBlanks(token);
         if (!token.isEmpty()) {
             const qsizetype eq = token.indexOf(u'=');
-            parsed.names.append(eq >= 0 ? withoutOuterSpaces(token.left(eq)) : token);
-            parsed.values.append(eq >= 0 ? withoutOuterSpaces(token.mid(eq + 1)) : QString());
+            parsed.names.append(eq >= 0 ? withoutOuterBlanks(token.left(eq)) : token);
+            parsed.values.append(eq >= 0 ? withoutOuterBlanks(token.mid(eq + 1)) : QString());
         }
         token.clear();
     };

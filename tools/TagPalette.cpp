@@ -62,18 +62,6 @@ const QString kMiscName = QStringLiteral("(misc attributes)");
 const QString kMiscDescription = QStringLiteral("Custom tags and extra tag information can be edited here");
 const char* const kRowProperty = "twRow";
 
-// Blanks (only) off both ends, as the tag is built.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The designed width, or what the caption needs when that is more. Qt's own
 // size hint has a floor that the narrow toolbox has no room for.
 int buttonWidth(const QPushButton* b, int designedTwips)
@@ -740,11 +728,11 @@ void TagPalette::consthtml()
         if (value.isEmpty())
             continue;
         if (r.equals.endsWith(QLatin1Char('"'))) {
-            t += r.equals.chopped(1) + editedQuotes(r, trimBlanks(value));
+            t += r.equals.chopped(1) + editedQuotes(r, withoutOuterBlanks(value));
         } else if (r.equals.endsWith(QLatin1Char('='))) {
-            t += r.equals + attributeValue(trimBlanks(value));
+            t += r.equals + attributeValue(withoutOuterBlanks(value));
         } else {
-            t += r.equals + trimBlanks(value);
+            t += r.equals + withoutOuterBlanks(value);
         }
     }
     if (m_rows[0].Check1->isChecked())
@@ -795,12 +783,12 @@ void TagPalette::fillEditedTag()
             const bool rowQuotes = r.equals.endsWith(QLatin1Char('"'));
             if (rowQuotes)
                 r.quote = quote;
-            r.Text1->setText(rowQuotes && !quote.isNull() ? trimBlanks(value.mid(1, value.size() - 2)) : value);
+            r.Text1->setText(rowQuotes && !quote.isNull() ? withoutOuterBlanks(value.mid(1, value.size() - 2)) : value);
             r.Check1->setChecked(true);
             m_editedOrder.push_back(j);
         }
     }
-    m_rows[0].Text1->setText(trimBlanks(misc));
+    m_rows[0].Text1->setText(withoutOuterBlanks(misc));
     Picture2->show();
     attributes->show();
 }
