@@ -39,7 +39,7 @@ TagSpan TagReader::span(qsizetype open)
         span.end = span.closed ? close + 3 : n;
         return span;
     }
-    // The last character that was no blank was "=": a value begins here.
+    // A value or a word begins here: after "=" or a blank.
     bool valueNext = false;
     for (qsizetype i = open + 1; i < n; ++i) {
         const QChar c = m_text.at(i);
@@ -63,10 +63,7 @@ TagSpan TagReader::span(qsizetype open)
             valueNext = false;
             continue;
         }
-        if (c == u'=')
-            valueNext = true;
-        else if (!isTagBlank(c))
-            valueNext = false;
+        valueNext = c == u'=' || isTagBlank(c);
     }
     span.end = n;
     return span;

@@ -27,8 +27,8 @@ struct TagSpan {
 };
 
 // Reads the tags of one text. A quote opens a quoted value only where a
-// value begins (after "=" and any blanks) and the same quote character
-// closes it; a quote that nothing closes is no quote, and the tag ends at
+// value or a word begins (after "=" or a blank: a DOCTYPE's identifiers are
+// quoted too), never inside a word, and the same quote character closes it; a quote that nothing closes is no quote, and the tag ends at
 // its first ">". A comment ("<!--") ends with "-->". Reading the tags of a
 // text front to back takes time in proportion to the text.
 class TW_MODEL_EXPORT TagReader {

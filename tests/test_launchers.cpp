@@ -1034,6 +1034,8 @@ private slots:
         QTest::newRow("no closing >") << "a <B Class=\"X\" id" << false << "a <b class=\"X\" id";
         QTest::newRow("ends with <") << "Text <" << true << "Text <";
         QTest::newRow("no tag") << "Plain Text" << true << "Plain Text";
+        QTest::newRow("quoted DOCTYPE identifier") << "<!doctype html public \"-//W3C//DTD HTML 3.2//EN\">" << true
+                                                   << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">";
         QTest::newRow("> inside quotes is part of the value") << "<a title=\"x>y\" Class=B>z" << true
                                                             << "<A TITLE=\"x>y\" CLASS=B>z";
         QTest::newRow("single quotes") << "<img alt='Our Shop' src=Logo.png title=\"a 'b'\">" << true
