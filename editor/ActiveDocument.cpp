@@ -5,6 +5,7 @@
 #include "editor/SourceView.h"
 #include "platform/TextCodec.h"
 #include "model/Options.h"
+#include "model/TagCase.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -136,12 +137,12 @@ std::optional<Selection> wrapTag(const QString& open, const QString& close)
     const bool multiLine = before.endLine > before.startLine;
     qsizetype n = sel.size();
 
-    // The whole pair in the tag case, quoted values included; breaks in the
-    // document's own ending, so that the positions below hold.
+    // The pair's tags in the tag case; its words, entities and quoted values
+    // as written. Breaks in the document's own ending, so that the positions
+    // below hold.
     const bool upper = optionsStore().capitalTags();
-    const QString openText = TextCodec::convertLineEndings(upper ? open.toUpper() : open.toLower(), view->lineEnding());
-    const QString closeText =
-        TextCodec::convertLineEndings(upper ? close.toUpper() : close.toLower(), view->lineEnding());
+    const QString openText = TextCodec::convertLineEndings(withTagCase(open, upper), view->lineEnding());
+    const QString closeText = TextCodec::convertLineEndings(withTagCase(close, upper), view->lineEnding());
 
     QString replacement;
     if (closeText.isEmpty()) {

@@ -33,8 +33,8 @@ Selection insertText(const QString& text);
 // A builder's or tool window's text: back to the source tab, the first
 // "<!|!>" removed, inserted, marked changed and focused.
 void insertHTML(const QString& text);
-// Wraps the selection in the pair, both written wholly in the tag case, and
-// selects the wrapped text again (an empty selection: the caret between the
+// Wraps the selection in the pair, their tags in the tag case (setTagCase),
+// and selects the wrapped text again (an empty selection: the caret between the
 // pair; an empty close: the selection is replaced by open, caret after it).
 // Remembers the pair for the repeat command. Nothing happens for two empty
 // texts or for "<>" and "</>", nor without a document: no selection comes

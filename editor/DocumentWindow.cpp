@@ -3,11 +3,13 @@
 #include "editor/ActiveDocument.h"
 #include "editor/EditorHost.h"
 #include "editor/LexClass.h"
+#include "editor/LineMap.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
+#include "model/TagReader.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/PathUtils.h"
@@ -25,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tw {
@@ -304,28 +307,33 @@ void DocumentWindow::setSel(int startColumn, int startLine, int endColumn, int e
 void DocumentWindow::getseltag()
 {
     const Selection s = getSelection();
-    const QString text = txtTextNew->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
-    if (text.startsWith(QLatin1Char('<')) && text.endsWith(QLatin1Char('>')))
-        return; // a whole tag is selected already
+    const QString selected = txtTextNew->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
+    if (selected.startsWith(QLatin1Char('<'))) {
+        const TagSpan whole = readTagSpan(selected, 0);
+        if (whole.closed && whole.end == selected.size())
+            return; // a whole tag is selected already
+    }
 
-    const std::optional<TextPos> close = txtTextNew->find(QStringLiteral(">"), s.endColumn, s.endLine, false);
-    if (!close)
-        return;
-    const TextPos tagEnd{close->column + 1, close->line};
     const std::optional<TextPos> open = txtTextNew->find(QStringLiteral("<"), s.endColumn, s.endLine, true);
     if (!open)
         return;
-    const TextPos tagStart = *open;
-
-    // A ">" between the "<" and the caret means the caret is not inside a tag.
-    const int caretColumn = std::max(s.endColumn, 1);
-    const std::optional<TextPos> before =
-        txtTextNew->find(QStringLiteral(">"), caretColumn - 1, s.endLine, true);
-    if (before && (before->line > tagStart.line || (before->line == tagStart.line && before->column >= tagStart.column)))
+    // The tag ends at the ">" that closes it, whatever its quoted values hold.
+    const QString rest =
+        txtTextNew->copyRange(open->column, open->line, std::numeric_limits<int>::max(), txtTextNew->numLines() - 1);
+    const TagSpan span = readTagSpan(rest, 0);
+    if (!span.closed)
         return;
-
+    const LineMap map(rest);
+    const qsizetype caret = s.endLine == open->line ? s.endColumn - open->column
+                                                     : map.offset(s.endColumn, s.endLine - open->line);
+    // A caret after that ">" is not inside the tag.
+    if (caret >= span.end)
+        return;
+    const TextPos end = map.pos(span.end);
+    const TextPos tagEnd = end.line == 0 ? TextPos{open->column + end.column, open->line}
+                                         : TextPos{end.column, open->line + end.line};
     txtTextNew->moveCaret(tagEnd.column, tagEnd.line);
-    setSel(tagStart.column, tagStart.line, tagEnd.column, tagEnd.line);
+    setSel(open->column, open->line, tagEnd.column, tagEnd.line);
 }
 
 void DocumentWindow::goStartRec()

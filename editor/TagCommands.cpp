@@ -3,6 +3,7 @@
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
+#include "editor/LineMap.h"
 #include "editor/SourceView.h"
 #include "editor/TabStopDelegate.h"
 #include "editor/TagCompletion.h"
@@ -95,17 +96,6 @@ HeldTable& held()
     return table;
 }
 
-QString removeOuterSpaces(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
-
 void setCaseOfAllTags(bool upper)
 {
     DocumentWindow* w = activeDocument();
@@ -128,59 +118,18 @@ void setCaseOfAllTags(bool upper)
 }
 
 // ---- matching --------------------------------------------------------------
-// Offsets in the whole text <-> (column, line); CR LF, CR and LF each end a
-// line, as in the editing control.
-struct LineMap {
-    std::vector<qsizetype> starts{0};
-    explicit LineMap(const QString& text)
-    {
-        const QChar* d = text.constData();
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (d[i] == QLatin1Char('\r')) {
-                if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
-                    ++i;
-                starts.push_back(i + 1);
-            } else if (d[i] == QLatin1Char('\n')) {
-                starts.push_back(i + 1);
-            }
-        }
-    }
-    qsizetype offset(int column, int line) const
-    {
-        line = std::clamp(line, 0, int(starts.size()) - 1);
-        return starts[std::size_t(line)] + std::max(column, 0);
-    }
-    TextPos pos(qsizetype offset) const
-    {
-        auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-        const auto line = std::size_t(it - starts.begin()) - 1;
-        return {int(offset - starts[line]), int(line)};
-    }
-};
-
-bool isNameEnd(QChar c)
-{
-    return c.isSpace() || c == QLatin1Char('>') || c == QLatin1Char('/') || c == QLatin1Char('<');
-}
-
 // The name of the tag whose "<" stands at the offset, with its "/" for an
 // end tag, in lower case.
 QString nameAt(const QString& text, qsizetype lt)
 {
-    qsizetype i = lt + 1;
-    if (i < text.size() && text.at(i) == QLatin1Char('/'))
-        ++i;
-    while (i < text.size() && !isNameEnd(text.at(i)))
-        ++i;
-    return text.mid(lt + 1, i - lt - 1).toLower();
+    return tagNameAt(text, lt).toLower();
 }
 
 // A start tag closed by "/>" opens nothing.
 bool selfClosing(const QString& text, qsizetype lt)
 {
-    const qsizetype gt = text.indexOf(QLatin1Char('>'), lt);
-    return gt > 0 && text.at(gt - 1) == QLatin1Char('/');
+    const TagSpan span = readTagSpan(text, lt);
+    return span.closed && span.end >= 2 && text.at(span.end - 2) == QLatin1Char('/');
 }
 
 // ---- the check-tag dialog --------------------------------------------------
@@ -356,35 +305,6 @@ void resetTagTable()
 }
 
 // ---- parser ---------------------------------------------------------------------
-ParsedTag parseTag(const QString& tag, bool dropQuotes)
-{
-    ParsedTag parsed;
-    QString token;
-    bool outside = true;
-    for (qsizetype i = 1; i < tag.size(); ++i) {
-        QChar c = tag.at(i);
-        bool dropped = false;
-        if (c == QLatin1Char('"'))
-            outside = !outside;
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            dropped = true;
-        if (dropQuotes && c == QLatin1Char('"'))
-            dropped = true;
-        if (!dropped && outside && (c == QLatin1Char('>') || c == QLatin1Char(' '))) {
-            token = removeOuterSpaces(token);
-            if (!token.isEmpty()) {
-                const qsizetype eq = token.indexOf(QLatin1Char('='));
-                parsed.names.append(eq >= 0 ? removeOuterSpaces(token.left(eq)) : token);
-                parsed.values.append(eq >= 0 ? removeOuterSpaces(token.mid(eq + 1)) : QString());
-            }
-            token.clear();
-        }
-        if (!dropped)
-            token.append(c);
-    }
-    return parsed;
-}
-
 ParsedTag parseTag(bool dropQuotes)
 {
     return parseTag(getSelText(), dropQuotes);

@@ -4,6 +4,7 @@
 // the two all-tags case commands. Also the tag table held in memory for the
 // lookups made on every keystroke.
 #include "model/TagDatabase.h"
+#include "model/TagReader.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,21 +14,7 @@
 
 namespace tw {
 
-// A tag split into its tokens, one entry each in both lists: names[0] is the
-// tag's name ("a", "/td"); values holds the text after each token's first
-// "=" (or nothing).
-struct ParsedTag {
-    QStringList names;
-    QStringList values;
-    // The tag's name; "" for a tag without tokens.
-    QString name() const { return names.value(0); }
-};
-
-// Splits a tag ("<" to ">"; the first character is never looked at). Spaces
-// outside double quotes separate tokens; TAB, CR and LF are dropped; with
-// dropQuotes the double quotes are dropped.
-ParsedTag parseTag(const QString& tag, bool dropQuotes);
-// The same on the active document's selected text.
+// parseTag (TagReader.h) on the active document's selected text.
 ParsedTag parseTag(bool dropQuotes);
 
 // Makes the active document's selection one whole tag; true when it is one

@@ -5,6 +5,18 @@
 
 namespace tw {
 
+// Blanks (spaces only) off both ends, as tags are read and built.
+inline QString withoutOuterBlanks(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from).toString();
+}
+
 // Text as the content of an element: "&", "<" and ">" as entities.
 inline QString escapedText(QStringView text)
 {
@@ -32,10 +44,22 @@ inline QString quotedValue(const QString& value)
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-// A value that stands in double quotes from end to end.
+// The quote character a value stands in from end to end, one pair of double
+// or single quotes; a null character for any other value.
+inline QChar valueQuote(QStringView value)
+{
+    if (value.size() < 2)
+        return {};
+    const QChar quote = value.front();
+    if ((quote != u'"' && quote != u'\'') || value.back() != quote
+        || value.mid(1, value.size() - 2).contains(quote))
+        return {};
+    return quote;
+}
+
 inline bool isQuotedValue(QStringView value)
 {
-    return value.size() >= 2 && value.front() == u'"' && value.back() == u'"';
+    return !valueQuote(value).isNull();
 }
 
 // A value that ends early or breaks the tag unless it is quoted.

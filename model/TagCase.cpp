@@ -1,6 +1,7 @@
 #include "model/TagCase.h"
 
 #include "model/Options.h"
+#include "model/TagReader.h"
 
 namespace tw {
 
@@ -16,12 +17,29 @@ bool opensTag(const QString& text, qsizetype open)
     return next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?');
 }
 
+// Where the content of a script or style element that starts at from ends:
+// at its end tag, or at the end of the text.
+qsizetype rawTextEnd(const QString& text, qsizetype from, const QString& name)
+{
+    const QString endTag = QLatin1String("</") + name;
+    for (qsizetype at = text.indexOf(endTag, from, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(endTag, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + endTag.size();
+        if (after >= text.size() || !text.at(after).isLetterOrNumber())
+            return at;
+    }
+    return text.size();
+}
+
 } // namespace
 
 QString setTagCase(QString& text, bool upper)
 {
+    // The reader looks at the very characters re-cased below.
+    text.detach();
+    TagReader reader(text);
     qsizetype pos = 0;
-    for (;;) {
+    while (pos < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('<'), pos);
         if (open < 0)
             break;
@@ -29,20 +47,24 @@ QString setTagCase(QString& text, bool upper)
             pos = open + 1;
             continue;
         }
-        qsizetype close = text.indexOf(QLatin1Char('>'), open);
-        if (close < 0)
-            close = text.size();
-        bool quoted = false;
-        for (qsizetype i = open + 1; i < close; ++i) {
+        const TagSpan span = reader.span(open);
+        pos = span.end;
+        // A comment is the user's text.
+        if (text.mid(open, 4) == QLatin1String("<!--"))
+            continue;
+        qsizetype next = 0;
+        for (qsizetype i = open + 1; i < span.contentEnd(); ++i) {
+            if (next < span.quoted.size() && i == span.quoted.at(next).first) {
+                i = span.quoted.at(next++).second - 1;
+                continue;
+            }
             const QChar c = text.at(i);
-            if (c == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (!quoted)
-                text[i] = upper ? c.toUpper() : c.toLower();
+            text[i] = upper ? c.toUpper() : c.toLower();
         }
-        pos = close;
-        if (pos >= text.size())
-            break;
+        // So is a script or a style sheet, up to its end tag.
+        const QString name = tagNameAt(text, open).toLower();
+        if (name == QLatin1String("script") || name == QLatin1String("style"))
+            pos = rawTextEnd(text, pos, name);
     }
     return text;
 }

@@ -169,9 +169,9 @@ private slots:
             << "o<b>ne\r\ntwo\r\nthr</b>ee\r\n" << Range{4, 0, 3, 2};
         QTest::newRow("empty close replaces the selection")
             << LineEnding::Lf << "a word" << Range{2, 0, 6, 0} << "<br>" << "" << false << "a <br>" << Range{6, 0, 6, 0};
-        QTest::newRow("capital tags, quoted value included")
-            << LineEnding::Lf << "go" << Range{0, 0, 2, 0} << "<a href=\"x.htm\">" << "</a>" << true
-            << "<A HREF=\"X.HTM\">go</A>" << Range{16, 0, 18, 0};
+        QTest::newRow("capital tags, quoted value and words kept")
+            << LineEnding::Lf << "go" << Range{0, 0, 2, 0} << "<a href=\"x.htm\">&copy; Me " << "</a>" << true
+            << "<A HREF=\"x.htm\">&copy; Me go</A>" << Range{26, 0, 28, 0};
     }
 
     void wrapTag()

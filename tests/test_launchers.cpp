@@ -1034,8 +1034,24 @@ private slots:
         QTest::newRow("no closing >") << "a <B Class=\"X\" id" << false << "a <b class=\"X\" id";
         QTest::newRow("ends with <") << "Text <" << true << "Text <";
         QTest::newRow("no tag") << "Plain Text" << true << "Plain Text";
-        QTest::newRow("> inside quotes ends the tag") << "<a title=\"x>y\">z" << true << "<A TITLE=\"x>y\">z";
-        QTest::newRow("quote state per tag") << "<a b=\"c><d e>" << true << "<A B=\"c><D E>";
+        QTest::newRow("quoted DOCTYPE identifier") << "<!doctype html public \"-//W3C//DTD HTML 3.2//EN\">" << true
+                                                   << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">";
+        QTest::newRow("> inside quotes is part of the value") << "<a title=\"x>y\" Class=B>z" << true
+                                                            << "<A TITLE=\"x>y\" CLASS=B>z";
+        QTest::newRow("single quotes") << "<img alt='Our Shop' src=Logo.png title=\"a 'b'\">" << true
+                                       << "<IMG ALT='Our Shop' SRC=LOGO.PNG TITLE=\"a 'b'\">";
+        // A quote that nothing closes is no quote: the tag ends at its first ">".
+        QTest::newRow("unclosed quote") << "<a b=\"c><d e>" << true << "<A B=\"c><D E>";
+        // Scripts, style sheets and comments are the user's text.
+        QTest::newRow("script") << "<SCRIPT Type=\"text/javascript\">if (x<y) { document.getElementById(\"Menu\").focus(); }</SCRIPT >"
+                                << false
+                                << "<script type=\"text/javascript\">if (x<y) { document.getElementById(\"Menu\").focus(); }</script >";
+        QTest::newRow("commented script and style") << "<script><!--\nalert(\"Hi\")\n// --></script><style><!-- p { color: red } --></style><p>"
+                                                    << true
+                                                    << "<SCRIPT><!--\nalert(\"Hi\")\n// --></SCRIPT><STYLE><!-- p { color: red } --></STYLE><P>";
+        QTest::newRow("comment") << "<!-- Menu <b>Bold</b> --><B>x</B>" << false << "<!-- Menu <b>Bold</b> --><b>x</b>";
+        QTest::newRow("script never closed") << "<script>var A = 1;<b>" << true << "<SCRIPT>var A = 1;<b>";
+        QTest::newRow("not a script end tag") << "<style>a</styles><B></style><B>" << false << "<style>a</styles><B></style><b>";
         // "<" before anything but a letter, "/", "!" or "?" is text.
         QTest::newRow("less-than in text") << "5 < 6 Rose Lane. Call Ann & Bob." << false
                                            << "5 < 6 Rose Lane. Call Ann & Bob.";

@@ -44,6 +44,7 @@ private slots:
         QTest::newRow("asp") << "ASP" << false << "a <% word %> b";
         // An empty close replaces the selection by the open text.
         QTest::newRow("nbsp") << "INSERT|NBSP" << false << "a &nbsp; b";
+        QTest::newRow("nbsp in capitals: an entity keeps its case") << "NBSP" << true << "a &nbsp; b";
         QTest::newRow("close html") << "</" << false << "a </word> b";
         QTest::newRow("comment") << "COMMENT" << false << "a <!-- word --> b";
         QTest::newRow("line break") << "LINEBREAK" << false << "a <br> b";

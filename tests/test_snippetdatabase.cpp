@@ -79,9 +79,6 @@ private slots:
             for (size_t i = 0; i < items.size(); ++i) {
                 if (i > 0)
                     QVERIFY(items[i - 1].id.toLongLong() < items[i].id.toLongLong());
-                // No entities: wrapTag puts the whole text into one letter case.
-                QVERIFY2(!(items[i].text.begin + items[i].text.end).contains(QLatin1Char('&')),
-                         qPrintable(items[i].text.description));
                 QVERIFY(!items[i].text.begin.isEmpty());
             }
         }

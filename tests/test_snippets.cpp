@@ -231,12 +231,15 @@ private slots:
         QCOMPARE(t->lstCustom->count(), 0);
     }
 
-    // A double click wraps the selection in the item's texts, in the tag
-    // case of the moment; a drag carries begin and end.
+    // A double click wraps the selection in the item's texts, their tags in
+    // the tag case of the moment; a drag carries begin and end.
     void doubleClickWrapsAndDragCarriesText()
     {
         test::makeSnippetFile(userFile());
-        test::addSnippetGroup(userFile(), "Scripts", {{"JS", "<script>", "</script>"}, {"Br", "<br>", ""}});
+        test::addSnippetGroup(userFile(), "Scripts",
+                              {{"JS", "<script>", "</script>"},
+                               {"Br", "<br>", ""},
+                               {"Footer", "<footer><p>&copy; Rose Lane \"café\" ", "</p></footer>"}});
         QVERIFY(start());
         FloatCustom* t = tab();
 
@@ -249,6 +252,9 @@ private slots:
             {0, false, "<script>x</script>"},
             {0, true, "<SCRIPT>x</SCRIPT>"},
             {1, false, "<br>"},
+            // Tags only: the user's words and entities as written.
+            {2, false, "<footer><p>&copy; Rose Lane \"café\" x</p></footer>"},
+            {2, true, "<FOOTER><P>&copy; Rose Lane \"café\" x</P></FOOTER>"},
         };
         for (const Case& c : cases) {
             DocumentWindow* doc = documentWith("x");

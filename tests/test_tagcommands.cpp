@@ -30,6 +30,8 @@
 using namespace tw;
 using tw::test::messages;
 
+Q_DECLARE_METATYPE(tw::TextPos)
+
 namespace {
 
 // Where each stretch of drawn text in one row of a list begins and ends,
@@ -100,6 +102,15 @@ private slots:
                                                    << QStringList{"TD", "Width", "NoWrap"} << QStringList{"", "50", ""};
         QTest::newRow("value with an equals sign") << "<a href=\"?a=b\">" << true << QStringList{"a", "href"}
                                                    << QStringList{"", "?a=b"};
+        QTest::newRow("single quotes hold blanks") << "<img src='my pic.png' alt='Our shop'>" << false
+                                                   << QStringList{"img", "src", "alt"}
+                                                   << QStringList{"", "'my pic.png'", "'Our shop'"};
+        QTest::newRow("> and the other quote inside quotes")
+            << "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">" << true
+            << QStringList{"a", "href", "title", "onclick"} << QStringList{"", "my page.html", "a>b", "go(1, 'x')"};
+        QTest::newRow("a quote inside a word is text") << "<p title=don't class=\"x\"y>" << false
+                                                       << QStringList{"p", "title", "class", "y"}
+                                                       << QStringList{"", "don't", "\"x\"", ""};
     }
     void parseTagSplitsTokens()
     {
@@ -127,6 +138,40 @@ private slots:
         QCOMPARE(parsed.names.size(), 3);
         QCOMPARE(parsed.values.at(1).size(), value.size());
         QCOMPARE(parseTag(QStringLiteral("<p id=k"), true).names.size(), 1);
+    }
+
+    // The tag under the caret ends at the ">" that closes it, whatever its
+    // quoted values hold, over several lines too; outside it nothing is
+    // selected.
+    void selectingTheTagEndsAtItsClosingBracket_data()
+    {
+        const QString a = "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<TextPos>("caret");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("in the name") << "x " + a + "Link</a>" << TextPos{3, 0} << a;
+        QTest::newRow("after the > in a value") << "x " + a + "Link</a>" << TextPos{34, 0} << a;
+        QTest::newRow("in the last value") << "x " + a + "Link</a>" << TextPos{52, 0} << a;
+        QTest::newRow("in the link text") << "x " + a + "Link</a>" << TextPos{60, 0} << QString();
+        QTest::newRow("over two lines") << "<p>\n<img src='a b.png'\n  alt=\"x > y\">z" << TextPos{3, 2}
+                                        << "<img src='a b.png'\n  alt=\"x > y\">";
+        QTest::newRow("a comment ends with -->") << "<!-- a > b -->c" << TextPos{9, 0} << "<!-- a > b -->";
+    }
+    void selectingTheTagEndsAtItsClosingBracket()
+    {
+        QFETCH(QString, text);
+        QFETCH(TextPos, caret);
+        QFETCH(QString, selected);
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(caret.column, caret.line);
+        QCOMPARE(selectCurrentTag(false), !selected.isEmpty());
+        QCOMPARE(getSelText(), selected);
+        // A whole tag selected stays as it is.
+        if (!selected.isEmpty()) {
+            const Selection before = getSelection();
+            QVERIFY(selectCurrentTag(false));
+            QCOMPARE(getSelection(), before);
+        }
     }
 
     void matchTag_data()
@@ -227,6 +272,33 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), original);
     }
 
+    // The case commands re-case tags only: scripts, style sheets and
+    // comments keep the case they were written in.
+    void caseCommandsLeaveScriptsAndCommentsAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("lower, script")
+            << "LOWERCASETAGS" << "<SCRIPT>if (x<y) { document.getElementById(\"Menu\").focus(); }</SCRIPT>"
+            << "<script>if (x<y) { document.getElementById(\"Menu\").focus(); }</script>";
+        QTest::newRow("upper, script, style and comment")
+            << "UPPERCASETAGS"
+            << "<script><!--\nalert(\"Hi\")\n// --></script>\n<style><!-- p { color: red } --></style>\n<!-- a <b>note</b> --><p>"
+            << "<SCRIPT><!--\nalert(\"Hi\")\n// --></SCRIPT>\n<STYLE><!-- p { color: red } --></STYLE>\n<!-- a <b>note</b> --><P>";
+    }
+    void caseCommandsLeaveScriptsAndCommentsAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, original);
+        QFETCH(QString, expected);
+        DocumentWindow* w = newDoc(original);
+        // The case in use already: no question about the future.
+        optionsStore().setCapitalTags(command == "UPPERCASETAGS");
+        run(command);
+        QCOMPARE(w->txtTextNew->text(), expected);
+    }
+
     void checkTagOnAClosingTag()
     {
         DocumentWindow* w = newDoc(QStringLiteral("<b>x</b>"));
@@ -253,6 +325,10 @@ private slots:
             << "<a'b x=1 y=2>" << "a'b" << false << QStringList{"x\t1\t??", "y\t2\t??"}
             << "3 Error(s) were found!" + invite;
         QTest::newRow("no attributes") << "<br>" << "br" << true << QStringList{} << "No Errors were found." + invite;
+        QTest::newRow("quotes of both kinds, > inside one")
+            << "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">" << "a" << true
+            << QStringList{"href\tmy page.html\tOK", "title\ta>b\tOK", "onclick\tgo(1, 'x')\tOK"}
+            << "No Errors were found." + invite;
     }
     void checkTagDialog()
     {

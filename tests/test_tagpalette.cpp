@@ -707,7 +707,7 @@ private slots:
         QVERIFY(p->row(0).Check1->isChecked());
         p->Command3->click();
         QCOMPARE(documentText(),
-                 QString("x <font color face=\"Arial\" size=\"5\" onclick=\"go()\" data-x=\"a b\" hidden> y"));
+                 QString("x <font size=\"5\" face=\"Arial\" color onclick=\"go()\" data-x=\"a b\" hidden> y"));
 
         // The tag already chosen is filled again.
         openDocument("<font size=1>");
@@ -743,6 +743,15 @@ private slots:
                                           << "<wbr class=\"a b\" title=\"Hello world\">";
         QTest::newRow("unquoted rows as they were") << "<td colspan=\"2\" rowspan=3 data-x=a=b>"
                                                     << "<td colspan=\"2\" rowspan=3 data-x=\"a=b\">";
+        // Quotes of both kinds, blanks and ">" inside them; the attributes
+        // in the order they stood.
+        QTest::newRow("single quotes") << "<img src='my pic.png' alt='Our shop'>"
+                                       << "<img src='my pic.png' alt='Our shop'>";
+        QTest::newRow("> inside a value")
+            << "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">Link</a>"
+            << "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">Link</a>";
+        QTest::newRow("single quotes in the misc row") << "<p data-note='x y' class=a>"
+                                                       << "<p class=a data-note='x y'>";
     }
     void editTagKeepsTheQuotes()
     {

@@ -62,18 +62,6 @@ const QString kMiscName = QStringLiteral("(misc attributes)");
 const QString kMiscDescription = QStringLiteral("Custom tags and extra tag information can be edited here");
 const char* const kRowProperty = "twRow";
 
-// Blanks (only) off both ends, as the tag is built.
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The designed width, or what the caption needs when that is more. Qt's own
 // size hint has a floor that the narrow toolbox has no room for.
 int buttonWidth(const QPushButton* b, int designedTwips)
@@ -85,6 +73,19 @@ int buttonWidth(const QPushButton* b, int designedTwips)
     const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
     const int text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width();
     return std::max(designedTwips / kTwips, text + option.rect.width() - contents.width() + 4);
+}
+
+// A value of a row that writes its quotes itself, in the quotes an edited
+// tag gave it: single quotes unless the value now holds one, none while it
+// needs none; double quotes otherwise.
+QString editedQuotes(const TagPalette::Row& r, const QString& value)
+{
+    QChar quote = QLatin1Char('"');
+    if (r.quote && r.quote->isNull() && !valueNeedsQuotes(value))
+        quote = QChar();
+    else if (r.quote == QChar(u'\'') && !value.contains(QLatin1Char('\'')))
+        quote = QLatin1Char('\'');
+    return quote.isNull() ? value : quote + value + quote;
 }
 
 std::atomic<int> connectionCounter{0};
@@ -571,6 +572,7 @@ void TagPalette::settag()
     // an edited tag's attributes go, and where the user types extra ones.
     clearsetup();
     m_lastclick = -1;
+    m_editedOrder.clear();
     const QString text = cmbotags->currentText();
     const QString tagName = text.size() >= 2 ? text.mid(1, text.size() - 2) : QString();
     std::vector<AttributeRecord> records;
@@ -592,6 +594,7 @@ void TagPalette::settag()
         r.name = tagCase(a.attribute);
         r.description = a.description.value_or(QStringLiteral("Description not available"));
         r.equals = a.equals.value_or(QString());
+        r.quote.reset();
         r.typeCode = a.typeCode;
         r.typeValue = a.typeCode ? a.typeValue.value_or(QString()) : QString();
         r.kind = rowKindOf(a.typeCode);
@@ -702,7 +705,21 @@ void TagPalette::consthtml()
     if (text.isEmpty())
         return;
     QString t = tagCase(text.chopped(1));
+    // An edited tag keeps the order of its attributes; rows ticked since
+    // follow in row order.
+    std::vector<int> order;
+    std::vector<bool> placed(size_t(m_attrs) + 1, false);
+    for (int i : m_editedOrder) {
+        if (i <= m_attrs && !placed[size_t(i)]) {
+            order.push_back(i);
+            placed[size_t(i)] = true;
+        }
+    }
     for (int i = 1; i <= m_attrs; ++i) {
+        if (!placed[size_t(i)])
+            order.push_back(i);
+    }
+    for (int i : order) {
         const Row& r = m_rows[size_t(i)];
         if (!r.Check1->isChecked())
             continue;
@@ -710,12 +727,13 @@ void TagPalette::consthtml()
         const QString value = r.Text1->text();
         if (value.isEmpty())
             continue;
-        if (r.equals.endsWith(QLatin1Char('"')))
-            t += r.equals + trimBlanks(value) + QLatin1Char('"');
-        else if (r.equals.endsWith(QLatin1Char('=')))
-            t += r.equals + attributeValue(trimBlanks(value));
-        else
-            t += r.equals + trimBlanks(value);
+        if (r.equals.endsWith(QLatin1Char('"'))) {
+            t += r.equals.chopped(1) + editedQuotes(r, withoutOuterBlanks(value));
+        } else if (r.equals.endsWith(QLatin1Char('='))) {
+            t += r.equals + attributeValue(withoutOuterBlanks(value));
+        } else {
+            t += r.equals + withoutOuterBlanks(value);
+        }
     }
     if (m_rows[0].Check1->isChecked())
         t += QLatin1Char(' ') + m_rows[0].Text1->text();
@@ -745,6 +763,7 @@ void TagPalette::fillEditedTag()
     for (int j = 1; j <= m_attrs; ++j)
         rowsByName[m_rows[size_t(j)].name.toUpper()].append(j);
     QString misc;
+    m_editedOrder.clear();
     for (qsizetype i = 1; i < tag.names.size(); ++i) {
         const QString& name = tag.names.at(i);
         const QString value = tag.values.value(i);
@@ -758,13 +777,18 @@ void TagPalette::fillEditedTag()
         for (int j : *found) {
             Row& r = m_rows[size_t(j)];
             // A row that writes the quotes itself shows the value inside
-            // them; any other keeps the quotes the value had.
-            const bool rowQuotes = r.equals.endsWith(QLatin1Char('"')) && isQuotedValue(value);
-            r.Text1->setText(rowQuotes ? trimBlanks(value.mid(1, value.size() - 2)) : value);
+            // them and writes them back as they were; any other keeps the
+            // quotes in its value.
+            const QChar quote = valueQuote(value);
+            const bool rowQuotes = r.equals.endsWith(QLatin1Char('"'));
+            if (rowQuotes)
+                r.quote = quote;
+            r.Text1->setText(rowQuotes && !quote.isNull() ? withoutOuterBlanks(value.mid(1, value.size() - 2)) : value);
             r.Check1->setChecked(true);
+            m_editedOrder.push_back(j);
         }
     }
-    m_rows[0].Text1->setText(trimBlanks(misc));
+    m_rows[0].Text1->setText(withoutOuterBlanks(misc));
     Picture2->show();
     attributes->show();
 }

@@ -59,6 +59,10 @@ public:
         QString name;
         QString description;
         QString equals;
+        // For a row that writes its quotes itself: the quote an edited
+        // tag's value stood in, a null character for none; without an
+        // edited value, double quotes.
+        std::optional<QChar> quote;
         std::optional<double> typeCode;
         QString typeValue;
         Colour swatch = 0;
@@ -175,6 +179,8 @@ private:
     QString m_customConnection;
     QStringList m_tagdesc;
     std::vector<Row> m_rows;
+    // The rows an edited tag filled, in the order its attributes stood.
+    std::vector<int> m_editedOrder;
     std::vector<QLabel*> m_swatches;
     QWidget* m_rowHost = nullptr;
     QString m_curhtmlstr;

@@ -6,7 +6,6 @@
 #include "shell/CommandDispatcher.h"
 #include "shell/Startup.h"
 #include "shell/MainWindow.h"
-#include "model/TagCase.h"
 
 #include <QLabel>
 #include <utility>
@@ -48,7 +47,8 @@ void installMarkupCommands(CommandDispatcher& dispatcher)
     });
     wrapWith(dispatcher, Cmd::Bold, QStringLiteral("<b>"), QStringLiteral("</b>"));
     wrapWith(dispatcher, Cmd::Asp, QStringLiteral("<% "), QStringLiteral(" %>"));
-    dispatcher.setBody(Cmd::Nbsp, [](const QString&) { wrapTag(tagCase(QStringLiteral("&nbsp;")), QString()); });
+    // An entity's name is case-sensitive: "&NBSP;" is no space.
+    dispatcher.setBody(Cmd::Nbsp, [](const QString&) { wrapTag(QStringLiteral("&nbsp;"), QString()); });
     wrapWith(dispatcher, Cmd::Italics, QStringLiteral("<i>"), QStringLiteral("</i>"));
     wrapWith(dispatcher, Cmd::Center, QStringLiteral("<center>"), QStringLiteral("</center>"));
     wrapWith(dispatcher, Cmd::CloseHtml, QStringLiteral("</"), QStringLiteral(">"));
