@@ -113,6 +113,13 @@ class TestTextFit : public QObject {
         QApplication::setFont(f);
     }
 
+    static void paletteRows()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
     static void settle()
     {
         for (int i = 0; i < 5; ++i) {
@@ -525,12 +532,7 @@ private slots:
     // dagger"), and every description starts where the others do. Drawn
     // with and without the description, the first column that differs is
     // where it starts.
-    void characterDescriptionsLineUp_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light palette") << false;
-        QTest::newRow("dark palette") << true;
-    }
+    void characterDescriptionsLineUp_data() { paletteRows(); }
     void characterDescriptionsLineUp()
     {
         QFETCH(bool, dark);
@@ -583,12 +585,7 @@ private slots:
 
     // The command bar's close button and its history's scroll arrows read
     // on the bar's black, in light and dark palettes alike.
-    void commandBarGlyphsStandOut_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light palette") << false;
-        QTest::newRow("dark palette") << true;
-    }
+    void commandBarGlyphsStandOut_data() { paletteRows(); }
     void commandBarGlyphsStandOut()
     {
         QFETCH(bool, dark);
