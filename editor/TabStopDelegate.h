@@ -19,6 +19,8 @@ public:
     // the text already drawn, and a space beyond it, is passed over). With widenToText an item is as
     // wide as its text with the tabs expanded (for a list that scrolls sideways).
     TabStopDelegate(QList<int> stops, bool widenToText, QObject* parent);
+    // The list's view lays out its lines again after a change.
+    void setStops(QList<int> stops) { m_stops = std::move(stops); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

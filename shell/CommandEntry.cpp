@@ -7,14 +7,33 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
 namespace tw {
+
+namespace {
+
+// The close glyph in the bar's own text colour: the style draws it for
+// light title bars, dark on the black bar in a light palette.
+QIcon closeGlyph(const QStyle* style, const QSize& size, const QColor& ink)
+{
+    QPixmap glyph = style->standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(size);
+    QPainter p(&glyph);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(glyph.rect(), ink);
+    p.end();
+    return QIcon(glyph);
+}
+
+} // namespace
 
 CommandEntry::CommandEntry()
 {
@@ -74,8 +93,13 @@ CommandEntry::CommandEntry()
     auto* imgCloseMac = new QToolButton(this);
     imgCloseMac->setObjectName(QStringLiteral("imgCloseMac"));
     imgCloseMac->setAutoRaise(true);
-    imgCloseMac->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    // Under the mouse the button rises in a grey the white glyph reads on.
+    QPalette raised = imgCloseMac->palette();
+    raised.setColor(QPalette::Button, QColor(0x50, 0x50, 0x50));
+    raised.setColor(QPalette::ButtonText, Qt::white);
+    imgCloseMac->setPalette(raised);
     imgCloseMac->setIconSize(QSize(10, 10));
+    imgCloseMac->setIcon(closeGlyph(style(), imgCloseMac->iconSize(), Qt::white));
     imgCloseMac->setFocusPolicy(Qt::NoFocus);
     connect(imgCloseMac, &QToolButton::clicked, this, &CommandEntry::closeRequested);
 
@@ -87,7 +111,33 @@ CommandEntry::CommandEntry()
     grid->addWidget(m_macros, 1, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
+    useDesktopScrollBars();
     hide();
+}
+
+void CommandEntry::useDesktopScrollBars()
+{
+    // The history's scroll bars take the desktop's colours, not the bar's
+    // white on black: its arrows are drawn in the text colour on the button
+    // colour, white on light grey in a light palette.
+    const QPalette desktop = QApplication::palette();
+    for (QScrollBar* bar : {m_macros->verticalScrollBar(), m_macros->horizontalScrollBar()}) {
+        QPalette p = bar->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                             QPalette::ButtonText, QPalette::Light, QPalette::Midlight,
+                                             QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+                p.setColor(group, role, desktop.color(group, role));
+        bar->setPalette(p);
+    }
+}
+
+bool CommandEntry::event(QEvent* event)
+{
+    const bool done = QFrame::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        useDesktopScrollBars();
+    return done;
 }
 
 void CommandEntry::followHistory(CommandDispatcher* dispatcher)

@@ -26,9 +26,11 @@ signals:
     void closeRequested();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void useDesktopScrollBars();
     // Runs the command and gives the focus back to the bar's control.
     void run(const QString& command, QWidget* keepFocus);
 

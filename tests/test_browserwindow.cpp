@@ -153,8 +153,9 @@ private slots:
         QCOMPARE(events[0].text, QString("frmBrowser"));
     }
 
-    // Every tool with its caption, tooltip, category and band.
-    void toolsAsDesigned()
+    // Every tool with its caption, tooltip, category and band; the address
+    // bar's labels, the window title and the timer.
+    void toolsShowTheirCaptionsTipsAndBands()
     {
         BrowserWindow w{QString()};
         const QString size = "Size Control";

@@ -300,8 +300,9 @@ private slots:
         QTest::newRow("edit more") << "edit more" << "new" << "txtInformation" << QStringList()
                                    << QStringList{"txtInformation=a long value"} << "new";
         // The open folder is the folder list's chosen row.
-        QTest::newRow("folder picker") << "folder picker" << "/" << "Drive1" << QStringList{"Dir1:?"}
-                                       << QStringList{"Text1=" + pick} << "a volume";
+        // The folder list takes the keys: typed letters move to a folder.
+        QTest::newRow("folder picker") << "folder picker" << "s" << "Dir1" << QStringList{"Dir1:?"}
+                                       << QStringList{"Text1=" + pick} << "its folder sub";
         // The start colour's values; the colour value is selected, so typing replaces it.
         QTest::newRow("colour picker") << "colour picker" << "255" << "Text4" << QStringList()
                                        << QStringList{"Text2_0=FF", "Text2_1=80", "Text2_2=00", "Text3_0=255",
@@ -329,10 +330,10 @@ private slots:
             // The open folder is the last of the open folders listed from its volume's root down.
             const QString folder = QDir::cleanPath(env.root() + "pick");
             const QString volume = volumeOf(folder, pickerVolumes());
-            chosen = {QStringLiteral("Dir1:%1").arg(folder.mid(volume.size()).split('/', Qt::SkipEmptyParts).size())};
-            // A typed "/" moves the drive list on to another volume, if the machine has one.
-            QVERIFY2(pickerVolumes().contains(seen.afterTyping), qPrintable(seen.afterTyping));
-            afterTyping = seen.afterTyping;
+            const int row = int(folder.mid(volume.size()).split('/', Qt::SkipEmptyParts).size());
+            chosen = {QStringLiteral("Dir1:%1").arg(row)};
+            // Its only folder, "sub", follows it.
+            afterTyping = QString::number(row + 1);
         }
         QCOMPARE(seen.chosen, chosen);
         QCOMPARE(seen.fields, fields);

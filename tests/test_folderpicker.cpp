@@ -10,6 +10,7 @@
 #include "shell/HelpAccess.h"
 #include "tools/FolderPicker.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -95,6 +96,39 @@ private slots:
             QVERIFY(!folders.contains("file.htm"));
         }
         QCOMPARE(DialogSeam::events().last().text, QString("frmBrowserFolder"));
+    }
+
+    // Letters typed into the picker as it opens move the folder list to the
+    // first folder after the open one whose name starts with them, letter
+    // case ignored, as in any list.
+    void typedLettersFindAFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("first letter") << "b" << "beta";
+        QTest::newRow("first letters") << "br" << "Bravo";
+        QTest::newRow("other case") << "AL" << "alpha";
+    }
+    void typedLettersFindAFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, current);
+        for (const char* name : {"alpha", "beta", "Bravo", "charlie"})
+            QDir(env.root()).mkpath(QStringLiteral("find/") + name);
+        QString found;
+        QString answer;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* picker = qobject_cast<FolderPickerDialog*>(d);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            if (const QListWidgetItem* item = picker->Dir1->currentItem())
+                found = item->text();
+            // The highlight only: the open folder is what OK answers.
+            test::press(d, "cmdOK");
+            return d->result();
+        });
+        answer = browseForFolder(env.root() + "find/");
+        QCOMPARE(found, current);
+        QCOMPARE(answer, env.root() + "find/");
     }
 
     // A volume that is not ready says so and both lists go back home; Help

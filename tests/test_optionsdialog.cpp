@@ -174,8 +174,8 @@ private slots:
             QVERIFY2(checked.contains(on), on);
     }
 
-    // The window as designed: title, pages and the captions the user reads.
-    void showsTheDesignedWindow()
+    // The title, the pages and the caption of every button and frame.
+    void showsItsTitlePagesAndCaptions()
     {
         QMap<QString, QString> seen;
         QStringList pages;

@@ -1,6 +1,7 @@
 // Every dialog and window of the program shows the whole of each label,
 // button and check box text, at the usual font and at a large one. CTest
 // runs this executable a second time at a scale factor of 2.
+#include "tests/support/Palettes.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TextFit.h"
 
@@ -39,9 +40,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -57,6 +60,25 @@ int textRoom(const QAbstractItemView* view, const QRect& cell)
 {
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     return cell.width() - 2 * margin;
+}
+
+// How far the lightest and the darkest pixel of a part of a widget as the
+// window draws it stand apart: whether a glyph there reads on its ground.
+// The part is in the widget's own coordinates.
+double drawnContrast(QWidget* widget, const QRect& part)
+{
+    QWidget* window = widget->window();
+    const QImage shot = window->grab(QRect(widget->mapTo(window, part.topLeft()), part.size())).toImage();
+    QColor lightest = Qt::black, darkest = Qt::white;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.lightness() > lightest.lightness())
+                lightest = c;
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    return test::contrast(lightest, darkest);
 }
 
 // Visible sibling controls whose frames touch or overlap ("Text2 touches Text3").
@@ -81,6 +103,7 @@ class TestTextFit : public QObject {
     test::TestEnv env;
     test::ShellFixture shell;
     QFont normalFont;
+    QPalette lightPalette;
 
     void useFont(const QString& size)
     {
@@ -88,6 +111,13 @@ class TestTextFit : public QObject {
         if (size == "16 pt")
             f.setPointSize(16);
         QApplication::setFont(f);
+    }
+
+    static void paletteRows()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
     }
 
     static void settle()
@@ -133,7 +163,11 @@ class TestTextFit : public QObject {
     }
 
 private slots:
-    void initTestCase() { normalFont = QApplication::font(); }
+    void initTestCase()
+    {
+        normalFont = QApplication::font();
+        lightPalette = QApplication::palette();
+    }
 
     void init()
     {
@@ -147,6 +181,7 @@ private slots:
     {
         shell.endCleanly();
         QApplication::setFont(normalFont);
+        QApplication::setPalette(lightPalette);
     }
 
     void initTestCase_data()
@@ -492,11 +527,16 @@ private slots:
         QVERIFY(list->viewport()->height() >= 8 * rowHeight);
     }
 
-    // The Characters tab: each reference stands apart from its description
-    // ("&Dagger;" never runs into "Double dagger"). Drawn with and without
-    // the description, the first column that differs is where it starts.
-    void characterReferencesStandApartFromDescriptions()
+    // The Characters tab, in light and dark palettes: each reference stands
+    // apart from its description ("&Dagger;" never runs into "Double
+    // dagger"), and every description starts where the others do. Drawn
+    // with and without the description, the first column that differs is
+    // where it starts.
+    void characterDescriptionsLineUp_data() { paletteRows(); }
+    void characterDescriptionsLineUp()
     {
+        QFETCH(bool, dark);
+        QApplication::setPalette(dark ? test::darkPalette() : lightPalette);
         frmFloatChars chars;
         chars.show();
         settle();
@@ -505,6 +545,7 @@ private slots:
         list->setCurrentItem(nullptr);
         const int space = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char(' '));
         QStringList runInto;
+        QMap<int, QString> starts; // where a description starts (in the row): one of them
         for (int i = 0; i < list->count(); ++i) {
             QListWidgetItem* item = list->item(i);
             const QString line = item->text();
@@ -529,8 +570,49 @@ private slots:
             // At least a space between them, less a pixel of smoothing.
             if (descriptionStart - headEnd - 1 < space - 1)
                 runInto << QStringLiteral("%1: %2 px apart").arg(line.simplified()).arg(descriptionStart - headEnd - 1);
+            // The grab starts at the viewport's edge when the list is scrolled sideways.
+            const int shown = std::max(0, -cell.left());
+            starts.insert(shown + qRound(descriptionStart / whole.devicePixelRatio()), line.mid(tab + 1));
         }
         QVERIFY2(runInto.isEmpty(), qPrintable(runInto.join('\n')));
+        // A letter's own side bearing moves its first drawn pixel, by less
+        // than a space.
+        QVERIFY2(starts.lastKey() - starts.firstKey() < space,
+                 qPrintable(QStringLiteral("\"%1\" starts at %2, \"%3\" at %4")
+                                .arg(starts.first(), QString::number(starts.firstKey()), starts.last(),
+                                     QString::number(starts.lastKey()))));
+    }
+
+    // The command bar's close button and its history's scroll arrows read
+    // on the bar's black, in light and dark palettes alike.
+    void commandBarGlyphsStandOut_data() { paletteRows(); }
+    void commandBarGlyphsStandOut()
+    {
+        QFETCH(bool, dark);
+        QApplication::setPalette(dark ? test::darkPalette() : lightPalette);
+        MainWindow* main = shell->mainWindow();
+        main->setCommandBarVisible(true);
+        QWidget* bar = main->commandBar();
+        auto* history = bar->findChild<QListWidget*>(QStringLiteral("macros"));
+        for (int i = 0; i < 50; ++i)
+            history->addItem(QStringLiteral("TOOLBAR|MNUNEW"));
+        settle();
+        auto* close = bar->findChild<QToolButton*>(QStringLiteral("imgCloseMac"));
+        QScrollBar* scroll = history->verticalScrollBar();
+        QVERIFY(close && close->isVisible());
+        QVERIFY(scroll->isVisible());
+        QStringList faint;
+        const double glyph = drawnContrast(close, close->rect());
+        if (glyph < 4.5)
+            faint << QStringLiteral("close button: %1").arg(glyph);
+        // The arrows at both ends, within their buttons' outlines.
+        const int side = scroll->width();
+        for (const QRect& button : {QRect(0, 0, side, side), QRect(0, scroll->height() - side, side, side)}) {
+            const double arrow = drawnContrast(scroll, button.adjusted(3, 3, -3, -3));
+            if (arrow < 3.0)
+                faint << QStringLiteral("scroll arrow at %1: %2").arg(button.top()).arg(arrow);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(", ")));
     }
 
     // The help viewer's side bar at its opening width shows its three tabs

@@ -1,6 +1,7 @@
 // Light and dark desktop palettes: the toolbar pictures stay readable, the
 // line-number margin keeps the page's colours, and every check box, window
 // button and colour swatch stands out from what it is drawn on.
+#include "tests/support/Palettes.h"
 #include "tests/support/ShellRun.h"
 
 #include "editor/DocumentWindow.h"
@@ -34,38 +35,8 @@ using namespace tw;
 
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette p;
-    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230), muted(127, 127, 127);
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-        p.setColor(role, window);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::ToolTipBase})
-        p.setColor(role, base);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                     QPalette::ToolTipText, QPalette::BrightText})
-        p.setColor(role, text);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, muted);
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::black);
-    return p;
-}
-
-double luminance(QColor c)
-{
-    auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::contrast;
+using test::darkPalette;
 
 // The share of the picture's drawn pixels that stand out from the background.
 double readableShare(const QImage& picture, QColor background)

@@ -10,9 +10,13 @@
 #include "tools/ToolboxStrip.h"
 
 #include <QDrag>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace tw {
 
@@ -26,13 +30,42 @@ constexpr int kTabStopUnits = 32;
 
 } // namespace
 
-CharacterList::CharacterList(QWidget* parent) : QListWidget(parent)
+CharacterList::CharacterList(QWidget* parent)
+    : QListWidget(parent), m_columns(new TabStopDelegate({kTabStopUnits}, true, this))
 {
     setObjectName(QStringLiteral("List2"));
-    setItemDelegate(new TabStopDelegate({kTabStopUnits}, true, this));
+    setItemDelegate(m_columns);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::MoveAction);
+}
+
+void CharacterList::fitColumns()
+{
+    // The character and its code keep the default stops; the descriptions
+    // line up after the widest reference. At the default stops a reference
+    // a little wider than one ("&Dagger;", "&thetasym;") would push its
+    // description a whole stop further than the others.
+    const QFontMetricsF metrics(font());
+    qreal widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QStringList fields = item(i)->text().split(QLatin1Char('\t'));
+        if (fields.size() > 3)
+            widest = std::max(widest, metrics.horizontalAdvance(fields.at(2)));
+    }
+    const qreal unit = dialogUnitsToPixels(1, metrics);
+    const int references = 2 * kTabStopUnits;
+    const int needed = int(std::ceil((widest + metrics.horizontalAdvance(QLatin1Char(' '))) / unit));
+    m_columns->setStops({kTabStopUnits, references, references + std::max(kTabStopUnits, needed)});
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void CharacterList::changeEvent(QEvent* event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitColumns();
 }
 
 QString CharacterList::chosenReference() const
@@ -144,6 +177,7 @@ void frmFloatChars::load()
         item->setData(CharacterList::CodeText, r.code ? QString::number(*r.code) : QString());
         List2->addItem(item);
     }
+    List2->fitColumns();
     List2->setUpdatesEnabled(true);
     myIsLoading = false;
 }

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace tw {
 
+class TabStopDelegate;
+
 // The list of references; each line's data holds what goes into the
 // document and the code as text, beside the line shown.
 class CharacterList : public QListWidget {
@@ -24,9 +26,15 @@ public:
     QString chosenReference() const;
     // What a drag of the chosen line carries: its reference as plain text.
     QMimeData* dragData() const;
+    // Sets the tab stops for the lines the list holds and its font.
+    void fitColumns();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    TabStopDelegate* m_columns;
 };
 
 class frmFloatChars : public QWidget {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace tw {
@@ -30,6 +31,35 @@ constexpr int kHelpPage = 195;
 // The platform's "path/file access error": a volume that is there but may
 // not be read.
 constexpr int kPathAccessError = 75;
+// A folder list line's depth below the volume's root.
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Each line of the folder list indented by its depth. The indent is drawn,
+// not spaces in the line's text, so that typed letters find a folder by its
+// name, as in any list.
+class FolderDepthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + indent(option, index));
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(option, index), 0);
+    }
+
+private:
+    // Two spaces a level.
+    static int indent(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        return index.data(kDepthRole).toInt() * option.fontMetrics.horizontalAdvance(QStringLiteral("  "));
+    }
+};
 
 bool isPseudoFileSystem(const QStorageInfo& volume)
 {
@@ -118,6 +148,7 @@ FolderPickerDialog::FolderPickerDialog(const QString& start, QWidget* parent)
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setUniformItemSizes(true);
+    Dir1->setItemDelegate(new FolderDepthDelegate(Dir1));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -159,6 +190,8 @@ FolderPickerDialog::FolderPickerDialog(const QString& start, QWidget* parent)
     // A start folder that has gone starts at its nearest existing parent.
     openFolder(startingFolder(start));
     fixDesignedSize(this, 4800, 5400);
+    // Keys go to the folder list first: typed letters move to a folder.
+    Dir1->setFocus();
 }
 
 void FolderPickerDialog::selectDrive(const QString& root)
@@ -226,16 +259,18 @@ void FolderPickerDialog::fillFolders()
     int depth = 0;
     for (const QString& p : chain) {
         const QString name = p == chain.first() ? p : QFileInfo(p).fileName();
-        auto* item = new QListWidgetItem(folderIcon, QString(depth * 2, QLatin1Char(' ')) + name, Dir1);
+        auto* item = new QListWidgetItem(folderIcon, name, Dir1);
         item->setData(Qt::UserRole, p);
+        item->setData(kDepthRole, depth);
         ++depth;
     }
     Dir1->setCurrentRow(Dir1->count() - 1);
     const QStringList children =
         QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children) {
-        auto* item = new QListWidgetItem(folderIcon, QString(depth * 2, QLatin1Char(' ')) + child, Dir1);
+        auto* item = new QListWidgetItem(folderIcon, child, Dir1);
         item->setData(Qt::UserRole, addslash(m_folder) + child);
+        item->setData(kDepthRole, depth);
     }
     Dir1->setUpdatesEnabled(true);
 }
