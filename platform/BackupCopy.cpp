@@ -1,5 +1,7 @@
 #include "platform/BackupCopy.h"
 
+#include "platform/FolderSync.h"
+
 #include <QSaveFile>
 
 namespace tw {
@@ -25,6 +27,7 @@ QString keepBackupCopy(const QString& path, QByteArrayView bytes)
     }
     if (!copy.commit())
         return copy.errorString();
+    syncFolderOf(backupPathOf(path));
     return {};
 }
 

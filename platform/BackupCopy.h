@@ -14,8 +14,9 @@ TW_PLATFORM_EXPORT QString backupPathOf(const QString& path);
 
 // Writes the bytes to backupPathOf(path), readable by the user only. An
 // earlier copy there is replaced only once the new one is whole on disk, so
-// a copy that fails (a full disk) leaves the earlier one. Empty on success,
-// else the reason.
+// a copy that fails (a full disk) leaves the earlier one; a new one is on
+// the disk, folder and all, before this returns. Empty on success, else the
+// reason.
 TW_PLATFORM_EXPORT QString keepBackupCopy(const QString& path, QByteArrayView bytes);
 
 } // namespace tw

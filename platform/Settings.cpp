@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
+#include "platform/FolderSync.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemErrorText.h"
 
@@ -102,6 +103,7 @@ QString rewriteSound(const QSettings& damaged, const QString& path)
     if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return systemErrorText(errno);
     fresh.setAutoRemove(false);
+    syncFolderOf(path);
     return {};
 }
 
@@ -118,18 +120,19 @@ std::unique_ptr<QSettings> runOnly(const QString& app, const QString& why)
 std::unique_ptr<QSettings> openStore(const QString& app)
 {
     const QString path = Settings::filePath(app);
-    const OpenedFile probe = RegularFile::open(path, kMaxDataFileBytes);
-    const FileRefusal refusal = probe.refusal;
+    // Read as far as the file goes: a read of the whole bound would take
+    // megabytes for a file of kilobytes, at every open.
+    FileRefusal refusal = FileRefusal::None;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes, &refusal);
     if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge)
         return runOnly(app, QStringLiteral("it is not a plain file of a settings file's size"));
     refusedApps().erase(app);
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    if (!probe)
+    if (!bytes)
         return settings;
-    const QByteArray bytes = probe.file->read(kMaxDataFileBytes);
-    if (settings->status() != QSettings::FormatError && QUtf8StringView(bytes).isValidUtf8())
+    if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8())
         return settings;
-    const QString failed = keepBackupCopy(path, bytes);
+    const QString failed = keepBackupCopy(path, *bytes);
     if (!failed.isEmpty()) {
         tellDamage({path, {}, failed});
         return runOnly(app, QStringLiteral("it is damaged, and no copy of it could be kept: ") + failed);
@@ -154,6 +157,15 @@ QString fullKey(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
+// Writes the changed settings out: a new file renamed over the old one, so
+// its folder is synced after it.
+void writeOut(QSettings& settings)
+{
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        syncFolderOf(settings.fileName());
+}
+
 // Every sync rewrites the whole file (with an fsync), so the writes of one
 // operation are gathered and synced once, when control returns to the
 // event loop.
@@ -167,7 +179,7 @@ void changed(const QString& app)
 {
     auto* core = QCoreApplication::instance();
     if (!core) {
-        store(app).sync();
+        writeOut(store(app));
         return;
     }
     static bool hooked = false;
@@ -252,7 +264,7 @@ void Settings::flush()
     for (const QString& app : pendingApps()) {
         auto it = files.find(app);
         if (it != files.end())
-            it->second->sync();
+            writeOut(*it->second);
     }
     pendingApps().clear();
 }
@@ -260,8 +272,10 @@ void Settings::flush()
 bool Settings::sync(const QString& app, QString* error)
 {
     QSettings& s = store(app);
-    s.sync();
-    pendingApps().erase(app);
+    if (pendingApps().erase(app) != 0)
+        writeOut(s);
+    else
+        s.sync();
     if (const auto refused = refusedApps().find(app); refused != refusedApps().end()) {
         if (error)
             *error = filePath(app) + QStringLiteral(": ") + refused->second;

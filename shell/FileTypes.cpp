@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
+#include "platform/FolderSync.h"
 #include "platform/PathUtils.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
@@ -20,6 +21,11 @@ constexpr qint64 kMaxFileSize = 1024 * 1024;
 // How the list was last read, so that saving writes it back the same way.
 TextEncoding g_encoding = TextEncoding::Windows1252;
 bool g_bom = false;
+
+// A damaged list whose copy could not be kept: never written over this run,
+// with why.
+QString g_heldPath;
+QString g_heldReason;
 
 bool isDamagingCharacter(QChar c)
 {
@@ -130,9 +136,14 @@ FileTypesStatus loadFileTypes(const QString& path)
     // bytes read here. A special file in its place is neither read nor kept.
     const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes);
     const FileTypesRead read = bytes ? readFileTypes(*bytes) : FileTypesRead{};
+    if (g_heldPath == path)
+        g_heldPath.clear();
     if (read.status != FileTypesStatus::Loaded) {
-        if (bytes)
-            keepBackupCopy(path, *bytes);
+        const QString failed = bytes ? keepBackupCopy(path, *bytes) : QString();
+        if (!failed.isEmpty()) {
+            g_heldPath = path;
+            g_heldReason = failed;
+        }
         useDefaults();
         return FileTypesStatus::Damaged;
     }
@@ -167,12 +178,17 @@ bool saveFileTypes(QString* errorText)
     const std::optional<QByteArray> bytes = fileTypesBytes(list.entries(), g_encoding, g_bom);
 
     QString error;
-    if (!bytes) {
+    if (g_heldPath == path) {
+        error = QStringLiteral("the file is damaged, and no copy of it could be kept (%1); it is left as it is "
+                               "in this run").arg(g_heldReason);
+    } else if (!bytes) {
         error = QStringLiteral("the list holds text that cannot be written");
     } else {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
             error = file.errorString();
+        else
+            syncFolderOf(path);
     }
 
     list.setFilterIndex(1);

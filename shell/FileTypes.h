@@ -52,6 +52,8 @@ FileTypesRead readFileTypes(QByteArrayView bytes);
 std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncoding& encoding, bool& bom);
 
 // Fills fileTypeList() from the file at path. Anything but Loaded leaves the default list in place.
+// A damaged file is first kept as "<name>.bak"; where it cannot be, the file
+// is held: saveFileTypes() does not write over it this run.
 FileTypesStatus loadFileTypes(const QString& path);
 
 // Start-up: loads fileTypesPath(); a missing or damaged file shows
@@ -62,7 +64,7 @@ void loadStartupFileTypes();
 // CR LF, in the encoding the list was read in, Windows-1252 for the
 // defaults, UTF-8 when that encoding cannot hold an entry or its bytes would
 // read as another list) as one atomic
-// replace. Then resets the filter index to 1 and emits
+// replace (refused while the file is held). Then resets the filter index to 1 and emits
 // FileTypeList::changed, whether or not the write succeeded (the list in
 // memory is the new one either way). On failure answers false and, when
 // asked, the path and the reason in errorText.

@@ -35,6 +35,7 @@
 #include "shell/TipAbout.h"
 #include "shell/WindowCommands.h"
 #include "shell/commandbars/CommandBarControl.h"
+#include "shell/commandbars/LayoutFiles.h"
 #include "shell/commandbars/ToolIcons.h"
 #include "shell/commands/ColourCommands.h"
 #include "shell/commands/EditingCommands.h"
@@ -53,6 +54,7 @@
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <QTimer>
+#include <utility>
 
 namespace tw {
 
@@ -70,20 +72,48 @@ void showMessage(const QString& text)
     DialogSeam::message(text, MsgButtons::Ok);
 }
 
+QString damageText(const SettingsDamage& damage)
+{
+    return damage.copy.isEmpty()
+               ? QStringLiteral("The settings file '%1' is damaged, and no copy of it could be kept (%2).\r\n\r\n"
+                                "The file is left as it is: the settings start from their defaults and are not "
+                                "saved in this run.")
+                     .arg(damage.file, damage.reason)
+               : QStringLiteral("The settings file '%1' is damaged: the settings in it that could not be read are "
+                                "back at their defaults.\r\n\r\nThe damaged file is kept as '%2'.")
+                     .arg(damage.file, damage.copy);
+}
+
+void tellLater(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] { DialogSeam::message(text, MsgButtons::Ok, MsgIcon::Warning); });
+}
+
+// Damage found before the main window has taken its layout waits for it, so
+// that one message names every copy kept.
+bool g_holdDamage = false;
+QStringList g_heldDamage;
+
 // Found while some setting is read, in the middle of other work: told once
 // that work is done.
 void tellDamagedSettings(const SettingsDamage& damage)
 {
-    const QString text =
-        damage.copy.isEmpty()
-            ? QStringLiteral("The settings file '%1' is damaged, and no copy of it could be kept (%2).\r\n\r\n"
-                             "The file is left as it is: the settings start from their defaults and are not "
-                             "saved in this run.")
-                  .arg(damage.file, damage.reason)
-            : QStringLiteral("The settings file '%1' is damaged: the settings in it that could not be read are "
-                             "back at their defaults.\r\n\r\nThe damaged file is kept as '%2'.")
-                  .arg(damage.file, damage.copy);
-    QTimer::singleShot(0, qApp, [text] { DialogSeam::message(text, MsgButtons::Ok, MsgIcon::Warning); });
+    if (g_holdDamage)
+        g_heldDamage << damageText(damage);
+    else
+        tellLater(damageText(damage));
+}
+
+// The layout note only once this start has loaded the layout.
+void tellHeldDamage(bool layoutLoaded)
+{
+    g_holdDamage = false;
+    QStringList texts = std::exchange(g_heldDamage, {});
+    if (texts.isEmpty())
+        return;
+    if (const QString layout = layoutLoaded ? storedLayoutNote() : QString(); !layout.isEmpty())
+        texts << layout;
+    tellLater(texts.join(QStringLiteral("\r\n\r\n")));
 }
 } // namespace
 
@@ -109,12 +139,15 @@ Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
 {
     g_shell = this;
     setEditorHost(m_host.get());
+    g_holdDamage = true;
     Settings::setDamageHandler(tellDamagedSettings);
 }
 
 Shell::~Shell()
 {
     Settings::setDamageHandler({});
+    g_holdDamage = false;
+    g_heldDamage.clear();
     releaseLongLived();
     m_mainWindow.reset();
     if (g_shell == this)
@@ -145,6 +178,7 @@ bool Shell::start(const QByteArrayList& arguments)
     // must not open beneath the splash, or the program looks hung.
     DialogSeam::setBeforeShowing([&splash] { splash.closeForMessage(); });
     const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
+    const auto tellDamage = qScopeGuard([this] { tellHeldDamage(m_mainWindow != nullptr); });
 
     loadStartupFileTypes();
     fileTypeList().setFilterIndex(1);

@@ -893,20 +893,53 @@ private slots:
         QCOMPARE(readAll(defaultLayoutPath()), custom);
     }
 
-    void anOutdatedOrMissingLayoutIsWrittenAgain_data()
+    // The layout file's own format version decides, not the setting: a
+    // settings file that lost "Toolbar Version" or holds another keeps the
+    // user's layout, and nothing is written at load.
+    void aLayoutThatReadsStaysWhateverTheSettingsSay_data()
     {
         QTest::addColumn<QString>("version");
+        QTest::newRow("older version") << "1.1.203";
+        QTest::newRow("first run") << "FirstRun";
+        QTest::newRow("empty version") << "";
+        QTest::newRow("no version") << "-";
+    }
+    void aLayoutThatReadsStaysWhateverTheSettingsSay()
+    {
+        QFETCH(QString, version);
+        designed();
+        bars->setBandVisible("Development", true);
+        QVERIFY(bars->saveLayout(customLayoutPath()));
+        const QByteArray stored = readAll(customLayoutPath());
+        writeAll(defaultLayoutPath(), "old");
+        QFile::remove(damagedLayoutBackupPath());
+        if (version == "-")
+            Settings::remove(keys::appMain, keys::secSettings, keys::toolbarVersion);
+        else
+            Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
+
+        delete window;
+        window = new QMainWindow;
+        bars = new CommandBarControl(window);
+        designed();
+        QVERIFY(loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
+        QVERIFY(bars->bandVisible("Development"));
+        QCOMPARE(readAll(customLayoutPath()), stored);
+        QCOMPARE(readAll(defaultLayoutPath()), QByteArray("old"));
+        QVERIFY(!QFile::exists(damagedLayoutBackupPath()));
+        QCOMPARE(storedLayoutNote(), QString());
+    }
+
+    void anOutdatedOrMissingLayoutIsWrittenAgain_data()
+    {
         QTest::addColumn<QByteArray>("file"); // "-" for no file
-        QTest::newRow("older version") << "1.1.203" << QByteArray("keep");
-        QTest::newRow("first run") << "FirstRun" << QByteArray("keep");
-        QTest::newRow("empty version") << "" << QByteArray("keep");
-        QTest::newRow("file deleted") << "1.1.204" << QByteArray("-");
-        QTest::newRow("file damaged") << "1.1.204" << QByteArray("TarnwickCommandBars\t1\ntool\n");
+        QTest::newRow("older format") << QByteArray("older");
+        QTest::newRow("file deleted") << QByteArray("-");
+        QTest::newRow("file damaged") << QByteArray("TarnwickCommandBars\t1\ntool\n");
     }
 
     void anOutdatedOrMissingLayoutIsWrittenAgain()
     {
-        QFETCH(QString, version);
         QFETCH(QByteArray, file);
         // A user's layout with a mark of its own, and a stale default file.
         designed();
@@ -915,11 +948,15 @@ private slots:
         writeAll(defaultLayoutPath(), "old");
         if (file == "-")
             QVERIFY(QFile::remove(customLayoutPath()));
-        else if (file != "keep")
+        else if (file == "older")
+            writeAll(customLayoutPath(), readAll(customLayoutPath()).replace("TarnwickCommandBars\t1\n",
+                                                                            "TarnwickCommandBars\t0\n"));
+        else
             writeAll(customLayoutPath(), file);
         const QByteArray stored = file == "-" ? QByteArray() : readAll(customLayoutPath());
         QFile::remove(damagedLayoutBackupPath());
-        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
+        // The setting says nothing against the file.
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("1.1.204"));
 
         // The next start: the window holds the designed layout, its tools
         // already set for no open document.
@@ -936,11 +973,14 @@ private slots:
         QVERIFY(custom.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t0\t"));
         QCOMPARE(toolbarVersion(), QString("1.1.204"));
         QCOMPARE(bars->band("Toolbox")->left(), 800 * 15 - 3800 - 500);
-        // Whatever the version said, the file written over is kept.
-        if (file == "-")
+        // The file written over is kept.
+        if (file == "-") {
             QVERIFY(!QFile::exists(damagedLayoutBackupPath()));
-        else
+            QCOMPARE(storedLayoutNote(), QString());
+        } else {
             QCOMPARE(readAll(damagedLayoutBackupPath()), stored);
+            QVERIFY(storedLayoutNote().endsWith("it is kept as '" + damagedLayoutBackupPath() + "'."));
+        }
     }
 
     // Where no copy of the user's layout can be kept, the file stays as it
@@ -953,7 +993,9 @@ private slots:
         const QByteArray stored = readAll(customLayoutPath());
         QFile::remove(damagedLayoutBackupPath());
         QVERIFY(QDir().mkpath(damagedLayoutBackupPath())); // a folder in the copy's place
-        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("FirstRun"));
+        // A layout of another format is replaced by the designed one.
+        const QByteArray older = QByteArray(stored).replace("TarnwickCommandBars\t1\n", "TarnwickCommandBars\t0\n");
+        writeAll(customLayoutPath(), older);
 
         delete window;
         window = new QMainWindow;
@@ -961,9 +1003,10 @@ private slots:
         designed();
         QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
         QVERIFY(!bars->bandVisible("Development"));
-        QCOMPARE(readAll(customLayoutPath()), stored);
+        QCOMPARE(readAll(customLayoutPath()), older);
+        QVERIFY(storedLayoutNote().contains("no copy of it could be kept"));
         QVERIFY(!saveLayoutAtClose(*bars));
-        QCOMPARE(readAll(customLayoutPath()), stored);
+        QCOMPARE(readAll(customLayoutPath()), older);
         QVERIFY(QDir(damagedLayoutBackupPath()).removeRecursively());
     }
 };

@@ -164,8 +164,15 @@ private slots:
         QCOMPARE(bars()->band("popColors")->caption(), QString("Colors"));
         QCOMPARE(bars()->band("popColors")->toolCount(), 41);
 
-        // A layout of another version is replaced by the designed one.
+        // A layout of another format version is replaced by the designed one,
+        // whatever the setting says.
         exitShell();
+        QFile layout(customLayoutPath());
+        QVERIFY(layout.open(QIODevice::ReadWrite));
+        QVERIFY(layout.readLine() == "TarnwickCommandBars\t1\n");
+        layout.seek(20);
+        layout.write("0");
+        layout.close();
         Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("1.1.203"));
         QFile::remove(defaultLayoutPath());
         startShell();

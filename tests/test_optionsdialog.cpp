@@ -729,6 +729,47 @@ private slots:
         QCOMPARE(QFile::exists(userFileTypes() + ".bak"), damaged);
     }
 
+    // A damaged list whose copy cannot be made is held for the run: OK
+    // says so and leaves the file as it is, even when the page changed the
+    // list; the run goes on with the new list.
+    void aDamagedListWithoutACopyIsNotWrittenOver()
+    {
+        const QByteArray damaged("Web|*.h\x01tm\r\n");
+        test::writeBytes(userFileTypes(), damaged);
+        QFile::remove(userFileTypes() + ".bak");
+        QVERIFY(QDir().mkpath(userFileTypes() + ".bak")); // a folder in the copy's place
+        QCOMPARE(loadFileTypes(userFileTypes()), FileTypesStatus::Damaged);
+        DialogSeam::clearEvents();
+        runOptions([&](QDialog* d) {
+            auto* list = control<QListWidget>(d, "listFileTypes");
+            list->setCurrentRow(0);
+            DialogSeam::answerMessage(MsgYes);
+            press(d, "cmdRemove");
+            press(d, "cmdOK");
+        });
+        QStringList expected = defaultFileTypes();
+        expected.removeFirst();
+        QCOMPARE(fileTypeList().entries(), expected);
+        QCOMPARE(bytesOf(userFileTypes()), damaged);
+        QStringList told;
+        for (const SeamEvent& e : DialogSeam::events()) {
+            if (e.kind == SeamEvent::Message && e.text.startsWith("The file types could not be saved!"))
+                told << e.text;
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith("The file types could not be saved!\r\n\r\n" + userFileTypes()
+                                    + ": the file is damaged, and no copy of it could be kept ("),
+                 qPrintable(told[0]));
+        QVERIFY(QDir(userFileTypes() + ".bak").removeRecursively());
+
+        // A list read again that is whole is written as before.
+        test::writeBytes(userFileTypes(), "Mine|*.m\r\n");
+        QCOMPARE(loadFileTypes(userFileTypes()), FileTypesStatus::Loaded);
+        fileTypeList().setEntries({"Yours|*.y"});
+        QVERIFY(saveFileTypes());
+        QCOMPARE(bytesOf(userFileTypes()), QByteArray("Yours|*.y\r\n"));
+    }
+
     // Ten thousand entries open, move and save.
     void manyEntries()
     {

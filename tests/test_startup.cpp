@@ -332,17 +332,51 @@ private slots:
     // user told once where; the user's toolbar layout, which the missing
     // version would have the start replace, is kept too; the file written
     // in its place reads as settings again, without the damage.
+    // A damaged settings file costs nothing else: the user's layout stays
+    // the layout whatever the settings lost, and the one message names every
+    // copy kept. A file whose copy cannot be made is left as it is.
+    void damagedSettingsKeepTheFileAndTheToolbarLayout_data()
+    {
+        QTest::addColumn<bool>("layoutDamaged");
+        QTest::addColumn<bool>("layoutCopyBlocked");
+        QTest::addColumn<bool>("settingsCopyBlocked");
+        QTest::newRow("the layout reads") << false << false << false;
+        QTest::newRow("the layout damaged too") << true << false << false;
+        QTest::newRow("no copy of the layout") << true << true << false;
+        QTest::newRow("no copy of the settings") << false << false << true;
+    }
     void damagedSettingsKeepTheFileAndTheToolbarLayout()
     {
+        QFETCH(bool, layoutDamaged);
+        QFETCH(bool, layoutCopyBlocked);
+        QFETCH(bool, settingsCopyBlocked);
+        const QString layout = customLayoutPath();
+        const QString ini = Settings::filePath(keys::appMain);
+        const auto clear = [&] {
+            for (const QString& copy : {layout + ".bak", ini + ".bak"}) {
+                QDir(copy).removeRecursively();
+                QFile::remove(copy);
+            }
+            QFile::remove(layout);
+        };
+        clear();
         {
             auto shell = startShell();
             shell->mainWindow()->bars()->setBandVisible("Development", true);
             shell->runmacro("EXIT");
         }
         Settings::reset();
-        const QByteArray customised = test::bytesOf(customLayoutPath());
+        QByteArray customised = test::bytesOf(layout);
         QVERIFY(customised.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t1\t"));
-        const QString ini = Settings::filePath(keys::appMain);
+        if (layoutDamaged) {
+            // A record that does not read; the rest of the layout does.
+            customised.insert(customised.indexOf('\n') + 1, "tool\tbroken\n");
+            test::writeBytes(layout, customised);
+        }
+        if (layoutCopyBlocked)
+            QVERIFY(QDir().mkpath(layout + ".bak"));
+        if (settingsCopyBlocked)
+            QVERIFY(QDir().mkpath(ini + ".bak"));
         QByteArray damage(256 * 1024, Qt::Uninitialized);
         QRandomGenerator random(40);
         random.fillRange(reinterpret_cast<quint32*>(damage.data()), damage.size() / 4);
@@ -353,27 +387,59 @@ private slots:
         QVERIFY(shell);
         QCoreApplication::processEvents();
 
-        const QString told = "The settings file '" + ini + "' is damaged: the settings in it that could not be "
-                             "read are back at their defaults.\r\n\r\nThe damaged file is kept as '" + ini + ".bak'.";
-        QStringList texts;
-        for (const SeamEvent& e : DialogSeam::events())
-            texts << e.text;
-        QCOMPARE(texts.count(told), 1);
-        QCOMPARE(test::bytesOf(ini + ".bak"), damage);
-        QCOMPARE(test::bytesOf(customLayoutPath() + ".bak"), customised);
+        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
+        QCOMPARE(test::bytesOf(layout), customised);
+        QStringList told;
+        for (const SeamEvent& e : DialogSeam::events()) {
+            if (e.text.contains("is damaged"))
+                told << e.text;
+        }
+        QCOMPARE(told.size(), 1);
+        const QString settingsPart =
+            settingsCopyBlocked
+                ? "The settings file '" + ini + "' is damaged, and no copy of it could be kept ("
+                : "The settings file '" + ini + "' is damaged: the settings in it that could not be read are back "
+                  "at their defaults.\r\n\r\nThe damaged file is kept as '" + ini + ".bak'.";
+        QVERIFY2(told[0].startsWith(settingsPart), qPrintable(told[0]));
+        if (!layoutDamaged) {
+            if (!settingsCopyBlocked)
+                QCOMPARE(told[0], settingsPart);
+            QVERIFY(!QFileInfo::exists(layout + ".bak"));
+        } else if (!layoutCopyBlocked) {
+            QVERIFY2(told[0].endsWith("\r\n\r\nThe toolbar layout file '" + layout
+                                      + "' could not be used as it was: it is kept as '" + layout + ".bak'."),
+                     qPrintable(told[0]));
+            QCOMPARE(test::bytesOf(layout + ".bak"), customised);
+        } else {
+            QVERIFY2(told[0].contains("\r\n\r\nThe toolbar layout file '" + layout
+                                      + "' could not be used, and no copy of it could be kept ("),
+                     qPrintable(told[0]));
+        }
+        if (!settingsCopyBlocked)
+            QCOMPARE(test::bytesOf(ini + ".bak"), damage);
         shell->runmacro("EXIT");
         shell.reset();
         Settings::reset();
-        QSettings reread(ini, QSettings::IniFormat);
-        QCOMPARE(reread.status(), QSettings::NoError);
-        QVERIFY2(QFileInfo(ini).size() < 16 * 1024, qPrintable(QString::number(QFileInfo(ini).size())));
+        if (layoutCopyBlocked)
+            QCOMPARE(test::bytesOf(layout), customised);
+        if (settingsCopyBlocked) {
+            QCOMPARE(test::bytesOf(ini), damage);
+        } else {
+            QSettings reread(ini, QSettings::IniFormat);
+            QCOMPARE(reread.status(), QSettings::NoError);
+            QVERIFY2(QFileInfo(ini).size() < 16 * 1024, qPrintable(QString::number(QFileInfo(ini).size())));
 
-        // Told once: the next start finds sound settings.
-        DialogSeam::clearEvents();
-        shell = startShell();
-        QCoreApplication::processEvents();
-        for (const SeamEvent& e : DialogSeam::events())
-            QVERIFY2(!e.text.contains("is damaged"), qPrintable(e.text));
+            // Told once: the next start finds sound settings.
+            DialogSeam::clearEvents();
+            shell = startShell();
+            QCoreApplication::processEvents();
+            QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
+            for (const SeamEvent& e : DialogSeam::events())
+                QVERIFY2(!e.text.contains("is damaged"), qPrintable(e.text));
+            shell->runmacro("EXIT");
+            shell.reset();
+        }
+        clear();
     }
 
     void commandLineSwitchesAndOptionsLoadAfterStart()

@@ -17,6 +17,7 @@
 // read takes its default.
 #include "shell/commandbars/CommandBarControl.h"
 
+#include "platform/FolderSync.h"
 #include "platform/ScreenArea.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemErrorText.h"
@@ -465,6 +466,7 @@ bool CommandBarControl::saveLayout(const QString& path, QString* error)
             *error = file.errorString();
         return false;
     }
+    syncFolderOf(path);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
-#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -44,6 +43,8 @@ QString layoutNotSaved(CommandBarControl& bars, const QString& path)
 // Set while the user's layout file must not be written this run: it would
 // be replaced, and no copy of it could be kept.
 bool g_storedLayoutHeld = false;
+// What the last load did to the user's layout file, in the user's words.
+QString g_storedLayoutNote;
 
 // The user's layout file stays at hand, as the bytes just read, before
 // anything writes over it. False when no copy could be kept; a special file
@@ -54,38 +55,41 @@ bool keepStoredLayout(const std::optional<QByteArray>& bytes, const QString& why
     qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
              failed.isEmpty() ? qPrintable(QStringLiteral("kept as ") + damagedLayoutBackupPath())
                               : qPrintable(QStringLiteral("no copy could be kept: ") + failed));
+    if (failed.isEmpty())
+        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used as it was: it is kept as "
+                                            "'%2'.").arg(customLayoutPath(), damagedLayoutBackupPath());
+    else if (bytes)
+        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used, and no copy of it could "
+                                            "be kept (%2): it is left as it is in this run.").arg(customLayoutPath(), failed);
     return failed.isEmpty();
 }
 } // namespace
 
+QString storedLayoutNote()
+{
+    return g_storedLayoutNote;
+}
+
 bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels)
 {
-    const QString version =
-        Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
     std::optional<QByteArray> stored;
     bool loaded = false;
     bool copied = false; // a copy was asked for
     bool kept = false;
-    if (version == QLatin1String(kToolbarLayoutVersion) && QFileInfo::exists(customLayoutPath())) {
-        // What reads of a damaged file is kept; one that is not a layout at
-        // all gives way to the designed layout.
+    g_storedLayoutNote.clear();
+    // The file's own format version decides, whatever the settings say: a
+    // damaged settings file must not cost the user's layout. What reads of
+    // a damaged file is kept; one that is no layout of this version gives
+    // way to the designed layout, the file first kept as it was read.
+    if (QFileInfo::exists(customLayoutPath())) {
         QString refused;
         QStringList damage;
         loaded = bars.loadLayout(customLayoutPath(), &refused, &damage, &stored);
         if (!loaded)
             damage = QStringList{refused};
-        if (!damage.isEmpty()) {
-            copied = true;
+        copied = !damage.isEmpty();
+        if (copied)
             kept = keepStoredLayout(stored, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
-        }
-    } else {
-        // Whatever the settings say, a layout file that is there is never
-        // written over without its copy.
-        stored = RegularFile::read(customLayoutPath(), kMaxDataFileBytes);
-    }
-    if (!loaded && stored && !copied) {
-        copied = true;
-        kept = keepStoredLayout(stored, QStringLiteral("is replaced by the designed layout"));
     }
     // Without its copy the file stays as it is, for this run.
     g_storedLayoutHeld = copied && stored && !kept;

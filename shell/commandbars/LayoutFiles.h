@@ -9,7 +9,7 @@ namespace tw {
 
 class CommandBarControl;
 
-// The layout version that the stored layout must carry.
+// The layout version the setting "Toolbar Version" is given after a rebuild.
 inline constexpr char kToolbarLayoutVersion[] = "1.1.204";
 
 QString customLayoutPath();
@@ -19,21 +19,25 @@ QString defaultLayoutPath();
 // last one kept).
 QString damagedLayoutBackupPath();
 
-// The main window's toolbar layout at load: the user's layout when the
-// setting "Toolbar Version" reads "1.1.204" and "CustomToolbar.tbr" exists
-// and reads (what reads of a damaged one, the file first kept as
-// damagedLayoutBackupPath()); otherwise the layout the control holds (the designed one,
-// built here when the control is still empty), with the Toolbox band
-// 3800 x 5200 twips placed 500 twips from the screen's right edge and 1000
-// from its bottom edge and the SideBar band 3000 wide, written to
-// "CustomToolbar.tbr" and then "Default.tbr", and the version set. A
-// "CustomToolbar.tbr" that is there, whatever the version, is first kept as
+// The main window's toolbar layout at load: the user's layout when
+// "CustomToolbar.tbr" exists and reads as a layout of this format version,
+// whatever the setting "Toolbar Version" says (what reads of a damaged one,
+// the file first kept as damagedLayoutBackupPath()); otherwise the layout the
+// control holds (the designed one, built here when the control is still
+// empty), with the Toolbox band 3800 x 5200 twips placed 500 twips from the
+// screen's right edge and 1000 from its bottom edge and the SideBar band
+// 3000 wide, written to "CustomToolbar.tbr" and then "Default.tbr", and the
+// version set. A "CustomToolbar.tbr" that is there is first kept as
 // damagedLayoutBackupPath(); where it cannot be, it is not written (here or
-// at close) this run. Then the
-// control re-lays out and refreshes. The screen size is the primary
-// screen's unless given (logical pixels). True when the user's layout was
-// loaded.
+// at close) this run. Then the control re-lays out and refreshes. The screen
+// size is the primary screen's unless given (logical pixels). True when the
+// user's layout was loaded.
 bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels = QSize());
+
+// What the last load did to the user's layout file, said for the user:
+// where it was kept, or that it could not be; empty when it was used as it
+// was or there was none.
+QString storedLayoutNote();
 
 // The main window's close, once every document is closed: the Toolbox band
 // is hidden and the save state cleared before the layout is written to
