@@ -791,9 +791,14 @@ void TestSourceView::altChordsTypeNothing()
 
     QCOMPARE(view.text(), u"<p>"_s + typed + u"</p>"_s);
     // Alt chords the control binds still act: Alt+Shift+Right selects a
-    // column (its text ends with the line's break).
+    // column. (Its position, not its text: the control's text of a column
+    // selection reads past its own buffer.)
     QTest::keyClick(&view, Qt::Key_Right, Qt::AltModifier | Qt::ShiftModifier);
-    QCOMPARE(view.selectedText(), u"<\n"_s);
+    QVERIFY(view.SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE));
+    int fromLine = -1, fromIndex = -1, toLine = -1, toIndex = -1;
+    view.getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+    const int caret = 3 + int(typed.size());
+    QCOMPARE(QList<int>({fromLine, fromIndex, toLine, toIndex}), QList<int>({0, caret, 0, caret + 1}));
 }
 
 void TestSourceView::designedShortcutsReachTheWindow_data()
