@@ -2,6 +2,7 @@
 
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/FolderSync.h"
 #include "platform/SaveCopies.h"
 #include "platform/SystemErrorText.h"
 
@@ -47,16 +48,6 @@ QString syncFile(QFileDevice& file)
     return {};
 }
 
-// A rename is only lasting once its folder is synced.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The new file takes the old one's owner, group, extended attributes (its
 // access list among them) and mode: the owner first, as changing it clears
 // the set-id bits, the mode last, so that it stands as it was beside the
@@ -100,7 +91,7 @@ FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayV
     }
     if (!file.commit())
         return {file.errorString(), {}, {}};
-    syncFolder(QFileInfo(target).absolutePath());
+    syncFolderOf(target);
     return {{}, {}, fileStamp(target)};
 }
 
@@ -137,7 +128,7 @@ std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const 
         if (reason->isEmpty() && !markSaveCopyWhole(copy->handle()))
             *reason = QStringLiteral("The temporary copy cannot be marked as whole.");
         if (reason->isEmpty()) {
-            syncFolder(QFileInfo(name).absolutePath());
+            syncFolderOf(name);
             return copy;
         }
     }
