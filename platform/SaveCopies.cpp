@@ -1,5 +1,7 @@
 #include "platform/SaveCopies.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -114,18 +117,6 @@ bool sameBytes(int a, int b)
     return true;
 }
 
-// The plain file at path opened for reading, or -1.
-int openPlainFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The entries in folder named as copies with that prefix.
 QStringList copiesIn(const QString& folder, const QString& prefix)
 {
@@ -159,7 +150,8 @@ bool markSaveCopyWhole(int fd) { return ::fchmod(fd, 0400) == 0 && ::fsync(fd) =
 
 void removeLeftSaveCopies(const QString& target)
 {
-    const int file = openPlainFile(target);
+    const OpenedFile opened = RegularFile::open(target, std::numeric_limits<qint64>::max());
+    const int file = opened ? opened.file->handle() : -1;
     for (const QString& path : copiesNamedFor(target)) {
         const QByteArray name = QFile::encodeName(path);
         const int fd = openLeftCopy(name);
@@ -172,8 +164,6 @@ void removeLeftSaveCopies(const QString& target)
             ::unlink(name.constData());
         ::close(fd);
     }
-    if (file >= 0)
-        ::close(file);
 }
 
 QStringList leftSaveCopies(const QString& target)
