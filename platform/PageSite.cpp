@@ -66,22 +66,24 @@ bool PageSite::liesWithin(const QString& path, const QString& folder)
     return within(path, folder);
 }
 
-bool PageSite::isWebContent(const QString& fileName)
-{
-    return hasExtension(fileName, {"htm",  "html", "shtml", "xhtml", "css", "js",   "mjs",  "json", "xml",  "xsl",
-                                   "png",  "jpg",  "jpeg",  "gif",   "bmp", "webp", "svg",  "ico",  "woff", "woff2",
-                                   "ttf",  "otf",  "wav",   "mp3",   "ogg", "mid",  "mp4",  "webm", "vtt"});
-}
-
 bool PageSite::isFont(const QString& fileName)
 {
     return hasExtension(fileName, {"woff", "woff2", "ttf", "otf"});
 }
 
+// What a browser shows from another origin: pages, style sheets, classic
+// scripts, pictures, fonts, media and cues.
 bool PageSite::mayShowFromOutside(const QString& fileName)
 {
-    return hasExtension(fileName, {"htm", "html", "css", "js",   "png", "jpg", "jpeg", "gif", "bmp",  "webp", "svg", "ico",
-                                   "woff", "woff2", "ttf", "otf", "wav", "mp3", "ogg", "mid", "mp4", "webm", "vtt"});
+    return isFont(fileName) ||
+           hasExtension(fileName, {"htm", "html", "css", "js",  "png", "jpg", "jpeg", "gif", "bmp", "webp",
+                                   "svg", "ico",  "wav", "mp3", "ogg", "mid", "mp4",  "webm", "vtt"});
+}
+
+// Within its site a page's script also reads modules and data.
+bool PageSite::isWebContent(const QString& fileName)
+{
+    return mayShowFromOutside(fileName) || hasExtension(fileName, {"shtml", "xhtml", "mjs", "json", "xml", "xsl"});
 }
 
 bool PageSite::hiddenFrom(const QString& resolvedFile, const QString& folder)
