@@ -1,6 +1,8 @@
 // Tag lookups made on every keystroke while a tag is typed (the full tag
 // table held in memory; goal: well under a millisecond), a keystroke through
-// the completion, and MATCHTAG across a 10 MB table of thousands of cells.
+// the completion, MATCHTAG across a 10 MB table of thousands of cells, and
+// selecting the tag under the caret at the top and at the end of a 50 MB
+// document (goal: the same time at both places, as for a small page).
 #include "bench/support/ShellBench.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
@@ -70,7 +72,32 @@ void BM_MatchTagLargeTable(benchmark::State& state)
     w->close();
 }
 
+// getseltag (double click, F8, MATCHTAG) reads as far as its tag: argument
+// 0 puts the caret in the first tag, 1 in the last, of a 50 MB page.
+void BM_SelectTagUnderCaret(benchmark::State& state)
+{
+    static tw::DocumentWindow* w = nullptr;
+    static int lastLine = 0;
+    if (!w) {
+        QString text;
+        const QString row = QStringLiteral("<p class=\"note\">Some text with <a href=\"page.html\">a link</a></p>\n");
+        while (text.size() < 50 * 1024 * 1024)
+            text += row;
+        w = tw::newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(text);
+        lastLine = w->txtTextNew->numLines() - 2;
+    }
+    const int line = state.range(0) == 0 ? 0 : lastLine;
+    for (auto _ : state) {
+        w->txtTextNew->moveCaret(5, line);
+        w->getseltag();
+    }
+    if (tw::getSelText() != QStringLiteral("<p class=\"note\">"))
+        state.SkipWithError("wrong tag");
+}
+
 BENCHMARK(BM_PrefixLookup);
+BENCHMARK(BM_SelectTagUnderCaret)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompletionKeystroke);
 BENCHMARK(BM_MatchTagLargeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 

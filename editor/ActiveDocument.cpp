@@ -27,6 +27,14 @@ bool showsSource(const DocumentWindow* w)
     return w->doc->currentIndex() == DocumentWindow::SourceTab;
 }
 
+// After text went in, the keys go back to the document at its caret, also
+// from a tool window that floats as a window of its own.
+void giveKeysTo(SourceView* view)
+{
+    view->activateWindow();
+    view->setFocus();
+}
+
 // Lets timers and paints run without taking user input into the middle of
 // an operation that a key or click may have started.
 void letPendingRun()
@@ -91,7 +99,7 @@ Selection insertText(const QString& text)
         w->txtTextNew->insert(s.startColumn, s.startLine, text);
     else
         w->txtTextNew->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine, text);
-    w->txtTextNew->setFocus();
+    giveKeysTo(w->txtTextNew);
     return s;
 }
 
@@ -113,7 +121,7 @@ void insertHTML(const QString& text)
     insertText(html);
     markChanged();
     if (showsSource(w))
-        w->txtTextNew->setFocus();
+        giveKeysTo(w->txtTextNew);
 }
 
 std::optional<Selection> wrapTag(const QString& open, const QString& close)
@@ -174,7 +182,7 @@ std::optional<Selection> wrapTag(const QString& open, const QString& close)
 
     markChanged();
     if (showsSource(w))
-        view->setFocus();
+        giveKeysTo(view);
     letPendingRun();
     return after;
 }

@@ -318,20 +318,28 @@ void DocumentWindow::getseltag()
     if (!open)
         return;
     // The tag ends at the ">" that closes it, whatever its quoted values hold.
-    const QString rest =
-        txtTextNew->copyRange(open->column, open->line, std::numeric_limits<int>::max(), txtTextNew->numLines() - 1);
-    const TagSpan span = readTagSpan(rest, 0);
+    // Read ahead only as far as the tag needs: a window that grows until it
+    // holds the tag with every quote in it closed (or reaches the end).
+    QString rest;
+    TagSpan span;
+    for (long window = 4096;; window *= 4) {
+        bool atEnd = false;
+        rest = txtTextNew->copyAhead(open->column, open->line, window, &atEnd);
+        span = readTagSpan(rest, 0);
+        const bool quotesClosed = std::all_of(span.quoted.cbegin(), span.quoted.cend(), [&](const auto& q) {
+            return q.second - q.first >= 2 && rest.at(q.second - 1) == rest.at(q.first);
+        });
+        if (atEnd || (span.closed && quotesClosed))
+            break;
+    }
     if (!span.closed)
         return;
-    const LineMap map(rest);
-    const qsizetype caret = s.endLine == open->line ? s.endColumn - open->column
-                                                     : map.offset(s.endColumn, s.endLine - open->line);
-    // A caret after that ">" is not inside the tag.
-    if (caret >= span.end)
-        return;
-    const TextPos end = map.pos(span.end);
+    const TextPos end = LineMap(QStringView(rest).left(span.end)).pos(span.end);
     const TextPos tagEnd = end.line == 0 ? TextPos{open->column + end.column, open->line}
                                          : TextPos{end.column, open->line + end.line};
+    // A caret after that ">" is not inside the tag.
+    if (std::pair(s.endLine, s.endColumn) >= std::pair(tagEnd.line, tagEnd.column))
+        return;
     txtTextNew->moveCaret(tagEnd.column, tagEnd.line);
     setSel(open->column, open->line, tagEnd.column, tagEnd.line);
 }

@@ -554,6 +554,21 @@ QString SourceView::copyRange(int startColumn, int startLine, int endColumn, int
     return QString::fromUtf8(p, b - a);
 }
 
+QString SourceView::copyAhead(int column, int line, long bytes, bool* atEnd) const
+{
+    const long a = bytePos(column, line);
+    const long length = long(SendScintilla(SCI_GETLENGTH));
+    long b = std::min(length, a + std::max(bytes, 1L));
+    // A UTF-8 continuation byte is no place to stop.
+    while (b < length && b > a && (SendScintilla(SCI_GETCHARAT, UL(b)) & 0xC0) == 0x80)
+        --b;
+    *atEnd = b >= length;
+    if (b <= a)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
+    return QString::fromUtf8(p, b - a);
+}
+
 void SourceView::deleteRange(int startColumn, int startLine, int endColumn, int endLine)
 {
     long a = bytePos(startColumn, startLine);

@@ -109,6 +109,9 @@ public:
     void insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text);
     // The text of the range, line breaks as in the document.
     QString copyRange(int startColumn, int startLine, int endColumn, int endLine) const;
+    // The text from (column, line) on, up to about `bytes` bytes of it (never
+    // a cut character); atEnd tells whether it reaches the document's end.
+    QString copyAhead(int column, int line, long bytes, bool* atEnd) const;
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.

@@ -618,6 +618,10 @@ void TagCompletion::acceptSuggestion()
     if (!Maybeehtml.startsWith(QLatin1Char('/'))) {
         const QString typed = QLatin1Char('<') + Maybeehtml + QLatin1Char(' ');
         m_view->insertOverwrite(from, line, column, line, typed);
+        // The blank is there for an attribute; a ">" typed right after it
+        // takes its place (finishTag).
+        const int blank = from + int(typed.size()) - 1;
+        m_view->markInserted(blank, line, blank + 1);
         m_view->moveCaret(from + int(typed.size()), line);
         setMirror(typed);
         m_window->record2 = true;
@@ -662,7 +666,11 @@ void TagCompletion::finishTag(char16_t& ch)
     // The recording may be stale (Esc, Backspace, other letters typed): the
     // tag being closed is the document's, from its "<" to the caret.
     const QString recorded = nameOfFinishedTag(m_window->FHTMLTAG + QLatin1Char('>'));
-    const Selection s = getSelection();
+    Selection s = getSelection();
+    if (s.empty() && s.startColumn > 0 && m_view->isMarkedInserted(s.startColumn - 1, s.startLine, s.startColumn)) {
+        m_view->deleteRange(s.startColumn - 1, s.startLine, s.startColumn, s.startLine);
+        s = getSelection();
+    }
     const QString typed = openTagBefore(m_view, TextPos{s.startColumn, s.startLine});
     setRecord(false);
     m_window->record2 = false;

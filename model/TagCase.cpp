@@ -31,6 +31,37 @@ qsizetype rawTextEnd(const QString& text, qsizetype from, const QString& name)
     return text.size();
 }
 
+// Re-cases the names in a tag's content [from, to): the tag's name and its
+// attributes' names. Values, quoted or not, are the user's text.
+void recaseNames(QString& text, qsizetype from, qsizetype to, const TagSpan& span, bool upper)
+{
+    enum class At { Name, Between, BeforeValue, Value } at = At::Name;
+    qsizetype next = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        if (next < span.quoted.size() && i == span.quoted.at(next).first) {
+            i = span.quoted.at(next++).second - 1;
+            at = At::Between;
+            continue;
+        }
+        const QChar c = text.at(i);
+        if (isTagBlank(c)) {
+            if (at != At::BeforeValue)
+                at = At::Between;
+            continue;
+        }
+        if (c == QLatin1Char('=') && at != At::Value) {
+            at = At::BeforeValue;
+            continue;
+        }
+        if (at == At::BeforeValue || at == At::Value) {
+            at = At::Value;
+            continue;
+        }
+        at = At::Name;
+        text[i] = upper ? c.toUpper() : c.toLower();
+    }
+}
+
 } // namespace
 
 QString setTagCase(QString& text, bool upper)
@@ -43,6 +74,13 @@ QString setTagCase(QString& text, bool upper)
         const qsizetype open = text.indexOf(QLatin1Char('<'), pos);
         if (open < 0)
             break;
+        // Server code keeps its case up to its own end: "$Total" is not "$TOTAL".
+        if (const QChar mark = open + 1 < text.size() ? text.at(open + 1) : QChar();
+            mark == QLatin1Char('?') || mark == QLatin1Char('%')) {
+            const qsizetype close = text.indexOf(QString(mark) + QLatin1Char('>'), open + 2);
+            pos = close < 0 ? text.size() : close + 2;
+            continue;
+        }
         if (!opensTag(text, open)) {
             pos = open + 1;
             continue;
@@ -52,15 +90,7 @@ QString setTagCase(QString& text, bool upper)
         // A comment is the user's text.
         if (text.mid(open, 4) == QLatin1String("<!--"))
             continue;
-        qsizetype next = 0;
-        for (qsizetype i = open + 1; i < span.contentEnd(); ++i) {
-            if (next < span.quoted.size() && i == span.quoted.at(next).first) {
-                i = span.quoted.at(next++).second - 1;
-                continue;
-            }
-            const QChar c = text.at(i);
-            text[i] = upper ? c.toUpper() : c.toLower();
-        }
+        recaseNames(text, open + 1, span.contentEnd(), span, upper);
         // So is a script or a style sheet, up to its end tag.
         const QString name = tagNameAt(text, open).toLower();
         if (name == QLatin1String("script") || name == QLatin1String("style"))

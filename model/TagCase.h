@@ -6,11 +6,13 @@
 
 namespace tw {
 
-// Puts every tag's content (between "<" and the ">" that closes it, or to the
-// end of the text when nothing does; TagReader) into upper or lower case,
-// leaving quoted values, comments, the content of script and style elements
-// and all text outside tags as they are. A "<" starts a tag only when a
-// letter, "/", "!" or "?" follows it. Changes `text` and answers it.
+// Puts the names in every tag (the tag's name and its attributes' names;
+// the tag runs from "<" to the ">" that closes it, or to the end of the text
+// when nothing does: TagReader) into upper or lower case. Attribute values,
+// quoted or not, comments, the content of script and style elements, server
+// code ("<?...?>", "<%...%>") and all text outside tags stay as they are. A
+// "<" starts a tag only when a letter, "/", "!" or "?" follows it. Changes
+// `text` and answers it.
 TW_MODEL_EXPORT QString setTagCase(QString& text, bool upper);
 // The same without touching the argument.
 TW_MODEL_EXPORT QString withTagCase(const QString& text, bool upper);

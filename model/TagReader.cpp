@@ -4,20 +4,6 @@
 
 namespace tw {
 
-namespace {
-
-bool isTagBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
-}
-
-bool isDroppedInTag(QChar c)
-{
-    return c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-} // namespace
-
 qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
 {
     qsizetype& none = quote == u'"' ? m_noDouble : m_noSingle;
@@ -93,16 +79,26 @@ ParsedTag parseTag(QStringView tag, bool dropQuotes)
     ParsedTag parsed;
     if (tag.isEmpty())
         return parsed;
+    parsed.text = tag.toString();
     const TagSpan span = readTagSpan(tag, 0);
     QString token;
+    qsizetype first = -1; // where the token's first character stands
+    qsizetype last = -1;  // just past its last one
+    auto add = [&](qsizetype at, QStringView chars) {
+        if (first < 0)
+            first = at;
+        token += chars;
+    };
     auto endToken = [&] {
         token = withoutOuterBlanks(token);
         if (!token.isEmpty()) {
             const qsizetype eq = token.indexOf(u'=');
             parsed.names.append(eq >= 0 ? withoutOuterBlanks(token.left(eq)) : token);
             parsed.values.append(eq >= 0 ? withoutOuterBlanks(token.mid(eq + 1)) : QString());
+            parsed.spans.append({first, last});
         }
         token.clear();
+        first = -1;
     };
     qsizetype next = 0; // the next quoted value
     for (qsizetype i = 1; i < span.contentEnd(); ++i) {
@@ -111,12 +107,10 @@ ParsedTag parseTag(QStringView tag, bool dropQuotes)
             const auto [from, to] = span.quoted.at(next++);
             const bool closedQuote = to - from >= 2 && tag.at(to - 1) == c;
             const qsizetype inner = closedQuote ? to - 1 : to;
-            if (!dropQuotes)
-                token += c;
-            for (qsizetype k = from + 1; k < inner; ++k) {
-                if (!isDroppedInTag(tag.at(k)))
-                    token += tag.at(k);
-            }
+            // Inside the quotes every character is the value's own.
+            add(from, dropQuotes ? QStringView() : tag.mid(from, 1));
+            token += tag.mid(from + 1, inner - from - 1);
+            last = to;
             if (closedQuote) {
                 if (!dropQuotes)
                     token += c;
@@ -125,10 +119,12 @@ ParsedTag parseTag(QStringView tag, bool dropQuotes)
             i = to - 1;
             continue;
         }
-        if (c == u' ')
+        if (isTagBlank(c)) {
             endToken();
-        else if (!isDroppedInTag(c))
-            token += c;
+        } else {
+            add(i, tag.mid(i, 1));
+            last = i + 1;
+        }
     }
     if (span.closed)
         endToken();

@@ -13,6 +13,12 @@
 
 namespace tw {
 
+// What separates a tag's parts as a blank does.
+inline bool isTagBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+}
+
 // Where a tag lies in a text, and its quoted values.
 struct TagSpan {
     // Just past the ">" that closes the tag; the end of the text when
@@ -53,21 +59,25 @@ TW_MODEL_EXPORT TagSpan readTagSpan(QStringView text, qsizetype open);
 // an end tag: up to a blank, ">", "<" or a "/" after its first character.
 TW_MODEL_EXPORT QString tagNameAt(QStringView text, qsizetype open);
 
-// A tag split into its tokens, one entry each in both lists: names[0] is the
-// tag's name ("a", "/td"); values holds the text after each token's first
-// "=" (or nothing).
+// A tag split into its tokens, one entry each in names, values and spans:
+// names[0] is the tag's name ("a", "/td"); values holds the text after each
+// token's first "=" (or nothing).
 struct ParsedTag {
     QStringList names;
     QStringList values;
+    // Where each token stands in text: [first, last) of its characters.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    // The tag as it was read.
+    QString text;
     // The tag's name; "" for a tag without tokens.
     QString name() const { return names.value(0); }
 };
 
-// Splits a tag ("<" to ">"; the first character is never looked at). Spaces
-// outside quoted values separate tokens, and so does the end of a quoted
-// value; TAB, CR and LF are dropped; with dropQuotes the quotes around each
-// quoted value are dropped. A tag that nothing closes gives no token for its
-// last piece.
+// Splits a tag ("<" to ">"; the first character is never looked at). Blanks
+// (space, TAB, CR, LF, FF) outside quoted values separate tokens, and so does
+// the end of a quoted value; inside a quoted value every character is the
+// value's; with dropQuotes the quotes around each quoted value are dropped.
+// A tag that nothing closes gives no token for its last piece.
 TW_MODEL_EXPORT ParsedTag parseTag(QStringView tag, bool dropQuotes);
 
 } // namespace tw

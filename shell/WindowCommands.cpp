@@ -81,9 +81,16 @@ void installWindowCommands(CommandDispatcher& dispatcher)
     dispatcher.setBody(Cmd::DocsBarOff, on([](MainWindow& w, const QString&) {
         w.toggleDocsBar(MainWindow::BarMode::Hide);
     }));
-    dispatcher.setBody(Cmd::CommandBar, on([](MainWindow& w, const QString&) {
-        w.setCommandBarVisible(!w.commandBar()->isVisibleTo(&w));
+    dispatcher.setBody(Cmd::CommandBar, on([&dispatcher](MainWindow& w, const QString&) {
+        const bool show = !w.commandBar()->isVisibleTo(&w);
+        w.setCommandBarVisible(show);
         w.bars()->recalcLayout();
+        // A bar the user just asked for takes the keys; hidden, they go back
+        // to the document.
+        if (show) {
+            w.commandBar()->findChild<QLineEdit*>(QStringLiteral("macroinput"))->setFocus();
+            dispatcher.skipRefocus();
+        }
     }));
     // The menu titles open their menus themselves.
     dispatcher.setBody(Cmd::MenuHeading, [](const QString&) {});

@@ -108,6 +108,10 @@ private slots:
         QVERIFY(list->item(row)->text().startsWith(QStringLiteral(" ©\t169\t&copy;\t")));
         QVERIFY(list->item(row)->text().size() > 15); // and its description
         QCOMPARE(list->item(row)->data(CharacterList::Reference).toString(), QStringLiteral("&copy;"));
+        // A name wider than the tab reads whole on hover.
+        const QListWidgetItem* low9 = list->item(rowOfCode(list, 130));
+        QVERIFY(low9->text().endsWith(low9->toolTip()));
+        QVERIFY(low9->toolTip().startsWith(QStringLiteral("Single low-9 quotation")));
         QCOMPARE(tab()->windowTitle(), QStringLiteral("TARN Toolbox"));
         QCOMPARE(tab()->cmdHelp2->text(), QStringLiteral("&Help"));
         tab()->cmdHelp2->click();

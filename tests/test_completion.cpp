@@ -228,6 +228,12 @@ private slots:
         QTest::newRow("the name is the document's, not the completion's")
             << "<str\t\x1b\b\b\b\b\b\b\bstrong>strong" << "<strong>strong" << 14
             << " Tag 'STRONG (Strongly emphasised text)' OK";
+        // The blank after an accepted name is for an attribute: a ">" right
+        // after it takes its place.
+        QTest::newRow("no blank before >") << "<stro\t\x1b>x" << "<strong>x</strong>" << 9
+                                           << " Tag 'STRONG (Strongly emphasised text)' OK";
+        QTest::newRow("the blank before an attribute stays") << "<stro\t\x1bid=a>" << "<strong id=a></strong>" << 13
+                                                             << " Tag 'STRONG (Strongly emphasised text)' OK";
         QTest::newRow("a > in text checks nothing") << "<b>a > b" << "<b>a > b</b>" << 8 << " Tag 'B (Bold text)' OK";
     }
     void automaticClosingTags()

@@ -460,6 +460,14 @@ private slots:
         QTest::newRow("between tags") << table << 21 << 0 << "" << 21;
         QTest::newRow("no > after the caret") << QStringLiteral("a <b") << 3 << 0 << "" << 3;
         QTest::newRow("tag over two lines") << QStringLiteral("<a\nhref=x>t") << 2 << 1 << "<a\nhref=x>" << 7;
+        // Reading ahead grows with the tag: a long value, a quote that closes
+        // far on, a caret far below a short tag.
+        const QString longValue = QStringLiteral("<p title=\"") + QString(10000, 'x') + QStringLiteral("\">");
+        QTest::newRow("long value") << longValue + "t" << 1 << 0 << longValue << int(longValue.size());
+        const QString farQuote = QStringLiteral("<a title=\"x>") + QString(6000, 'y') + QStringLiteral("\">");
+        QTest::newRow("quote closed far on") << farQuote + " z" << 3 << 0 << farQuote << int(farQuote.size());
+        QTest::newRow("caret far below a tag")
+            << QStringLiteral("<b>x") + QString(6000, '\n') + QStringLiteral("y") << 0 << 6000 << "" << 0;
     }
 
     void getseltag()

@@ -100,35 +100,62 @@ private slots:
 
     // Letters typed into the picker as it opens move the folder list to the
     // first folder after the open one whose name starts with them, letter
-    // case ignored, as in any list.
+    // case ignored, as in any list; the path box follows the highlight, and
+    // OK (clicked, or Enter in the list) takes the highlighted folder.
     void typedLettersFindAFolder_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("current");
-        QTest::newRow("first letter") << "b" << "beta";
-        QTest::newRow("first letters") << "br" << "Bravo";
-        QTest::newRow("other case") << "AL" << "alpha";
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("first letter") << "b" << "beta" << false;
+        QTest::newRow("first letters") << "br" << "Bravo" << true;
+        QTest::newRow("other case") << "AL" << "alpha" << false;
     }
     void typedLettersFindAFolder()
     {
         QFETCH(QString, typed);
         QFETCH(QString, current);
+        QFETCH(bool, enter);
         for (const char* name : {"alpha", "beta", "Bravo", "charlie"})
             QDir(env.root()).mkpath(QStringLiteral("find/") + name);
         QString found;
+        QString pathBox;
         QString answer;
         DialogSeam::answerDialog([&](QDialog* d) {
             auto* picker = qobject_cast<FolderPickerDialog*>(d);
             QTest::keyClicks(QApplication::focusWidget(), typed);
             if (const QListWidgetItem* item = picker->Dir1->currentItem())
                 found = item->text();
-            // The highlight only: the open folder is what OK answers.
-            test::press(d, "cmdOK");
+            pathBox = picker->Text1->text();
+            if (enter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                test::press(d, "cmdOK");
             return d->result();
         });
         answer = browseForFolder(env.root() + "find/");
         QCOMPARE(found, current);
-        QCOMPARE(answer, env.root() + "find/");
+        QCOMPARE(pathBox, env.root() + "find/" + current + "/");
+        QCOMPARE(answer, env.root() + "find/" + current + "/");
+    }
+
+    // A click highlights a folder and OK takes it; the open folder stays
+    // the answer while nothing else is highlighted.
+    void clickedFolderIsTheAnswer()
+    {
+        QDir(env.root()).mkpath(QStringLiteral("click/site"));
+        QString answer;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            auto* picker = qobject_cast<FolderPickerDialog*>(d);
+            const QList<QListWidgetItem*> items = picker->Dir1->findItems("site", Qt::MatchExactly);
+            if (items.size() == 1)
+                QTest::mouseClick(picker->Dir1->viewport(), Qt::LeftButton, {},
+                                  picker->Dir1->visualItemRect(items.first()).center());
+            test::press(d, "cmdOK");
+            return d->result();
+        });
+        answer = browseForFolder(env.root() + "click/");
+        QCOMPARE(answer, env.root() + "click/site/");
     }
 
     // A volume that is not ready says so and both lists go back home; Help

@@ -1039,7 +1039,22 @@ private slots:
         QTest::newRow("> inside quotes is part of the value") << "<a title=\"x>y\" Class=B>z" << true
                                                             << "<A TITLE=\"x>y\" CLASS=B>z";
         QTest::newRow("single quotes") << "<img alt='Our Shop' src=Logo.png title=\"a 'b'\">" << true
-                                       << "<IMG ALT='Our Shop' SRC=LOGO.PNG TITLE=\"a 'b'\">";
+                                       << "<IMG ALT='Our Shop' SRC=Logo.png TITLE=\"a 'b'\">";
+        // Values are the user's text, quoted or not; so is server code.
+        QTest::newRow("unquoted values, upper") << "<a href=About.html onclick=showMenu()>Menu</a>" << true
+                                                << "<A HREF=About.html ONCLICK=showMenu()>Menu</A>";
+        QTest::newRow("unquoted values, lower") << "<A HREF=About.html\n\tONCLICK = showMenu() Hidden>" << false
+                                                << "<a href=About.html\n\tonclick = showMenu() hidden>";
+        for (const bool upper : {true, false}) {
+            const QString b = upper ? "<B>x</B>" : "<b>x</b>";
+            QTest::addRow("php, %s", upper ? "upper" : "lower")
+                << "<?php if ($Total > $max) { echo \"<b>Big</b>\"; } ?><B>x</b>" << upper
+                << "<?php if ($Total > $max) { echo \"<b>Big</b>\"; } ?>" + b;
+            QTest::addRow("asp, %s", upper ? "upper" : "lower")
+                << "<% If Total > Max Then Response.Write(\"<b>Big</b>\") %><b>x</B><%= Now %>" << upper
+                << "<% If Total > Max Then Response.Write(\"<b>Big</b>\") %>" + b + "<%= Now %>";
+        }
+        QTest::newRow("server code never closed") << "<b><?php echo $A; <B>" << false << "<b><?php echo $A; <B>";
         // A quote that nothing closes is no quote: the tag ends at its first ">".
         QTest::newRow("unclosed quote") << "<a b=\"c><d e>" << true << "<A B=\"c><D E>";
         // Scripts, style sheets and comments are the user's text.
@@ -1056,7 +1071,7 @@ private slots:
         QTest::newRow("less-than in text") << "5 < 6 Rose Lane. Call Ann & Bob." << false
                                            << "5 < 6 Rose Lane. Call Ann & Bob.";
         QTest::newRow("text and tags") << "<B>a<3 X</B> <=Y <-- <!DOCTYPE Html><?Xml V?>" << false
-                                       << "<b>a<3 X</b> <=Y <-- <!doctype html><?xml v?>";
+                                       << "<b>a<3 X</b> <=Y <-- <!doctype html><?Xml V?>";
     }
     void setTagCase()
     {

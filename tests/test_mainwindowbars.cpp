@@ -841,6 +841,27 @@ private slots:
         QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
     }
 
+    // View Command Bar hands the shown bar the keys: what is typed next is a
+    // command, not text for the page; hidden again, the keys go back.
+    void showingTheCommandBarHandsItTheKeys()
+    {
+        DocumentWindow* w = newDoc(QString(), "<p>page</p>");
+        auto* input = child<QLineEdit>("macroinput");
+        if (input->isVisible())
+            shell->runmacro("COMMANDBAR");
+        QTRY_VERIFY(!input->isVisible());
+        w->txtTextNew->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
+        bars()->tool("mnuCommandBar")->action()->trigger();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(input));
+        QTest::keyClicks(QApplication::focusWidget(), "HTML|BOLD");
+        QCOMPARE(input->text(), QString("HTML|BOLD"));
+        QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
+        bars()->tool("mnuCommandBar")->action()->trigger();
+        QTRY_VERIFY(!input->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
+    }
+
     // A command run from the bar (Enter, "&Run", a double-clicked entry)
     // leaves the focus in the bar: the next keys are the next command, not
     // text for the document, even after a command that refocuses the editor.

@@ -94,8 +94,16 @@ private slots:
         QTest::newRow("quotes kept") << "<a href=\"x y\" title=z>" << false << QStringList{"a", "href", "title"}
                                      << QStringList{"", "\"x y\"", "z"};
         QTest::newRow("closing tag") << "</td>" << true << QStringList{"/td"} << QStringList{""};
-        QTest::newRow("line break inside joins without separator")
-            << "<img sr\nc=a.gif>" << true << QStringList{"img", "src"} << QStringList{"", "a.gif"};
+        // TAB, CR and LF separate a tag's parts as a blank does, and are the
+        // value's own inside quotes.
+        QTest::newRow("line break separates") << "<img sr\nc=a.gif>" << true << QStringList{"img", "sr", "c"}
+                                              << QStringList{"", "", "a.gif"};
+        QTest::newRow("attributes on lines of their own")
+            << "<img\n\tsrc=\"img/loaf.png\"\r\n\talt=\"Our loaf\"\n>" << true << QStringList{"img", "src", "alt"}
+            << QStringList{"", "img/loaf.png", "Our loaf"};
+        QTest::newRow("tab and line break inside quotes") << "<p\ttitle=\"Tab\tinside\" alt='Our\r\nloaf'>" << false
+                                                          << QStringList{"p", "title", "alt"}
+                                                          << QStringList{"", "\"Tab\tinside\"", "'Our\r\nloaf'"};
         QTest::newRow("spaces round the equals sign make three tokens")
             << "<p align = left>" << true << QStringList{"p", "align", "", "left"} << QStringList{"", "", "", ""};
         QTest::newRow("case kept, several spaces") << "<TD  Width=50   NoWrap>" << true

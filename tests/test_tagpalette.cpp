@@ -158,6 +158,20 @@ class TestTagPalette : public QObject {
         return w;
     }
     QString documentText() const { return activeDocument()->txtTextNew->text(); }
+    // The program's palette after EDITTAG in the tag at column 4 of a new
+    // document holding text; the toolbox stays open after To Doc.
+    TagPalette* editTagOf(const QString& text)
+    {
+        if (!shell.start({.scripted = true}))
+            return nullptr;
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        openDocument(text);
+        activeDocument()->setSel(4, 0, 4, 0);
+        shell->runmacro("EDITTAG");
+        settle();
+        return palette();
+    }
     void usePicker()
     {
         folder = std::make_unique<test::ComponentFolder>();
@@ -291,8 +305,10 @@ private slots:
         QTest::newRow("tag case follows the moment")
             << QStringList{"", "Arial", "", "", ""} << QList<int>{} << true << "<FONT FACE=\"Arial\">";
         const QString odd = QStringLiteral("a\"b<c>d'e");
+        // As typed, but a double quote inside the double quotes, which would
+        // end the value early.
         QTest::newRow("values go in as typed") << QStringList{"", odd, "", "", ""} << QList<int>{} << false
-                                               << "<font face=\"" + odd + "\">";
+                                               << "<font face=\"a&quot;b<c>d'e\">";
         // A row that writes no quotes keeps those typed and quotes a value
         // that would end early or break the tag.
         QTest::newRow("unquoted row keeps typed quotes") << QStringList{"", "", "\"3\"", "", ""} << QList<int>{}
@@ -705,9 +721,10 @@ private slots:
         QVERIFY(p->row(rowNamed(p, "color")).Text1->text().isEmpty());
         QCOMPARE(p->row(0).Text1->text(), QString("onclick=\"go()\" data-x=\"a b\" hidden"));
         QVERIFY(p->row(0).Check1->isChecked());
+        // Nothing changed: the tag comes back as it was written.
         p->Command3->click();
         QCOMPARE(documentText(),
-                 QString("x <font size=\"5\" face=\"Arial\" color onclick=\"go()\" data-x=\"a b\" hidden> y"));
+                 QString("x <FONT SIZE=3 onclick=\"go()\" Face=\" Arial \" data-x=\"a b\" size=\"5\" hidden color> y"));
 
         // The tag already chosen is filled again.
         openDocument("<font size=1>");
@@ -742,7 +759,7 @@ private slots:
         QTest::newRow("quoted rows only") << "<wbr class=\"a b\" title=\"Hello world\">"
                                           << "<wbr class=\"a b\" title=\"Hello world\">";
         QTest::newRow("unquoted rows as they were") << "<td colspan=\"2\" rowspan=3 data-x=a=b>"
-                                                    << "<td colspan=\"2\" rowspan=3 data-x=\"a=b\">";
+                                                    << "<td colspan=\"2\" rowspan=3 data-x=a=b>";
         // Quotes of both kinds, blanks and ">" inside them; the attributes
         // in the order they stood.
         QTest::newRow("single quotes") << "<img src='my pic.png' alt='Our shop'>"
@@ -750,23 +767,99 @@ private slots:
         QTest::newRow("> inside a value")
             << "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">Link</a>"
             << "<a href='my page.html' title=\"a>b\" onclick=\"go(1, 'x')\">Link</a>";
-        QTest::newRow("single quotes in the misc row") << "<p data-note='x y' class=a>"
-                                                       << "<p class=a data-note='x y'>";
+        QTest::newRow("an unknown attribute first") << "<p data-note='x y' class=a>" << "<p data-note='x y' class=a>";
+        // Blanks between the parts, as written by hand.
+        QTest::newRow("attributes on lines of their own") << "<img\n\tsrc=\"img/loaf.png\"\n\talt=\"Our loaf\">"
+                                                          << "<img\n\tsrc=\"img/loaf.png\"\n\talt=\"Our loaf\">";
+        QTest::newRow("line break and tab inside values") << "<img alt=\"Our\nloaf\" title=\"Tab\tinside\" src=a.png>"
+                                                          << "<img alt=\"Our\nloaf\" title=\"Tab\tinside\" src=a.png>";
+        QTest::newRow("blank before the end") << "<a\n  href=\"x.html\"\n>" << "<a\n  href=\"x.html\"\n>";
     }
     void editTagKeepsTheQuotes()
     {
         QFETCH(QString, tag);
         QFETCH(QString, rebuilt);
+        TagPalette* p = editTagOf("x " + tag + " y");
+        QVERIFY(p);
+        p->Command3->click();
+        QCOMPARE(documentText(), "x " + rebuilt + " y");
+    }
+
+    // A change rewrites only what changed: the other attributes keep their
+    // text, quotes, order and the blanks and line breaks before them.
+    void editTagRewritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("value"); // ticks the row; null unticks it
+        QTest::addColumn<QString>("rebuilt");
+        const QString img = "<img\n\tsrc=\"img/loaf.png\"\n\talt=\"Our loaf\">";
+        QTest::newRow("value changed in its place")
+            << img << "src" << "img/bread.png" << "<img\n\tsrc=\"img/bread.png\"\n\talt=\"Our loaf\">";
+        QTest::newRow("attribute removed with its line") << img << "src" << QString() << "<img\n\talt=\"Our loaf\">";
+        QTest::newRow("attribute added at the end") << img << "title" << "Bread" << "<img\n\tsrc=\"img/loaf.png\"\n\talt=\"Our loaf\" title=\"Bread\">";
+        QTest::newRow("unknown attribute first stays first")
+            << "<p data-note='x y'\tclass=a>" << "title" << "T" << "<p data-note='x y'\tclass=a title=\"T\">";
+        // A value holding both quotes reads back as typed.
+        QTest::newRow("both quotes in single quotes") << "<img alt='Our loaf' src=a.png>" << "alt"
+                                                      << "He said \"it's\"" << "<img alt=\"He said &quot;it's&quot;\" src=a.png>";
+        QTest::newRow("both quotes in double quotes") << "<img alt=\"Our loaf\">" << "alt" << "'a' \"b\""
+                                                      << "<img alt=\"'a' &quot;b&quot;\">";
+    }
+    void editTagRewritesOnlyWhatChanged()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QString, attribute);
+        QFETCH(QString, value);
+        QFETCH(QString, rebuilt);
+        TagPalette* p = editTagOf("x " + tag + " y");
+        QVERIFY(p);
+        const int row = rowNamed(p, attribute);
+        QVERIFY(row > 0);
+        const TagPalette::Row& r = p->row(row);
+        if (value.isNull()) {
+            r.Check1->setChecked(false);
+        } else {
+            r.Text1->setText(value);
+            r.Check1->setChecked(true);
+        }
+        p->Command3->click();
+        QCOMPARE(documentText(), "x " + rebuilt + " y");
+        const ParsedTag back = parseTag(rebuilt, true);
+        if (!value.isNull()) {
+            const qsizetype at = back.names.indexOf(attribute);
+            QVERIFY(at > 0);
+            QCOMPARE(QString(back.values.at(at)).replace("&quot;", "\""), value);
+        }
+    }
+
+    // After "Tag Not Known!" To Doc writes nothing over the document's tag
+    // until a tag is chosen; the next choice fills from the unknown tag.
+    void unknownTagIsNeverWrittenOver()
+    {
         QVERIFY(shell.start({.scripted = true}));
         TagPalette* p = palette();
         settle();
         optionsStore().update([](Options& o) { o.closeToolbox = false; });
-        openDocument("x " + tag + " y");
-        activeDocument()->setSel(4, 0, 4, 0);
+        const QString text = "<a href=\"index.html\" title=\"Home\">Home</a>\n<blink2 data-x=\"1\">Odd</blink2>";
+        openDocument(text);
+        activeDocument()->setSel(2, 0, 2, 0);
         shell->runmacro("EDITTAG");
         settle();
+        QCOMPARE(p->cmbotags->currentText(), QString("<a>"));
+        activeDocument()->setSel(2, 1, 2, 1);
+        DialogSeam::clearEvents();
+        shell->runmacro("EDITTAG");
+        QCOMPARE(messages(), QStringList{"Tag Not Known!"});
+        QCOMPARE(getSelText(), QString("<blink2 data-x=\"1\">"));
         p->Command3->click();
-        QCOMPARE(documentText(), "x " + rebuilt + " y");
+        QCOMPARE(documentText(), text);
+        // Choosing the tag shown is a choice: its rows fill from the unknown tag.
+        p->cmbotags->activated(p->cmbotags->currentIndex());
+        settle();
+        QCOMPARE(p->row(0).Text1->text(), QString("data-x=\"1\""));
+        p->Command3->click();
+        QCOMPARE(documentText(), "<a href=\"index.html\" title=\"Home\">Home</a>\n<a data-x=\"1\">Odd</blink2>");
     }
 
     // EDITTAG on a tag that has no attribute records: its attributes show
@@ -795,7 +888,7 @@ private slots:
         QCOMPARE(p->row(0).Text1->text(), QString("class=\"keep\" id=\"me me\" data-x=\"a=b\""));
         QVERIFY(p->row(0).Check1->isChecked());
         p->Command3->click();
-        QCOMPARE(documentText(), QString("x <br class=\"keep\" id=\"me me\" data-x=\"a=b\"> y"));
+        QCOMPARE(documentText(), QString("x <br class=\"keep\" id=\"me me\" data-x=a=b> y"));
     }
 
     // The "..." popups open beside their own row's button: below it, above

@@ -1,6 +1,7 @@
 // A word dragged from a document onto the tool windows: whatever takes it
 // answers the drag with a copy, so the document keeps its text. The drags
-// propose a move, as the editing control's own do.
+// propose a move, as the editing control's own do. Text put into the
+// document from a tool window gives the keys back to the document.
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
 #include "editor/SourceView.h"
@@ -12,13 +13,17 @@
 #include "tests/support/ShellRun.h"
 #include "tests/support/SnippetFiles.h"
 #include "tests/support/TestEnv.h"
+#include "tools/FloatChars.h"
+#include "tools/FloatColour.h"
 #include "tools/FloatCustom.h"
 #include "tools/ModifyCustomDialog.h"
 #include "tools/TagPalette.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -130,6 +135,49 @@ private slots:
             QCOMPARE(w->txtTextNew->text(), QString::fromLatin1(kText));
         }
         QCOMPARE(!reached.isEmpty(), takesDrops);
+    }
+
+    // A snippet double-clicked, a character or a colour sent "To Doc" from
+    // the floating toolbox: the next keys land in the document at the caret.
+    void insertionGivesTheKeysBackToTheDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Custom") << "frmFloatCustom";
+        QTest::newRow("Characters") << "frmFloatChars";
+        QTest::newRow("Colour") << "frmFloatColour";
+    }
+    void insertionGivesTheKeysBackToTheDocument()
+    {
+        QFETCH(QString, name);
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
+        DocumentWindow* w = newDocumentWindow();
+        w->txtTextNew->setTextClearingUndo(QStringLiteral("<p></p>"));
+        w->dirty = false;
+        w->setSel(3, 0, 3, 0);
+        QWidget* tool = shownToolWindow(name, "TOOLBOX|ON");
+        QVERIFY(tool);
+        QVERIFY(tool->window() != w->window());
+        tool->window()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), tool->window());
+        if (auto* custom = dynamic_cast<FloatCustom*>(tool)) {
+            QListWidget* list = custom->lstCustom;
+            list->setFocus();
+            QVERIFY(list->count() > 0);
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else if (auto* chars = dynamic_cast<frmFloatChars*>(tool)) {
+            chars->List2->setCurrentRow(0);
+            QTest::mouseClick(chars->Command5, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dynamic_cast<frmFloatColour*>(tool)->Command4, Qt::LeftButton);
+        }
+        QVERIFY(w->txtTextNew->text() != QStringLiteral("<p></p>"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
+        const TextPos caret = w->txtTextNew->caret();
+        QTest::keyClicks(QApplication::focusWidget(), "zz");
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{caret.column + 2, caret.line}));
+        w->dirty = false;
     }
 
     // The Custom list: the dropped word opens the snippet editor in its

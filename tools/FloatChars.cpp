@@ -175,6 +175,8 @@ void frmFloatChars::load()
         auto* item = new QListWidgetItem(entryText(r));
         item->setData(CharacterList::Reference, r.htmlCode.value_or(QString()) + QLatin1Char(';'));
         item->setData(CharacterList::CodeText, r.code ? QString::number(*r.code) : QString());
+        // A long name may not fit the tab's width: the whole of it on hover.
+        item->setToolTip(r.description.value_or(QString()));
         List2->addItem(item);
     }
     List2->fitColumns();

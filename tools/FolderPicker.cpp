@@ -177,8 +177,14 @@ FolderPickerDialog::FolderPickerDialog(const QString& start, QWidget* parent)
     connect(Drive1, &QComboBox::activated, this, &FolderPickerDialog::driveChanged);
     connect(Dir1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { openFolder(item->data(Qt::UserRole).toString()); });
+    // The path box follows the highlighted folder, and OK takes it.
+    connect(Dir1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            Text1->setText(addslash(item->data(Qt::UserRole).toString()));
+    });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        m_strReturn = addslash(m_folder);
+        const QListWidgetItem* highlighted = Dir1->currentItem();
+        m_strReturn = addslash(highlighted ? highlighted->data(Qt::UserRole).toString() : m_folder);
         accept();
     });
     connect(cmdClose, &QPushButton::clicked, this, [this] {

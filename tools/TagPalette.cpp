@@ -12,6 +12,7 @@
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "model/TagCase.h"
+#include "model/TagRewrite.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "platform/OutlinedControls.h"
@@ -77,15 +78,15 @@ int buttonWidth(const QPushButton* b, int designedTwips)
 
 // A value of a row that writes its quotes itself, in the quotes an edited
 // tag gave it: single quotes unless the value now holds one, none while it
-// needs none; double quotes otherwise.
+// needs none; double quotes otherwise, a double quote inside them written
+// as "&quot;" so that the value reads back as it was typed.
 QString editedQuotes(const TagPalette::Row& r, const QString& value)
 {
-    QChar quote = QLatin1Char('"');
     if (r.quote && r.quote->isNull() && !valueNeedsQuotes(value))
-        quote = QChar();
-    else if (r.quote == QChar(u'\'') && !value.contains(QLatin1Char('\'')))
-        quote = QLatin1Char('\'');
-    return quote.isNull() ? value : quote + value + quote;
+        return value;
+    if (r.quote == QChar(u'\'') && !value.contains(QLatin1Char('\'')))
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    return quotedValue(value);
 }
 
 std::atomic<int> connectionCounter{0};
@@ -215,7 +216,15 @@ TagPalette::TagPalette(QWidget* parent)
         w->hide();
     buildPopups();
 
-    connect(cmbotags, &QComboBox::currentIndexChanged, this, [this] { armFill(); });
+    connect(cmbotags, &QComboBox::currentIndexChanged, this, [this] {
+        m_awaitingChoice = false;
+        armFill();
+    });
+    // Choosing the tag already shown is a choice too.
+    connect(cmbotags, &QComboBox::activated, this, [this] {
+        m_awaitingChoice = false;
+        armFill();
+    });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { attributes->move(0, -v); });
     connect(Command3, &QPushButton::clicked, this, &TagPalette::toDoc);
     connect(Command2, &QPushButton::clicked, this, &TagPalette::preview);
@@ -572,7 +581,7 @@ void TagPalette::settag()
     // an edited tag's attributes go, and where the user types extra ones.
     clearsetup();
     m_lastclick = -1;
-    m_editedOrder.clear();
+    m_edited.reset();
     const QString text = cmbotags->currentText();
     const QString tagName = text.size() >= 2 ? text.mid(1, text.size() - 2) : QString();
     std::vector<AttributeRecord> records;
@@ -699,41 +708,78 @@ void TagPalette::setScroll(int value)
     attributes->move(0, -VScroll1->value());
 }
 
+QString TagPalette::attributeText(const Row& r) const
+{
+    QString t = tagCase(r.name);
+    const QString value = r.Text1->text();
+    if (value.isEmpty())
+        return t;
+    if (r.equals.endsWith(QLatin1Char('"')))
+        t += r.equals.chopped(1) + editedQuotes(r, withoutOuterBlanks(value));
+    else if (r.equals.endsWith(QLatin1Char('=')))
+        t += r.equals + attributeValue(withoutOuterBlanks(value));
+    else
+        t += r.equals + withoutOuterBlanks(value);
+    return t;
+}
+
+QString TagPalette::editedTagText() const
+{
+    const EditedTag& edited = *m_edited;
+    const ParsedTag& tag = edited.tag;
+    TagEdit edit;
+    const QString text = cmbotags->currentText();
+    const QString chosen = text.mid(1, text.size() - 2);
+    if (chosen.compare(tag.name(), Qt::CaseInsensitive) != 0)
+        edit.name = tagCase(chosen);
+    auto unchanged = [&](int j) {
+        const Row& r = m_rows[size_t(j)];
+        return r.Check1->isChecked() && r.Text1->text() == edited.filled[size_t(j)];
+    };
+    // A changed attribute is written once, where it first stood; the misc
+    // row's changed text goes after the others.
+    std::vector<bool> written(size_t(m_attrs) + 1, false);
+    for (qsizetype i = 1; i < tag.names.size(); ++i) {
+        const QList<int> rows = edited.rowsOf[size_t(i)];
+        std::optional<QString> change;
+        if (rows.isEmpty() ? !unchanged(0) : !std::all_of(rows.cbegin(), rows.cend(), unchanged)) {
+            change = QString();
+            for (int j : rows) {
+                if (m_rows[size_t(j)].Check1->isChecked() && !written[size_t(j)]) {
+                    change = attributeText(m_rows[size_t(j)]);
+                    break;
+                }
+            }
+            for (int j : rows)
+                written[size_t(j)] = true;
+        }
+        edit.attributes.push_back(change);
+    }
+    for (int j = 1; j <= m_attrs; ++j) {
+        if (m_rows[size_t(j)].Check1->isChecked() && !edited.ticked[size_t(j)])
+            edit.added.append(attributeText(m_rows[size_t(j)]));
+    }
+    // Changed misc text is written whole after the other attributes.
+    const Row& misc = m_rows[0];
+    if (!unchanged(0) && misc.Check1->isChecked() && !misc.Text1->text().isEmpty())
+        edit.added.append(misc.Text1->text());
+    return rewriteTag(tag, edit);
+}
+
 void TagPalette::consthtml()
 {
     const QString text = cmbotags->currentText();
     if (text.isEmpty())
         return;
+    if (m_edited) {
+        m_curhtmlstr = editedTagText();
+        return;
+    }
     QString t = tagCase(text.chopped(1));
-    // An edited tag keeps the order of its attributes; rows ticked since
-    // follow in row order.
-    std::vector<int> order;
-    std::vector<bool> placed(size_t(m_attrs) + 1, false);
-    for (int i : m_editedOrder) {
-        if (i <= m_attrs && !placed[size_t(i)]) {
-            order.push_back(i);
-            placed[size_t(i)] = true;
-        }
-    }
     for (int i = 1; i <= m_attrs; ++i) {
-        if (!placed[size_t(i)])
-            order.push_back(i);
-    }
-    for (int i : order) {
         const Row& r = m_rows[size_t(i)];
-        if (!r.Check1->isChecked())
-            continue;
-        t += QLatin1Char(' ') + tagCase(r.name);
-        const QString value = r.Text1->text();
-        if (value.isEmpty())
-            continue;
-        if (r.equals.endsWith(QLatin1Char('"'))) {
-            t += r.equals.chopped(1) + editedQuotes(r, withoutOuterBlanks(value));
-        } else if (r.equals.endsWith(QLatin1Char('='))) {
-            t += r.equals + attributeValue(withoutOuterBlanks(value));
-        } else {
-            t += r.equals + withoutOuterBlanks(value);
-        }
+        if (r.Check1->isChecked())
+            t += QLatin1Char(' ') + attributeText(r);
     }
     if (m_rows[0].Check1->isChecked())
         t += QLatin1Char(' ') + m_rows[0].Text1->text();
@@ -763,11 +809,13 @@ void TagPalette::fillEditedTag()
     for (int j = 1; j <= m_attrs; ++j)
         rowsByName[m_rows[size_t(j)].name.toUpper()].append(j);
     QString misc;
-    m_editedOrder.clear();
+    EditedTag edited{tag, std::vector<QList<int>>(size_t(tag.names.size())), {}, {}};
     for (qsizetype i = 1; i < tag.names.size(); ++i) {
         const QString& name = tag.names.at(i);
         const QString value = tag.values.value(i);
         const auto found = rowsByName.constFind(name.toUpper());
+        if (found != rowsByName.cend())
+            edited.rowsOf[size_t(i)] = *found;
         if (found == rowsByName.cend()) {
             misc += QLatin1Char(' ') + name;
             if (!value.isEmpty())
@@ -785,10 +833,14 @@ void TagPalette::fillEditedTag()
                 r.quote = quote;
             r.Text1->setText(rowQuotes && !quote.isNull() ? withoutOuterBlanks(value.mid(1, value.size() - 2)) : value);
             r.Check1->setChecked(true);
-            m_editedOrder.push_back(j);
         }
     }
     m_rows[0].Text1->setText(withoutOuterBlanks(misc));
+    for (const Row& r : m_rows) {
+        edited.filled.push_back(r.Text1->text());
+        edited.ticked.push_back(r.Check1->isChecked());
+    }
+    m_edited = std::move(edited);
     Picture2->show();
     attributes->show();
 }
@@ -796,6 +848,7 @@ void TagPalette::fillEditedTag()
 bool TagPalette::editTagInPalette(const QString& listText)
 {
     const int index = cmbotags->findText(listText, Qt::MatchFixedString);
+    m_awaitingChoice = index < 0;
     if (index >= 0) {
         cmbotags->setCurrentIndex(index);
         // Choosing the item already chosen is no change of the list: the
@@ -1048,7 +1101,7 @@ void TagPalette::editMore(int i)
 void TagPalette::toDoc()
 {
     consthtml();
-    if (!activeDocument()) {
+    if (!activeDocument() || m_awaitingChoice) {
         QApplication::beep();
         return;
     }

@@ -5,6 +5,7 @@
 // document into the rows; colour and pick-list rows have a "..." popup.
 #include "model/Colour.h"
 #include "model/TagDatabase.h"
+#include "model/TagReader.h"
 
 #include <QPointer>
 #include <QString>
@@ -179,8 +180,22 @@ private:
     QString m_customConnection;
     QStringList m_tagdesc;
     std::vector<Row> m_rows;
-    // The rows an edited tag filled, in the order its attributes stood.
-    std::vector<int> m_editedOrder;
+    // The tag the edit-tag command filled the rows from, and what the fill
+    // put in them: To Doc writes anew only what the user changed since.
+    struct EditedTag {
+        ParsedTag tag;
+        // Per attribute (token 1 on): the rows it filled; none for the misc row.
+        std::vector<QList<int>> rowsOf;
+        // Per row: the text the fill gave it, and whether it ticked it.
+        std::vector<QString> filled;
+        std::vector<bool> ticked;
+    };
+    std::optional<EditedTag> m_edited;
+    // The edit-tag command met a tag the list does not hold: To Doc writes
+    // nothing over the document's selection until the user chooses a tag.
+    bool m_awaitingChoice = false;
+    QString editedTagText() const;
+    QString attributeText(const Row& r) const;
     std::vector<QLabel*> m_swatches;
     QWidget* m_rowHost = nullptr;
     QString m_curhtmlstr;
