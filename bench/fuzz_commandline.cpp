@@ -6,7 +6,8 @@
 //   at all, as arguments that frame to the same bytes;
 // - a file whose name is made from the input, led by a quote, comma, "+",
 //   "-" or a byte that is no UTF-8, is that file once named on the command
-//   line and handed over: never cut, never a switch, never re-encoded;
+//   line and handed over: never cut, never a switch, never re-encoded; so is
+//   the switch beside it when the file bears the switch's name;
 // - once that file is gone, the same argument is read as a command line:
 //   what is handed over is absolute names and known switches only.
 #include "model/Options.h"
@@ -60,8 +61,11 @@ void checkNamedFile(QByteArrayView data)
     check(fd >= 0);
     ::close(fd);
 
+    // A name that is a file is that file, the switch's own name included
+    // when the input made a file of it.
+    const bool switchIsTheFile = name == "+DEVHELP";
     const QByteArrayList arguments = tw::absoluteArguments({"+DEVHELP", name}, g_folder);
-    check(arguments == QByteArrayList({"+DEVHELP", path}));
+    check(arguments == QByteArrayList({switchIsTheFile ? path : QByteArray("+DEVHELP"), path}));
     tw::applyArguments(handedOver(arguments));
     if (tw::TextCodec::isValidUtf8(path)) {
         check(tw::programFacts().startFile == QFile::decodeName(path));
@@ -70,7 +74,8 @@ void checkNamedFile(QByteArrayView data)
         check(tw::programFacts().startFile.isEmpty());
         check(tw::unreadableStartName() == path);
     }
-    check(tw::programFacts().helpIdMode);
+    // (A switch once read stays on for the run.)
+    check(switchIsTheFile || tw::programFacts().helpIdMode);
     check(!tw::optionsStore().options().showToolboxAtStartup);
     ::unlink(path.constData());
 

@@ -1,6 +1,6 @@
 // libFuzzer target for the rich-text converter. Any byte sequence is valid
 // input (decoded as Windows-1252, every byte one character). Checks:
-// - the tokenizer only ever shortens a line, and a token is "}", an escaped
+// - the tokenizer only ever shortens the text, and a token is "}", an escaped
 //   brace or holds no brace at either end;
 // - a conversion never throws and fails only with its known error numbers,
 //   with an empty fragment;
@@ -25,20 +25,15 @@ void check(bool ok)
 
 void checkTokens(const QString& text)
 {
-    QStringView rest(text);
-    while (!rest.isEmpty()) {
-        const qsizetype before = rest.size();
-        QStringView line = Converter::nextLine(rest);
-        check(rest.size() < before);
-        while (!line.isEmpty()) {
-            const qsizetype length = line.size();
-            const QStringView token = Converter::nextToken(line);
-            check(line.size() < length);
-            if (token == u"}" || token == u"\\{" || token == u"\\}")
-                continue;
-            check(!token.startsWith(u'{') && !token.startsWith(u'}'));
-            check(!token.endsWith(u'{') && !token.endsWith(u'}'));
-        }
+    QStringView line(text);
+    while (!line.isEmpty()) {
+        const qsizetype length = line.size();
+        const QStringView token = Converter::nextToken(line);
+        check(line.size() < length);
+        if (token == u"}" || token == u"\\{" || token == u"\\}")
+            continue;
+        check(!token.startsWith(u'{') && !token.startsWith(u'}'));
+        check(!token.endsWith(u'{') && !token.endsWith(u'}'));
     }
 }
 

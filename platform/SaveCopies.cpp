@@ -117,6 +117,21 @@ bool sameBytes(int a, int b)
     return true;
 }
 
+// Whether the copy open at fd is spare: cut off before it was whole, or
+// holding the very bytes of the file open at file (-1: none).
+bool isSpareCopy(int fd, int file)
+{
+    if (!isWholeCopy(fd))
+        return true;
+    return file >= 0 && ::lseek(file, 0, SEEK_SET) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && sameBytes(fd, file);
+}
+
+// The file a copy is compared with, open; none when it cannot be.
+OpenedFile openTarget(const QString& target)
+{
+    return RegularFile::open(target, std::numeric_limits<qint64>::max());
+}
+
 // The entries in folder named as copies with that prefix.
 QStringList copiesIn(const QString& folder, const QString& prefix)
 {
@@ -150,17 +165,14 @@ bool markSaveCopyWhole(int fd) { return ::fchmod(fd, 0400) == 0 && ::fsync(fd) =
 
 void removeLeftSaveCopies(const QString& target)
 {
-    const OpenedFile opened = RegularFile::open(target, std::numeric_limits<qint64>::max());
+    const OpenedFile opened = openTarget(target);
     const int file = opened ? opened.file->handle() : -1;
     for (const QString& path : copiesNamedFor(target)) {
         const QByteArray name = QFile::encodeName(path);
         const int fd = openLeftCopy(name);
         if (fd < 0)
             continue;
-        bool spare = !isWholeCopy(fd);
-        if (!spare && file >= 0 && ::lseek(file, 0, SEEK_SET) == 0)
-            spare = sameBytes(fd, file);
-        if (spare)
+        if (isSpareCopy(fd, file))
             ::unlink(name.constData());
         ::close(fd);
     }
@@ -168,12 +180,16 @@ void removeLeftSaveCopies(const QString& target)
 
 QStringList leftSaveCopies(const QString& target)
 {
+    // A spare copy that could not be removed (its folder takes no change)
+    // is no text of the user's.
+    const OpenedFile opened = openTarget(target);
+    const int file = opened ? opened.file->handle() : -1;
     QStringList left;
     for (const QString& path : copiesNamedFor(target)) {
         const int fd = openLeftCopy(QFile::encodeName(path));
         if (fd < 0)
             continue;
-        if (isWholeCopy(fd))
+        if (!isSpareCopy(fd, file))
             left << path;
         ::close(fd);
     }

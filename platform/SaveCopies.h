@@ -36,8 +36,9 @@ TW_PLATFORM_EXPORT bool markSaveCopyWhole(int fd);
 TW_PLATFORM_EXPORT void removeLeftSaveCopies(const QString& target);
 
 // The whole copies of target that earlier saves left (beside it, then in the
-// cache folder) and no running save holds; after removeLeftSaveCopies(),
-// those whose bytes differ from the file.
+// cache folder), that no running save holds and whose bytes differ from the
+// file: those removeLeftSaveCopies() leaves, less the spare ones it could
+// not remove.
 TW_PLATFORM_EXPORT QStringList leftSaveCopies(const QString& target);
 
 // Where a copy goes when the file's own folder takes none (may be empty).

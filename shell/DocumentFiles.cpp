@@ -462,9 +462,14 @@ std::optional<EncodedText> encodeDocument(const DocumentWindow* window, const Do
     return EncodedText{std::move(*bytes), {}, {}};
 }
 
+// How a file is opened: as one of the user's own files, or as a copy a
+// cut-off save left, which is no file to come back to (not a recent file)
+// and has no such copies of its own.
+enum class OpenAs { UsersFile, LeftSaveCopy };
+
 // Opens the file at path in a new window named name and captioned caption,
 // or asks the reload question when it is open already.
-bool openInNewWindow(const QString& path, QString name, const QString& caption)
+bool openInNewWindow(const QString& path, QString name, const QString& caption, OpenAs as = OpenAs::UsersFile)
 {
     if (isDocumentOpen(path)) {
         if (askReload(path))
@@ -489,10 +494,12 @@ bool openInNewWindow(const QString& path, QString name, const QString& caption)
         return false;
     }
     updateSaveState();
-    addRecentFile(path);
+    if (as == OpenAs::UsersFile)
+        addRecentFile(path);
     if (MainWindow* main = shellMainWindow())
         main->startResortdocs();
-    offerLeftSaveCopies(path);
+    if (as == OpenAs::UsersFile)
+        offerLeftSaveCopies(path);
     return true;
 }
 
@@ -830,6 +837,11 @@ bool openFileByPath(const QString& path)
 bool openFileInNewWindow(const QString& path)
 {
     return openInNewWindow(path, fileTitle(path), path);
+}
+
+bool openLeftSaveCopy(const QString& path)
+{
+    return openInNewWindow(path, fileTitle(path), path, OpenAs::LeftSaveCopy);
 }
 
 void openRecentFile(int n)

@@ -125,6 +125,10 @@ bool openFileByPath(const QString& path);
 // bar's double-click).
 bool openFileInNewWindow(const QString& path);
 
+// Opens a copy that a cut-off save left, as openFileInNewWindow does, but
+// not as one of the user's files: it does not enter the recent files.
+bool openLeftSaveCopy(const QString& path);
+
 // The recent-files command: opens entry n (1..10) of the recent files.
 void openRecentFile(int n);
 

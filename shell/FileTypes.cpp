@@ -26,6 +26,8 @@ bool g_bom = false;
 // with why.
 QString g_heldPath;
 QString g_heldReason;
+// Where the last damaged list read was kept.
+QString g_keptCopy;
 
 bool isDamagingCharacter(QChar c)
 {
@@ -138,11 +140,14 @@ FileTypesStatus loadFileTypes(const QString& path)
     const FileTypesRead read = bytes ? readFileTypes(*bytes) : FileTypesRead{};
     if (g_heldPath == path)
         g_heldPath.clear();
+    g_keptCopy.clear();
     if (read.status != FileTypesStatus::Loaded) {
         const QString failed = bytes ? keepBackupCopy(path, *bytes) : QString();
         if (!failed.isEmpty()) {
             g_heldPath = path;
             g_heldReason = failed;
+        } else if (bytes) {
+            g_keptCopy = backupPathOf(path);
         }
         useDefaults();
         return FileTypesStatus::Damaged;
@@ -153,10 +158,27 @@ FileTypesStatus loadFileTypes(const QString& path)
     return FileTypesStatus::Loaded;
 }
 
-void loadStartupFileTypes()
+QString loadStartupFileTypes()
 {
-    if (loadFileTypes(fileTypesPath()) != FileTypesStatus::Loaded)
+    const QString path = fileTypesPath();
+    switch (loadFileTypes(path)) {
+    case FileTypesStatus::Loaded:
+        return {};
+    case FileTypesStatus::Missing:
         DialogSeam::message(QString(kFileTypesMissingMessage), MsgButtons::Ok);
+        return {};
+    case FileTypesStatus::Damaged:
+        break;
+    }
+    if (g_heldPath == path)
+        return QStringLiteral("The file-type list '%1' is damaged, and no copy of it could be kept (%2).\r\n\r\n"
+                              "The file is left as it is: the default file types are used and are not saved in "
+                              "this run.")
+            .arg(path, g_heldReason);
+    QString note = QStringLiteral("The file-type list '%1' is damaged: the default file types are used.").arg(path);
+    if (!g_keptCopy.isEmpty())
+        note += QStringLiteral("\r\n\r\nThe damaged file is kept as '%1'.").arg(g_keptCopy);
+    return note;
 }
 
 std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncoding& encoding, bool& bom)

@@ -56,9 +56,11 @@ std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncodin
 // is held: saveFileTypes() does not write over it this run.
 FileTypesStatus loadFileTypes(const QString& path);
 
-// Start-up: loads fileTypesPath(); a missing or damaged file shows
-// kFileTypesMissingMessage and the defaults stand. The file is not written.
-void loadStartupFileTypes();
+// Start-up: loads fileTypesPath(); the defaults stand unless it loads. A
+// missing file shows kFileTypesMissingMessage; for a damaged one the answer
+// tells the user where it is kept, or that it is held (for start-up to say
+// with any other damage it found). The file is not written.
+QString loadStartupFileTypes();
 
 // Writes fileTypeList() to the per-user filetypes.dat (each entry and
 // CR LF, in the encoding the list was read in, Windows-1252 for the

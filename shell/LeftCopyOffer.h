@@ -7,8 +7,10 @@
 namespace tw {
 
 // After the file at path was opened: copies that earlier saves left and
-// that hold its very bytes go quietly; for each other one the user is asked
-// whether to open it beside the document (Yes) or keep it for later (No).
+// that hold its very bytes go quietly (or stay quietly, where they cannot
+// go); for each other one the user is told its size and time and the
+// file's, and asked whether to open it beside the document (Yes, as no
+// recent file) or keep it for later (No).
 void offerLeftSaveCopies(const QString& path);
 
 } // namespace tw

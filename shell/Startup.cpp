@@ -104,16 +104,16 @@ void tellDamagedSettings(const SettingsDamage& damage)
         tellLater(damageText(damage));
 }
 
-// The layout note only once this start has loaded the layout.
+// Every damaged file this start found, in one message; the layout's only
+// once this start has loaded the layout.
 void tellHeldDamage(bool layoutLoaded)
 {
     g_holdDamage = false;
     QStringList texts = std::exchange(g_heldDamage, {});
-    if (texts.isEmpty())
-        return;
     if (const QString layout = layoutLoaded ? storedLayoutNote() : QString(); !layout.isEmpty())
         texts << layout;
-    tellLater(texts.join(QStringLiteral("\r\n\r\n")));
+    if (!texts.isEmpty())
+        tellLater(texts.join(QStringLiteral("\r\n\r\n")));
 }
 } // namespace
 
@@ -180,7 +180,8 @@ bool Shell::start(const QByteArrayList& arguments)
     const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
     const auto tellDamage = qScopeGuard([this] { tellHeldDamage(m_mainWindow != nullptr); });
 
-    loadStartupFileTypes();
+    if (const QString damage = loadStartupFileTypes(); !damage.isEmpty())
+        g_heldDamage << damage;
     fileTypeList().setFilterIndex(1);
     applyArguments(arguments);
     DialogSeam::setDefaultTitle(programFacts().productTitle);

@@ -979,7 +979,9 @@ private slots:
             QCOMPARE(storedLayoutNote(), QString());
         } else {
             QCOMPARE(readAll(damagedLayoutBackupPath()), stored);
-            QVERIFY(storedLayoutNote().endsWith("it is kept as '" + damagedLayoutBackupPath() + "'."));
+            QCOMPARE(storedLayoutNote(), "The toolbar layout file '" + customLayoutPath() + "' is damaged: the "
+                                         "designed layout is used.\r\n\r\nThe damaged file is kept as '"
+                                         + damagedLayoutBackupPath() + "'.");
         }
     }
 
@@ -1004,7 +1006,8 @@ private slots:
         QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
         QVERIFY(!bars->bandVisible("Development"));
         QCOMPARE(readAll(customLayoutPath()), older);
-        QVERIFY(storedLayoutNote().contains("no copy of it could be kept"));
+        QVERIFY(storedLayoutNote().contains("is damaged, and no copy of it could be kept ("));
+        QVERIFY(storedLayoutNote().endsWith("the designed layout is used, and the layout is not saved in this run."));
         QVERIFY(!saveLayoutAtClose(*bars));
         QCOMPARE(readAll(customLayoutPath()), older);
         QVERIFY(QDir(damagedLayoutBackupPath()).removeRecursively());

@@ -37,6 +37,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -79,6 +82,47 @@ QStringList dialogNames()
 }
 
 bool isRoot() { return ::geteuid() == 0; }
+
+// A folder in which nothing can be removed while this lives: immutable
+// where the file system and the user allow it, else without write bits
+// (which bind no root).
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder) : m_name(QFile::encodeName(folder))
+    {
+        const int fd = ::open(m_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!m_immutable && !isRoot())
+            m_readOnly = ::chmod(m_name.constData(), 0555) == 0;
+    }
+    ~FolderLock()
+    {
+        if (m_immutable) {
+            const int fd = ::open(m_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        if (m_readOnly)
+            ::chmod(m_name.constData(), 0755);
+    }
+    bool held() const { return m_immutable || m_readOnly; }
+
+private:
+    QByteArray m_name;
+    bool m_immutable = false;
+    bool m_readOnly = false;
+};
 
 // A file larger than the piece a large file is read in (4 MiB): lines of
 // markup with CR LF, the given bytes put in at the given offsets.
@@ -961,15 +1005,19 @@ private slots:
 
     // A save cut off while it wrote over the file in place leaves the file
     // torn and the whole new text in its copy. Opening the file offers the
-    // copy; a later save of another text leaves it; a copy that holds what
-    // the file holds goes without a word.
+    // copy, telling copies and file apart by size and time; the copy opened
+    // is no recent file; a later save of another text leaves it. A copy
+    // that holds what the file holds goes without a word, and is not asked
+    // about when its folder takes no change.
     void cutOffSaveOffersItsCopyOnOpening_data()
     {
         QTest::addColumn<QString>("copy");
         QTest::addColumn<int>("answer");
         QTest::newRow("differs, opened") << "differs" << int(MsgYes);
         QTest::newRow("differs, kept for later") << "differs" << int(MsgNo);
+        QTest::newRow("two copies") << "two" << int(MsgNo);
         QTest::newRow("same as the file") << "same" << 0;
+        QTest::newRow("same as the file, in a folder that takes no change") << "same, locked" << 0;
     }
 
     void cutOffSaveOffersItsCopyOnOpening()
@@ -978,8 +1026,9 @@ private slots:
         QFETCH(int, answer);
         const QByteArray old = QByteArray("<p>old</p>\n").repeated(400);
         const QByteArray saving = QByteArray("<p>new text</p>\n").repeated(400);
-        const QString path = write("page.htm", old);
-        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(site + "b.htm").constData()), 0);
+        const QString path = write("sub/page.htm", old);
+        const QString folder = site + "sub/";
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "b.htm").constData()), 0);
 
         // The copy, the text past the old end, then the old text written
         // over: killed halfway through that.
@@ -999,42 +1048,75 @@ private slots:
         QVERIFY2(run.exitedNormally(), run.how().constData());
         const QByteArray torn = readBytes(path);
         QVERIFY(torn != old && torn != saving);
-        QStringList left = folderEntries().filter(".page.htm.tw-save-");
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(".page.htm.tw-save-");
         QCOMPARE(left.size(), 1);
-        const QString copyPath = site + left[0];
-        QCOMPARE(readBytes(copyPath), saving);
-        if (copy == "same")
+        QStringList copies{folder + left[0]};
+        QCOMPARE(readBytes(copies[0]), saving);
+        if (copy.startsWith("same"))
             test::writeBytes(path, saving);
+        if (copy == "two") {
+            // An earlier cut-off save of another text, whole too.
+            copies.prepend(folder + ".page.htm.tw-save-000000");
+            test::writeBytes(copies[0], "<p>earlier</p>\n");
+            QCOMPARE(::chmod(QFile::encodeName(copies[0]).constData(), 0400), 0);
+            const struct timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(copies[0]).constData(), yesterday, 0), 0);
+        }
+        std::optional<FolderLock> locked;
+        if (copy == "same, locked") {
+            locked.emplace(folder);
+            if (!locked->held())
+                QSKIP("this file system or user cannot make a folder unchangeable");
+        }
+        recentFiles() = RecentFileTable{};
+        addRecentFile(site + "elsewhere.htm");
 
         DialogSeam::clearEvents();
-        if (answer)
+        for (qsizetype n = 0; answer && n < copies.size(); ++n)
             DialogSeam::answerMessage(answer);
         QVERIFY(openFileByPath(path));
         DocumentWindow* w = findOpenDocument(path);
         QVERIFY(w);
 
-        if (copy == "same") {
+        if (copy.startsWith("same")) {
             QCOMPARE(messageTexts(), QStringList());
-            QVERIFY(!QFileInfo::exists(copyPath));
+            QCOMPARE(QFileInfo::exists(copies[0]), bool(locked));
             return;
         }
-        QCOMPARE(messageTexts(),
-                 QStringList{"A save of the file '" + path + "' was interrupted. The text it was saving is kept in '" +
-                             copyPath + "', which differs from the file.\r\n\r\n"
-                             "Do you want to open that copy beside the document? No keeps it for later."});
+        const auto sizeAndTime = [](const QString& file) {
+            const QFileInfo info(file);
+            return QString::number(info.size()) + " bytes, written " +
+                   info.lastModified().toString("yyyy-MM-dd HH:mm:ss");
+        };
+        QStringList questions;
+        for (qsizetype n = 0; n < copies.size(); ++n) {
+            const QString which =
+                copies.size() > 1 ? QStringLiteral("copy %1 of %2: ").arg(n + 1).arg(copies.size()) : QString();
+            questions << "A save of the file '" + path + "' was interrupted. The text it was saving is kept in '" +
+                             copies[n] + "' (" + which + sizeAndTime(copies[n]) + "), which differs from the file (" +
+                             sizeAndTime(path) + ").\r\n\r\n"
+                             "The file itself may hold only part of that save. Do you want to open the copy beside "
+                             "the document, to compare the two? No keeps it for later.";
+        }
+        QCOMPARE(messageTexts(), questions);
         QCOMPARE(openDocCount(), answer == MsgYes ? 2 : 1);
         if (answer == MsgYes) {
-            QCOMPARE(activeDocument()->caption(), copyPath);
+            QCOMPARE(activeDocument()->caption(), copies[0]);
             QCOMPARE(activeDocument()->txtTextNew->text().toUtf8(), saving);
         }
-        QVERIFY(QFileInfo::exists(copyPath));
+        // The file is the recent file, not the copy.
+        QCOMPARE(recentFiles()[0].filePath, path);
+        QCOMPARE(recentFiles()[1].filePath, site + "elsewhere.htm");
+        QVERIFY(recentFiles()[2].filePath.isEmpty());
+        for (const QString& c : copies)
+            QVERIFY(QFileInfo::exists(c));
 
         // Another text saved over the torn file: the copy is not removed.
         type(w, "<p>mended by hand</p>\n");
         DialogSeam::clearEvents();
         QCOMPARE(saveDocument(w), SaveResult::Saved);
         QCOMPARE(messageTexts(), QStringList());
-        QCOMPARE(readBytes(copyPath), saving);
+        QCOMPARE(readBytes(copies.last()), saving);
     }
 
     // ---- Save As ---------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "model/FileTypeList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -93,6 +94,9 @@ private slots:
         QCOMPARE(fileTypeList().entries(), QStringList{"Mine (*.m)|*.m"});
     }
 
+    // A missing list is reported as missing; a damaged one as damaged, with
+    // where it is kept (or that it is held), for start-up to say with any
+    // other damage; the defaults stand either way.
     void missingOrDamagedFileGivesMessageAndDefaults_data()
     {
         QTest::addColumn<QString>("setup");
@@ -103,6 +107,7 @@ private slots:
         QTest::newRow("binary") << "file" << QByteArray("Web|*.htm\r\n\x00\x01\x02garbage\r\n", 23);
         QTest::newRow("undefined cp1252 byte") << "file" << QByteArray("Web|*.h\x81tm\r\n");
         QTest::newRow("over 1 MiB") << "file" << QByteArray(1024 * 1024 + 1, 'a');
+        QTest::newRow("damaged, no copy can be kept") << "held" << QByteArray("\x01\x02\x03");
     }
 
     void missingOrDamagedFileGivesMessageAndDefaults()
@@ -110,19 +115,36 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QByteArray, bytes);
         useEmptyProgramFolder();
+        const bool damaged = setup == "file" || setup == "held";
         if (setup == "folder")
             QDir().mkpath(userFile());
-        else if (setup == "file")
+        else if (damaged)
             env.writeFile("data/Tarnwick/filetypes.dat", bytes);
+        if (setup == "held")
+            QVERIFY(QDir().mkpath(userFile() + ".bak"));   // a folder in the copy's place
         fileTypeList().setEntries(QStringList{"left over|*.x"});
 
-        loadStartupFileTypes();
+        const QString note = loadStartupFileTypes();
 
         const auto events = DialogSeam::events();
-        QCOMPARE(events.size(), 1);
-        QCOMPARE(events[0].kind, SeamEvent::Message);
-        QCOMPARE(events[0].text, QString("That the filetypes.dat file was not found!, Using defaults"));
-        QCOMPARE(events[0].buttons, MsgButtons::Ok);
+        if (damaged) {
+            QCOMPARE(events.size(), 0);
+            if (setup == "held")
+                QVERIFY2(note.startsWith("The file-type list '" + userFile() + "' is damaged, and no copy of it "
+                                         "could be kept (")
+                             && note.endsWith(").\r\n\r\nThe file is left as it is: the default file types are "
+                                              "used and are not saved in this run."),
+                         qPrintable(note));
+            else
+                QCOMPARE(note, "The file-type list '" + userFile() + "' is damaged: the default file types are used."
+                               "\r\n\r\nThe damaged file is kept as '" + userFile() + ".bak'.");
+        } else {
+            QCOMPARE(note, QString());
+            QCOMPARE(events.size(), 1);
+            QCOMPARE(events[0].kind, SeamEvent::Message);
+            QCOMPARE(events[0].text, QString("That the filetypes.dat file was not found!, Using defaults"));
+            QCOMPARE(events[0].buttons, MsgButtons::Ok);
+        }
         QCOMPARE(fileTypeList().entries().size(), 18);
         QCOMPARE(fileTypeList().entries(), defaultFileTypes());
         QCOMPARE(fileTypesFilter(), kDefaultFilter);
@@ -130,11 +152,17 @@ private slots:
         // Start-up never writes the file; a damaged one is also kept beside it.
         if (setup == "none")
             QVERIFY(!QFile::exists(userFile()));
-        else if (setup == "file")
+        else if (damaged)
             QCOMPARE(readBytes(userFile()), bytes);
-        QCOMPARE(QFile::exists(userFile() + ".bak"), setup == "file");
+        QCOMPARE(QFileInfo(userFile() + ".bak").isFile(), setup == "file");
         if (setup == "file")
             QCOMPARE(readBytes(userFile() + ".bak"), bytes);
+        if (setup == "held") {
+            // Held: not written over this run.
+            QVERIFY(!saveFileTypes());
+            QCOMPARE(readBytes(userFile()), bytes);
+            QDir(userFile() + ".bak").removeRecursively();
+        }
         QFile::remove(userFile() + ".bak");
     }
 

@@ -4,6 +4,7 @@
 //
 // The library stays loaded for the whole run and keeps its colour table and
 // font state between conversions, so freshLibrary must stay the first test.
+#include "tests/support/RtfFixtures.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/ImportClient.h"
@@ -218,7 +219,7 @@ private slots:
         row("only the newest format is looked at", R"(\b x\i y\b z)",
             "<b>x</b><b><i>y</i></b><b><i><b>z</b></i></b>");
         row("closing bold requeues italic", R"(\b x\i y\b0 z)", "<b>x</b><b><i>y</i></b><i>z</i>");
-        row("unknown words do nothing", R"(\b1 a\ul0 b\qj c\ql d\bullet e\cf f\fs g\lang1033 h\s1 i\pnlvlblt j)",
+        row("unknown words do nothing", R"(\b1 a\ul0 b\qj c\ql d\li720 e\cf f\fs g\lang1033 h\s1 i\pnlvlblt j)",
             "abcdefghij");
         row("size 2 changes no tag", R"(\fs16 x)", "x");
         row("size 4", R"(\fs24 x)", "<font size=4>x</font>");
@@ -246,14 +247,16 @@ private slots:
         row("queued alignment stays", R"(\qr\qc x)",
             "<table width=100%><tr><td align=\"right\">x</td></tr></table>");
         row("bullet text skipped", R"(\pntxtb o}text)", "text");
-        row("number text skipped", R"(\pntxta 1.\tab x)", "x");
+        row("number text skipped", R"(\pntxta 1.\tab x)", "\tx");
         row("generator name skipped", R"(\generator Riched20 5.0;}x)", "x");
-        row("symbols take no delimiter", R"(a\~b \-c\_d \{\\\} e\*f)", "a\u00a0b \u00adc\u2011d {\\} ef");
+        row("symbols take no delimiter", R"(a\~b \-c\_d \{\\\} e\*f)", "a\u00a0b c\u2011d {\\} ef");
         row("markup characters escaped", "a < b & c > d", "a &lt; b &amp; c &gt; d");
-        row("plain lines run together", "Hello\r\n  world\r\n\r\nagain", "Helloworldagain");
+        row("line breaks are no text", "Hello\r\n  world\r\n\r\nagain", "Hello  worldagain");
         row("backslash in plain text", "C:\\temp\\new file", "C:file");
-        row("lone LF stays in the line", "\\b Hello\\b0\\par\nWorld\\par", "<b>Hello</b>");
-        row("lone CR stays in the line", "a\rb", "a\rb");
+        row("a line feed ends a control word", "\\b Hello\\b0\\par\nWorld\\par", "<b>Hello</b><br>\r\nWorld");
+        row("a lone carriage return is no text", "a\rb", "ab");
+        row("a group closed at a line end", "{\\b x}\r\ny", "<b>x</b>y");
+        row("a backslash before a line break is a paragraph", "a\\\r\nb", "a<br>\r\nb");
         row("outer braces dropped", "  \r\n{\\b x}\r\n", "<b>x</b>");
         row("leading brace kept without closing one", R"({\b x)", "<b>x</b>");
         row("other groups come out as text", R"({\b m}x{\field{\fldrslt y}})", "<b>m</b>xy");
@@ -350,6 +353,19 @@ private slots:
         row("underline words unchanged", R"(\ul a\ulnone\uc1 b)", "<u>a</u>b");
     }
     void characters() { checkConversionRow(); }
+
+    // Files as word processors write them, decoded but otherwise as read:
+    // every word and every character of the text arrives.
+    void wordProcessorRtf_data() { test::addWordProcessorRtfRows(); }
+    void wordProcessorRtf()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        resetFormatting();
+        const Conversion c = convert(TextCodec::decode(rtf).text);
+        QVERIFY2(c.call.ok, qPrintable(c.call.description));
+        QCOMPARE(c.text, expected);
+    }
 
     void codePageHoldsForOneConversion()
     {
@@ -470,16 +486,15 @@ private slots:
         QCOMPARE(fragment(decoded.text), QString::fromUtf8("Café écrème <b>brûlé</b><br>\r\n€ € 5"));
     }
 
-    // A file with LF line ends is one line to the converter, so a word after
-    // a control word at a line end is lost; converted to CR LF by the caller
-    // first, nothing is.
-    void lineFeedFileConvertedByTheCaller()
+    // LF, CR LF and CR line ends give the same fragment.
+    void lineEndsMakeNoDifference()
     {
-        resetFormatting();
-        const QString file = QStringLiteral("{\\rtf1\\b Hello\\b0\\par\nWorld\\par\n}\n");
-        QCOMPARE(fragment(file), QString("<b>Hello</b>"));
-        QCOMPARE(fragment(TextCodec::convertLineEndings(file, LineEnding::CrLf)),
-                 QString("<b>Hello</b><br>\r\nWorld"));
+        const QString file = QStringLiteral("{\\rtf1\\b Hello\\b0\\par\nWorld, and\n a word\\par\n}\n");
+        for (LineEnding ending : {LineEnding::Lf, LineEnding::CrLf, LineEnding::Cr}) {
+            resetFormatting();
+            QCOMPARE(fragment(TextCodec::convertLineEndings(file, ending)),
+                     QString("<b>Hello</b><br>\r\nWorld, and a word"));
+        }
     }
 
     void hostileInputFinishes_data()

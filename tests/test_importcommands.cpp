@@ -3,6 +3,7 @@
 // converted fragment, line endings, escaping, the save question of an
 // imported document, a missing component and the open-document limit.
 #include "tests/support/ComponentFolder.h"
+#include "tests/support/RtfFixtures.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/FileChoice.h"
@@ -158,6 +159,22 @@ private slots:
                            (capitalTags ? "</BODY>\n</HTML>\n" : "</body>\n</html>\n"));
         QCOMPARE(w->txtTextNew->caret(), (TextPos{0, 0}));
         QVERIFY(!w->txtTextNew->canUndo());
+    }
+
+    // The words of a word processor's file arrive in the new page whole.
+    void wordProcessorRtfBecomesPage_data() { test::addWordProcessorRtfRows(); }
+    void wordProcessorRtfBecomesPage()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        DocumentWindow* w = import("IMPORT|RTF", write("letter.rtf", rtf));
+        QVERIFY(w);
+        const QString text = w->txtTextNew->text();
+        const QString bodyStart = "<body>\n";
+        const qsizetype from = text.indexOf(bodyStart) + bodyStart.size();
+        const qsizetype to = text.lastIndexOf("\n</body>");
+        QVERIFY2(from >= bodyStart.size() && to >= from, qPrintable(text));
+        QCOMPARE(text.mid(from, to - from), TextCodec::convertLineEndings(expected, LineEnding::Lf));
     }
 
     // The imported document's tab and the status line name it at once,

@@ -211,6 +211,51 @@ window.onload = async () => {
         QCOMPARE(view->url(), QUrl(server.address() + "next.html"));
     }
 
+    // A page shows its text as the editor reads the file: UTF-8 when its
+    // bytes are UTF-8, else Windows-1252, unless it names its own charset.
+    // A script and a style sheet beside it are each read as the editor
+    // reads them, whatever the page names.
+    void pageShowsTheEditorsReadingOfItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("text");   // the page's words, as its file holds them
+        QTest::addColumn<QString>("shown");        // by the page
+        QTest::addColumn<QString>("shownBeside");  // by the script and the style sheet
+        const QByteArray utf8 = "\xC2\xA3" "2.50 Caf\xC3\xA9 cr\xC3\xA8me";
+        const QString words = QString::fromUtf8("£2.50 Café crème");
+        QTest::newRow("UTF-8 without a charset line") << QByteArray() << utf8 << words << words;
+        const QString quoted = words + QString::fromUtf8(" \u201c");
+        QTest::newRow("Windows-1252") << QByteArray() << QByteArray("\xA3" "2.50 Caf\xE9 cr\xE8me \x93") << quoted
+                                      << quoted;
+        QTest::newRow("its own charset line wins")
+            << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">") << utf8
+            << QString::fromUtf8("Â£2.50 CafÃ© crÃ¨me") << words;
+        QTest::newRow("a commented-out charset line is none")
+            << QByteArray("<!-- <meta charset=\"iso-8859-1\"> -->") << utf8 << words << words;
+    }
+    void pageShowsTheEditorsReadingOfItsBytes()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, shown);
+        QFETCH(QString, shownBeside);
+        const QString folder = QStringLiteral("cs/%1/").arg(QTest::currentDataTag()).replace(' ', '_');
+        env.writeFile(folder + "words.js", "window.scriptWords = '" + text + "';");
+        env.writeFile(folder + "words.css", "#p::after { content: '" + text + "'; }");
+        const QString page = env.writeFile(folder + "page.html",
+            "<html><head>" + head + "<title>loading</title><script src=\"words.js\"></script>"
+            "<link rel=\"stylesheet\" href=\"words.css\"></head><body><p id=\"p\">" + text + "</p><script>\n"
+            "window.onload = () => { const p = document.getElementById('p');\n"
+            "  document.title = 'shown ' + [p.textContent, window.scriptWords,\n"
+            "    JSON.parse(getComputedStyle(p, '::after').content)].join('|'); };\n"
+            "</script></body></html>");
+        auto view = shownView();
+        view->navigateToFile(page);
+        QVERIFY(titleBecomes(*view, QStringLiteral("shown ")));
+        const QString expected = "shown " + QStringList{shown, shownBeside, shownBeside}.join('|');
+        QCOMPARE(view->title(), expected);
+    }
+
     // A page's script reads web content of its own site folder, sub-folders
     // included, and nothing else of the user's: not a file of another kind, a
     // dot-file, a file outside the folder (by path, file: address, the file's

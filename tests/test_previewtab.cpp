@@ -18,6 +18,7 @@
 #include "platform/PrivateFolder.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "platform/TextCodec.h"
 #include "shell/DocumentFiles.h"
 #include "shell/HandOvers.h"
 #include "shell/MainWindow.h"
@@ -583,6 +584,40 @@ const framed = url => new Promise(done => {
         QVERIFY(w->close());
         QVERIFY(!QFile::exists(copy));
         QCOMPARE(bytesOf(file), bytes);
+    }
+
+    // The preview shows the document's text, edits not yet saved included,
+    // in the document's own encoding, though the page names no charset.
+    void previewShowsTheDocumentsText_data()
+    {
+        QTest::addColumn<QByteArray>("file");   // empty: an untitled document
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("untitled, UTF-8") << QByteArray() << int(TextEncoding::Utf8);
+        QTest::newRow("Windows-1252 file") << QByteArray("<p>caf\xe9</p>") << int(TextEncoding::Windows1252);
+        QTest::newRow("UTF-8 file") << QByteArray("<p>caf\xc3\xa9</p>") << int(TextEncoding::Utf8);
+    }
+    void previewShowsTheDocumentsText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, encoding);
+        const QString text = QString::fromUtf8("<p id=\"p\">£2.50 Café “quoted”</p><script>\n"
+                                               "document.title = 'shown ' + document.getElementById('p').textContent;\n"
+                                               "</script>\n");
+        DocumentWindow* w = nullptr;
+        if (file.isEmpty()) {
+            w = untitled(1, QStringLiteral("<p>old</p>"));
+        } else {
+            QVERIFY(openFileByPath(env.writeFile("charset/page.htm", file)));
+            w = activeDocument();
+        }
+        w->txtTextNew->setTextAsOneStep(text);
+        QCOMPARE(int(documentFormat(w).encoding), encoding);
+
+        w->doc->setCurrentIndex(1);
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(browser);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->title().startsWith("shown "), RenderTimeout);
+        QCOMPARE(browser->title(), QString::fromUtf8("shown £2.50 Café “quoted”"));
     }
 
     void aFileTheProgramDidNotWriteIsLeftAlone_data()

@@ -288,8 +288,10 @@ private slots:
         QTest::addColumn<QByteArray>("fileTypes"); // "-": the shipped list, read whole
         QTest::addColumn<QString>("firstMessage");
         QTest::newRow("no tag database") << false << QByteArray("-") << "frmError";
+        // Told once the start is done, with any other damage it found.
         QTest::newRow("damaged filetypes.dat") << true << QByteArray("Web (*.htm)\x01|*.htm\r\n")
-                                               << "That the filetypes.dat file was not found!, Using defaults";
+                                               << "The file-type list '" + AppPaths::userDataPath()
+                                                      + "filetypes.dat' is damaged";
     }
 
     void theSplashClosesBeforeAStartupMessage()
@@ -318,11 +320,17 @@ private slots:
         {
             Shell shell;
             QCOMPARE(shell.start(), tagDatabase);
+            QCoreApplication::processEvents();
         }
         AppPaths::setComponentPath(QString());
         QFile::remove(userList);
-        QVERIFY(!DialogSeam::events().isEmpty());
-        QCOMPARE(DialogSeam::events().first().text, firstMessage);
+        QFile::remove(userList + ".bak");
+        const QList<SeamEvent> events = DialogSeam::events();
+        const auto firstTold = std::find_if(events.cbegin(), events.cend(), [](const SeamEvent& e) {
+            return e.kind == SeamEvent::Message || e.text == "frmError";
+        });
+        QVERIFY(firstTold != events.cend());
+        QVERIFY2(firstTold->text.startsWith(firstMessage), qPrintable(firstTold->text));
         QCOMPARE(watch.eventsWhenHidden, 0);
         if (!tagDatabase)
             QVERIFY(!splashShownAtFault);
@@ -407,12 +415,13 @@ private slots:
             QVERIFY(!QFileInfo::exists(layout + ".bak"));
         } else if (!layoutCopyBlocked) {
             QVERIFY2(told[0].endsWith("\r\n\r\nThe toolbar layout file '" + layout
-                                      + "' could not be used as it was: it is kept as '" + layout + ".bak'."),
+                                      + "' is damaged: the parts of it that could not be read are left out.\r\n\r\n"
+                                        "The damaged file is kept as '" + layout + ".bak'."),
                      qPrintable(told[0]));
             QCOMPARE(test::bytesOf(layout + ".bak"), customised);
         } else {
             QVERIFY2(told[0].contains("\r\n\r\nThe toolbar layout file '" + layout
-                                      + "' could not be used, and no copy of it could be kept ("),
+                                      + "' is damaged, and no copy of it could be kept ("),
                      qPrintable(told[0]));
         }
         if (!settingsCopyBlocked)
@@ -434,11 +443,97 @@ private slots:
             shell = startShell();
             QCoreApplication::processEvents();
             QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
+            // Only a layout file still held is told again.
             for (const SeamEvent& e : DialogSeam::events())
-                QVERIFY2(!e.text.contains("is damaged"), qPrintable(e.text));
+                QVERIFY2(!e.text.contains("is damaged")
+                             || (layoutCopyBlocked && e.text.startsWith("The toolbar layout file '" + layout + "'")),
+                         qPrintable(e.text));
             shell->runmacro("EXIT");
             shell.reset();
         }
+        clear();
+    }
+
+    // With sound settings, a damaged toolbar layout or file-type list is
+    // told as a damaged settings file is, in one message for the start:
+    // where the file is kept, or that it is left as it is.
+    void damagedLayoutOrFileTypesAreTold_data()
+    {
+        QTest::addColumn<bool>("layoutDamaged");
+        QTest::addColumn<bool>("layoutCopyBlocked");
+        QTest::addColumn<bool>("fileTypesDamaged");
+        QTest::newRow("layout") << true << false << false;
+        QTest::newRow("layout, no copy can be kept") << true << true << false;
+        QTest::newRow("file-type list") << false << false << true;
+        QTest::newRow("both") << true << false << true;
+    }
+    void damagedLayoutOrFileTypesAreTold()
+    {
+        QFETCH(bool, layoutDamaged);
+        QFETCH(bool, layoutCopyBlocked);
+        QFETCH(bool, fileTypesDamaged);
+        const QString layout = customLayoutPath();
+        const QString types = AppPaths::userDataPath() + "filetypes.dat";
+        const auto clear = [&] {
+            for (const QString& copy : {layout + ".bak", types + ".bak"}) {
+                QDir(copy).removeRecursively();
+                QFile::remove(copy);
+            }
+            QFile::remove(layout);
+            QFile::remove(types);
+        };
+        clear();
+        {
+            auto shell = startShell();
+            shell->runmacro("EXIT");
+        }
+        QByteArray customised = test::bytesOf(layout);
+        if (layoutDamaged) {
+            customised.insert(customised.indexOf('\n') + 1, "tool\tbroken\n");
+            test::writeBytes(layout, customised);
+        }
+        if (layoutCopyBlocked)
+            QVERIFY(QDir().mkpath(layout + ".bak"));
+        if (fileTypesDamaged)
+            test::writeBytes(types, "\x01\x02\x03");
+        DialogSeam::clearEvents();
+
+        auto shell = startShell();
+        QVERIFY(shell);
+        QCoreApplication::processEvents();
+
+        QStringList told;
+        for (const SeamEvent& e : DialogSeam::events())
+            if (e.text.contains("is damaged"))
+                told << e.text;
+        QCOMPARE(told.size(), 1);
+        QString expected;
+        if (fileTypesDamaged)
+            expected = "The file-type list '" + types + "' is damaged: the default file types are used.\r\n\r\n"
+                       "The damaged file is kept as '" + types + ".bak'.";
+        if (layoutDamaged && !layoutCopyBlocked)
+            expected += QString(expected.isEmpty() ? "" : "\r\n\r\n") + "The toolbar layout file '" + layout +
+                        "' is damaged: the parts of it that could not be read are left out.\r\n\r\n"
+                        "The damaged file is kept as '" + layout + ".bak'.";
+        if (layoutCopyBlocked) {
+            QVERIFY2(told[0].startsWith("The toolbar layout file '" + layout + "' is damaged, and no copy of it "
+                                        "could be kept ("),
+                     qPrintable(told[0]));
+            QVERIFY2(told[0].endsWith(").\r\n\r\nThe file is left as it is: the parts of it that could not be "
+                                      "read are left out, and the layout is not saved in this run."),
+                     qPrintable(told[0]));
+        } else {
+            QCOMPARE(told[0], expected);
+        }
+        if (fileTypesDamaged)
+            QCOMPARE(test::bytesOf(types + ".bak"), QByteArray("\x01\x02\x03"));
+        if (layoutDamaged && !layoutCopyBlocked)
+            QCOMPARE(test::bytesOf(layout + ".bak"), customised);
+        shell->runmacro("EXIT");
+        shell.reset();
+        // Held: the layout file is as it was.
+        if (layoutCopyBlocked)
+            QCOMPARE(test::bytesOf(layout), customised);
         clear();
     }
 

@@ -48,19 +48,26 @@ QString g_storedLayoutNote;
 
 // The user's layout file stays at hand, as the bytes just read, before
 // anything writes over it. False when no copy could be kept; a special file
-// or one far too large is no layout, never read, and has none.
-bool keepStoredLayout(const std::optional<QByteArray>& bytes, const QString& why)
+// or one far too large is no layout, never read, and has none. loaded: what
+// reads of it is the layout.
+bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const QString& why)
 {
     const QString failed = bytes ? keepBackupCopy(customLayoutPath(), *bytes) : QStringLiteral("it cannot be read");
     qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
              failed.isEmpty() ? qPrintable(QStringLiteral("kept as ") + damagedLayoutBackupPath())
                               : qPrintable(QStringLiteral("no copy could be kept: ") + failed));
+    // Told as a damaged settings file is.
+    const QString used = loaded ? QStringLiteral("the parts of it that could not be read are left out")
+                                : QStringLiteral("the designed layout is used");
     if (failed.isEmpty())
-        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used as it was: it is kept as "
-                                            "'%2'.").arg(customLayoutPath(), damagedLayoutBackupPath());
+        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' is damaged: %2.\r\n\r\n"
+                                            "The damaged file is kept as '%3'.")
+                                 .arg(customLayoutPath(), used, damagedLayoutBackupPath());
     else if (bytes)
-        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used, and no copy of it could "
-                                            "be kept (%2): it is left as it is in this run.").arg(customLayoutPath(), failed);
+        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' is damaged, and no copy of it could be "
+                                            "kept (%2).\r\n\r\nThe file is left as it is: %3, and the layout is not "
+                                            "saved in this run.")
+                                 .arg(customLayoutPath(), failed, used);
     return failed.isEmpty();
 }
 } // namespace
@@ -89,7 +96,7 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
             damage = QStringList{refused};
         copied = !damage.isEmpty();
         if (copied)
-            kept = keepStoredLayout(stored, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
+            kept = keepStoredLayout(stored, loaded, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
     }
     // Without its copy the file stays as it is, for this run.
     g_storedLayoutHeld = copied && stored && !kept;

@@ -51,6 +51,11 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
 bool isLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -68,7 +73,8 @@ int hexValue(QChar c)
 }
 
 // The characters the control symbols stand for; 0 for the symbols that are
-// no character ("\*", "\:", "\|").
+// no character ("\*", "\:", "\|", and "\-", a place the writer may break a
+// word, which a page does not need).
 char32_t symbolCharacter(QChar c)
 {
     switch (c.unicode()) {
@@ -78,8 +84,6 @@ char32_t symbolCharacter(QChar c)
         return c.unicode();
     case u'~':
         return 0x00A0;   // no-break space
-    case u'-':
-        return 0x00AD;   // optional (soft) hyphen
     case u'_':
         return 0x2011;   // no-break hyphen
     default:
@@ -89,7 +93,25 @@ char32_t symbolCharacter(QChar c)
 
 bool isSymbol(QChar c)
 {
-    return c == u'*' || c == u':' || c == u'|' || symbolCharacter(c) != 0;
+    return c == u'*' || c == u':' || c == u'|' || c == u'-' || symbolCharacter(c) != 0;
+}
+
+// The control words that stand for one character; 0 for every other word.
+char32_t wordCharacter(QStringView word)
+{
+    static const struct {
+        const char16_t* word;
+        char32_t c;
+    } words[] = {
+        {u"\\tab", 0x0009},       {u"\\lquote", 0x2018},  {u"\\rquote", 0x2019},
+        {u"\\ldblquote", 0x201C}, {u"\\rdblquote", 0x201D}, {u"\\endash", 0x2013},
+        {u"\\emdash", 0x2014},    {u"\\bullet", 0x2022},  {u"\\emspace", 0x2003},
+        {u"\\enspace", 0x2002},
+    };
+    for (const auto& w : words)
+        if (word == QStringView(w.word))
+            return w.c;
+    return 0;
 }
 
 // At a backslash: the length of a control symbol, or of "\uN" (its
@@ -296,6 +318,37 @@ QString withoutHiddenGroups(const QString& text)
     return out;
 }
 
+// Line breaks in the source are no text: the text on either side of them is
+// one. A break that ends a control word leaves a blank in its place, the
+// word's delimiter; one after a lone backslash is a paragraph, as "\par".
+QString withoutLineBreaks(const QString& text)
+{
+    const QStringView view(text);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < view.size(); ++k) {
+        if (!isLineBreak(view[k]))
+            continue;
+        out += view.mid(from, k - from);
+        while (k + 1 < view.size() && isLineBreak(view[k + 1]))
+            ++k;
+        from = k + 1;
+        if (endsWithControlWord(out)) {
+            out += kWordDelimiter;
+        } else {
+            qsizetype backslashes = 0;
+            for (qsizetype b = out.size(); b > 0 && out[b - 1] == u'\\'; --b)
+                ++backslashes;
+            if (backslashes % 2 == 1)
+                out += QLatin1String("par ");
+        }
+    }
+    if (from == 0)
+        return text;
+    out += view.mid(from);
+    return out;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- text pieces
@@ -319,19 +372,6 @@ QStringView Converter::trimBreaks(QStringView text)
         if (text.size() == before)
             return text;
     }
-}
-
-QStringView Converter::nextLine(QStringView& text)
-{
-    const qsizetype cr = text.indexOf(kCrLf);
-    if (cr < 0) {
-        const QStringView line = trimBreaks(text);
-        text = QStringView();
-        return line;
-    }
-    const QStringView line = trimBreaks(text.left(cr + 1));
-    text = trimBreaks(text.mid(cr));
-    return line;
 }
 
 QStringView Converter::nextToken(QStringView& line)
@@ -724,7 +764,9 @@ void Converter::controlToken(QStringView t)
         else if (t == u"\\b0")
             switchOff(QStringLiteral("</b>"));
     } else if (head == u"\\c") {
-        if (t == u"\\cf0") {
+        if (t == u"\\cell") {
+            m_cellEnded = true;
+        } else if (t == u"\\cf0") {
             switchOff(QStringLiteral("</font>"));
         } else if (t.startsWith(u"\\cf")) {
             const Number kind = readNumber(t.mid(3), &n);
@@ -758,15 +800,21 @@ void Converter::controlToken(QStringView t)
             switchOn(QStringLiteral("</i>"), QStringLiteral("<i>"));
         else if (t == u"\\i0")
             switchOff(QStringLiteral("</i>"));
+    } else if (head == u"\\l") {
+        if (t == u"\\line")
+            lineBreak();
     } else if (head == u"\\p") {
         if (t == u"\\par") {
-            m_pendingBreaks += tagCase(QStringLiteral("<br>")) + m_lineEnd;
-            m_lineStart = true;
-            checkOutputSize();
+            lineBreak();
         } else if (t == u"\\pard" || t == u"\\plain") {
             closeAll();
         } else if (t == u"\\pntxta" || t == u"\\pntxtb") {
             m_skipCount = 1;
+        }
+    } else if (head == u"\\r") {
+        if (t == u"\\row") {
+            m_cellEnded = false;   // the last cell of a row is followed by nothing
+            lineBreak();
         }
     } else if (head == u"\\q") {
         if (t == u"\\qc")
@@ -781,7 +829,21 @@ void Converter::controlToken(QStringView t)
         else if (t.startsWith(u"\\uc") && readNumber(t.mid(3), &n) == Number::Ok && n >= 0)
             m_unicodeSkip = n;
     }
-    // "\l", "\s", "\bullet", "\pnlvlblt" and every other word do nothing.
+    // "\s", "\pnlvlblt" and every other word do nothing.
+}
+
+void Converter::lineBreak()
+{
+    m_pendingBreaks += tagCase(QStringLiteral("<br>")) + m_lineEnd;
+    m_lineStart = true;
+    checkOutputSize();
+}
+
+// A cell ended: a tab stands between it and what the row shows next.
+void Converter::startNextCell()
+{
+    if (std::exchange(m_cellEnded, false))
+        m_text += u'\t';
 }
 
 // The character of an escape token, appended to the text; false for every
@@ -798,8 +860,12 @@ bool Converter::characterToken(QStringView t)
     }
     if (t.size() == 2) {
         const char32_t c = symbolCharacter(t[1]);
-        if (c == 0)
+        if (c == 0 && t[1] != u'-')
             return false;
+        appendCharacter(c);
+        return true;
+    }
+    if (const char32_t c = wordCharacter(t)) {
         appendCharacter(c);
         return true;
     }
@@ -847,8 +913,10 @@ void Converter::groupBraces(QStringView span)
 
 void Converter::appendCharacter(char32_t c)
 {
-    if (c != 0)   // a text holds no NUL
+    if (c != 0) {   // a text holds no NUL
+        startNextCell();
         m_text += QStringView(QChar::fromUcs4(c));
+    }
     m_joinNext = true;
 }
 
@@ -856,6 +924,7 @@ void Converter::textToken(QStringView run)
 {
     if (!m_joinNext)
         flushText();
+    startNextCell();
     m_text += run;
     m_joinNext = false;
 }
@@ -922,6 +991,7 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         m_lineEnd = options.contains(QLatin1String("+CR")) ? kCrLf : QString();
         m_text.clear();
         m_joinNext = false;
+        m_cellEnded = false;
         m_codePage = 1252;
         m_unicodeSkip = 1;
         m_unicodeSkipStack.clear();
@@ -948,29 +1018,28 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         }
         text = withoutHiddenGroups(text);
 
+        text = withoutLineBreaks(text);
+
         QStringView rest(text);
         int generator = 0;
         while (!rest.isEmpty()) {
-            QStringView line = nextLine(rest);
-            while (!line.isEmpty()) {
-                const QStringView before = line;
-                const QStringView token = nextToken(line);
-                // The braces cut off the token stand before and after it; a
-                // "}" token closes its group before it acts.
-                const qsizetype consumed = before.size() - line.size();
-                const qsizetype start = token.isEmpty() ? consumed : token.data() - before.data();
-                const qsizetype end = start + token.size();
-                groupBraces(before.left(token == u"}" ? end : start));
-                if (token == u"\\generator")
-                    generator = 1;
-                if (generator < 2 && !token.isEmpty())
-                    convertToken(token);
-                if (generator == 2)
-                    generator = 0;
-                if (generator == 1)
-                    generator = 2;
-                groupBraces(before.mid(end, consumed - end));
-            }
+            const QStringView before = rest;
+            const QStringView token = nextToken(rest);
+            // The braces cut off the token stand before and after it; a
+            // "}" token closes its group before it acts.
+            const qsizetype consumed = before.size() - rest.size();
+            const qsizetype start = token.isEmpty() ? consumed : token.data() - before.data();
+            const qsizetype end = start + token.size();
+            groupBraces(before.left(token == u"}" ? end : start));
+            if (token == u"\\generator")
+                generator = 1;
+            if (generator < 2 && !token.isEmpty())
+                convertToken(token);
+            if (generator == 2)
+                generator = 0;
+            if (generator == 1)
+                generator = 2;
+            groupBraces(before.mid(end, consumed - end));
         }
 
         flushText();

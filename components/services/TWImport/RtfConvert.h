@@ -1,8 +1,9 @@
 #pragma once
 // Rich text to an HTML fragment. Not an RTF parser: a few header groups are
 // cut out, then every group a reader leaves out (marked "{\*", tables,
-// pictures, bookmarks, field instructions), the rest is split into lines
-// and tokens by simple character rules, and each token drives a small
+// pictures, bookmarks, field instructions), then the line breaks (no text
+// in RTF), and the rest is split into tokens by simple character rules, and
+// each token drives a small
 // formatting state that wraps every run of text in the tags active at that
 // moment.
 //
@@ -15,8 +16,11 @@
 // text run repeat an ever longer list of tags.
 //
 // Characters written as escapes ("\'hh" in the file's code page, "\uN",
-// "\\", "\{", "\}", "\~", "\-", "\_") are text: they join the text on either
-// side into one run, so a word keeps its letters and its tags.
+// "\\", "\{", "\}", "\~", "\_") and as words ("\tab", "\rquote", "\emdash"
+// and the like) are text: they join the text on either side into one run,
+// so a word keeps its letters and its tags. "\-" is a character of nothing
+// that joins all the same. "\line" and "\row" break the line as "\par" does;
+// "\cell" puts a tab before whatever the row shows next.
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -54,8 +58,6 @@ public:
     // ---- the pieces, for tests and the fuzz target ----
     // Spaces once, then CR and LF at both ends until none is left.
     static QStringView trimBreaks(QStringView text);
-    // The next line without its break; `text` loses it.
-    static QStringView nextLine(QStringView& text);
     // The next token (may be empty); `line` loses it. A control symbol (a
     // backslash and one character that is no letter; "\'" with its two hex
     // digits) and "\uN" end where they end: what follows is text again.
@@ -104,6 +106,8 @@ private:
     void whitespaceRun(QStringView run);
     void textRun(QStringView run);
     void checkOutputSize();
+    void lineBreak();
+    void startNextCell();
 
     // Library-wide, carried over between conversions.
     QStringList m_colourTable;
@@ -130,6 +134,7 @@ private:
     // Characters and text since the last control word, written as one run.
     QString m_text;
     bool m_joinNext = false;     // a character escape came last: text joins it
+    bool m_cellEnded = false;    // a tab is owed before the row's next text
     int m_codePage = 1252;       // of "\'hh"
     int m_unicodeSkip = 1;       // "\ucN": fallback characters after "\uN"
     QList<int> m_unicodeSkipStack;   // one per open group

@@ -2,6 +2,7 @@
 
 #include "LocalPageHosts.h"
 #include "LocalPageRules.h"
+#include "PageCharset.h"
 
 #include "platform/PageSite.h"
 #include "platform/RegularFile.h"
@@ -27,7 +28,7 @@ constexpr qint64 kMaxBytesInMemory = 4 * 1024 * 1024;
 // file, and the engine's own handles for the answer); the rest wait.
 constexpr int kMaxAnswering = 16;
 
-QByteArray contentType(const QString& file, QIODevice* opened)
+QByteArray mimeType(const QString& file, QIODevice* opened)
 {
     static const QMimeDatabase mimes;
     const QMimeType type = mimes.mimeTypeForFileNameAndData(file, opened);
@@ -41,6 +42,14 @@ QByteArray contentType(const QString& file, QIODevice* opened)
         && !name.contains(QLatin1String("xml")))
         return QByteArrayLiteral("text/plain");
     return name.toLatin1();
+}
+
+// Text is answered with the charset it is read in.
+QByteArray contentType(const QString& file, QIODevice* opened)
+{
+    const QByteArray type = mimeType(file, opened);
+    const QByteArray charset = answerCharset(type, opened);
+    return charset.isEmpty() ? type : type + "; charset=" + charset;
 }
 
 // True when the host is an origin the file may be answered at: its own, or
