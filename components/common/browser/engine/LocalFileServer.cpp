@@ -91,14 +91,14 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     if (opened.size <= kMaxBytesInMemory) {
-        const QByteArray bytes = opened.file->read(kMaxBytesInMemory + 1);
+        const std::optional<QByteArray> bytes = tw::RegularFile::readOpened(opened, kMaxBytesInMemory);
         opened.file.reset();
-        if (bytes.size() > kMaxBytesInMemory) {
+        if (!bytes) {
             job->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
         auto* buffer = new QBuffer(job);
-        buffer->setData(bytes);
+        buffer->setData(*bytes);
         buffer->open(QIODevice::ReadOnly);
         answer(job, contentType(file, buffer), buffer);
         return;
