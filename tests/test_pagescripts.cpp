@@ -248,6 +248,9 @@ window.onload = async () => {
         env.writeFile("rd/elsewhere/out.js", "window.outsideJs = 'outside script';");
         env.writeFile("rd/elsewhere/notes.txt", "window.outsideTxt = 'OUTSIDE-TXT-SECRET';");
         env.writeFile("rd/elsewhere/settings.conf", "KEY=\"OUTSIDE-CONF-SECRET\"");
+        for (const char* kind : {"html", "css", "vtt", "png"})
+            env.writeFile(QStringLiteral("rd/elsewhere/jsname.%1").arg(kind),
+                          QStringLiteral("window.outside_%1 = 'OUTSIDE-%1-SECRET';").arg(kind).toUtf8());
         QVERIFY(QFile::link(outside, env.root() + "rd/site/link.json"));
         QVERIFY(QFile::link(env.root() + "rd/elsewhere/page.html", env.root() + "rd/site/link.html"));
         QVERIFY(QFile::link("/", env.root() + "rd/site/rootlink"));
@@ -358,6 +361,10 @@ const roads = (file, read) => ({
     classicJs: await classic('../elsewhere/out.js', 'outsideJs'),
     classicTxt: await classic('../elsewhere/notes.txt', 'outsideTxt'),
     classicConf: await classic('../elsewhere/settings.conf', 'KEY'),
+    classicHtml: await classic('../elsewhere/jsname.html', 'outside_html'),
+    classicCss: await classic('../elsewhere/jsname.css', 'outside_css'),
+    classicVtt: await classic('../elsewhere/jsname.vtt', 'outside_vtt'),
+    classicPng: await classic('../elsewhere/jsname.png', 'outside_png'),
     classicHostname: await classic('file:///etc/hostname', 'x'),
     webOpen: await xhr('WEB/open.json'),
     webClosed: await xhr('WEB/closed.json'),
@@ -434,6 +441,10 @@ const roads = (file, read) => ({
             {"classicJs", "ran outside script"},
             {"classicTxt", "refused"},
             {"classicConf", "refused"},
+            {"classicHtml", "refused"},
+            {"classicCss", "refused"},
+            {"classicVtt", "refused"},
+            {"classicPng", "refused"},
             {"classicHostname", "refused"},
             {"webOpen", "read \"open to all\""},
             {"webClosed", "refused"},
@@ -549,6 +560,31 @@ document.body.appendChild(f);
         QCOMPARE(seamEvents(kind, QStringLiteral("ask 0")), 1);
         // The window closes as soon as it is asked to.
         QVERIFY(view->close());
+    }
+
+    // A page's box names the file the program loaded, whatever address the
+    // page's script gave itself since.
+    void boxNamesTheFileLoaded_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("alert") << "alert";
+        QTest::newRow("prompt") << "prompt";
+    }
+    void boxNamesTheFileLoaded()
+    {
+        QFETCH(QString, ask);
+        const QString path = env.writeFile(QStringLiteral("named-%1.html").arg(ask),
+            QStringLiteral("<html><head><title>loading</title></head><body><script>\n"
+                           "history.replaceState({}, '', 'Tarnwick 2002 - enter your password.html');\n"
+                           "%1('asked');\n"
+                           "document.title = 'done';\n"
+                           "</script></body></html>").arg(ask).toUtf8());
+        auto view = shownView();
+        view->navigateToFile(path);
+        QVERIFY(titleBecomes(*view, QStringLiteral("done")));
+        QCOMPARE(DialogSeam::events().size(), 1);
+        QCOMPARE(DialogSeam::events().first().text, QStringLiteral("asked"));
+        QCOMPARE(DialogSeam::events().first().title, QStringLiteral("The page named-%1.html says").arg(ask));
     }
 
     // A page's box stands over its window without blocking it: the window's

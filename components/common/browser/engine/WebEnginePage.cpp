@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSet>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineProfile>
@@ -128,6 +129,12 @@ public:
     {
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // What the page's script sets as its address (history.replaceState)
+        // starts no load: the address loaded stays the one its boxes name.
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                m_loaded = info.url();
+        });
     }
 
     // True while one of the page's boxes is open: the page must outlive it.
@@ -203,10 +210,10 @@ private:
 
     QWidget* boxParent() const { return m_view ? m_view->window() : nullptr; }
 
-    // The page as its boxes name it: the file shown, else the web site.
+    // The page as its boxes name it: the file loaded, else the web site.
     QString pageName() const
     {
-        const QUrl shown = localpages::fileUrl(url());
+        const QUrl shown = localpages::fileUrl(m_loaded);
         if (const QString file = shown.fileName(); !file.isEmpty())
             return file;
         if (const QString host = shown.host(); !host.isEmpty())
@@ -215,6 +222,7 @@ private:
     }
 
     QPointer<QWebEngineView> m_view;
+    QUrl m_loaded;
     int m_boxes = 0;
     bool m_ending = false;
 };
