@@ -143,9 +143,13 @@ public:
             return;
         }
         // A page never reaches file: itself: its file: addresses are judged
-        // and answered as the scheme's.
+        // and answered as the scheme's. A navigation the program did not ask
+        // for with no initiator told (a sandboxed frame's) is a page of no
+        // site's: no dot-name anywhere on its path.
         const QString file = PageSite::resolved(path);
-        const QString host = file.isEmpty() ? QString() : answeringHost(file, type, initiator);
+        const bool hiddenFromAnyPage = initiator.isEmpty() && PageSite::hiddenFrom(file, QStringLiteral("/"));
+        const QString host =
+            file.isEmpty() || hiddenFromAnyPage ? QString() : answeringHost(file, type, initiator);
         if (host.isEmpty()) {
             info.block(true);
             return;
