@@ -467,6 +467,66 @@ const roads = (file, read) => ({
         QVERIFY2(!title.contains("SECRET") && !title.contains("vm\\n"), qPrintable(title));
     }
 
+    // A site with its pages in a sub-folder works as on a web server once
+    // the work folder is the site's folder; until then, what its pages ask
+    // for from above their own folder is refused, and the bar below the page
+    // says which file and what sets the site, once for each load of the page.
+    void outsideSiteIsTold_data()
+    {
+        QTest::addColumn<bool>("workFolderIsSite");
+        QTest::newRow("work folder elsewhere") << false;
+        QTest::newRow("work folder is the site") << true;
+    }
+    void outsideSiteIsTold()
+    {
+        QFETCH(bool, workFolderIsSite);
+        const QString root = PageSite::resolved(env.root()) + QStringLiteral("/told/");
+        const QString data = env.writeFile("told/data/x.json", "\"site data\"");
+        const QString module = env.writeFile("told/js/mod.mjs", "window.moduleRan = 'module ran';");
+        // The first file the page asked for in vain.
+        const auto names = [&](const QString& notice) {
+            return (notice.contains(data) || notice.contains(module))
+                && notice.contains(QStringLiteral("side bar \u203a Load \u203a Folder"));
+        };
+        const QString page = env.writeFile("told/pages/a.html", R"(<html><head><title>loading</title>
+<script type="module" src="../js/mod.mjs"></script></head><body><script>
+const xhr = url => new Promise(done => {
+  const r = new XMLHttpRequest();
+  r.onload = () => done('read ' + r.responseText);
+  r.onerror = () => done('refused');
+  r.open('GET', url);
+  r.send();
+});
+window.onload = async () => {
+  const got = [await xhr('../data/x.json'), await xhr('../data/x.json?again'), window.moduleRan || 'no module'];
+  document.title = 'got ' + got.join('|');
+};
+</script></body></html>)");
+        const QString work = workFolderIsSite ? root : QString();
+        PageSite::setWorkFolderSource([work] { return work; });
+        auto view = shownView();
+        QSignalSpy told(view.get(), &BrowserView::outsideSite);
+        view->navigateToFile(page);
+        QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
+        if (workFolderIsSite) {
+            QCOMPARE(view->title(), QStringLiteral("got read \"site data\"|read \"site data\"|module ran"));
+            QCOMPARE(told.count(), 0);
+            QCOMPARE(view->notice(), QString());
+        } else {
+            QCOMPARE(view->title(), QStringLiteral("got refused|refused|no module"));
+            QCOMPARE(told.count(), 1);
+            QVERIFY2(names(view->notice()), qPrintable(view->notice()));
+            // Told again for the next load of the page, once.
+            view->refresh();
+            QVERIFY(QTest::qWaitFor([&] { return view->isLoading(); }, RenderTimeout));
+            QVERIFY(QTest::qWaitFor([&] { return !view->isLoading() && view->title().startsWith("got "); },
+                                    RenderTimeout));
+            QCOMPARE(told.count(), 2);
+            QVERIFY2(names(view->notice()), qPrintable(view->notice()));
+        }
+        PageSite::setWorkFolderSource(nullptr);
+    }
+
     // A frame set of one site: the page's script reaches its frames'
     // documents, as on a web server.
     void frameSetOfOneSiteScriptsItsFrames()

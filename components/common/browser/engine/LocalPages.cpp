@@ -114,6 +114,24 @@ QString answeringHost(const QString& file, Info::ResourceType type, const QUrl& 
     return shownHost(file);
 }
 
+OutsideSiteListener& outsideSiteListener()
+{
+    static OutsideSiteListener listener;
+    return listener;
+}
+
+// Tells the listener when a site's page asks in vain for a file outside its
+// site (never one hidden from it).
+void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& initiator, bool refused)
+{
+    const QString site = isScheme(initiator, kScheme) ? siteOf(initiator.host()) : QString();
+    if (site.isEmpty() || PageSite::liesWithin(file, site) || pathHiddenFrom(file, initiator))
+        return;
+    const bool module = type == Info::ResourceTypeScript && PageSite::kindOf(file) == PageSite::Kind::Module;
+    if ((refused || module) && outsideSiteListener())
+        outsideSiteListener()(initiator, file);
+}
+
 class LocalPageGuard final : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -150,6 +168,8 @@ public:
         const bool hiddenFromAnyPage = initiator.isEmpty() && PageSite::hiddenFrom(file, QStringLiteral("/"));
         const QString host =
             file.isEmpty() || hiddenFromAnyPage ? QString() : answeringHost(file, type, initiator);
+        if (!file.isEmpty() && !hiddenFromAnyPage)
+            noteOutsideSite(file, type, initiator, host.isEmpty());
         if (host.isEmpty()) {
             info.block(true);
             return;
@@ -188,6 +208,11 @@ QUrl shownUrl(const QUrl& url)
     const QString host = file.isEmpty() ? fileHost(path) : pageHost(file);
     noteOwnLoad(host, path);
     return at(url, host, path);
+}
+
+void setOutsideSiteListener(OutsideSiteListener listener)
+{
+    outsideSiteListener() = std::move(listener);
 }
 
 QUrl fileUrl(const QUrl& url)

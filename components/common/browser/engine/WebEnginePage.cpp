@@ -236,12 +236,15 @@ public:
         setObjectName(QStringLiteral("webEngineView"));
         static const bool profileReady = [] {
             localpages::install(QWebEngineProfile::defaultProfile());
+            localpages::setOutsideSiteListener(outsideSite);
             return true;
         }();
         Q_UNUSED(profileReady);
+        livePages().insert(this);
         m_guarded = new GuardedPage(this);
         setPage(m_guarded);
         connect(this, &QWebEngineView::loadStarted, this, [this] {
+            m_outsideSiteTold = false;
             if (m_events)
                 m_events->engineLoadStarted();
         });
@@ -278,6 +281,7 @@ public:
 
     ~WebEnginePage() override
     {
+        livePages().remove(this);
         printsRunning().remove(this);
         orphans().remove(this);
     }
@@ -341,7 +345,27 @@ public:
     }
 
 private:
+    static QSet<WebEnginePage*>& livePages()
+    {
+        static QSet<WebEnginePage*> pages;
+        return pages;
+    }
+
+    // The pages of the origin that asked are told, each once per load.
+    static void outsideSite(const QUrl& pageOrigin, const QString& file)
+    {
+        for (WebEnginePage* page : std::as_const(livePages())) {
+            const QUrl shown = page->QWebEngineView::url();
+            if (page->m_outsideSiteTold || !page->m_events || shown.scheme() != pageOrigin.scheme()
+                || shown.host() != pageOrigin.host())
+                continue;
+            page->m_outsideSiteTold = true;
+            page->m_events->engineOutsideSite(file);
+        }
+    }
+
     tw::BrowserEngineEvents* m_events = nullptr;
+    bool m_outsideSiteTold = false;
     QPrinter* m_orphanPrinter = nullptr;
     GuardedPage* m_guarded = nullptr;
 };
