@@ -142,9 +142,6 @@ public:
         const bool isFile = isScheme(url, "file");
         if (!isFile && !isScheme(url, kScheme))
             return;
-        // The server's own answer for a file shown across origins.
-        if (isFile && takeFileAddress(url))
-            return;
         const auto type = info.resourceType();
         const QUrl initiator = info.initiator();
         const QString path = isFile ? QDir::cleanPath(url.toLocalFile()) : pathOf(url);
