@@ -129,68 +129,6 @@ const read = () => new Promise(done => {
         QCOMPARE(counts.value(3), QStringLiteral("0"));
     }
 
-    // A page runs an outside script 10,000 times, 8 at a time, while a
-    // process swaps, by an atomic exchange, the script with a link to a
-    // settings file beside it, or its folder with a link to a dot-folder
-    // holding a script of the same name: the page runs the script judged or
-    // nothing, never a byte of the others.
-    void swappedOutsideScriptNeverRunsAnother_data()
-    {
-        QTest::addColumn<QString>("swapped");
-        QTest::newRow("file swapped for a link") << "out/lib/x.js";
-        QTest::newRow("folder swapped for a link") << "out/lib";
-    }
-    void swappedOutsideScriptNeverRunsAnother()
-    {
-        QFETCH(QString, swapped);
-        const QString root = env.root() + "exchange/" + QTest::currentDataTag() + '/';
-        env.writeFile(root.mid(env.root().size()) + "out/lib/x.js", "ran.ok++;");
-        env.writeFile(root.mid(env.root().size()) + "out/lib/settings.conf", "ran.conf++; // SECRET");
-        env.writeFile(root.mid(env.root().size()) + "out/.hidden/x.js", "ran.dot++; // SECRET");
-        QVERIFY(QFile::link(swapped.endsWith(".js") ? root + "out/lib/settings.conf" : root + "out/.hidden",
-                            root + swapped + ".link"));
-        const QString path = env.writeFile(root.mid(env.root().size()) + "site/page.html", R"(<html><head><title>racing</title></head><body><script>
-window.ran = {ok: 0, conf: 0, dot: 0};
-const load = n => new Promise(done => {
-  const s = document.createElement('script');
-  s.src = '../out/lib/x.js?' + n;
-  s.onload = () => { s.remove(); done(0); };
-  s.onerror = () => { s.remove(); done(1); };
-  document.head.appendChild(s);
-});
-(async () => {
-  let n = 0, failed = 0;
-  while (n < 10000)
-    for (const f of await Promise.all(Array.from({length: 8}, () => load(n++))))
-      failed += f;
-  document.title = 'done ' + n + ' ' + ran.ok + ' ' + failed + ' ' + ran.conf + ' ' + ran.dot;
-})();
-</script></body></html>)");
-        std::atomic<bool> stop = false;
-        std::thread swapper([&] {
-            const QByteArray name = QFile::encodeName(root + swapped);
-            const QByteArray link = QFile::encodeName(root + swapped + ".link");
-            while (!stop) {
-                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
-                std::this_thread::sleep_for(std::chrono::microseconds(20));
-            }
-        });
-        auto view = shownView();
-        view->navigateToFile(path);
-        const bool done = titleBecomes(*view, QStringLiteral("done "), 20 * RenderTimeout);
-        stop = true;
-        swapper.join();
-        QVERIFY(done);
-        const QStringList counts = view->title().split(' ');
-        qInfo("loads %s, ran %s, failed %s, settings %s, dot-folder %s", qPrintable(counts.value(1)),
-              qPrintable(counts.value(2)), qPrintable(counts.value(3)), qPrintable(counts.value(4)),
-              qPrintable(counts.value(5)));
-        QVERIFY(counts.value(1).toInt() >= 10000);
-        QVERIFY(counts.value(2).toInt() > 0);
-        QCOMPARE(counts.value(4), QStringLiteral("0"));
-        QCOMPARE(counts.value(5), QStringLiteral("0"));
-    }
-
     // With every descriptor the process may hold taken elsewhere (as a page
     // flooding the engine takes them), saves still open what they need: a
     // new file, one replaced by renaming, and one with another hard link,
@@ -281,6 +219,68 @@ for (let i = 0; i < count; ++i) {
         QVERIFY2(failures.isEmpty(), qPrintable(QString::number(failures.size()) + " of " + QString::number(saves)
                                                 + " failed: " + failures.value(0) + "; page: " + view->title()));
 
+    }
+
+    // A page runs an outside script 10,000 times, 8 at a time, while a
+    // process swaps, by an atomic exchange, the script with a link to a
+    // settings file beside it, or its folder with a link to a dot-folder
+    // holding a script of the same name: the page runs the script judged or
+    // nothing, never a byte of the others.
+    void swappedOutsideScriptNeverRunsAnother_data()
+    {
+        QTest::addColumn<QString>("swapped");
+        QTest::newRow("file swapped for a link") << "out/lib/x.js";
+        QTest::newRow("folder swapped for a link") << "out/lib";
+    }
+    void swappedOutsideScriptNeverRunsAnother()
+    {
+        QFETCH(QString, swapped);
+        const QString root = env.root() + "exchange/" + QTest::currentDataTag() + '/';
+        env.writeFile(root.mid(env.root().size()) + "out/lib/x.js", "ran.ok++;");
+        env.writeFile(root.mid(env.root().size()) + "out/lib/settings.conf", "ran.conf++; // SECRET");
+        env.writeFile(root.mid(env.root().size()) + "out/.hidden/x.js", "ran.dot++; // SECRET");
+        QVERIFY(QFile::link(swapped.endsWith(".js") ? root + "out/lib/settings.conf" : root + "out/.hidden",
+                            root + swapped + ".link"));
+        const QString path = env.writeFile(root.mid(env.root().size()) + "site/page.html", R"(<html><head><title>racing</title></head><body><script>
+window.ran = {ok: 0, conf: 0, dot: 0};
+const load = n => new Promise(done => {
+  const s = document.createElement('script');
+  s.src = '../out/lib/x.js?' + n;
+  s.onload = () => { s.remove(); done(0); };
+  s.onerror = () => { s.remove(); done(1); };
+  document.head.appendChild(s);
+});
+(async () => {
+  let n = 0, failed = 0;
+  while (n < 10000)
+    for (const f of await Promise.all(Array.from({length: 8}, () => load(n++))))
+      failed += f;
+  document.title = 'done ' + n + ' ' + ran.ok + ' ' + failed + ' ' + ran.conf + ' ' + ran.dot;
+})();
+</script></body></html>)");
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            const QByteArray name = QFile::encodeName(root + swapped);
+            const QByteArray link = QFile::encodeName(root + swapped + ".link");
+            while (!stop) {
+                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+        auto view = shownView();
+        view->navigateToFile(path);
+        const bool done = titleBecomes(*view, QStringLiteral("done "), 20 * RenderTimeout);
+        stop = true;
+        swapper.join();
+        QVERIFY(done);
+        const QStringList counts = view->title().split(' ');
+        qInfo("loads %s, ran %s, failed %s, settings %s, dot-folder %s", qPrintable(counts.value(1)),
+              qPrintable(counts.value(2)), qPrintable(counts.value(3)), qPrintable(counts.value(4)),
+              qPrintable(counts.value(5)));
+        QVERIFY(counts.value(1).toInt() >= 10000);
+        QVERIFY(counts.value(2).toInt() > 0);
+        QCOMPARE(counts.value(4), QStringLiteral("0"));
+        QCOMPARE(counts.value(5), QStringLiteral("0"));
     }
 };
 
