@@ -23,6 +23,9 @@ public:
     virtual void engineUrlChanged(const QUrl& url) = 0;
     virtual void enginePrintRequested() = 0;
     virtual void enginePrintFinished(bool ok) = 0;
+    // A load of the page was refused because the file lies outside the
+    // page's site; told once per page load.
+    virtual void engineOutsideSite(const QString& file) = 0;
 
 protected:
     ~BrowserEngineEvents() = default;
@@ -68,7 +71,7 @@ struct BrowserEngineApi {
     QString (*engineVersion)();
 };
 
-inline constexpr int kBrowserEngineAbi = 2;
+inline constexpr int kBrowserEngineAbi = 3;
 // The function the library exports.
 inline constexpr char kBrowserEngineEntry[] = "twBrowserEngineApi";
 

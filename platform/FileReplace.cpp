@@ -1,8 +1,10 @@
 #include "platform/FileReplace.h"
 
+
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/FolderSync.h"
+#include "platform/OpenFiles.h"
 #include "platform/SaveCopies.h"
 #include "platform/SystemErrorText.h"
 
@@ -328,10 +330,10 @@ QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, cons
     return {};
 }
 
-FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
-                                      const FileWriteStep& step)
+namespace {
+
+FileReplaceResult replaceHere(const QString& target, const QList<QByteArrayView>& pieces, const FileWriteStep& step)
 {
-    ignoreFileSizeSignal();
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
@@ -350,6 +352,26 @@ FileReplaceResult replaceFileContents(const QString& target, const QList<QByteAr
     // The text is whole in the file: copies that killed saves left are spare.
     if (result.ok())
         removeLeftSaveCopies(target);
+    return result;
+}
+
+} // namespace
+
+FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
+                                      const FileWriteStep& step)
+{
+    ignoreFileSizeSignal();
+    // The files it opens find room, whatever a page holds. Another thread
+    // may take the room let go before the save's own open does: the save,
+    // which then left the file untouched, is tried again.
+    static const QString noRoom = systemErrorText(EMFILE);
+    constexpr int kTries = 4;
+    FileReplaceResult result;
+    for (int tried = 0; tried < kTries; ++tried) {
+        withReservedDescriptors([&] { result = replaceHere(target, pieces, step); });
+        if (result.ok() || !result.keptCopy.isEmpty() || !result.error.contains(noRoom))
+            break;
+    }
     return result;
 }
 

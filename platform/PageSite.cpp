@@ -66,24 +66,53 @@ bool PageSite::liesWithin(const QString& path, const QString& folder)
     return within(path, folder);
 }
 
+PageSite::Kind PageSite::kindOf(const QString& fileName)
+{
+    static const struct {
+        Kind kind;
+        std::initializer_list<const char*> extensions;
+    } kinds[] = {
+        {Kind::Page, {"htm", "html", "shtml", "xhtml"}},
+        {Kind::StyleSheet, {"css"}},
+        {Kind::Script, {"js"}},
+        {Kind::Module, {"mjs"}},
+        {Kind::Data, {"json", "xml", "xsl"}},
+        {Kind::Picture, {"png", "jpg", "jpeg", "gif", "bmp", "webp", "svg", "ico"}},
+        {Kind::Font, {"woff", "woff2", "ttf", "otf"}},
+        {Kind::Media, {"wav", "mp3", "ogg", "mid", "mp4", "webm"}},
+        {Kind::Track, {"vtt"}},
+    };
+    for (const auto& k : kinds)
+        if (hasExtension(fileName, k.extensions))
+            return k.kind;
+    return Kind::None;
+}
+
 bool PageSite::isFont(const QString& fileName)
 {
-    return hasExtension(fileName, {"woff", "woff2", "ttf", "otf"});
+    return kindOf(fileName) == Kind::Font;
 }
 
 // What a browser shows from another origin: pages, style sheets, classic
 // scripts, pictures, fonts, media and cues.
 bool PageSite::mayShowFromOutside(const QString& fileName)
 {
-    return isFont(fileName) ||
-           hasExtension(fileName, {"htm", "html", "css", "js",  "png", "jpg", "jpeg", "gif", "bmp", "webp",
-                                   "svg", "ico",  "wav", "mp3", "ogg", "mid", "mp4",  "webm", "vtt"});
+    switch (kindOf(fileName)) {
+    case Kind::None:
+    case Kind::Module:
+    case Kind::Data:
+        return false;
+    case Kind::Page:
+        return hasExtension(fileName, {"htm", "html"});
+    default:
+        return true;
+    }
 }
 
 // Within its site a page's script also reads modules and data.
 bool PageSite::isWebContent(const QString& fileName)
 {
-    return mayShowFromOutside(fileName) || hasExtension(fileName, {"shtml", "xhtml", "mjs", "json", "xml", "xsl"});
+    return kindOf(fileName) != Kind::None;
 }
 
 bool PageSite::hiddenFrom(const QString& resolvedFile, const QString& folder)

@@ -17,6 +17,10 @@ namespace tw {
 
 class TW_PLATFORM_EXPORT PageSite {
 public:
+    // What a file is to a page, by its name.
+    enum class Kind { None, Page, StyleSheet, Script, Module, Data, Picture, Font, Media, Track };
+    static Kind kindOf(const QString& fileName);
+
     // Where the side bar's work folder is read from (empty: none).
     static void setWorkFolderSource(std::function<QString()> source);
 

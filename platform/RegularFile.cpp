@@ -140,15 +140,21 @@ OpenedFile RegularFile::openWithoutLinks(const QString& path, qint64 maxBytes)
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 maxBytes, FileRefusal* refusal,
                                              QString* reason)
 {
+    OpenedFile opened = open(path, maxBytes);
+    return readOpened(opened, maxBytes, refusal, reason);
+}
+
+std::optional<QByteArray> RegularFile::readOpened(OpenedFile& opened, qint64 maxBytes, FileRefusal* refusal,
+                                                  QString* reason)
+{
     auto answer = [refusal, reason](FileRefusal why, const QString& text = QString()) {
         if (refusal)
             *refusal = why;
         if (reason)
             *reason = text;
     };
-    OpenedFile opened = open(path, maxBytes);
     if (!opened) {
-        answer(opened.refusal, opened.reason);
+        answer(opened.refusal == FileRefusal::None ? FileRefusal::Missing : opened.refusal, opened.reason);
         return std::nullopt;
     }
     // Read as far as one byte past the bound, which tells a file that grew

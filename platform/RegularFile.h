@@ -66,6 +66,10 @@ public:
     // file the system's reason.
     static std::optional<QByteArray> read(const QString& path, qint64 maxBytes, FileRefusal* refusal = nullptr,
                                           QString* reason = nullptr);
+    // The same for a file already opened (at its start): the bytes are held
+    // in an array of the size it told, not of the bound.
+    static std::optional<QByteArray> readOpened(OpenedFile& opened, qint64 maxBytes, FileRefusal* refusal = nullptr,
+                                                QString* reason = nullptr);
     // Whether open() would take the file now (for a check before handing the
     // path to something that reads it by name).
     static bool isReadable(const QString& path, qint64 maxBytes);

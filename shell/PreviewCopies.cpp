@@ -148,8 +148,14 @@ void removeCopies(const QStringList& keys)
         const std::optional<CopyRecord> known = knownCopy(key, recorded);
         // A copy the browser still holds open goes all the same; a failure
         // is ignored.
-        if (known && stillAsWritten(key, *known))
+        if (known && stillAsWritten(key, *known)) {
             ::unlink(QFile::encodeName(key).constData());
+            // An untitled document's own folder goes with its copy (when
+            // nothing else is in it).
+            const QString folder = QFileInfo(key).path();
+            if (QFileInfo(folder).path() == untitledPreviewFolder())
+                ::rmdir(QFile::encodeName(folder).constData());
+        }
         runCopies().remove(key);
         changed = recorded.remove(key) || changed;
     }
@@ -162,6 +168,17 @@ void removeCopies(const QStringList& keys)
 QString previewCopyRecordPath()
 {
     return AppPaths::userDataPath() + QStringLiteral("previewcopies.json");
+}
+
+QString untitledPreviewFolder()
+{
+    return QDir::cleanPath(AppPaths::xdgBaseFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"))
+                           + QStringLiteral("/Tarnwick/preview"));
+}
+
+QString untitledCopyFolder(const QString& documentNumber)
+{
+    return untitledPreviewFolder() + QLatin1Char('/') + documentNumber;
 }
 
 bool isOwnPreviewCopy(const QString& path)

@@ -37,4 +37,10 @@ void deleteOwnPreviewCopies();
 // The record's file.
 QString previewCopyRecordPath();
 
+// Where untitled documents' copies lie: each in a folder of its own below
+// this one (untitledCopyFolder), which is its page's site, so that no page
+// reads another document's unsaved text; the folder goes with its copy.
+QString untitledPreviewFolder();
+QString untitledCopyFolder(const QString& documentNumber);
+
 } // namespace tw

@@ -2,7 +2,6 @@
 
 #include "components/common/browser/BrowserView.h"
 #include "editor/DocumentWindow.h"
-#include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
@@ -25,6 +24,7 @@
 
 #include <exception>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw {
 
@@ -136,11 +136,6 @@ void documentActivated(QMdiArea* area, QMdiSubWindow* active)
 
 } // namespace
 
-QString untitledPreviewFolder()
-{
-    return AppPaths::xdgBaseFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QStringLiteral("/Tarnwick/preview");
-}
-
 QString previewCopyPath(const DocumentWindow* window)
 {
     const QString name = QStringLiteral("TW4") + window->Tag.trimmed() + QStringLiteral("_tmpe.html");
@@ -148,8 +143,7 @@ QString previewCopyPath(const DocumentWindow* window)
     if (QDir::isAbsolutePath(caption))
         return addslash(QFileInfo(caption).absolutePath()) + name;
     // A folder of its own, which a page's script may read all of.
-    const QString folder = untitledPreviewFolder();
-    return PrivateFolder::make(folder) ? addslash(folder) + name : QString();
+    return addslash(untitledCopyFolder(window->Tag.trimmed())) + name;
 }
 
 QString& browserURL()
@@ -160,8 +154,18 @@ QString& browserURL()
 
 CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet)
 {
+    // An untitled document's folder is made for its copy, private to the
+    // user, and goes again with it.
+    const QString folder = QFileInfo(path).path();
+    const bool untitledFolder = QFileInfo(folder).path() == untitledPreviewFolder();
+    if (untitledFolder && !(PrivateFolder::make(untitledPreviewFolder()) && PrivateFolder::make(folder)))
+        return CopyWrite::Failed;
     // The copy keeps the document's name, caption and dirty flag.
-    return replaceOwnCopy(path, [&] { return writeDocumentCopy(window, path, copyMode(window), quiet); });
+    const CopyWrite written =
+        replaceOwnCopy(path, [&] { return writeDocumentCopy(window, path, copyMode(window), quiet); });
+    if (untitledFolder && written == CopyWrite::Failed)
+        ::rmdir(QFile::encodeName(folder).constData());
+    return written;
 }
 
 BrowserView* previewBrowser(const DocumentWindow* window)

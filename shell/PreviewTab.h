@@ -5,9 +5,9 @@
 // deletes the copy.
 //
 // A copy is named "TW4" + the document number + "_tmpe.html" and lies beside
-// the document's file, or for a document without one in a private folder
-// that holds nothing but such copies (a page's script may read what lies
-// beside it). Only the active document's preview page runs: leaving the tab
+// the document's file, or for a document without one in a private folder of
+// its own that holds nothing else (a page's script may read what lies beside
+// it). Only the active document's preview page runs: leaving the tab
 // or the document ends it. The program deletes and overwrites only copies that it wrote itself,
 // in this run or an earlier one, and that nobody has replaced since: any
 // other file of that name is left alone, and the preview is refused.
@@ -22,10 +22,9 @@ class DocumentWindow;
 class MainWindow;
 
 // Where the window's preview copy lies: beside the document's file when the
-// caption is an absolute path, else in untitledPreviewFolder() (empty when
-// that folder cannot be made private to the user).
+// caption is an absolute path, else in the document's own folder below
+// untitledPreviewFolder() (empty when it cannot be made private to the user).
 QString previewCopyPath(const DocumentWindow* window);
-QString untitledPreviewFolder();
 
 // The "file://" address of the last copy shown; the internal browser shows
 // the same address.

@@ -1,4 +1,5 @@
 #include "platform/FileSizeSignal.h"
+#include "platform/OpenFiles.h"
 #include "shell/CommandLine.h"
 #include "shell/HandOvers.h"
 #include "shell/SignalEnd.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
 {
     // Before anything is written: the file size limit must not end the program.
     tw::ignoreFileSizeSignal();
+    // While few files are open: room for saves, whatever a page takes.
+    tw::prepareOpenFiles();
     // Every argument is the program's: Qt is given none of them, so a file
     // named "-reverse" or "-style" is a file, not an option of Qt's.
     static char fallbackName[] = "tarnwick";

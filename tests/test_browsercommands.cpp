@@ -609,7 +609,7 @@ private slots:
         w->dirty = dirty;
         const QString caption = w->caption();
         const QString copy = titled ? env.root() + "site/TW4" + w->Tag.trimmed() + "_tmpe.html"
-                                    : untitledPreviewFolder() + "/TW4" + w->Tag.trimmed() + "_tmpe.html";
+                                    : untitledCopyFolder(w->Tag.trimmed()) + "/TW4" + w->Tag.trimmed() + "_tmpe.html";
         QCOMPARE(previewCopyPath(w), copy);
 
         QString url;

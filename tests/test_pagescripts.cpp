@@ -293,6 +293,9 @@ window.onload = async () => {
         env.writeFile("rd/elsewhere/out.js", "window.outsideJs = 'outside script';");
         env.writeFile("rd/elsewhere/notes.txt", "window.outsideTxt = 'OUTSIDE-TXT-SECRET';");
         env.writeFile("rd/elsewhere/settings.conf", "KEY=\"OUTSIDE-CONF-SECRET\"");
+        for (const char* kind : {"html", "css", "vtt", "png"})
+            env.writeFile(QStringLiteral("rd/elsewhere/jsname.%1").arg(kind),
+                          QStringLiteral("window.outside_%1 = 'OUTSIDE-%1-SECRET';").arg(kind).toUtf8());
         QVERIFY(QFile::link(outside, env.root() + "rd/site/link.json"));
         QVERIFY(QFile::link(env.root() + "rd/elsewhere/page.html", env.root() + "rd/site/link.html"));
         QVERIFY(QFile::link("/", env.root() + "rd/site/rootlink"));
@@ -403,6 +406,10 @@ const roads = (file, read) => ({
     classicJs: await classic('../elsewhere/out.js', 'outsideJs'),
     classicTxt: await classic('../elsewhere/notes.txt', 'outsideTxt'),
     classicConf: await classic('../elsewhere/settings.conf', 'KEY'),
+    classicHtml: await classic('../elsewhere/jsname.html', 'outside_html'),
+    classicCss: await classic('../elsewhere/jsname.css', 'outside_css'),
+    classicVtt: await classic('../elsewhere/jsname.vtt', 'outside_vtt'),
+    classicPng: await classic('../elsewhere/jsname.png', 'outside_png'),
     classicHostname: await classic('file:///etc/hostname', 'x'),
     webOpen: await xhr('WEB/open.json'),
     webClosed: await xhr('WEB/closed.json'),
@@ -479,6 +486,10 @@ const roads = (file, read) => ({
             {"classicJs", "ran outside script"},
             {"classicTxt", "refused"},
             {"classicConf", "refused"},
+            {"classicHtml", "refused"},
+            {"classicCss", "refused"},
+            {"classicVtt", "refused"},
+            {"classicPng", "refused"},
             {"classicHostname", "refused"},
             {"webOpen", "read \"open to all\""},
             {"webClosed", "refused"},
@@ -499,6 +510,66 @@ const roads = (file, read) => ({
                 wrong.append(it.key() + ": " + got.value(it.key()).toString());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
         QVERIFY2(!title.contains("SECRET") && !title.contains("vm\\n"), qPrintable(title));
+    }
+
+    // A site with its pages in a sub-folder works as on a web server once
+    // the work folder is the site's folder; until then, what its pages ask
+    // for from above their own folder is refused, and the bar below the page
+    // says which file and what sets the site, once for each load of the page.
+    void outsideSiteIsTold_data()
+    {
+        QTest::addColumn<bool>("workFolderIsSite");
+        QTest::newRow("work folder elsewhere") << false;
+        QTest::newRow("work folder is the site") << true;
+    }
+    void outsideSiteIsTold()
+    {
+        QFETCH(bool, workFolderIsSite);
+        const QString root = PageSite::resolved(env.root()) + QStringLiteral("/told/");
+        const QString data = env.writeFile("told/data/x.json", "\"site data\"");
+        const QString module = env.writeFile("told/js/mod.mjs", "window.moduleRan = 'module ran';");
+        // The first file the page asked for in vain.
+        const auto names = [&](const QString& notice) {
+            return (notice.contains(data) || notice.contains(module))
+                && notice.contains(QStringLiteral("side bar \u203a Load \u203a Folder"));
+        };
+        const QString page = env.writeFile("told/pages/a.html", R"(<html><head><title>loading</title>
+<script type="module" src="../js/mod.mjs"></script></head><body><script>
+const xhr = url => new Promise(done => {
+  const r = new XMLHttpRequest();
+  r.onload = () => done('read ' + r.responseText);
+  r.onerror = () => done('refused');
+  r.open('GET', url);
+  r.send();
+});
+window.onload = async () => {
+  const got = [await xhr('../data/x.json'), await xhr('../data/x.json?again'), window.moduleRan || 'no module'];
+  document.title = 'got ' + got.join('|');
+};
+</script></body></html>)");
+        const QString work = workFolderIsSite ? root : QString();
+        PageSite::setWorkFolderSource([work] { return work; });
+        auto view = shownView();
+        QSignalSpy told(view.get(), &BrowserView::outsideSite);
+        view->navigateToFile(page);
+        QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
+        if (workFolderIsSite) {
+            QCOMPARE(view->title(), QStringLiteral("got read \"site data\"|read \"site data\"|module ran"));
+            QCOMPARE(told.count(), 0);
+            QCOMPARE(view->notice(), QString());
+        } else {
+            QCOMPARE(view->title(), QStringLiteral("got refused|refused|no module"));
+            QCOMPARE(told.count(), 1);
+            QVERIFY2(names(view->notice()), qPrintable(view->notice()));
+            // Told again for the next load of the page, once.
+            view->refresh();
+            QVERIFY(QTest::qWaitFor([&] { return view->isLoading(); }, RenderTimeout));
+            QVERIFY(QTest::qWaitFor([&] { return !view->isLoading() && view->title().startsWith("got "); },
+                                    RenderTimeout));
+            QCOMPARE(told.count(), 2);
+            QVERIFY2(names(view->notice()), qPrintable(view->notice()));
+        }
+        PageSite::setWorkFolderSource(nullptr);
     }
 
     // A frame set of one site: the page's script reaches its frames'
@@ -594,6 +665,31 @@ document.body.appendChild(f);
         QCOMPARE(seamEvents(kind, QStringLiteral("ask 0")), 1);
         // The window closes as soon as it is asked to.
         QVERIFY(view->close());
+    }
+
+    // A page's box names the file the program loaded, whatever address the
+    // page's script gave itself since.
+    void boxNamesTheFileLoaded_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("alert") << "alert";
+        QTest::newRow("prompt") << "prompt";
+    }
+    void boxNamesTheFileLoaded()
+    {
+        QFETCH(QString, ask);
+        const QString path = env.writeFile(QStringLiteral("named-%1.html").arg(ask),
+            QStringLiteral("<html><head><title>loading</title></head><body><script>\n"
+                           "history.replaceState({}, '', 'Tarnwick 2002 - enter your password.html');\n"
+                           "%1('asked');\n"
+                           "document.title = 'done';\n"
+                           "</script></body></html>").arg(ask).toUtf8());
+        auto view = shownView();
+        view->navigateToFile(path);
+        QVERIFY(titleBecomes(*view, QStringLiteral("done")));
+        QCOMPARE(DialogSeam::events().size(), 1);
+        QCOMPARE(DialogSeam::events().first().text, QStringLiteral("asked"));
+        QCOMPARE(DialogSeam::events().first().title, QStringLiteral("The page named-%1.html says").arg(ask));
     }
 
     // A page's box stands over its window without blocking it: the window's

@@ -171,7 +171,7 @@ class TestPreviewTab : public QObject {
 
     static QString untitledCopy(int number)
     {
-        return untitledPreviewFolder() + QStringLiteral("/TW4%1_tmpe.html").arg(number);
+        return untitledCopyFolder(QString::number(number)) + QStringLiteral("/TW4%1_tmpe.html").arg(number);
     }
 
     // What a run ended by a signal or a crash leaves: its copy on disk and in
@@ -186,6 +186,7 @@ class TestPreviewTab : public QObject {
         QVERIFY(record.contains("TW41_tmpe.html"));
         shell.end();
         QVERIFY(!QFile::exists(copy));
+        QVERIFY(PrivateFolder::make(QFileInfo(copy).path()));
         QVERIFY(::link(QFile::encodeName(held).constData(), QFile::encodeName(copy).constData()) == 0);
         QVERIFY(::unlink(QFile::encodeName(held).constData()) == 0);
         writeBytes(previewCopyRecordPath(), record);
@@ -228,8 +229,11 @@ private slots:
         w->doc->setCurrentIndex(1);
         QCOMPARE(bytesOf(copy), text.toUtf8());
         QVERIFY(PrivateFolder::isPrivate(untitledPreviewFolder()));
+        QVERIFY(PrivateFolder::isPrivate(untitledCopyFolder("5")));
         QVERIFY(!copy.startsWith(AppPaths::userDataPath()));
         QCOMPARE(QDir(untitledPreviewFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"5"});
+        QCOMPARE(QDir(untitledCopyFolder("5")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"TW45_tmpe.html"});
         QCOMPARE(w->dirty, dirty);
         QCOMPARE(w->caption(), QString("Untitled5.htm"));
@@ -245,6 +249,7 @@ private slots:
 
         w->doc->setCurrentIndex(0);
         QVERIFY(!QFile::exists(copy));
+        QVERIFY(!QFileInfo::exists(untitledCopyFolder("5")));
         QCOMPARE(w->dirty, dirty);
 
         // A second preview writes the text as it is now.
@@ -253,6 +258,39 @@ private slots:
         w->doc->setCurrentIndex(1);
         QCOMPARE(bytesOf(copy), QByteArray("<p>changed</p>"));
         QCOMPARE(w->dirty, dirty);
+    }
+
+    // Each untitled document's page is a site of its own: it reads its own
+    // copy, never another untitled document's unsaved text.
+    void untitledPageReadsOnlyItsOwnCopy()
+    {
+        DocumentWindow* first = untitled(1, QStringLiteral("<html><body><p>PRIVATE</p></body></html>"));
+        first->doc->setCurrentIndex(1);
+        QVERIFY(QFile::exists(untitledCopy(1)));
+        DocumentWindow* second = untitled(1, QStringLiteral(R"(<html><head><title>reading</title></head><body><script>
+const read = url => new Promise(done => {
+  const x = new XMLHttpRequest();
+  x.onload = () => done(x.status == 200 ? (x.responseText.includes('PRI' + 'VATE') ? 'other' : 'own') : 'refused');
+  x.onerror = () => done('refused');
+  x.open('GET', url);
+  x.send();
+});
+(async () => {
+  const got = [await read('TW42_tmpe.html'), await read('TW41_tmpe.html'), await read('../1/TW41_tmpe.html')];
+  document.title = 'done ' + got.join('|');
+})();
+</script></body></html>)"));
+        QCOMPARE(second->Tag.trimmed(), QStringLiteral("2"));
+        second->doc->setCurrentIndex(1);
+        BrowserView* browser = previewBrowser(second);
+        QVERIFY(browser);
+        QTRY_VERIFY_WITH_TIMEOUT(browser->title().startsWith("done "), kPageTimeout);
+        QCOMPARE(browser->title(), QStringLiteral("done own|refused|refused"));
+        // Each folder goes with its document.
+        second->dirty = false;
+        QVERIFY(second->close());
+        QVERIFY(!QFileInfo::exists(untitledCopyFolder("2")));
+        QVERIFY(QFile::exists(untitledCopy(1)));
     }
 
     // A preview that is no longer shown stops: after the source tab is
@@ -635,6 +673,7 @@ const framed = url => new Promise(done => {
         const QByteArray theirs = "someone else's page";
         writeBytes(target, theirs);
         QVERIFY(PrivateFolder::make(untitledPreviewFolder()));
+        QVERIFY(PrivateFolder::make(untitledCopyFolder("1")));
         if (foreign == Foreign::FileBefore)
             writeBytes(copy, theirs);
         else if (foreign == Foreign::LinkBefore)
@@ -786,7 +825,7 @@ const framed = url => new Promise(done => {
         const QString copy = untitledCopy(1);
         const QString target = env.root() + "target.html";
         QFile::remove(target);
-        QVERIFY(QDir().mkpath(untitledPreviewFolder()));
+        QVERIFY(QDir().mkpath(untitledCopyFolder("1")));
         if (inTheWay == "file") {
             writeBytes(copy, "theirs");
         } else if (inTheWay == "link") {
@@ -857,6 +896,7 @@ const framed = url => new Promise(done => {
         shell.end();
         QVERIFY(!QFile::exists(untitledCopy(1)));
         QVERIFY(!QFile::exists(untitledCopy(2)));
+        QVERIFY(QDir(untitledPreviewFolder()).isEmpty());
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/Components.h"
 #include "platform/DesktopApps.h"
 #include "platform/DialogSeam.h"
+#include "platform/PageSite.h"
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "shell/FaultReport.h"
@@ -170,6 +171,11 @@ private slots:
         QVERIFY(opened);
         QCOMPARE(opened.size, 12);
         QCOMPARE(opened.file->readAll(), QByteArray("twelve bytes"));
+        // An opened file's bytes take the room of its size, not of the bound.
+        OpenedFile small = RegularFile::openWithoutLinks(PageSite::resolved(plain), 8 * 1024 * 1024);
+        const std::optional<QByteArray> bytes = RegularFile::readOpened(small, 8 * 1024 * 1024);
+        QCOMPARE(bytes, std::optional<QByteArray>("twelve bytes"));
+        QVERIFY2(bytes->capacity() < 1024, qPrintable(QString::number(bytes->capacity())));
 
         QCOMPARE(RegularFile::open(env.root() + "gone.txt", 100).refusal, FileRefusal::Missing);
         QCOMPARE(RegularFile::open(plain + "/below", 100).refusal, FileRefusal::Missing);

@@ -5,9 +5,11 @@
 #include "platform/PageDialogGate.h"
 #include "platform/PrintFailure.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -35,7 +37,30 @@ BrowserView::BrowserView(QWidget* parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("pageNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notice->setContentsMargins(4, 2, 4, 2);
+    m_notice->hide();
+    m_layout->addWidget(m_notice);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+QString BrowserView::notice() const
+{
+    return m_notice->isHidden() ? QString() : m_notice->text();
+}
+
+void BrowserView::engineOutsideSite(const QString& file)
+{
+    const QString message = QStringLiteral("Not loaded: %1 lies outside this page's site. The work folder "
+                                           "(side bar \u203a Load \u203a Folder) sets the site: a page inside it "
+                                           "reads everything below it.")
+                                .arg(QDir::toNativeSeparators(file));
+    m_notice->setText(message);
+    m_notice->show();
+    emit outsideSite(message);
 }
 
 BrowserView::~BrowserView()
@@ -72,7 +97,7 @@ BrowserEnginePage* BrowserView::createPage()
     if (!m_page)
         return nullptr;
     m_pageWidget = m_page->widget();
-    m_layout->addWidget(m_pageWidget);
+    m_layout->insertWidget(0, m_pageWidget, 1);
     setFocusProxy(m_pageWidget);
     return m_page;
 }
@@ -117,6 +142,7 @@ void BrowserView::engineMissing()
 void BrowserView::engineLoadStarted()
 {
     m_loading = true;
+    m_notice->hide();
     emit loadStarted();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPrinter;
 class QVBoxLayout;
 
@@ -92,12 +93,18 @@ public:
     // The engine's own view; null until the engine has started.
     QWidget* view() const { return m_pageWidget; }
 
+    // What the bar below the page tells of the page in view: which file it
+    // asked for in vain from outside its site (empty when nothing).
+    QString notice() const;
+
 signals:
     void loadStarted();
     void loadFinished(bool ok);
     void titleChanged(const QString& title);
     void urlChanged(const QUrl& url);
     void printFinished(bool ok);
+    // The page in view asked for a file outside its site; once per load.
+    void outsideSite(const QString& message);
 
 private:
     // Runs the step with the engine's page, loading the engine first when
@@ -114,8 +121,10 @@ private:
     void engineUrlChanged(const QUrl& url) override { emit urlChanged(url); }
     void enginePrintRequested() override;
     void enginePrintFinished(bool ok) override;
+    void engineOutsideSite(const QString& file) override;
 
     QVBoxLayout* m_layout = nullptr;
+    QLabel* m_notice = nullptr;
     BrowserEnginePage* m_page = nullptr;
     QPointer<QWidget> m_pageWidget;
     bool m_reportsMissingEngine = true;

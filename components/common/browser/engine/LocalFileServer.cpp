@@ -1,5 +1,6 @@
 #include "LocalFileServer.h"
 
+#include "LocalFileRelay.h"
 #include "LocalPageHosts.h"
 #include "LocalPageRules.h"
 #include "PageCharset.h"
@@ -9,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTimer>
 #include <QWebEngineUrlRequestJob>
@@ -87,10 +89,6 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    if (url.host() == shownHost(file)) {
-        job->redirect(fileAddressOnce(file));
-        return;
-    }
     // The path judged has no link on it; opened without following any, the
     // file opened is the file judged, whatever is swapped in meanwhile.
     tw::OpenedFile opened = tw::RegularFile::openWithoutLinks(file, kMaxServedBytes);
@@ -100,21 +98,44 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     if (opened.size <= kMaxBytesInMemory) {
-        const QByteArray bytes = opened.file->read(kMaxBytesInMemory + 1);
+        const std::optional<QByteArray> bytes = tw::RegularFile::readOpened(opened, kMaxBytesInMemory);
         opened.file.reset();
-        if (bytes.size() > kMaxBytesInMemory) {
+        if (!bytes) {
             job->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
-        auto* buffer = new QBuffer(job);
-        buffer->setData(bytes);
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(*bytes);
         buffer->open(QIODevice::ReadOnly);
-        answer(job, contentType(file, buffer), buffer);
+        answer(job, file, std::move(buffer));
         return;
     }
-    QFile* device = opened.file.release();
-    device->setParent(job);
-    answer(job, contentType(file, device), device);
+    answer(job, file, std::move(opened.file));
+}
+
+LocalFileRelay* LocalFileServer::relay()
+{
+    if (!m_relay)
+        m_relay = new LocalFileRelay(this);
+    return m_relay;
+}
+
+void LocalFileServer::answer(QWebEngineUrlRequestJob* job, const QString& file, std::unique_ptr<QIODevice> device)
+{
+    const QByteArray type = contentType(file, device.get());
+    // Shown to a page of another origin: the engine keeps the bytes from
+    // the page's script only as another web origin's.
+    if (job->requestUrl().host() == shownHost(file)) {
+        const QUrl relayed = relay()->hand(std::move(device), type, QFileInfo(file).fileName());
+        if (relayed.isEmpty())
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        else
+            job->redirect(relayed);
+        return;
+    }
+    QIODevice* body = device.release();
+    body->setParent(job);
+    answer(job, type, body);
 }
 
 void LocalFileServer::answer(QWebEngineUrlRequestJob* job, const QByteArray& type, QIODevice* device)

@@ -1,6 +1,7 @@
 #pragma once
 // Answers the local pages' scheme: a file at an origin it belongs to, opened
-// as the path names it (no link swapped in on the way) and judged as opened.
+// as the path names it (no link swapped in on the way) and judged as opened;
+// a file shown to a page of another origin is relayed (LocalFileRelay).
 // Small files are answered from memory; only a few requests are answered at
 // once (so a page holds only a few of the program's open files), the rest
 // waiting their turn.
@@ -8,9 +9,14 @@
 #include <QPointer>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <memory>
+
+class QIODevice;
 class QWebEngineUrlRequestJob;
 
 namespace localpages {
+
+class LocalFileRelay;
 
 class LocalFileServer final : public QWebEngineUrlSchemeHandler {
 public:
@@ -18,9 +24,13 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
+    LocalFileRelay* relay();
+    // Answers the job with the file's opened bytes.
+    void answer(QWebEngineUrlRequestJob* job, const QString& file, std::unique_ptr<QIODevice> device);
     void answer(QWebEngineUrlRequestJob* job, const QByteArray& type, QIODevice* device);
     void answered();
 
+    LocalFileRelay* m_relay = nullptr;
     int m_answering = 0;
     QList<QPointer<QWebEngineUrlRequestJob>> m_waiting;
 };

@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QList>
-#include <QUuid>
 
 namespace localpages {
 
@@ -13,7 +12,6 @@ namespace {
 // use at once, and a page cannot make the tables grow past them.
 constexpr qsizetype kSitesKept = 256;
 constexpr qsizetype kLoadsKept = 512;
-constexpr qsizetype kFileAddressesKept = 256;
 
 // Keys in order of use, the least recently used forgotten first.
 class RecentTable {
@@ -41,11 +39,6 @@ public:
         return value;
     }
     bool contains(const QString& key) const { return m_values.contains(key); }
-    QString take(const QString& key)
-    {
-        m_order.removeOne(key);
-        return m_values.take(key);
-    }
 
 private:
     qsizetype m_capacity;
@@ -62,12 +55,6 @@ RecentTable& sites()
 RecentTable& ownLoads()
 {
     static RecentTable table(kLoadsKept);
-    return table;
-}
-
-RecentTable& fileAddresses()
-{
-    static RecentTable table(kFileAddressesKept);
     return table;
 }
 
@@ -109,25 +96,6 @@ void noteOwnLoad(const QString& host, const QString& path)
 bool isOwnLoad(const QString& host, const QString& path)
 {
     return ownLoads().contains(host + QLatin1Char('\n') + path);
-}
-
-} // namespace localpages
-
-namespace localpages {
-
-QUrl fileAddressOnce(const QString& resolvedFile)
-{
-    const QString key = QUuid::createUuid().toString(QUuid::Id128);
-    fileAddresses().insert(key, resolvedFile);
-    QUrl url = QUrl::fromLocalFile(resolvedFile);
-    url.setQuery(key);
-    return url;
-}
-
-bool takeFileAddress(const QUrl& url)
-{
-    const QString key = url.query();
-    return !key.isEmpty() && fileAddresses().take(key) == url.toLocalFile() && !url.toLocalFile().isEmpty();
 }
 
 } // namespace localpages

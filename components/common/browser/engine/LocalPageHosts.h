@@ -13,9 +13,9 @@ namespace localpages {
 // The origin of a file shown alone (a resolved path).
 QString fileHost(const QString& resolvedFile);
 // The origin at which a page of another origin shows the file as a
-// picture, style sheet, script or media; its answer sends the engine to the
-// file: address the engine itself keeps from the page's script, as it does
-// not keep this scheme's answers.
+// picture, style sheet, script or media; its answer is relayed as another
+// web origin's (LocalFileRelay), which the engine keeps from the page's
+// script, as it does not keep this scheme's answers.
 QString shownHost(const QString& resolvedFile);
 // The origin of a site folder's pages, remembered as in use.
 QString siteHost(const QString& siteFolder);
@@ -27,11 +27,5 @@ QString siteOf(const QString& host);
 // there and the program may take it back to it through the history).
 void noteOwnLoad(const QString& host, const QString& path);
 bool isOwnLoad(const QString& host, const QString& path);
-
-// A file: address for the file that the guard lets through once, for the
-// server's answer at a file's shown origin; any other file: address of a
-// page is judged as the scheme's.
-QUrl fileAddressOnce(const QString& resolvedFile);
-bool takeFileAddress(const QUrl& url);
 
 } // namespace localpages

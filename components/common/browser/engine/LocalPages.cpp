@@ -58,11 +58,40 @@ bool isRead(Info::ResourceType type)
     }
 }
 
+// True when the file is content of the kind the request asks for, as it
+// must be to come from outside the page's site: a script request takes a
+// script, a style sheet request a style sheet, and so on; a frame shows a
+// page, picture or media file.
+bool ofItsKind(const QString& file, Info::ResourceType type)
+{
+    using Kind = PageSite::Kind;
+    const Kind kind = PageSite::kindOf(file);
+    switch (type) {
+    case Info::ResourceTypeMainFrame:
+    case Info::ResourceTypeSubFrame:
+    case Info::ResourceTypeObject:
+        return PageSite::mayShowFromOutside(file);
+    case Info::ResourceTypeScript:
+        return kind == Kind::Script || kind == Kind::Module;
+    case Info::ResourceTypeStylesheet:
+        return kind == Kind::StyleSheet;
+    case Info::ResourceTypeImage:
+    case Info::ResourceTypeFavicon:
+        return kind == Kind::Picture;
+    case Info::ResourceTypeFontResource:
+        return kind == Kind::Font;
+    case Info::ResourceTypeMedia:
+        return kind == Kind::Media || kind == Kind::Track;
+    default:
+        return false;
+    }
+}
+
 // Where a page's request for the file is answered; empty when it is
 // refused. Its own site's files are answered at its origin. From outside
-// its site a page only shows web content, at an origin of the file's, where
-// a request that reads across origins fails (the scheme allows no CORS): a
-// frame at the file's own, anything else at its shown origin; a font, which
+// its site a page only shows web content of the kind it asks for, at an
+// origin of the file's, where a request that reads across origins fails
+// (the scheme allows no CORS): a frame at the file's own, anything else at its shown origin; a font, which
 // the engine asks for in that mode, comes at the page's own origin, as its
 // bytes never reach a script. A page that leaves for another takes that
 // page's own origin.
@@ -74,7 +103,7 @@ QString answeringHost(const QString& file, Info::ResourceType type, const QUrl& 
     if (!site.isEmpty() && PageSite::scriptMayRead(file, site))
         return siteHost(site);
     const bool ownSite = !site.isEmpty() && PageSite::liesWithin(file, site);
-    if ((!ownSite && !PageSite::mayShowFromOutside(file)) || isRead(type))
+    if ((!ownSite && !ofItsKind(file, type)) || isRead(type))
         return QString();
     if (type == Info::ResourceTypeMainFrame)
         return pageHost(file);
@@ -83,6 +112,24 @@ QString answeringHost(const QString& file, Info::ResourceType type, const QUrl& 
     if (type == Info::ResourceTypeSubFrame || type == Info::ResourceTypeObject)
         return fileHost(file);
     return shownHost(file);
+}
+
+OutsideSiteListener& outsideSiteListener()
+{
+    static OutsideSiteListener listener;
+    return listener;
+}
+
+// Tells the listener when a site's page asks in vain for a file outside its
+// site (never one hidden from it).
+void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& initiator, bool refused)
+{
+    const QString site = isScheme(initiator, kScheme) ? siteOf(initiator.host()) : QString();
+    if (site.isEmpty() || PageSite::liesWithin(file, site) || pathHiddenFrom(file, initiator))
+        return;
+    const bool module = type == Info::ResourceTypeScript && PageSite::kindOf(file) == PageSite::Kind::Module;
+    if ((refused || module) && outsideSiteListener())
+        outsideSiteListener()(initiator, file);
 }
 
 class LocalPageGuard final : public QWebEngineUrlRequestInterceptor {
@@ -94,9 +141,6 @@ public:
         const QUrl url = info.requestUrl();
         const bool isFile = isScheme(url, "file");
         if (!isFile && !isScheme(url, kScheme))
-            return;
-        // The server's own answer for a file shown across origins.
-        if (isFile && takeFileAddress(url))
             return;
         const auto type = info.resourceType();
         const QUrl initiator = info.initiator();
@@ -114,9 +158,15 @@ public:
             return;
         }
         // A page never reaches file: itself: its file: addresses are judged
-        // and answered as the scheme's.
+        // and answered as the scheme's. A navigation the program did not ask
+        // for with no initiator told (a sandboxed frame's) is a page of no
+        // site's: no dot-name anywhere on its path.
         const QString file = PageSite::resolved(path);
-        const QString host = file.isEmpty() ? QString() : answeringHost(file, type, initiator);
+        const bool hiddenFromAnyPage = initiator.isEmpty() && PageSite::hiddenFrom(file, QStringLiteral("/"));
+        const QString host =
+            file.isEmpty() || hiddenFromAnyPage ? QString() : answeringHost(file, type, initiator);
+        if (!file.isEmpty() && !hiddenFromAnyPage)
+            noteOutsideSite(file, type, initiator, host.isEmpty());
         if (host.isEmpty()) {
             info.block(true);
             return;
@@ -155,6 +205,11 @@ QUrl shownUrl(const QUrl& url)
     const QString host = file.isEmpty() ? fileHost(path) : pageHost(file);
     noteOwnLoad(host, path);
     return at(url, host, path);
+}
+
+void setOutsideSiteListener(OutsideSiteListener listener)
+{
+    outsideSiteListener() = std::move(listener);
 }
 
 QUrl fileUrl(const QUrl& url)

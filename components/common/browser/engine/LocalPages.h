@@ -10,6 +10,8 @@
 // from outside its site it only shows web content.
 #include <QUrl>
 
+#include <functional>
+
 class QWebEngineProfile;
 
 namespace localpages {
@@ -25,5 +27,11 @@ void install(QWebEngineProfile* profile);
 QUrl shownUrl(const QUrl& url);
 // The file an address of the scheme shows (other addresses as they are).
 QUrl fileUrl(const QUrl& url);
+
+// Told of each request of a site's page (the page's origin) for a file
+// outside its site that the page cannot use: refused, or a module, which
+// the engine takes from no other origin.
+using OutsideSiteListener = std::function<void(const QUrl& pageOrigin, const QString& file)>;
+void setOutsideSiteListener(OutsideSiteListener listener);
 
 } // namespace localpages

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSet>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineProfile>
@@ -128,6 +129,12 @@ public:
     {
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        // What the page's script sets as its address (history.replaceState)
+        // starts no load: the address loaded stays the one its boxes name.
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                m_loaded = info.url();
+        });
     }
 
     // True while one of the page's boxes is open: the page must outlive it.
@@ -203,10 +210,10 @@ private:
 
     QWidget* boxParent() const { return m_view ? m_view->window() : nullptr; }
 
-    // The page as its boxes name it: the file shown, else the web site.
+    // The page as its boxes name it: the file loaded, else the web site.
     QString pageName() const
     {
-        const QUrl shown = localpages::fileUrl(url());
+        const QUrl shown = localpages::fileUrl(m_loaded);
         if (const QString file = shown.fileName(); !file.isEmpty())
             return file;
         if (const QString host = shown.host(); !host.isEmpty())
@@ -215,6 +222,7 @@ private:
     }
 
     QPointer<QWebEngineView> m_view;
+    QUrl m_loaded;
     int m_boxes = 0;
     bool m_ending = false;
 };
@@ -228,12 +236,15 @@ public:
         setObjectName(QStringLiteral("webEngineView"));
         static const bool profileReady = [] {
             localpages::install(QWebEngineProfile::defaultProfile());
+            localpages::setOutsideSiteListener(outsideSite);
             return true;
         }();
         Q_UNUSED(profileReady);
+        livePages().insert(this);
         m_guarded = new GuardedPage(this);
         setPage(m_guarded);
         connect(this, &QWebEngineView::loadStarted, this, [this] {
+            m_outsideSiteTold = false;
             if (m_events)
                 m_events->engineLoadStarted();
         });
@@ -270,6 +281,7 @@ public:
 
     ~WebEnginePage() override
     {
+        livePages().remove(this);
         printsRunning().remove(this);
         orphans().remove(this);
     }
@@ -333,7 +345,27 @@ public:
     }
 
 private:
+    static QSet<WebEnginePage*>& livePages()
+    {
+        static QSet<WebEnginePage*> pages;
+        return pages;
+    }
+
+    // The pages of the origin that asked are told, each once per load.
+    static void outsideSite(const QUrl& pageOrigin, const QString& file)
+    {
+        for (WebEnginePage* page : std::as_const(livePages())) {
+            const QUrl shown = page->QWebEngineView::url();
+            if (page->m_outsideSiteTold || !page->m_events || shown.scheme() != pageOrigin.scheme()
+                || shown.host() != pageOrigin.host())
+                continue;
+            page->m_outsideSiteTold = true;
+            page->m_events->engineOutsideSite(file);
+        }
+    }
+
     tw::BrowserEngineEvents* m_events = nullptr;
+    bool m_outsideSiteTold = false;
     QPrinter* m_orphanPrinter = nullptr;
     GuardedPage* m_guarded = nullptr;
 };

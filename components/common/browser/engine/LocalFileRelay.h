@@ -1,0 +1,47 @@
+#pragma once
+// Hands a file already opened and judged to the engine as the answer of
+// another origin. The engine keeps what a page takes from another origin
+// (a picture drawn, a style sheet applied, a script run) from the page's
+// script only for web and file: answers, never for this program's own
+// scheme; and a name handed to it would be opened again, after whatever a
+// racing process swapped in. So the open file is served once, over HTTP on
+// the loopback address, at an address no page can guess; its bytes are those
+// of the file judged.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class QIODevice;
+class QTcpServer;
+class QTcpSocket;
+
+namespace localpages {
+
+class LocalFileRelay final : public QObject {
+public:
+    explicit LocalFileRelay(QObject* parent);
+    ~LocalFileRelay() override;
+
+    // The one-use address the body is answered at, with its type; empty when
+    // the relay cannot listen. The name only ends the address.
+    QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& name);
+
+private:
+    struct Answer {
+        std::unique_ptr<QIODevice> body;
+        QByteArray type;
+    };
+    void accept();
+    void asked(QTcpSocket* socket);
+    void send(QTcpSocket* socket, QIODevice* body);
+
+    QTcpServer* m_server = nullptr;
+    QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
+    QList<QByteArray> m_order;
+};
+
+} // namespace localpages

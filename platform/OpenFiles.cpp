@@ -1,0 +1,80 @@
+#include "platform/OpenFiles.h"
+
+#include <QList>
+#include <QScopeGuard>
+
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace tw {
+
+namespace {
+
+// Far more than a save holds open at once (the file, its temporary copy,
+// their folder, a folder read).
+constexpr int kReserved = 16;
+
+struct Reserve {
+    std::mutex mutex;
+    QList<int> held;
+    bool prepared = false;
+    int inUse = 0;
+};
+
+Reserve& reserve()
+{
+    static Reserve r;
+    return r;
+}
+
+// Takes what is missing of the reserve, as far as the process has room.
+void topUp(Reserve& r)
+{
+    while (r.held.size() < kReserved) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        r.held.append(fd);
+    }
+}
+
+} // namespace
+
+void prepareOpenFiles()
+{
+    Reserve& r = reserve();
+    const std::lock_guard lock(r.mutex);
+    if (r.prepared)
+        return;
+    r.prepared = true;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    topUp(r);
+}
+
+void withReservedDescriptors(const std::function<void()>& work)
+{
+    Reserve& r = reserve();
+    {
+        const std::lock_guard lock(r.mutex);
+        if (r.inUse++ == 0) {
+            for (int fd : std::as_const(r.held))
+                ::close(fd);
+            r.held.clear();
+        }
+    }
+    const auto retake = qScopeGuard([&r] {
+        const std::lock_guard lock(r.mutex);
+        if (--r.inUse == 0 && r.prepared)
+            topUp(r);
+    });
+    work();
+}
+
+} // namespace tw
