@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then configures and builds into build/.
+# Installs what the build needs, then configures and builds into build/:
+# everything, or only the targets named (scripts/start.sh names "program").
+# CMAKE_BUILD_PARALLEL_LEVEL=N limits the build to N jobs at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+if [ $# -gt 0 ]; then
+  cmake --build build --target "$@"
+else
+  cmake --build build
+fi
