@@ -1,7 +1,6 @@
 #include "platform/FileReplace.h"
 
 #include "platform/ExtendedAttributes.h"
-#include "platform/FileSizeSignal.h"
 #include "platform/FolderSync.h"
 #include "platform/SaveCopies.h"
 #include "platform/SystemErrorText.h"
@@ -331,7 +330,6 @@ QString writePieces(QFileDevice& file, const QList<QByteArrayView>& pieces, cons
 FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
                                       const FileWriteStep& step)
 {
-    ignoreFileSizeSignal();
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {

@@ -26,7 +26,7 @@ QByteArray startFolder()
 int main(int argc, char** argv)
 {
     // Before anything is written: the file size limit must not end the program.
-    tw::ignoreFileSizeSignal();
+    tw::catchFileSizeSignal();
     // Every argument is the program's: Qt is given none of them, so a file
     // named "-reverse" or "-style" is a file, not an option of Qt's.
     static char fallbackName[] = "tarnwick";
