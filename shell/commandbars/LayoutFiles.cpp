@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -48,19 +49,23 @@ QString g_storedLayoutNote;
 
 // The user's layout file stays at hand, as the bytes just read, before
 // anything writes over it. False when no copy could be kept; a special file
-// or one far too large is no layout, never read, and has none.
-bool keepStoredLayout(const std::optional<QByteArray>& bytes, const QString& why)
+// or one far too large is no layout, never read, and has none. The user is
+// told of a kept copy only when the file was damaged (tellKept); a layout of
+// another version gives way as a matter of course.
+bool keepStoredLayout(const std::optional<QByteArray>& bytes, const QString& why, bool tellKept = true)
 {
     const QString failed = bytes ? keepBackupCopy(customLayoutPath(), *bytes) : QStringLiteral("it cannot be read");
     qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
              failed.isEmpty() ? qPrintable(QStringLiteral("kept as ") + damagedLayoutBackupPath())
                               : qPrintable(QStringLiteral("no copy could be kept: ") + failed));
-    if (failed.isEmpty())
-        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used as it was: it is kept as "
-                                            "'%2'.").arg(customLayoutPath(), damagedLayoutBackupPath());
-    else if (bytes)
+    if (failed.isEmpty()) {
+        if (tellKept)
+            g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used as it was: it is kept "
+                                                "as '%2'.").arg(customLayoutPath(), damagedLayoutBackupPath());
+    } else if (bytes) {
         g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' could not be used, and no copy of it could "
                                             "be kept (%2): it is left as it is in this run.").arg(customLayoutPath(), failed);
+    }
     return failed.isEmpty();
 }
 } // namespace
@@ -77,11 +82,22 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     bool copied = false; // a copy was asked for
     bool kept = false;
     g_storedLayoutNote.clear();
-    // The file's own format version decides, whatever the settings say: a
-    // damaged settings file must not cost the user's layout. What reads of
-    // a damaged file is kept; one that is no layout of this version gives
-    // way to the designed layout, the file first kept as it was read.
-    if (QFileInfo::exists(customLayoutPath())) {
+    // The settings name the layout version the user's file was written for;
+    // another version has the layout rebuilt. Only where the settings file
+    // was found damaged, and the version with it may be lost, does the file
+    // decide by its own format version: a damaged settings file must not
+    // cost the user's layout. What reads of a damaged file is kept; one that
+    // is no layout of this version gives way to the designed layout, the
+    // file first kept as it was read.
+    const QString version = Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
+    const bool versionCurrent = version == QLatin1String(kToolbarLayoutVersion);
+    const bool fileDecides = versionCurrent || Settings::foundDamaged(app);
+    if (QFileInfo::exists(customLayoutPath()) && !fileDecides) {
+        stored = RegularFile::read(customLayoutPath(), kMaxDataFileBytes);
+        copied = true;
+        const QString why = QStringLiteral("is for another layout version (the settings say \"%1\")").arg(version);
+        kept = keepStoredLayout(stored, why, false);
+    } else if (QFileInfo::exists(customLayoutPath())) {
         QString refused;
         QStringList damage;
         loaded = bars.loadLayout(customLayoutPath(), &refused, &damage, &stored);
@@ -121,6 +137,10 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
         // A full disk or the file size limit: said once, as a failed save says it.
         if (!failed.isEmpty())
             DialogSeam::message(failed, MsgButtons::Ok);
+        Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
+    } else if (!versionCurrent) {
+        // The file read as a layout of this version: the settings say so
+        // again, for the next start.
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
     }
     bars.recalcLayout();
