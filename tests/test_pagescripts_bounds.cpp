@@ -23,6 +23,8 @@ using namespace tw;
 
 namespace {
 const int RenderTimeout = 45000;
+// The racing reads end by their count; this only ends a page that hangs.
+const int RaceTimeout = 240000;
 
 std::unique_ptr<BrowserView> shownView()
 {
@@ -34,14 +36,14 @@ std::unique_ptr<BrowserView> shownView()
 
 // Waits in an event loop of its own, which answers the page's requests at
 // once (a polling wait would let each of thousands wait its turn).
-bool titleBecomes(BrowserView& view, const QString& prefix)
+bool titleBecomes(BrowserView& view, const QString& prefix, int timeout = RenderTimeout)
 {
     QEventLoop loop;
     QObject::connect(&view, &BrowserView::titleChanged, &loop, [&] {
         if (view.title().startsWith(prefix))
             loop.quit();
     });
-    QTimer::singleShot(RenderTimeout, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     if (!view.title().startsWith(prefix))
         loop.exec();
     return view.title().startsWith(prefix);
@@ -66,8 +68,11 @@ class TestPageScriptsBounds : public QObject {
 private slots:
     // A thread flips the site's data.json between a link to a file of the
     // site and a link to one outside it while the page reads it over and
-    // over (2,000 reads, or as many as 38 seconds allow): each read answers
-    // the inside file or nothing, never a byte of the outside one.
+    // over: each read answers the inside file or nothing, never a byte of
+    // the outside one. A server that judged the name and then opened it
+    // again served the outside file about 12 times in 2,224 reads; 3,000
+    // reads miss a fault that frequent with odds of (1 - 12/2224)^3000,
+    // about 1 in 10 million, whatever the machine's speed.
     void swappedLinkNeverServesTheOutsideFile()
     {
         const QString inside = env.writeFile("race/site/inside.json", "\"inside\"");
@@ -85,8 +90,7 @@ const read = () => new Promise(done => {
 });
 (async () => {
   const got = {inside: 0, refused: 0, other: 0};
-  const end = Date.now() + 38000;
-  while (got.inside + got.refused + got.other < 2000 && Date.now() < end) {
+  while (got.inside + got.refused + got.other < 3000) {
     const answers = await Promise.all(Array.from({length: 8}, read));
     for (const a of answers)
       got[a == '"inside"' ? 'inside' : a == 'refused' ? 'refused' : 'other']++;
@@ -108,18 +112,16 @@ const read = () => new Promise(done => {
         });
         auto view = shownView();
         view->navigateToFile(path);
-        const bool done = titleBecomes(*view, QStringLiteral("done "));
+        const bool done = titleBecomes(*view, QStringLiteral("done "), RaceTimeout);
         stop = true;
         swapper.join();
         QVERIFY(done);
         const QStringList counts = view->title().split(' ');
         qInfo("inside %s, refused %s, other %s", qPrintable(counts.value(1)), qPrintable(counts.value(2)),
               qPrintable(counts.value(3)));
-        QVERIFY(counts.value(1).toInt() > 0);
-        // Slow builds read fewer in the time given; the swap still has
-        // hundreds of chances to show.
-        QVERIFY(counts.value(1).toInt() + counts.value(2).toInt() >= 500);
         QCOMPARE(counts.value(3), QStringLiteral("0"));
+        QCOMPARE(counts.value(1).toInt() + counts.value(2).toInt(), 3000);
+        QVERIFY(counts.value(1).toInt() > 0);
     }
 
     // A page making 3,000 pictures at once, under the usual open-file limit,
@@ -131,7 +133,7 @@ const read = () => new Promise(done => {
         // memory, yet the engine itself takes a shared-memory handle for
         // every request in flight before the server sees it: under a limit of
         // 1,024, 3,000 at once still leave saves failing now and then.
-        QSKIP("the engine's own handles per request exhaust a 1,024 limit (issue 45, fault 6)");
+        QSKIP("the engine's own handles per request exhaust a 1,024 limit");
         rlimit old {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
         rlimit lowered = old;
