@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# TW_CONFIGURE_OPTIONS: more options for cmake (CI gives -DTW_LINE_TABLES_ONLY=ON).
+# shellcheck disable=SC2086
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TW_CONFIGURE_OPTIONS:-}
 if [ $# -gt 0 ]; then
   cmake --build build --target "$@"
 else

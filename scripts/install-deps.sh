@@ -4,7 +4,7 @@
 # update, say) holds the package lock.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config lld
   qt6-base-dev libqt6sql6-sqlite qt6-webengine-dev qt6-svg-dev qt6-tools-dev
   libqscintilla2-qt6-dev
   libgl-dev
