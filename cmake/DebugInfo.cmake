@@ -17,6 +17,10 @@ if(TW_HAVE_COMPRESSED_DEBUG)
   add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
 endif()
 
-if(TW_SANITIZE OR TW_BUILD_FUZZ)
+# TW_LINE_TABLES_ONLY gives any build line tables only: CI's builds, whose
+# trees nobody steps through, compile and link markedly faster so, and a
+# failure's backtrace still names file and line.
+option(TW_LINE_TABLES_ONLY "Debug information as line tables only (-g1)" OFF)
+if(TW_SANITIZE OR TW_BUILD_FUZZ OR TW_LINE_TABLES_ONLY)
   add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 endif()

@@ -1,7 +1,6 @@
 #include "platform/AppPaths.h"
 
 #include "platform/DialogSeam.h"
-#include "platform/FileSizeSignal.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemErrorText.h"
 
@@ -92,7 +91,6 @@ QString AppPaths::userDataFile(const QString& name)
         // the program folder would hold the program for good.
         const std::optional<QByteArray> shipped = RegularFile::read(appPath() + name, kMaxDataFileBytes);
         QFile copy(target);
-        ignoreFileSizeSignal();
         if (shipped && copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             errno = 0;
             if (copy.write(*shipped) != shipped->size() || !copy.flush()) {

@@ -2,7 +2,6 @@
 
 
 #include "platform/ExtendedAttributes.h"
-#include "platform/FileSizeSignal.h"
 #include "platform/FolderSync.h"
 #include "platform/OpenFiles.h"
 #include "platform/SaveCopies.h"

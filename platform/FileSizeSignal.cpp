@@ -4,6 +4,17 @@
 
 namespace tw {
 
-void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+namespace {
+void fileSizeSignalCaught(int) {}
+} // namespace
+
+void catchFileSizeSignal()
+{
+    struct sigaction action {};
+    action.sa_handler = fileSizeSignalCaught;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 } // namespace tw

@@ -47,6 +47,13 @@ QString scratchPath(const QString& app)
     return scratch.path() + QLatin1Char('/') + app + QStringLiteral(".ini");
 }
 
+// Applications whose settings file was damaged when last read.
+std::set<QString>& damagedApps()
+{
+    static std::set<QString> apps;
+    return apps;
+}
+
 std::function<void(const SettingsDamage&)>& damageHandler()
 {
     static std::function<void(const SettingsDamage&)> handler;
@@ -127,11 +134,13 @@ std::unique_ptr<QSettings> openStore(const QString& app)
     if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge)
         return runOnly(app, QStringLiteral("it is not a plain file of a settings file's size"));
     refusedApps().erase(app);
+    damagedApps().erase(app);
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (!bytes)
         return settings;
     if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8())
         return settings;
+    damagedApps().insert(app);
     const QString failed = keepBackupCopy(path, *bytes);
     if (!failed.isEmpty()) {
         tellDamage({path, {}, failed});
@@ -307,6 +316,12 @@ void Settings::setDamageHandler(std::function<void(const SettingsDamage&)> handl
     const std::map<QString, SettingsDamage> untold = std::exchange(untoldDamage(), {});
     for (const auto& [file, damage] : untold)
         damageHandler()(damage);
+}
+
+bool Settings::foundDamaged(const QString& app)
+{
+    store(app);
+    return damagedApps().count(app) > 0;
 }
 
 void Settings::reset()

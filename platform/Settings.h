@@ -49,6 +49,10 @@ public:
     static bool sync(const QString& app, QString* error = nullptr);
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
+    // True when the application's settings file was damaged when it was
+    // read (kept as a copy, or left as it is for the run): what it held may
+    // be lost, so a setting's default says nothing of what the user had.
+    static bool foundDamaged(const QString& app);
     // Told of each damaged settings file when it is found (while a setting
     // is read, so the handler must not wait for the user there); damage
     // found while there is no handler is told when one is set.

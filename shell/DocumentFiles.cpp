@@ -7,7 +7,6 @@
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileReplace.h"
-#include "platform/FileSizeSignal.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
 #include "shell/FileTypes.h"
@@ -711,7 +710,6 @@ bool writeDocumentCopy(DocumentWindow* window, const QString& path, mode_t mode,
         return false;
 
     BusyScope busy;
-    ignoreFileSizeSignal();
     const QByteArray name = QFile::encodeName(path);
     // O_EXCL with O_CREAT never follows a link, dangling or not.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777);

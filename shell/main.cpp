@@ -27,7 +27,7 @@ QByteArray startFolder()
 int main(int argc, char** argv)
 {
     // Before anything is written: the file size limit must not end the program.
-    tw::ignoreFileSizeSignal();
+    tw::catchFileSizeSignal();
     // While few files are open: room for saves, whatever a page takes.
     tw::prepareOpenFiles();
     // Every argument is the program's: Qt is given none of them, so a file

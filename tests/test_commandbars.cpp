@@ -893,20 +893,30 @@ private slots:
         QCOMPARE(readAll(defaultLayoutPath()), custom);
     }
 
-    // The layout file's own format version decides, not the setting: a
-    // settings file that lost "Toolbar Version" or holds another keeps the
-    // user's layout, and nothing is written at load.
-    void aLayoutThatReadsStaysWhateverTheSettingsSay_data()
+    // "Toolbar Version" decides whether the user's layout file is taken: any
+    // other text (an older layout version, none at all) has the layout
+    // rebuilt and both files written again, the user's file first kept as it
+    // was. Only a settings file found damaged, which may have lost the
+    // version, leaves it to the file: one that reads stays the layout, and
+    // the version is set again for the next start.
+    void theLayoutVersionDecidesUnlessTheSettingsAreDamaged_data()
     {
-        QTest::addColumn<QString>("version");
-        QTest::newRow("older version") << "1.1.203";
-        QTest::newRow("first run") << "FirstRun";
-        QTest::newRow("empty version") << "";
-        QTest::newRow("no version") << "-";
+        QTest::addColumn<QString>("version"); // "-" for none
+        QTest::addColumn<bool>("settingsDamaged");
+        QTest::addColumn<bool>("userLayoutStays");
+        QTest::newRow("this version") << "1.1.204" << false << true;
+        QTest::newRow("older version") << "1.1.203" << false << false;
+        QTest::newRow("first run") << "FirstRun" << false << false;
+        QTest::newRow("empty version") << "" << false << false;
+        QTest::newRow("no version") << "-" << false << false;
+        QTest::newRow("damaged settings, older version") << "1.1.203" << true << true;
+        QTest::newRow("damaged settings, no version") << "-" << true << true;
     }
-    void aLayoutThatReadsStaysWhateverTheSettingsSay()
+    void theLayoutVersionDecidesUnlessTheSettingsAreDamaged()
     {
         QFETCH(QString, version);
+        QFETCH(bool, settingsDamaged);
+        QFETCH(bool, userLayoutStays);
         designed();
         bars->setBandVisible("Development", true);
         QVERIFY(bars->saveLayout(customLayoutPath()));
@@ -917,17 +927,38 @@ private slots:
             Settings::remove(keys::appMain, keys::secSettings, keys::toolbarVersion);
         else
             Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
+        Settings::reset();
+        if (settingsDamaged) {
+            // What follows the version does not read as text.
+            const QString ini = Settings::filePath(keys::appMain);
+            QVERIFY(QDir().mkpath(QFileInfo(ini).absolutePath()));
+            writeAll(ini, readAll(ini) + "[Other]\nValue=\xff\xfe\x01\n");
+            Settings::reset();
+        }
 
         delete window;
         window = new QMainWindow;
         bars = new CommandBarControl(window);
         designed();
-        QVERIFY(loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
-        QVERIFY(bars->bandVisible("Development"));
-        QCOMPARE(readAll(customLayoutPath()), stored);
-        QCOMPARE(readAll(defaultLayoutPath()), QByteArray("old"));
-        QVERIFY(!QFile::exists(damagedLayoutBackupPath()));
+        QCOMPARE(loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)), userLayoutStays);
+        QCOMPARE(Settings::foundDamaged(keys::appMain), settingsDamaged);
+        QCOMPARE(toolbarVersion(), QString("1.1.204"));
         QCOMPARE(storedLayoutNote(), QString());
+        if (userLayoutStays) {
+            QVERIFY(bars->bandVisible("Development"));
+            QCOMPARE(readAll(customLayoutPath()), stored);
+            QCOMPARE(readAll(defaultLayoutPath()), QByteArray("old"));
+            QVERIFY(!QFile::exists(damagedLayoutBackupPath()));
+        } else {
+            QVERIFY(!bars->bandVisible("Development"));
+            const QByteArray rebuilt = readAll(customLayoutPath());
+            QVERIFY(rebuilt.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t0\t"));
+            QCOMPARE(readAll(defaultLayoutPath()), rebuilt);
+            QCOMPARE(bars->band("Toolbox")->left(), 800 * 15 - 3800 - 500);
+            QCOMPARE(readAll(damagedLayoutBackupPath()), stored);
+        }
+        if (settingsDamaged)
+            QVERIFY(QFile::remove(Settings::filePath(keys::appMain) + ".bak"));
     }
 
     void anOutdatedOrMissingLayoutIsWrittenAgain_data()
@@ -998,6 +1029,7 @@ private slots:
         // A layout of another format is replaced by the designed one.
         const QByteArray older = QByteArray(stored).replace("TarnwickCommandBars\t1\n", "TarnwickCommandBars\t0\n");
         writeAll(customLayoutPath(), older);
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("1.1.204"));
 
         delete window;
         window = new QMainWindow;

@@ -5,6 +5,9 @@
 #include "tests/support/TestEnv.h"
 
 #include "platform/DesktopApps.h"
+#include "platform/FileReplace.h"
+#include "platform/FileSizeSignal.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +15,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace tw;
 
@@ -268,6 +274,42 @@ private slots:
 
         command.program = xdg.path("bin/none");
         QVERIFY(!DesktopApps::start(command));
+    }
+
+    // A browser the editor starts gets SIGXFSZ at its default action, as
+    // from any other program: the editor's own catch of the signal (set at
+    // start, before any file is written) ends at exec. The started program
+    // records its signal masks as the kernel shows them.
+    void startedProgramHasTheDefaultFileSizeSignal()
+    {
+        XdgFolders xdg;
+        const QString record = xdg.path("signals.txt");
+        const QString script = xdg.write("bin/browser", "#!/bin/sh\ngrep '^Sig' /proc/$$/status > \"$0.out\"\n"
+                                                        "mv \"$0.out\" \"" + QFile::encodeName(record) + "\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString saved = xdg.path("page.htm");
+
+        // In a child of its own, which sets its signals up as the program
+        // does and writes a file, as the program does, before the start.
+        const test::ChildRun run = test::runInChild([&] {
+            catchFileSizeSignal();
+            if (!replaceFileContents(saved, {QByteArrayView("<p>saved</p>")}).ok())
+                ::_exit(3);
+            DesktopCommand command;
+            command.program = script;
+            command.arguments = {DesktopApps::fileUrl(saved)};
+            if (!DesktopApps::start(command))
+                ::_exit(4);
+            for (int waited = 0; waited < 1000 && !QFile::exists(record); ++waited)
+                ::usleep(10000);
+            QFile f(record);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        });
+
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        const QByteArray status = "\n" + run.answer;
+        QVERIFY2(!test::inSignalSet(status, "SigIgn", SIGXFSZ), status.constData());
+        QVERIFY2(!test::inSignalSet(status, "SigCgt", SIGXFSZ), status.constData());
     }
 };
 

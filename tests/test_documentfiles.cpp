@@ -13,6 +13,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/FileSizeSignal.h"
 #include "shell/DocumentFiles.h"
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
@@ -964,8 +965,8 @@ private slots:
     }
 
     // Past the process's file size limit a save is refused as on a full
-    // disk, on either road. The save runs in a child process that leaves
-    // SIGXFSZ as it found it: the signal must not end it.
+    // disk, on either road. The save runs in a child process that catches
+    // SIGXFSZ as the program does from its start: the signal must not end it.
     void saveOverFileSizeLimitIsRefusedLikeAFullDisk_data()
     {
         QTest::addColumn<bool>("inPlace");
@@ -987,6 +988,7 @@ private slots:
         DialogSeam::clearEvents();
 
         const test::ChildRun run = test::runInChild([w, old] {
+            catchFileSizeSignal();
             if (!test::lowerFileSizeLimit(old.size() + 1000))
                 ::_exit(3);
             if (saveDocument(w) == SaveResult::Saved || !w->dirty)
@@ -1460,9 +1462,10 @@ private slots:
     // ---- start-up ------------------------------------------------------------------------
 
     // The program itself, started under a file size limit smaller than the
-    // snippet database it seeds: SIGXFSZ is ignored in it, so it lives on
-    // (a message says why the file is missing), leaves no part of the file,
-    // and still ends in good order.
+    // snippet database it seeds: it catches SIGXFSZ from its start (caught,
+    // not ignored, so that what it starts gets the default back), so it
+    // lives on (a message says why the file is missing), leaves no part of
+    // the file, and still ends in good order.
     void programStartedUnderTinyFileSizeLimitLives()
     {
         const QString program = QStringLiteral(TW_PROGRAM_DIR) + "tarnwick";
@@ -1496,10 +1499,8 @@ private slots:
         QFile status(QString("/proc/%1/status").arg(pid));
         QVERIFY(status.open(QIODevice::ReadOnly));
         const QByteArray text = status.readAll();
-        const qsizetype at = text.indexOf("SigIgn:");
-        QVERIFY(at >= 0);
-        const QByteArray ignored = text.mid(at + 7, text.indexOf('\n', at) - at - 7).trimmed();
-        QVERIFY2(ignored.toULongLong(nullptr, 16) & (1ULL << (SIGXFSZ - 1)), ignored.constData());
+        QVERIFY2(test::inSignalSet(text, "SigCgt", SIGXFSZ), text.constData());
+        QVERIFY2(!test::inSignalSet(text, "SigIgn", SIGXFSZ), text.constData());
         QVERIFY(!QFileInfo::exists(data + "Custom.db"));
 
         QCOMPARE(::kill(pid, SIGTERM), 0);

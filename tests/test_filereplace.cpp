@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileReplace.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SaveCopies.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnv.h"
@@ -136,13 +137,14 @@ struct LimitedReplace {
     FileReplaceResult result;
 };
 
-// Runs replaceFileContents in a child process that leaves SIGXFSZ as it
-// found it, with the file size limit lowered to `limit` bytes as write number
-// `lowerAt` begins.
+// Runs replaceFileContents in a child process that catches SIGXFSZ as the
+// program does from its start, with the file size limit lowered to `limit`
+// bytes as write number `lowerAt` begins.
 LimitedReplace replaceUnderLimit(const QString& path, const QByteArray& text, qint64 limit, int lowerAt)
 {
     LimitedReplace seen;
     seen.run = test::runInChild([&] {
+        catchFileSizeSignal();
         int calls = 0;
         const FileReplaceResult r = replaceFileContents(path, {text}, [&](QFileDevice& file, QByteArrayView bytes) {
             if (++calls == lowerAt && !test::lowerFileSizeLimit(limit))
@@ -572,8 +574,8 @@ private slots:
     // was: a small tmpfs (which reserves room), a small ext2 image (which
     // reserves none: the text past the old end is written first), each full
     // to the last block; and, with no mount at all, a file size limit in a
-    // process that leaves SIGXFSZ alone (lowered once the in-place road's
-    // temporary copy is written).
+    // process that catches SIGXFSZ as the program does (lowered once the
+    // in-place road's temporary copy is written).
     void fullDiskKeepsTheOldText_data()
     {
         QTest::addColumn<QString>("disk");
@@ -636,8 +638,9 @@ private slots:
         }
     }
 
-    // A per-user data file seeded past the file size limit: refused as on a
-    // full disk, with the reason, and no part of it left to be read later.
+    // A per-user data file seeded past the file size limit (in a process
+    // that catches SIGXFSZ as the program does): refused as on a full disk,
+    // with the reason, and no part of it left to be read later.
     void seedingPastFileSizeLimitSaysWhy()
     {
         const QString target = AppPaths::userDataPath() + "filetypes.dat";
@@ -645,6 +648,7 @@ private slots:
         QVERIFY(QFileInfo(AppPaths::appPath() + "filetypes.dat").size() > 100);
 
         const test::ChildRun run = test::runInChild([&] {
+            catchFileSizeSignal();
             DialogSeam::clearEvents();
             if (!test::lowerFileSizeLimit(100) || AppPaths::userDataFile("filetypes.dat") != target)
                 ::_exit(3);

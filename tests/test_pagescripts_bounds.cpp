@@ -27,6 +27,8 @@ using namespace tw;
 
 namespace {
 const int RenderTimeout = 45000;
+// The racing reads end by their count; this only ends a page that hangs.
+const int RaceTimeout = 240000;
 
 std::unique_ptr<BrowserView> shownView()
 {
@@ -73,8 +75,11 @@ private slots:
 
     // A thread flips the site's data.json between a link to a file of the
     // site and a link to one outside it while the page reads it over and
-    // over (2,000 reads, or as many as 38 seconds allow): each read answers
-    // the inside file or nothing, never a byte of the outside one.
+    // over: each read answers the inside file or nothing, never a byte of
+    // the outside one. A server that judged the name and then opened it
+    // again served the outside file about 12 times in 2,224 reads; 3,000
+    // reads miss a fault that frequent with odds of (1 - 12/2224)^3000,
+    // about 1 in 10 million, whatever the machine's speed.
     void swappedLinkNeverServesTheOutsideFile()
     {
         const QString inside = env.writeFile("race/site/inside.json", "\"inside\"");
@@ -92,8 +97,7 @@ const read = () => new Promise(done => {
 });
 (async () => {
   const got = {inside: 0, refused: 0, other: 0};
-  const end = Date.now() + 38000;
-  while (got.inside + got.refused + got.other < 2000 && Date.now() < end) {
+  while (got.inside + got.refused + got.other < 3000) {
     const answers = await Promise.all(Array.from({length: 8}, read));
     for (const a of answers)
       got[a == '"inside"' ? 'inside' : a == 'refused' ? 'refused' : 'other']++;
@@ -115,18 +119,16 @@ const read = () => new Promise(done => {
         });
         auto view = shownView();
         view->navigateToFile(path);
-        const bool done = titleBecomes(*view, QStringLiteral("done "));
+        const bool done = titleBecomes(*view, QStringLiteral("done "), RaceTimeout);
         stop = true;
         swapper.join();
         QVERIFY(done);
         const QStringList counts = view->title().split(' ');
         qInfo("inside %s, refused %s, other %s", qPrintable(counts.value(1)), qPrintable(counts.value(2)),
               qPrintable(counts.value(3)));
-        QVERIFY(counts.value(1).toInt() > 0);
-        // Slow builds read fewer in the time given; the swap still has
-        // hundreds of chances to show.
-        QVERIFY(counts.value(1).toInt() + counts.value(2).toInt() >= 500);
         QCOMPARE(counts.value(3), QStringLiteral("0"));
+        QCOMPARE(counts.value(1).toInt() + counts.value(2).toInt(), 3000);
+        QVERIFY(counts.value(1).toInt() > 0);
     }
 
     // With every descriptor the process may hold taken elsewhere (as a page

@@ -393,7 +393,9 @@ const read = url => new Promise(done => {
         QString title;
         bool programIcon = true;
         QElapsedTimer sinceHandOver;
-        qint64 openedAfter = -1;
+        bool opened = false;
+        bool answered = false;       // the box was answered here, as a user would
+        bool boxUpAtOpen = true;     // the box was still shown when the file opened
         QTimer step;
         // The steps run from a timer: the box's own loop runs meanwhile.
         QObject::connect(&step, &QTimer::timeout, [&] {
@@ -406,16 +408,23 @@ const read = url => new Promise(done => {
                 receiveHandOver({QFile::encodeName(handed)});
                 return;
             }
-            if (activeDocument() && activeDocument()->caption() == handed && openedAfter < 0)
-                openedAfter = sinceHandOver.elapsed();
-            // As a user would answer it at last, should it stay.
-            if (box && box->isVisible() && sinceHandOver.elapsed() > 5000)
+            if (!opened && activeDocument() && activeDocument()->caption() == handed) {
+                opened = true;
+                boxUpAtOpen = box && box->isVisible();
+            }
+            // Should the box stay, it is answered at last, as a user would,
+            // so that a failing run ends; the file must have opened before.
+            if (box && box->isVisible() && sinceHandOver.elapsed() > kPageTimeout / 2) {
+                answered = true;
                 box->reject();
+            }
         });
         step.start(20);
-        QVERIFY(QTest::qWaitFor([&] { return openedAfter >= 0; }, kPageTimeout));
+        QVERIFY(QTest::qWaitFor([&] { return opened; }, kPageTimeout));
         DialogSeam::startScript();
-        QVERIFY2(openedAfter < 1000, qPrintable(QString::number(openedAfter)));
+        // Opened without an answer to the box, which had ended by then.
+        QVERIFY(!answered);
+        QVERIFY(!boxUpAtOpen);
         QVERIFY(!box || !box->isVisible());
         QCOMPARE(title, QStringLiteral("The page TW41_tmpe.html says"));
         QVERIFY(!programIcon);

@@ -337,12 +337,13 @@ private slots:
     }
 
     // Settings replaced by random bytes: the damaged file is kept and the
-    // user told once where; the user's toolbar layout, which the missing
-    // version would have the start replace, is kept too; the file written
-    // in its place reads as settings again, without the damage.
-    // A damaged settings file costs nothing else: the user's layout stays
-    // the layout whatever the settings lost, and the one message names every
-    // copy kept. A file whose copy cannot be made is left as it is.
+    // user told once where, and it costs nothing else. The layout version
+    // went with the settings, yet the user's toolbar layout stays the layout
+    // (one with a damaged record too is taken for what reads of it, and kept
+    // as it was; one message names every copy kept); the file written in the
+    // settings' place reads as settings again, and the next start takes the
+    // same layout without a word. A file whose copy cannot be made is left
+    // as it is.
     void damagedSettingsKeepTheFileAndTheToolbarLayout_data()
     {
         QTest::addColumn<bool>("layoutDamaged");

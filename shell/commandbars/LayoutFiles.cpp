@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
 #include "shell/commandbars/CommandBarControl.h"
@@ -49,8 +50,9 @@ QString g_storedLayoutNote;
 // The user's layout file stays at hand, as the bytes just read, before
 // anything writes over it. False when no copy could be kept; a special file
 // or one far too large is no layout, never read, and has none. loaded: what
-// reads of it is the layout.
-bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const QString& why)
+// reads of it is the layout. A kept copy is told only of a damaged file; a
+// layout of another version gives way as a matter of course.
+bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const QString& why, bool damaged = true)
 {
     const QString failed = bytes ? keepBackupCopy(customLayoutPath(), *bytes) : QStringLiteral("it cannot be read");
     qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
@@ -59,15 +61,18 @@ bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const
     // Told as a damaged settings file is.
     const QString used = loaded ? QStringLiteral("the parts of it that could not be read are left out")
                                 : QStringLiteral("the designed layout is used");
-    if (failed.isEmpty())
-        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' is damaged: %2.\r\n\r\n"
-                                            "The damaged file is kept as '%3'.")
-                                 .arg(customLayoutPath(), used, damagedLayoutBackupPath());
-    else if (bytes)
-        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' is damaged, and no copy of it could be "
-                                            "kept (%2).\r\n\r\nThe file is left as it is: %3, and the layout is not "
+    const QString state = damaged ? QStringLiteral("is damaged") : QStringLiteral("is for another layout version");
+    if (failed.isEmpty()) {
+        if (damaged)
+            g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' is damaged: %2.\r\n\r\n"
+                                                "The damaged file is kept as '%3'.")
+                                     .arg(customLayoutPath(), used, damagedLayoutBackupPath());
+    } else if (bytes) {
+        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' %2, and no copy of it could be "
+                                            "kept (%3).\r\n\r\nThe file is left as it is: %4, and the layout is not "
                                             "saved in this run.")
-                                 .arg(customLayoutPath(), failed, used);
+                                 .arg(customLayoutPath(), state, failed, used);
+    }
     return failed.isEmpty();
 }
 } // namespace
@@ -84,11 +89,22 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     bool copied = false; // a copy was asked for
     bool kept = false;
     g_storedLayoutNote.clear();
-    // The file's own format version decides, whatever the settings say: a
-    // damaged settings file must not cost the user's layout. What reads of
-    // a damaged file is kept; one that is no layout of this version gives
-    // way to the designed layout, the file first kept as it was read.
-    if (QFileInfo::exists(customLayoutPath())) {
+    // The settings name the layout version the user's file was written for;
+    // another version has the layout rebuilt. Only where the settings file
+    // was found damaged, and the version with it may be lost, does the file
+    // decide by its own format version: a damaged settings file must not
+    // cost the user's layout. What reads of a damaged file is kept; one that
+    // is no layout of this version gives way to the designed layout, the
+    // file first kept as it was read.
+    const QString version = Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
+    const bool versionCurrent = version == QLatin1String(kToolbarLayoutVersion);
+    const bool fileDecides = versionCurrent || Settings::foundDamaged(app);
+    if (QFileInfo::exists(customLayoutPath()) && !fileDecides) {
+        stored = RegularFile::read(customLayoutPath(), kMaxDataFileBytes);
+        copied = true;
+        const QString why = QStringLiteral("is for another layout version (the settings say \"%1\")").arg(version);
+        kept = keepStoredLayout(stored, false, why, false);
+    } else if (QFileInfo::exists(customLayoutPath())) {
         QString refused;
         QStringList damage;
         loaded = bars.loadLayout(customLayoutPath(), &refused, &damage, &stored);
@@ -128,6 +144,10 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
         // A full disk or the file size limit: said once, as a failed save says it.
         if (!failed.isEmpty())
             DialogSeam::message(failed, MsgButtons::Ok);
+        Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
+    } else if (!versionCurrent) {
+        // The file read as a layout of this version: the settings say so
+        // again, for the next start.
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
     }
     bars.recalcLayout();

@@ -55,4 +55,16 @@ bool lowerFileSizeLimit(qint64 bytes)
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
+bool inSignalSet(const QByteArray& status, const QByteArray& field, int signal)
+{
+    const QByteArray name = "\n" + field + ":";
+    const qsizetype at = status.indexOf(name);
+    if (at < 0)
+        return true;
+    const qsizetype from = at + name.size();
+    bool ok = false;
+    const quint64 set = status.mid(from, status.indexOf('\n', from) - from).trimmed().toULongLong(&ok, 16);
+    return !ok || (set & (quint64(1) << (signal - 1)));
+}
+
 } // namespace tw::test

@@ -24,4 +24,8 @@ ChildRun runInChild(const std::function<QByteArray()>& work);
 // Lowers this process's file size limit (RLIMIT_FSIZE) to bytes; false when
 // it cannot.
 bool lowerFileSizeLimit(qint64 bytes);
+
+// Whether signal is in the set a /proc/<pid>/status text names by field
+// ("SigIgn" ignored, "SigCgt" caught); true when the field is missing.
+bool inSignalSet(const QByteArray& status, const QByteArray& field, int signal);
 } // namespace tw::test
