@@ -359,7 +359,6 @@ FileReplaceResult replaceHere(const QString& target, const QList<QByteArrayView>
 FileReplaceResult replaceFileContents(const QString& target, const QList<QByteArrayView>& pieces,
                                       const FileWriteStep& step)
 {
-    ignoreFileSizeSignal();
     // The files it opens find room, whatever a page holds. Another thread
     // may take the room let go before the save's own open does: the save,
     // which then left the file untouched, is tried again.
