@@ -15,6 +15,8 @@
 #include <memory>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -361,14 +363,18 @@ FileReplaceResult replaceFileContents(const QString& target, const QList<QByteAr
 {
     // The files it opens find room, whatever a page holds. Another thread
     // may take the room let go before the save's own open does: the save,
-    // which then left the file untouched, is tried again.
+    // which then left the file untouched, is tried again a little later,
+    // when the engine's requests in flight have given some back (about a
+    // second and a half at most).
     static const QString noRoom = systemErrorText(EMFILE);
-    constexpr int kTries = 4;
+    constexpr int kTries = 20;
     FileReplaceResult result;
-    for (int tried = 0; tried < kTries; ++tried) {
+    for (int tried = 0, waitMs = 5; tried < kTries; ++tried, waitMs = std::min(waitMs * 2, 100)) {
         withReservedDescriptors([&] { result = replaceHere(target, pieces, step); });
         if (result.ok() || !result.keptCopy.isEmpty() || !result.error.contains(noRoom))
             break;
+        if (tried + 1 < kTries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     }
     return result;
 }
