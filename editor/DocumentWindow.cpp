@@ -326,10 +326,7 @@ void DocumentWindow::getseltag()
         bool atEnd = false;
         rest = txtTextNew->copyAhead(open->column, open->line, window, &atEnd);
         span = readTagSpan(rest, 0);
-        const bool quotesClosed = std::all_of(span.quoted.cbegin(), span.quoted.cend(), [&](const auto& q) {
-            return q.second - q.first >= 2 && rest.at(q.second - 1) == rest.at(q.first);
-        });
-        if (atEnd || (span.closed && quotesClosed))
+        if (atEnd || (span.closed && !span.openQuote))
             break;
     }
     if (!span.closed)

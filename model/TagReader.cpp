@@ -40,6 +40,7 @@ TagSpan TagReader::span(qsizetype open)
                 // Never closed: the quote runs to the tag's first ">".
                 const qsizetype gt = m_text.indexOf(u'>', i + 1);
                 span.quoted.append({i, gt < 0 ? n : gt});
+                span.openQuote = true;
                 span.closed = gt >= 0;
                 span.end = gt < 0 ? n : gt + 1;
                 return span;

@@ -25,6 +25,9 @@ struct TagSpan {
     // nothing closes it.
     qsizetype end = 0;
     bool closed = false;
+    // A quote that nothing in the text closes ran to the tag's first ">":
+    // read with more text after it, the tag may end elsewhere.
+    bool openQuote = false;
     // [start, end) of each quoted value, its quotes included. A quote that
     // nothing closes runs to the tag's end.
     QList<std::pair<qsizetype, qsizetype>> quoted;

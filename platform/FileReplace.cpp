@@ -1,6 +1,5 @@
 #include "platform/FileReplace.h"
 
-
 #include "platform/ExtendedAttributes.h"
 #include "platform/FolderSync.h"
 #include "platform/OpenFiles.h"
