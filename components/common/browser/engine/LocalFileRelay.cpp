@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUuid>
 
 namespace localpages {
@@ -16,6 +17,9 @@ constexpr qsizetype kAnswersKept = 64;
 // A request line and its headers; a client that sends more is no engine.
 constexpr qint64 kMaxRequestBytes = 64 * 1024;
 constexpr qint64 kChunkBytes = 64 * 1024;
+// The engine asks at once; a connection that has not asked by then holds a
+// descriptor for nothing.
+constexpr int kAskWithinMs = 10000;
 
 } // namespace
 
@@ -52,6 +56,10 @@ void LocalFileRelay::accept()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { asked(socket); });
+        QTimer::singleShot(kAskWithinMs, socket, [socket] {
+            if (!socket->property("answered").toBool())
+                socket->abort();
+        });
     }
 }
 
