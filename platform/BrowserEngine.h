@@ -26,6 +26,9 @@ public:
     // A load of the page was refused because the file lies outside the
     // page's site; told once per page load.
     virtual void engineOutsideSite(const QString& file) = 0;
+    // The program refused a navigation of the page's own (not the server
+    // failing it): the address, as a file's where it names one.
+    virtual void engineNavigationRefused(const QUrl& url) = 0;
 
 protected:
     ~BrowserEngineEvents() = default;
@@ -71,7 +74,7 @@ struct BrowserEngineApi {
     QString (*engineVersion)();
 };
 
-inline constexpr int kBrowserEngineAbi = 3;
+inline constexpr int kBrowserEngineAbi = 4;
 // The function the library exports.
 inline constexpr char kBrowserEngineEntry[] = "twBrowserEngineApi";
 

@@ -593,7 +593,8 @@ window.onload = async () => {
 
     // A navigation the program did not ask for is the page's own, even when
     // a sandboxed frame, whose origin the engine reports as none, asks for
-    // it: the top page goes to a page of its site, never to a dot-file.
+    // it: the top page goes to a page of its site, and the program itself
+    // refuses a dot-file.
     void framesNavigationIsThePages_data()
     {
         QTest::addColumn<QString>("target");
@@ -615,13 +616,17 @@ document.body.appendChild(f);
 </script></body></html>)").replace("TARGET", target.toUtf8()));
         auto view = shownView();
         QSignalSpy titles(view.get(), &BrowserView::titleChanged);
+        QSignalSpy refused(view.get(), &BrowserView::navigationRefused);
         view->navigateToFile(path);
         if (!expected.isEmpty()) {
             QVERIFY(titleBecomes(*view, expected));
+            QCOMPARE(refused.count(), 0);
             return;
         }
-        QVERIFY(titleBecomes(*view, QStringLiteral("framing")));
-        QTest::qWait(3000);
+        // The program's guard refuses it (the server never sees it).
+        QVERIFY(refused.wait(RenderTimeout));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().at(0).toUrl(), QUrl::fromLocalFile(env.root() + "nav/site/.secret/key.html"));
         for (const QList<QVariant>& title : titles)
             QVERIFY2(!title.at(0).toString().contains("SECRET"), qPrintable(title.at(0).toString()));
     }

@@ -105,6 +105,8 @@ signals:
     void printFinished(bool ok);
     // The page in view asked for a file outside its site; once per load.
     void outsideSite(const QString& message);
+    // The program refused to let the page in view go to the address.
+    void navigationRefused(const QUrl& url);
 
 private:
     // Runs the step with the engine's page, loading the engine first when
@@ -122,6 +124,7 @@ private:
     void enginePrintRequested() override;
     void enginePrintFinished(bool ok) override;
     void engineOutsideSite(const QString& file) override;
+    void engineNavigationRefused(const QUrl& url) override { emit navigationRefused(url); }
 
     QVBoxLayout* m_layout = nullptr;
     QLabel* m_notice = nullptr;

@@ -32,6 +32,10 @@
 
 namespace {
 
+// The engine's error number for a request the program's own guard blocked
+// (Chromium's ERR_BLOCKED_BY_CLIENT).
+constexpr int kBlockedByClient = -20;
+
 // Qt WebEngine 6.4 reads the shared GL context while it writes its
 // "qt.webenginecontext" message, and that context is missing when the
 // program does not share GL contexts: with the category on, the first page
@@ -251,6 +255,14 @@ public:
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
             if (m_events)
                 m_events->engineLoadFinished(ok);
+        });
+        // The guard's block is the one failure the engine reports as
+        // blocked by the client; the server's refusals and the network's
+        // failures have codes of their own.
+        connect(m_guarded, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            if (m_events && info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                && info.errorCode() == kBlockedByClient)
+                m_events->engineNavigationRefused(localpages::fileUrl(info.url()));
         });
         connect(this, &QWebEngineView::titleChanged, this, [this](const QString& title) {
             if (m_events)
