@@ -166,18 +166,53 @@ const read = () => new Promise(done => {
             QCOMPARE(test::bytesOf(path), QByteArray("<p>new</p>"));
     }
 
+    // A page asking for hundreds of files outside its site at once (a
+    // gallery in a sub-folder of a site that is not the work folder) gets
+    // every one of them, however many wait for the engine to fetch them.
+    void manyOutsideFilesAllArrive_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::newRow("pictures") << QStringLiteral(
+            "const e = new Image(); e.src = '../out/pic.png?' + i; document.body.appendChild(e);");
+        QTest::newRow("scripts") << QStringLiteral(
+            "const e = document.createElement('script'); e.src = '../out/count.js?' + i; document.body.appendChild(e);");
+    }
+    void manyOutsideFilesAllArrive()
+    {
+        QFETCH(QString, make);
+        env.writeFile("gallery/out/pic.png", png());
+        env.writeFile("gallery/out/count.js", "window.ran = (window.ran || 0) + 1;");
+        const QString path = env.writeFile(QStringLiteral("gallery/%1/page.html").arg(QTest::currentDataTag()),
+                                           QStringLiteral(R"(<html><head><title>loading</title></head><body><script>
+let loaded = 0, failed = 0;
+const count = 300;
+for (let i = 0; i < count; ++i) {
+  MAKE
+  e.onload = () => { if (++loaded + failed == count) document.title = 'done ' + loaded + ' ' + failed + ' ' + (window.ran || 0); };
+  e.onerror = () => { if (loaded + ++failed == count) document.title = 'done ' + loaded + ' ' + failed + ' ' + (window.ran || 0); };
+}
+</script></body></html>)").replace("MAKE", make).toUtf8());
+        auto view = shownView();
+        view->navigateToFile(path);
+        QVERIFY(titleBecomes(*view, QStringLiteral("done ")));
+        const bool scripts = QTest::currentDataTag() == QLatin1String("scripts");
+        QCOMPARE(view->title(), QStringLiteral("done 300 0 %1").arg(scripts ? 300 : 0));
+    }
+
     // While a page makes 3,000 pictures at once, under the usual open-file
     // limit, the program saves a document all the while, and every save
     // succeeds.
     void manyPicturesLeaveFilesForSaving()
     {
         // The engine itself takes a shared-memory handle for every request
-        // in flight, before the server sees it: under a limit of 1,024, 3,000
-        // at once take every descriptor the process may hold, and the engine
-        // then fails on its own (seen: a SIGBUS in its shared memory under
-        // the sanitizers). The program raises the limit to the hard one at
-        // start, and savesSucceedWithEveryDescriptorTaken holds the saves'
-        // part without the engine.
+        // in flight, before the server sees it, and raises the soft limit
+        // on its own start (so lowering it here starves nothing: it held
+        // over 5,000 descriptors). Under a hard limit of 1,024 the engine
+        // fails on its own: a SIGBUS in its shared memory in about one run
+        // of four, with or without the sanitizers. The program raises the
+        // limit to the hard one at start, and
+        // savesSucceedWithEveryDescriptorTaken holds the saves' part without
+        // the engine.
         QSKIP("at 1,024 descriptors the web engine itself fails under 3,000 pictures");
         rlimit old {};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);

@@ -11,9 +11,12 @@ namespace localpages {
 
 namespace {
 
-// Answers handed and not yet asked for (each may hold an open file); the
-// oldest goes first.
+// Answers handed and not yet asked for (each may hold an open file, or up
+// to a few MiB); more wait their turn before they are handed.
 constexpr qsizetype kAnswersKept = 64;
+// The engine asks for an answer as soon as it can (a handful at a time); one
+// not asked for by then belongs to a request the page gave up.
+constexpr int kUnaskedMs = 60000;
 // A request line and its headers; a client that sends more is no engine.
 constexpr qint64 kMaxRequestBytes = 64 * 1024;
 constexpr qint64 kChunkBytes = 64 * 1024;
@@ -35,20 +38,35 @@ LocalFileRelay::~LocalFileRelay() = default;
 
 QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& name)
 {
-    if (!m_server->isListening())
+    if (!m_server->isListening() || !hasRoom())
         return QUrl();
     const QByteArray key = QUuid::createUuid().toByteArray(QUuid::Id128)
         + QUuid::createUuid().toByteArray(QUuid::Id128);
     m_answers.insert(key, std::make_shared<Answer>(Answer{std::move(body), type}));
-    m_order.append(key);
-    if (m_order.size() > kAnswersKept)
-        m_answers.remove(m_order.takeFirst());
+    QTimer::singleShot(kUnaskedMs, this, [this, key] {
+        if (m_answers.remove(key))
+            madeRoom();
+    });
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(m_server->serverAddress().toString());
     url.setPort(m_server->serverPort());
     url.setPath(QLatin1Char('/') + QString::fromLatin1(key) + QLatin1Char('/') + name);
     return url;
+}
+
+bool LocalFileRelay::hasRoom() const
+{
+    return m_answers.size() < kAnswersKept;
+}
+
+void LocalFileRelay::madeRoom()
+{
+    if (m_roomMade)
+        QTimer::singleShot(0, this, [this] {
+            if (m_roomMade)
+                m_roomMade();
+        });
 }
 
 void LocalFileRelay::accept()
@@ -83,7 +101,7 @@ void LocalFileRelay::asked(QTcpSocket* socket)
         socket->disconnectFromHost();
         return;
     }
-    m_order.removeOne(key);
+    madeRoom();
     QIODevice* body = answer->body.release();
     body->setParent(socket);
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answer->type + "\r\nContent-Length: "

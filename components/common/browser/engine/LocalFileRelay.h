@@ -9,10 +9,10 @@
 // of the file judged.
 #include <QByteArray>
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -27,8 +27,13 @@ public:
     ~LocalFileRelay() override;
 
     // The one-use address the body is answered at, with its type; empty when
-    // the relay cannot listen. The name only ends the address.
+    // the relay cannot listen or has no room. The name only ends the address.
     QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& name);
+    // False while as many answers as it keeps wait to be asked for; whoever
+    // has more to hand waits for the call below.
+    bool hasRoom() const;
+    // Called whenever an answer waiting goes (asked for, or never asked).
+    void setRoomMade(std::function<void()> roomMade) { m_roomMade = std::move(roomMade); }
 
 private:
     struct Answer {
@@ -38,10 +43,11 @@ private:
     void accept();
     void asked(QTcpSocket* socket);
     void send(QTcpSocket* socket, QIODevice* body);
+    void madeRoom();
 
     QTcpServer* m_server = nullptr;
     QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
-    QList<QByteArray> m_order;
+    std::function<void()> m_roomMade;
 };
 
 } // namespace localpages

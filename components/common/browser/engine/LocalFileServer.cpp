@@ -89,6 +89,12 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
+    // Shown to a page of another origin, it goes through the relay, which
+    // keeps only so many answers waiting to be asked for.
+    if (url.host() == shownHost(file) && !relay()->hasRoom()) {
+        m_waitingForRelay.append(job);
+        return;
+    }
     // The path judged has no link on it; opened without following any, the
     // file opened is the file judged, whatever is swapped in meanwhile.
     tw::OpenedFile opened = tw::RegularFile::openWithoutLinks(file, kMaxServedBytes);
@@ -115,8 +121,15 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
 
 LocalFileRelay* LocalFileServer::relay()
 {
-    if (!m_relay)
+    if (!m_relay) {
         m_relay = new LocalFileRelay(this);
+        // Judged again when its turn comes.
+        m_relay->setRoomMade([this] {
+            while (m_relay->hasRoom() && !m_waitingForRelay.isEmpty())
+                if (const QPointer<QWebEngineUrlRequestJob> job = m_waitingForRelay.takeFirst())
+                    requestStarted(job);
+        });
+    }
     return m_relay;
 }
 

@@ -4,7 +4,7 @@
 // a file shown to a page of another origin is relayed (LocalFileRelay).
 // Small files are answered from memory; only a few requests are answered at
 // once (so a page holds only a few of the program's open files), the rest
-// waiting their turn.
+// waiting their turn, as do files for the relay while it holds its most.
 #include <QList>
 #include <QPointer>
 #include <QWebEngineUrlSchemeHandler>
@@ -33,6 +33,7 @@ private:
     LocalFileRelay* m_relay = nullptr;
     int m_answering = 0;
     QList<QPointer<QWebEngineUrlRequestJob>> m_waiting;
+    QList<QPointer<QWebEngineUrlRequestJob>> m_waitingForRelay;
 };
 
 } // namespace localpages
