@@ -7,6 +7,7 @@
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileReplace.h"
+#include "platform/OpenFiles.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/CommandTable.h"
 #include "shell/FileTypes.h"
@@ -65,8 +66,12 @@ void showOpenFailure(const QString& path, const QString& reason)
 
 void showSaveFailure(const QString& path, const QString& reason)
 {
-    DialogSeam::message(QStringLiteral("The file '%1' could not be saved!\r\n\r\n%2").arg(path, reason),
-                        MsgButtons::Ok);
+    // A page may hold every other descriptor: the box's fonts and window
+    // need a few to be drawn at all.
+    withReservedDescriptors([&] {
+        DialogSeam::message(QStringLiteral("The file '%1' could not be saved!\r\n\r\n%2").arg(path, reason),
+                            MsgButtons::Ok);
+    });
 }
 
 QString encodingName(TextEncoding encoding)

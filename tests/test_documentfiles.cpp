@@ -14,6 +14,7 @@
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/OpenFiles.h"
 #include "shell/DocumentFiles.h"
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
@@ -42,6 +43,7 @@
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -647,6 +649,53 @@ private slots:
         QVERIFY(!w->close());
         QCOMPARE(openDocCount(), 1);
         QVERIFY(runState().closeCancelled);
+    }
+
+    // A save that fails while a page holds every descriptor the program may
+    // have (the program's own reserve aside) shows its box with room to
+    // draw it: the box's fonts and window need files of their own.
+    void failedSaveBoxHasRoomWithEveryDescriptorTaken()
+    {
+        prepareOpenFiles();
+        const QString path = write("starved.htm", "<p>old</p>\n");
+        DocumentWindow* w = openPath(path);
+        type(w, "new ");
+        setDocumentWriteStep([](QFileDevice&, QByteArrayView) { return QStringLiteral("No space left on device"); });
+        int roomAtTheBox = -1;
+        SaveResult saved = SaveResult::Saved;
+        {
+            rlimit old {};
+            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+            rlimit lowered = old;
+            lowered.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+            QList<int> taken;
+            const auto giveBack = qScopeGuard([&] {
+                for (int fd : std::as_const(taken))
+                    ::close(fd);
+                ::setrlimit(RLIMIT_NOFILE, &old);
+                DialogSeam::setBeforeShowing({});
+            });
+            for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+                taken.append(fd);
+            QCOMPARE(errno, EMFILE);
+            DialogSeam::setBeforeShowing([&roomAtTheBox] {
+                QList<int> room;
+                for (int fd; room.size() < 4 && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+                    room.append(fd);
+                roomAtTheBox = int(room.size());
+                for (int fd : std::as_const(room))
+                    ::close(fd);
+            });
+            DialogSeam::clearEvents();
+            saved = saveDocument(w);
+        }
+
+        QVERIFY(saved != SaveResult::Saved);
+        QCOMPARE(messageTexts(), QStringList{"The file '" + path + "' could not be saved!\r\n\r\nNo space left on device"});
+        QCOMPARE(roomAtTheBox, 4);
+        QVERIFY(w->dirty);
+        QCOMPARE(readBytes(path), QByteArray("<p>old</p>\n"));
     }
 
     // A file with a second name is written in place: on a disk with no
