@@ -3,6 +3,7 @@
 // read, failed saves, the reload question, the open-document limit, Save As,
 // Save All, Close All and the save state.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/DescriptorsTaken.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/FileChoice.h"
@@ -43,7 +44,6 @@
 #include <optional>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -664,21 +664,9 @@ private slots:
         int roomAtTheBox = -1;
         SaveResult saved = SaveResult::Saved;
         {
-            rlimit old {};
-            QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
-            rlimit lowered = old;
-            lowered.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
-            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
-            QList<int> taken;
-            const auto giveBack = qScopeGuard([&] {
-                for (int fd : std::as_const(taken))
-                    ::close(fd);
-                ::setrlimit(RLIMIT_NOFILE, &old);
-                DialogSeam::setBeforeShowing({});
-            });
-            for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-                taken.append(fd);
-            QCOMPARE(errno, EMFILE);
+            const test::DescriptorsTaken taken;
+            QVERIFY(taken.full());
+            const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
             DialogSeam::setBeforeShowing([&roomAtTheBox] {
                 QList<int> room;
                 for (int fd; room.size() < 4 && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
