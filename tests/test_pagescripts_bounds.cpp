@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -193,32 +194,46 @@ for (let i = 0; i < count; ++i) {
         QCOMPARE(view->title(), QStringLiteral("done 300 0 %1").arg(scripts ? 300 : 0));
     }
 
-    // While a page makes 3,000 pictures at once, under the usual open-file
-    // limit, the program saves a document all the while, and every save
-    // succeeds.
+    // While a page makes 3,000 pictures at once, under a hard open-file
+    // limit of 4,096, the program saves a document all the while: the page
+    // takes every descriptor the process may hold, and every save succeeds.
+    // The engine raises the soft limit itself when it starts, and a hard
+    // limit once lowered stays so, so the page runs in a run of its own.
+    // (Under a hard limit of 1,024 the engine itself dies in about one run
+    // of four, a SIGBUS in its own shared memory, whatever the program does.)
     void manyPicturesLeaveFilesForSaving()
     {
-        // The engine itself takes a shared-memory handle for every request
-        // in flight, before the server sees it, and raises the soft limit
-        // on its own start (so lowering it here starves nothing: it held
-        // over 5,000 descriptors). Under a hard limit of 1,024 the engine
-        // fails on its own: a SIGBUS in its shared memory in about one run
-        // of four, with or without the sanitizers. The program raises the
-        // limit to the hard one at start, and
-        // savesSucceedWithEveryDescriptorTaken holds the saves' part without
-        // the engine.
-        QSKIP("at 1,024 descriptors the web engine itself fails under 3,000 pictures");
-        rlimit old {};
-        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
-        rlimit lowered = old;
-        lowered.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
-        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        static constexpr rlim_t kHardLimit = 4096;
+        if (!qEnvironmentVariableIsSet("TW_TEST_UNDER_FILE_LIMIT")) {
+            QProcess run;
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TW_TEST_UNDER_FILE_LIMIT"), QStringLiteral("1"));
+            run.setProcessEnvironment(environment);
+            run.setChildProcessModifier([] {
+                rlimit limit {};
+                ::getrlimit(RLIMIT_NOFILE, &limit);
+                limit.rlim_max = std::min(limit.rlim_max, kHardLimit);
+                limit.rlim_cur = std::min(limit.rlim_cur, limit.rlim_max);
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+            run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction())});
+            QVERIFY(run.waitForFinished(RaceTimeout));
+            const QByteArray output = run.readAll();
+            const QList<QByteArray> lines = output.split('\n');
+            QByteArray said;
+            for (const QByteArray& line : lines)
+                if (line.startsWith("FAIL") || line.startsWith("QINFO") || line.contains("Loc:") || line.startsWith("   "))
+                    said += line + '\n';
+            qInfo("%s", said.constData());
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
+            return;
+        }
         env.writeFile("many/pic.png", png());
         const QString path = env.writeFile("many/page.html", R"(<html><head><title>loading</title></head><body><script>
 let loaded = 0, failed = 0;
 const count = 3000;
 const settle = () => { if (loaded + failed == count) document.title = 'done ' + loaded + ' ' + failed; };
-setInterval(() => { if (loaded + failed < count) document.title = 'so far ' + loaded + ' ' + failed; }, 1000);
 for (let i = 0; i < count; ++i) {
   const image = new Image();
   image.onload = () => { ++loaded; settle(); };
@@ -228,8 +243,20 @@ for (let i = 0; i < count; ++i) {
 }
 </script></body></html>)");
         const QString document = env.root() + "many/document.html";
+        // How often another open found no descriptor while the page loaded.
+        std::atomic<bool> stop = false;
+        std::atomic<int> starved = 0;
+        std::thread prober([&] {
+            while (!stop) {
+                const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+                if (probe >= 0)
+                    ::close(probe);
+                else if (errno == EMFILE)
+                    ++starved;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
         int saves = 0;
-        int starved = 0;
         QStringList failures;
         QTimer saving;
         QObject::connect(&saving, &QTimer::timeout, [&] {
@@ -237,24 +264,20 @@ for (let i = 0; i < count; ++i) {
             const FileReplaceResult result = replaceFileContents(document, {QByteArrayView(text)});
             if (!result.ok())
                 failures.append(result.error);
-            const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            starved += probe < 0 && errno == EMFILE;
-            if (probe >= 0)
-                ::close(probe);
         });
         auto view = shownView();
-        saving.start(100);
+        saving.start(20);
         view->navigateToFile(path);
         titleBecomes(*view, QStringLiteral("done "));
         saving.stop();
-        ::setrlimit(RLIMIT_NOFILE, &old);
-        // The page starved itself (and the rest of the process) most of
-        // the time; how many pictures it showed is the engine's business.
-        qInfo("%d saves, %d with no descriptor left; page: %s", saves, starved, qPrintable(view->title()));
+        stop = true;
+        prober.join();
+        // How many pictures the page showed is the engine's business.
+        qInfo("%d saves; %d opens found no descriptor; page: %s", saves, int(starved), qPrintable(view->title()));
+        QVERIFY(starved > 0);
         QVERIFY(saves > 0);
         QVERIFY2(failures.isEmpty(), qPrintable(QString::number(failures.size()) + " of " + QString::number(saves)
                                                 + " failed: " + failures.value(0) + "; page: " + view->title()));
-
     }
 
     // A page runs an outside script 10,000 times, 8 at a time, while a
