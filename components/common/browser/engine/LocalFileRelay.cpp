@@ -17,15 +17,13 @@ constexpr qsizetype kAnswersKept = 64;
 // A request line and its headers; a client that sends more is no engine.
 constexpr qint64 kMaxRequestBytes = 64 * 1024;
 constexpr qint64 kChunkBytes = 64 * 1024;
-// The engine asks at once; a connection that has not asked by then holds a
-// descriptor for nothing.
-constexpr int kAskWithinMs = 10000;
 
 } // namespace
 
-LocalFileRelay::LocalFileRelay(QObject* parent)
+LocalFileRelay::LocalFileRelay(QObject* parent, int askWithinMs)
     : QObject(parent)
     , m_server(new QTcpServer(this))
+    , m_askWithinMs(askWithinMs)
 {
     if (m_server->listen(QHostAddress::LocalHost, 0))
         connect(m_server, &QTcpServer::newConnection, this, &LocalFileRelay::accept);
@@ -56,7 +54,7 @@ void LocalFileRelay::accept()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { asked(socket); });
-        QTimer::singleShot(kAskWithinMs, socket, [socket] {
+        QTimer::singleShot(m_askWithinMs, socket, [socket] {
             if (!socket->property("answered").toBool())
                 socket->abort();
         });
@@ -95,8 +93,9 @@ void LocalFileRelay::asked(QTcpSocket* socket)
 
 void LocalFileRelay::send(QTcpSocket* socket, QIODevice* body)
 {
-    // A chunk at a time, as the engine takes them.
-    if (socket->bytesToWrite() > kChunkBytes)
+    // A chunk at a time, as the engine takes them; the last write's bytes
+    // leave after the body is closed.
+    if (!body->isOpen() || socket->bytesToWrite() > kChunkBytes)
         return;
     const QByteArray chunk = body->read(kChunkBytes);
     if (!chunk.isEmpty()) {

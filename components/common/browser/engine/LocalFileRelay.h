@@ -23,7 +23,11 @@ namespace localpages {
 
 class LocalFileRelay final : public QObject {
 public:
-    explicit LocalFileRelay(QObject* parent);
+    // The engine asks at once; a connection that has not asked by then holds a
+    // descriptor for nothing, and is closed.
+    static constexpr int kAskWithinMs = 10000;
+
+    explicit LocalFileRelay(QObject* parent, int askWithinMs = kAskWithinMs);
     ~LocalFileRelay() override;
 
     // The one-use address the body is answered at, with its type; empty when
@@ -40,6 +44,7 @@ private:
     void send(QTcpSocket* socket, QIODevice* body);
 
     QTcpServer* m_server = nullptr;
+    int m_askWithinMs;
     QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
     QList<QByteArray> m_order;
 };
