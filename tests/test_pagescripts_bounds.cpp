@@ -2,6 +2,7 @@
 // swapped while the page reads never hands it the file outside its site, and
 // a page asking for thousands of files at once leaves the program the file
 // handles it needs for its own work.
+#include "tests/support/TakenDescriptors.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/browser/BrowserView.h"
@@ -142,25 +143,15 @@ const read = () => new Promise(done => {
         const QString linked = env.writeFile("taken/linked.html", "<p>old</p>");
         QVERIFY(::link(QFile::encodeName(linked).constData(), QFile::encodeName(env.root() + "taken/other").constData())
                 == 0);
-        rlimit old {};
-        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
-        rlimit lowered = old;
-        lowered.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
-        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
-        QList<int> taken;
-        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-            taken.append(fd);
-        const int error = errno;
+        test::TakenDescriptors taken(1024);
         QStringList failures;
         for (const QString& path : {fresh, renamed, linked}) {
             const FileReplaceResult result = replaceFileContents(path, {QByteArrayView("<p>new</p>")});
             if (!result.ok())
                 failures.append(path + ": " + result.error);
         }
-        for (int fd : taken)
-            ::close(fd);
-        ::setrlimit(RLIMIT_NOFILE, &old);
-        QCOMPARE(error, EMFILE);
+        taken.release();
+        QCOMPARE(taken.error(), EMFILE);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
         for (const QString& path : {fresh, renamed, linked})
             QCOMPARE(test::bytesOf(path), QByteArray("<p>new</p>"));
