@@ -34,6 +34,23 @@ constexpr qsizetype kWriteChunk = qsizetype(8) * 1024 * 1024;
 // says more.
 QString failure(const QFileDevice& file, int error) { return error ? systemErrorText(error) : file.errorString(); }
 
+// Why a step of a save failed, with the system's error number where the
+// reason is the system's.
+struct Failure {
+    QString reason;
+    int number = 0;
+    bool failed() const { return !reason.isEmpty(); }
+};
+
+Failure systemFailure(int error) { return {systemErrorText(error), error}; }
+Failure writeFailure(const QFileDevice& file, int error) { return {failure(file, error), error}; }
+
+FileReplaceResult failedWith(const Failure& why) { return {why.reason, {}, {}, why.number}; }
+
+// A file Qt could not open: its reason, and errno as the failed open left it
+// (Qt keeps it; the caller clears it first, so a number is that open's).
+Failure openFailure(const QFileDevice& file, int error) { return {file.errorString(), error}; }
+
 bool flushed(QFileDevice& file)
 {
     errno = 0;
@@ -41,12 +58,12 @@ bool flushed(QFileDevice& file)
 }
 
 // Flushed and on the disk: a crash after this leaves the bytes whole.
-QString syncFile(QFileDevice& file)
+Failure syncFile(QFileDevice& file)
 {
     if (!flushed(file))
-        return failure(file, errno);
+        return writeFailure(file, errno);
     if (::fsync(file.handle()) != 0)
-        return systemErrorText(errno);
+        return systemFailure(errno);
     return {};
 }
 
@@ -75,21 +92,22 @@ FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayV
     QSaveFile file(target);
     // Atomic or not at all: the in-place road is ours to choose.
     file.setDirectWriteFallback(false);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         *refused = old != nullptr;
-        return {file.errorString(), {}, {}};
+        return failedWith(openFailure(file, errno));
     }
     if (old && !takeOldAttributes(file.handle(), *old, target)) {
         file.cancelWriting();
         *refused = true;
         return {QStringLiteral("The owner or the attributes of the file cannot be kept."), {}, {}};
     }
-    QString reason = writePieces(file, pieces, step);
-    if (reason.isEmpty())
-        reason = syncFile(file);
-    if (!reason.isEmpty()) {
+    Failure why{writePieces(file, pieces, step)};
+    if (!why.failed())
+        why = syncFile(file);
+    if (why.failed()) {
         file.cancelWriting();
-        return {reason, {}, {}};
+        return failedWith(why);
     }
     if (!file.commit())
         return {file.errorString(), {}, {}};
@@ -102,7 +120,7 @@ FileReplaceResult replaceByRename(const QString& target, const QList<QByteArrayV
 // when neither can hold it. The copy stays open and locked, and removes
 // itself unless told otherwise.
 std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const QList<QByteArrayView>& pieces,
-                                                   const FileWriteStep& step, QString* reason)
+                                                   const FileWriteStep& step, Failure* why)
 {
     const QFileInfo info(target);
     QStringList templates;
@@ -111,25 +129,26 @@ std::unique_ptr<QTemporaryFile> writeTemporaryCopy(const QString& target, const 
     const QString cache = saveCopyCacheFolder();
     if (!cache.isEmpty() && QDir().mkpath(cache))
         templates << saveCopyTemplate(target, cache + QLatin1Char('/'), false);
-    *reason = QStringLiteral("No folder can take a temporary copy.");
+    *why = {QStringLiteral("No folder can take a temporary copy.")};
     for (const QString& pattern : templates) {
         auto copy = std::make_unique<QTemporaryFile>(pattern);
+        errno = 0;
         if (!copy->open()) {
-            *reason = copy->errorString();
+            *why = openFailure(*copy, errno);
             continue;
         }
         lockSaveCopy(copy->handle());
         // Asking its name links it into the folder: an unnamed copy would
         // vanish with the program.
         const QString name = copy->fileName();
-        *reason = writePieces(*copy, pieces, step);
-        if (reason->isEmpty())
-            *reason = syncFile(*copy);
+        *why = {writePieces(*copy, pieces, step)};
+        if (!why->failed())
+            *why = syncFile(*copy);
         // A copy that cannot carry the mark of a whole one would later be
         // taken for spare.
-        if (reason->isEmpty() && !markSaveCopyWhole(copy->handle()))
-            *reason = QStringLiteral("The temporary copy cannot be marked as whole.");
-        if (reason->isEmpty()) {
+        if (!why->failed() && !markSaveCopyWhole(copy->handle()))
+            *why = {QStringLiteral("The temporary copy cannot be marked as whole.")};
+        if (!why->failed()) {
             syncFolderOf(name);
             return copy;
         }
@@ -158,7 +177,7 @@ QList<QByteArrayView> slicePieces(const QList<QByteArrayView>& pieces, qint64 fr
 // The blocks are reserved where the file system can, and that text is
 // written and synced first in any case (a file size limit or a quota shows
 // only then). Empty when there is room, else why not.
-QString makeRoom(QFile& file, qint64 oldSize, const QList<QByteArrayView>& pieces, qint64 total,
+Failure makeRoom(QFile& file, qint64 oldSize, const QList<QByteArrayView>& pieces, qint64 total,
                  const FileWriteStep& step)
 {
     if (total <= oldSize)
@@ -167,16 +186,18 @@ QString makeRoom(QFile& file, qint64 oldSize, const QList<QByteArrayView>& piece
     if (::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, oldSize, total - oldSize) != 0) {
         const int error = errno;
         if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL)
-            return systemErrorText(error);
+            return systemFailure(error);
     }
     if (!file.seek(oldSize))
-        return file.errorString();
-    QString reason = writePieces(file, slicePieces(pieces, oldSize, total), step);
-    if (reason.isEmpty() && !flushed(file))
-        reason = failure(file, errno);
-    if (reason.isEmpty() && ::fdatasync(file.handle()) != 0)
-        reason = systemErrorText(errno);
-    return reason;
+        return {file.errorString()};
+    const QString reason = writePieces(file, slicePieces(pieces, oldSize, total), step);
+    if (!reason.isEmpty())
+        return {reason};
+    if (!flushed(file))
+        return writeFailure(file, errno);
+    if (::fdatasync(file.handle()) != 0)
+        return systemFailure(errno);
+    return {};
 }
 
 // The file as it was before makeRoom() failed: its old length (which also
@@ -197,16 +218,16 @@ bool putBack(QFile& file, const struct stat& old)
 FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayView>& pieces,
                                  const FileWriteStep& step)
 {
-    QString reason;
-    std::unique_ptr<QTemporaryFile> copy = writeTemporaryCopy(target, pieces, step, &reason);
+    Failure why;
+    std::unique_ptr<QTemporaryFile> copy = writeTemporaryCopy(target, pieces, step, &why);
     if (!copy)
-        return {reason, {}, {}};
+        return failedWith(why);
 
     // Opened without truncating: the file changes only once it is written.
     // Never waiting for a reader: a pipe put in its place is refused below.
     const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {systemErrorText(errno), {}, {}};
+        return failedWith(systemFailure(errno));
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
@@ -223,27 +244,27 @@ FileReplaceResult replaceInPlace(const QString& target, const QList<QByteArrayVi
     for (QByteArrayView piece : pieces)
         total += piece.size();
     const qint64 oldSize = qint64(opened.st_size);
-    reason = makeRoom(file, oldSize, pieces, total, step);
-    if (!reason.isEmpty()) {
+    why = makeRoom(file, oldSize, pieces, total, step);
+    if (why.failed()) {
         // Untouched: the copy is spare, once the text past the old end is gone.
         if (putBack(file, opened))
-            return {reason, {}, fileStamp(file.handle())};
+            return {why.reason, {}, fileStamp(file.handle()), why.number};
         copy->setAutoRemove(false);
-        return {reason, copy->fileName(), {}};
+        return {why.reason, copy->fileName(), {}, why.number};
     }
     copy->setAutoRemove(false);
     if (!file.seek(0))
-        reason = file.errorString();
-    if (reason.isEmpty())
-        reason = writePieces(file, slicePieces(pieces, 0, std::min(oldSize, total)), step);
-    if (reason.isEmpty() && !flushed(file))
-        reason = failure(file, errno);
-    if (reason.isEmpty() && ::ftruncate(file.handle(), total) != 0)
-        reason = systemErrorText(errno);
-    if (reason.isEmpty())
-        reason = syncFile(file);
-    if (!reason.isEmpty())
-        return {reason, copy->fileName(), {}};
+        why = {file.errorString()};
+    if (!why.failed())
+        why = {writePieces(file, slicePieces(pieces, 0, std::min(oldSize, total)), step)};
+    if (!why.failed() && !flushed(file))
+        why = writeFailure(file, errno);
+    if (!why.failed() && ::ftruncate(file.handle(), total) != 0)
+        why = systemFailure(errno);
+    if (!why.failed())
+        why = syncFile(file);
+    if (why.failed())
+        return {why.reason, copy->fileName(), {}, why.number};
     std::optional<FileStamp> stamp = fileStamp(file.handle());
     file.close();
     copy->remove();
@@ -364,13 +385,13 @@ FileReplaceResult replaceFileContents(const QString& target, const QList<QByteAr
     // may take the room let go before the save's own open does: the save,
     // which then left the file untouched, is tried again a little later,
     // when the engine's requests in flight have given some back (about a
-    // second and a half at most).
-    static const QString noRoom = systemErrorText(EMFILE);
+    // second and a half at most). The system's whole table may be full too.
     constexpr int kTries = 20;
     FileReplaceResult result;
     for (int tried = 0, waitMs = 5; tried < kTries; ++tried, waitMs = std::min(waitMs * 2, 100)) {
         withReservedDescriptors([&] { result = replaceHere(target, pieces, step); });
-        if (result.ok() || !result.keptCopy.isEmpty() || !result.error.contains(noRoom))
+        const bool noRoom = result.errorNumber == EMFILE || result.errorNumber == ENFILE;
+        if (result.ok() || !result.keptCopy.isEmpty() || !noRoom)
             break;
         if (tried + 1 < kTries)
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));

@@ -60,6 +60,10 @@ struct FileReplaceResult {
     // The file as written; after a refusal that left the file's text as it
     // was, the file as it now is (its change time moved on).
     std::optional<FileStamp> stamp;
+    // The error number (errno) of the system call behind the error: EMFILE
+    // when no descriptor was left. 0 on success and where the error carries
+    // no such number (a write step's own reason, a kind of file refused).
+    int errorNumber = 0;
     bool ok() const { return error.isEmpty(); }
 };
 

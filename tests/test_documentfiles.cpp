@@ -3,7 +3,7 @@
 // read, failed saves, the reload question, the open-document limit, Save As,
 // Save All, Close All and the save state.
 #include "tests/support/ChildProcess.h"
-#include "tests/support/DescriptorsTaken.h"
+#include "tests/support/TakenDescriptors.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/FileChoice.h"
@@ -664,8 +664,8 @@ private slots:
         int roomAtTheBox = -1;
         SaveResult saved = SaveResult::Saved;
         {
-            const test::DescriptorsTaken taken;
-            QVERIFY(taken.full());
+            const test::TakenDescriptors taken(1024);
+            QCOMPARE(taken.error(), EMFILE);
             const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
             DialogSeam::setBeforeShowing([&roomAtTheBox] {
                 QList<int> room;

@@ -7,6 +7,7 @@
 #include "platform/FileSizeSignal.h"
 #include "platform/SaveCopies.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TakenDescriptors.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDataStream>
@@ -16,6 +17,8 @@
 
 #include <QProcess>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +29,8 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <thread>
 
 using namespace tw;
 
@@ -47,6 +52,17 @@ QStringList entries(const QString& folder)
 QString cacheFolder() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation); }
 
 bool isRoot() { return ::geteuid() == 0; }
+
+// Whether a thread is asleep, by its stat file opened beforehand ("tid
+// (name) S ..."): no descriptor may be left to open it when asked.
+bool asleep(int statFile)
+{
+    char text[512];
+    const ssize_t size = ::pread(statFile, text, sizeof text, 0);
+    const QByteArray line(text, size > 0 ? size : 0);
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "S";
+}
 
 QByteArray attributeOf(const QString& path, const char* name)
 {
@@ -636,6 +652,70 @@ private slots:
             QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
             QCOMPARE(result.stamp, std::optional<FileStamp>(fileStamp(now)));
         }
+    }
+
+    // With no descriptor left to open, a save fails and says why, by its
+    // text and by its number (which has it tried again, should some come
+    // back), and the file and its folder are as they were.
+    void noDescriptorLeftKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("new file") << "new";
+        QTest::newRow("renamed over") << "renamed";
+        QTest::newRow("in place, second hard link") << "linked";
+    }
+
+    void noDescriptorLeftKeepsTheFile()
+    {
+        QFETCH(QString, kind);
+        const QString path = folder + "page.htm";
+        if (kind != "new")
+            test::writeBytes(path, oldText);
+        if (kind == "linked")
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder + "b.htm").constData()), 0);
+        const QStringList before = entries(folder);
+        test::TakenDescriptors taken(256);
+        const FileReplaceResult result = replaceFileContents(path, {newText});
+        taken.release();
+
+        QCOMPARE(taken.error(), EMFILE);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.errorNumber, EMFILE);
+        QVERIFY2(result.error.contains(QString::fromLocal8Bit(std::strerror(EMFILE))), qPrintable(result.error));
+        QVERIFY(result.keptCopy.isEmpty());
+        QCOMPARE(entries(folder), before);
+        if (kind != "new")
+            QCOMPARE(test::bytesOf(path), oldText);
+        QCOMPARE(entries(cacheFolder()), QStringList());
+    }
+
+    // Descriptors given back while a save waits to try again (as the
+    // engine's requests in flight end): the next try succeeds.
+    void saveFindsDescriptorsGivenBack()
+    {
+        const QString path = folder + "page.htm";
+        test::writeBytes(path, oldText);
+        // Made by the first try, on its way to a temporary copy; the saving
+        // thread asleep after that is waiting to try again.
+        const QByteArray cache = QFile::encodeName(cacheFolder());
+        const int saverState = ::open(QByteArray("/proc/self/task/" + QByteArray::number(::gettid()) + "/stat").constData(),
+                                      O_RDONLY | O_CLOEXEC);
+        QVERIFY(saverState >= 0);
+        std::atomic<bool> saved = false;
+        test::TakenDescriptors taken(256);
+        std::thread giver([&] {
+            while (!saved && !(::access(cache.constData(), F_OK) == 0 && asleep(saverState)))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            taken.release();
+        });
+        const FileReplaceResult result = replaceFileContents(path, {newText});
+        saved = true;
+        giver.join();
+        ::close(saverState);
+
+        QCOMPARE(taken.error(), EMFILE);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(test::bytesOf(path), newText);
     }
 
     // A per-user data file seeded past the file size limit (in a process

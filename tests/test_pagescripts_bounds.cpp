@@ -2,7 +2,7 @@
 // swapped while the page reads never hands it the file outside its site, and
 // a page asking for thousands of files at once leaves the program the file
 // handles it needs for its own work.
-#include "tests/support/DescriptorsTaken.h"
+#include "tests/support/TakenDescriptors.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/browser/BrowserView.h"
@@ -144,18 +144,15 @@ const read = () => new Promise(done => {
         const QString linked = env.writeFile("taken/linked.html", "<p>old</p>");
         QVERIFY(::link(QFile::encodeName(linked).constData(), QFile::encodeName(env.root() + "taken/other").constData())
                 == 0);
+        test::TakenDescriptors taken(1024);
         QStringList failures;
-        bool full = false;
-        {
-            const test::DescriptorsTaken taken;
-            full = taken.full();
-            for (const QString& path : {fresh, renamed, linked}) {
-                const FileReplaceResult result = replaceFileContents(path, {QByteArrayView("<p>new</p>")});
-                if (!result.ok())
-                    failures.append(path + ": " + result.error);
-            }
+        for (const QString& path : {fresh, renamed, linked}) {
+            const FileReplaceResult result = replaceFileContents(path, {QByteArrayView("<p>new</p>")});
+            if (!result.ok())
+                failures.append(path + ": " + result.error);
         }
-        QVERIFY(full);
+        taken.release();
+        QCOMPARE(taken.error(), EMFILE);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
         for (const QString& path : {fresh, renamed, linked})
             QCOMPARE(test::bytesOf(path), QByteArray("<p>new</p>"));

@@ -14,21 +14,17 @@ namespace {
 // Answers handed and not yet asked for (each may hold an open file, or up
 // to a few MiB); more wait their turn before they are handed.
 constexpr qsizetype kAnswersKept = 64;
-// The engine asks for an answer as soon as it can (a handful at a time); one
-// not asked for by then belongs to a request the page gave up.
-constexpr int kUnaskedMs = 60000;
 // A request line and its headers; a client that sends more is no engine.
 constexpr qint64 kMaxRequestBytes = 64 * 1024;
 constexpr qint64 kChunkBytes = 64 * 1024;
-// The engine asks at once; a connection that has not asked by then holds a
-// descriptor for nothing.
-constexpr int kAskWithinMs = 10000;
 
 } // namespace
 
-LocalFileRelay::LocalFileRelay(QObject* parent)
+LocalFileRelay::LocalFileRelay(QObject* parent, int askWithinMs, int unaskedMs)
     : QObject(parent)
     , m_server(new QTcpServer(this))
+    , m_askWithinMs(askWithinMs)
+    , m_unaskedMs(unaskedMs)
 {
     if (m_server->listen(QHostAddress::LocalHost, 0))
         connect(m_server, &QTcpServer::newConnection, this, &LocalFileRelay::accept);
@@ -43,7 +39,7 @@ QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& typ
     const QByteArray key = QUuid::createUuid().toByteArray(QUuid::Id128)
         + QUuid::createUuid().toByteArray(QUuid::Id128);
     m_answers.insert(key, std::make_shared<Answer>(Answer{std::move(body), type}));
-    QTimer::singleShot(kUnaskedMs, this, [this, key] {
+    QTimer::singleShot(m_unaskedMs, this, [this, key] {
         if (m_answers.remove(key))
             madeRoom();
     });
@@ -74,7 +70,7 @@ void LocalFileRelay::accept()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { asked(socket); });
-        QTimer::singleShot(kAskWithinMs, socket, [socket] {
+        QTimer::singleShot(m_askWithinMs, socket, [socket] {
             if (!socket->property("answered").toBool())
                 socket->abort();
         });
@@ -113,8 +109,9 @@ void LocalFileRelay::asked(QTcpSocket* socket)
 
 void LocalFileRelay::send(QTcpSocket* socket, QIODevice* body)
 {
-    // A chunk at a time, as the engine takes them.
-    if (socket->bytesToWrite() > kChunkBytes)
+    // A chunk at a time, as the engine takes them; the last write's bytes
+    // leave after the body is closed.
+    if (!body->isOpen() || socket->bytesToWrite() > kChunkBytes)
         return;
     const QByteArray chunk = body->read(kChunkBytes);
     if (!chunk.isEmpty()) {

@@ -23,7 +23,15 @@ namespace localpages {
 
 class LocalFileRelay final : public QObject {
 public:
-    explicit LocalFileRelay(QObject* parent);
+    // The engine asks at once; a connection that has not asked by then holds a
+    // descriptor for nothing, and is closed.
+    static constexpr int kAskWithinMs = 10000;
+    // The engine asks for an answer as soon as it can (a handful at a
+    // time); one not asked for by then belongs to a request the page gave
+    // up, and goes.
+    static constexpr int kUnaskedMs = 60000;
+
+    explicit LocalFileRelay(QObject* parent, int askWithinMs = kAskWithinMs, int unaskedMs = kUnaskedMs);
     ~LocalFileRelay() override;
 
     // The one-use address the body is answered at, with its type; empty when
@@ -46,6 +54,8 @@ private:
     void madeRoom();
 
     QTcpServer* m_server = nullptr;
+    int m_askWithinMs;
+    int m_unaskedMs;
     QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
     std::function<void()> m_roomMade;
 };
