@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -75,6 +77,20 @@ void withReservedDescriptors(const std::function<void()>& work)
             topUp(r);
     });
     work();
+}
+
+bool descriptorsRunLow()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    // Descriptors are handed out lowest first: every one below the lowest
+    // free one is in use.
+    const int lowest = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (lowest < 0)
+        return errno == EMFILE;
+    ::close(lowest);
+    return rlim_t(lowest) >= limit.rlim_cur - limit.rlim_cur / 4;
 }
 
 } // namespace tw

@@ -17,4 +17,10 @@ TW_PLATFORM_EXPORT void prepareOpenFiles();
 // Runs the work with the reserve let go (nested calls run as they are).
 TW_PLATFORM_EXPORT void withReservedDescriptors(const std::function<void()>& work);
 
+// True when less than a quarter of the descriptors the process may hold is
+// free. Work that can fail or wait, such as a page's request, then takes no
+// more: a page asking for thousands of files at once leaves the engine
+// holding most of the table, and stuck there, unless some requests fail.
+TW_PLATFORM_EXPORT bool descriptorsRunLow();
+
 } // namespace tw

@@ -145,6 +145,8 @@ const read = () => new Promise(done => {
         QVERIFY(::link(QFile::encodeName(linked).constData(), QFile::encodeName(env.root() + "taken/other").constData())
                 == 0);
         test::TakenDescriptors taken(1024);
+        // Then a page's request that would wait fails instead.
+        QVERIFY(descriptorsRunLow());
         QStringList failures;
         for (const QString& path : {fresh, renamed, linked}) {
             const FileReplaceResult result = replaceFileContents(path, {QByteArrayView("<p>new</p>")});
@@ -153,6 +155,7 @@ const read = () => new Promise(done => {
         }
         taken.release();
         QCOMPARE(taken.error(), EMFILE);
+        QVERIFY(!descriptorsRunLow());
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
         for (const QString& path : {fresh, renamed, linked})
             QCOMPARE(test::bytesOf(path), QByteArray("<p>new</p>"));
@@ -222,6 +225,8 @@ for (let i = 0; i < count; ++i) {
             for (const QByteArray& line : lines)
                 if (line.startsWith("FAIL") || line.startsWith("QINFO") || line.contains("Loc:") || line.startsWith("   "))
                     said += line + '\n';
+            if (run.exitStatus() != QProcess::NormalExit)
+                said += "the run crashed\n";
             qInfo("%s", said.constData());
             QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
             return;

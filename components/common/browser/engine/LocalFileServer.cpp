@@ -5,6 +5,7 @@
 #include "LocalPageRules.h"
 #include "PageCharset.h"
 
+#include "platform/OpenFiles.h"
 #include "platform/PageSite.h"
 #include "platform/RegularFile.h"
 
@@ -71,6 +72,13 @@ bool answeredAt(const QString& host, const QString& file, const QUrl& initiator)
 void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
 {
     if (m_answering >= kMaxAnswering) {
+        // A request waiting holds descriptors of the engine's own; with the
+        // table nearly full it fails at once, as at a busy server, so that
+        // the engine lets go and the program keeps room for its own work.
+        if (tw::descriptorsRunLow()) {
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
         // Judged when its turn comes.
         m_waiting.append(job);
         return;
@@ -92,6 +100,10 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
     // Shown to a page of another origin, it goes through the relay, which
     // keeps only so many answers waiting to be asked for.
     if (url.host() == shownHost(file) && !relay()->hasRoom()) {
+        if (tw::descriptorsRunLow()) {
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
         m_waitingForRelay.append(job);
         return;
     }
