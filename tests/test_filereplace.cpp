@@ -30,6 +30,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <optional>
 #include <thread>
 
 using namespace tw;
@@ -702,18 +703,25 @@ private slots:
                                       O_RDONLY | O_CLOEXEC);
         QVERIFY(saverState >= 0);
         std::atomic<bool> saved = false;
-        test::TakenDescriptors taken(256);
+        std::atomic<bool> allTaken = false;
+        std::optional<test::TakenDescriptors> taken;
+        // Started first: a thread starting finds its way through the
+        // sanitizers' checks, which need descriptors of their own.
         std::thread giver([&] {
+            while (!allTaken)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             while (!saved && !(::access(cache.constData(), F_OK) == 0 && asleep(saverState)))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            taken.release();
+            taken->release();
         });
+        taken.emplace(256);
+        allTaken = true;
         const FileReplaceResult result = replaceFileContents(path, {newText});
         saved = true;
         giver.join();
         ::close(saverState);
 
-        QCOMPARE(taken.error(), EMFILE);
+        QCOMPARE(taken->error(), EMFILE);
         QVERIFY2(result.ok(), qPrintable(result.error));
         QCOMPARE(test::bytesOf(path), newText);
     }
