@@ -72,15 +72,7 @@ bool answeredAt(const QString& host, const QString& file, const QUrl& initiator)
 void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
 {
     if (m_answering >= kMaxAnswering) {
-        // A request waiting holds descriptors of the engine's own; with the
-        // table nearly full it fails at once, as at a busy server, so that
-        // the engine lets go and the program keeps room for its own work.
-        if (tw::descriptorsRunLow()) {
-            job->fail(QWebEngineUrlRequestJob::RequestFailed);
-            return;
-        }
-        // Judged when its turn comes.
-        m_waiting.append(job);
+        holdBack(job, m_waiting);
         return;
     }
     const QUrl url = job->requestUrl();
@@ -100,11 +92,7 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
     // Shown to a page of another origin, it goes through the relay, which
     // keeps only so many answers waiting to be asked for.
     if (url.host() == shownHost(file) && !relay()->hasRoom()) {
-        if (tw::descriptorsRunLow()) {
-            job->fail(QWebEngineUrlRequestJob::RequestFailed);
-            return;
-        }
-        m_waitingForRelay.append(job);
+        holdBack(job, m_waitingForRelay);
         return;
     }
     // The path judged has no link on it; opened without following any, the
@@ -131,11 +119,23 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
     answer(job, file, std::move(opened.file));
 }
 
+void LocalFileServer::holdBack(QWebEngineUrlRequestJob* job, QList<QPointer<QWebEngineUrlRequestJob>>& queue)
+{
+    // A request waiting holds descriptors of the engine's own; with the
+    // table nearly full it fails at once, as at a busy server, so that the
+    // engine lets go and the program keeps room for its own work.
+    if (tw::descriptorsRunLow()) {
+        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    // Judged when its turn comes.
+    queue.append(job);
+}
+
 LocalFileRelay* LocalFileServer::relay()
 {
     if (!m_relay) {
         m_relay = new LocalFileRelay(this);
-        // Judged again when its turn comes.
         m_relay->setRoomMade([this] {
             while (m_relay->hasRoom() && !m_waitingForRelay.isEmpty())
                 if (const QPointer<QWebEngineUrlRequestJob> job = m_waitingForRelay.takeFirst())

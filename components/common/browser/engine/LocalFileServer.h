@@ -29,6 +29,8 @@ private:
     void answer(QWebEngineUrlRequestJob* job, const QString& file, std::unique_ptr<QIODevice> device);
     void answer(QWebEngineUrlRequestJob* job, const QByteArray& type, QIODevice* device);
     void answered();
+    // Keeps the job for later, or fails it when descriptors run low.
+    void holdBack(QWebEngineUrlRequestJob* job, QList<QPointer<QWebEngineUrlRequestJob>>& queue);
 
     LocalFileRelay* m_relay = nullptr;
     int m_answering = 0;
