@@ -89,16 +89,13 @@ QString getSelText()
     return w->txtTextNew->copyRange(s.startColumn, s.startLine, s.endColumn, s.endLine);
 }
 
-Selection insertText(const QString& text)
+Selection insertText(const QString& text, LineBreaks breaks)
 {
     DocumentWindow* w = activeDocument();
     if (!w)
         return Selection{};
     const Selection s = w->txtTextNew->selection();
-    if (s.empty())
-        w->txtTextNew->insert(s.startColumn, s.startLine, text);
-    else
-        w->txtTextNew->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine, text);
+    w->txtTextNew->insertOverwrite(s.startColumn, s.startLine, s.endColumn, s.endLine, text, breaks);
     giveKeysTo(w->txtTextNew);
     return s;
 }

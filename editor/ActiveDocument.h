@@ -26,10 +26,10 @@ Selection getSelection();
 // The selected text ("" for none).
 QString getSelText();
 // Inserts at the caret or in place of the selection, in the document's line
-// ending, and gives the editor the focus. Answers the selection it replaced
+// ending unless breaks says AsGiven, and gives the editor the focus. Answers the selection it replaced
 // (the inserted text starts at its start). Does not mark the document
 // changed.
-Selection insertText(const QString& text);
+Selection insertText(const QString& text, LineBreaks breaks = LineBreaks::Converted);
 // A builder's or tool window's text: back to the source tab, the first
 // "<!|!>" removed, inserted, marked changed and focused.
 void insertHTML(const QString& text);

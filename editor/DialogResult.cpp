@@ -2,6 +2,7 @@
 
 #include "editor/ActiveDocument.h"
 #include "editor/DocumentWindow.h"
+#include "editor/LineMap.h"
 #include "editor/SourceView.h"
 #include "platform/TextCodec.h"
 
@@ -13,29 +14,24 @@ void insertDialogResult(const QString& text)
     markChanged();
 }
 
-void replaceSelectionWithResult(const QString& text)
+void replaceSelectionWithResult(const QString& text, LineBreaks breaks)
 {
     DocumentWindow* w = activeDocument();
     if (!w)
         return;
-    const Selection replaced = insertText(text);
+    const Selection replaced = insertText(text, breaks);
     markChanged();
 
     // The new text starts where the replaced selection started. Its end is found from the text as the document now
     // holds it, so a result of several lines is selected exactly, not to
     // the end of whatever line it ends on.
     SourceView* view = w->txtTextNew;
-    const QString inserted = TextCodec::convertLineEndings(text, view->lineEnding());
-    const QString lineBreak = TextCodec::lineEndingString(view->lineEnding());
-    const qsizetype breaks = inserted.count(lineBreak);
-    int endCol = 0;
-    int endLine = replaced.startLine;
-    if (breaks == 0) {
-        endCol = int(replaced.startColumn + inserted.size());
-    } else {
-        endLine = int(replaced.startLine + breaks);
-        endCol = int(inserted.size() - (inserted.lastIndexOf(lineBreak) + lineBreak.size()));
-    }
+    const QString inserted =
+        breaks == LineBreaks::AsGiven ? text : TextCodec::convertLineEndings(text, view->lineEnding());
+    const LineMap lines(inserted);
+    const TextPos end = lines.pos(inserted.size());
+    const int endLine = replaced.startLine + end.line;
+    const int endCol = end.line == 0 ? int(replaced.startColumn + end.column) : end.column;
     view->moveCaret(endCol, endLine);
     view->setSel(replaced.startColumn, replaced.startLine, endCol, endLine);
 }

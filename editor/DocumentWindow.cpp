@@ -314,31 +314,34 @@ void DocumentWindow::getseltag()
             return; // a whole tag is selected already
     }
 
-    const std::optional<TextPos> open = txtTextNew->find(QStringLiteral("<"), s.endColumn, s.endLine, true);
-    if (!open)
-        return;
-    // The tag ends at the ">" that closes it, whatever its quoted values hold.
-    // Read ahead only as far as the tag needs: a window that grows until it
-    // holds the tag with every quote in it closed (or reaches the end).
-    QString rest;
-    TagSpan span;
+    // The tag that holds the caret, read as far back and ahead as the tag
+    // needs: windows that grow until more text could not change the answer.
+    const TextPos caret{s.endColumn, s.endLine};
     for (long window = 4096;; window *= 4) {
+        TextPos start;
+        bool atStart = false;
         bool atEnd = false;
-        rest = txtTextNew->copyAhead(open->column, open->line, window, &atEnd);
-        span = readTagSpan(rest, 0);
-        if (atEnd || (span.closed && !span.openQuote))
-            break;
+        const QString behind = txtTextNew->copyBehind(caret.column, caret.line, window, &start, &atStart);
+        const QString text = behind + txtTextNew->copyAhead(caret.column, caret.line, window, &atEnd);
+        const TagSearch search = findTagAround(text, behind.size());
+        // Some tags back are enough to read from; a page of text without
+        // tags is not read whole for want of them.
+        constexpr long kEnoughBehind = 1L << 20;
+        if ((search.needsMoreBefore && !atStart && window < kEnoughBehind) || (search.needsMoreAfter && !atEnd))
+            continue;
+        if (!search.tag)
+            return;
+        const LineMap map(QStringView(text).left(search.tag->end));
+        auto place = [&](qsizetype offset) {
+            const TextPos p = map.pos(offset);
+            return p.line == 0 ? TextPos{start.column + p.column, start.line} : TextPos{p.column, start.line + p.line};
+        };
+        const TextPos open = place(search.tag->open);
+        const TextPos tagEnd = place(search.tag->end);
+        txtTextNew->moveCaret(tagEnd.column, tagEnd.line);
+        setSel(open.column, open.line, tagEnd.column, tagEnd.line);
+        return;
     }
-    if (!span.closed)
-        return;
-    const TextPos end = LineMap(QStringView(rest).left(span.end)).pos(span.end);
-    const TextPos tagEnd = end.line == 0 ? TextPos{open->column + end.column, open->line}
-                                         : TextPos{end.column, open->line + end.line};
-    // A caret after that ">" is not inside the tag.
-    if (std::pair(s.endLine, s.endColumn) >= std::pair(tagEnd.line, tagEnd.column))
-        return;
-    txtTextNew->moveCaret(tagEnd.column, tagEnd.line);
-    setSel(open->column, open->line, tagEnd.column, tagEnd.line);
 }
 
 void DocumentWindow::goStartRec()

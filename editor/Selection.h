@@ -14,4 +14,9 @@ struct Selection {
     friend bool operator==(const Selection&, const Selection&) = default;
 };
 
+// How inserted text's line breaks go into a document: in the document's
+// line ending, or as given (text the document held, such as a tag given
+// back, keeps its bytes).
+enum class LineBreaks { Converted, AsGiven };
+
 } // namespace tw

@@ -527,7 +527,8 @@ void SourceView::insert(int column, int line, const QString& text)
     onUpdateUi(0);
 }
 
-void SourceView::insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text)
+void SourceView::insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text,
+                                 LineBreaks breaks)
 {
     long a = bytePos(startColumn, startLine);
     long b = bytePos(endColumn, endLine);
@@ -535,7 +536,7 @@ void SourceView::insertOverwrite(int startColumn, int startLine, int endColumn, 
         std::swap(a, b);
     const long caretPos = SendScintilla(SCI_GETCURRENTPOS);
     const long anchor = SendScintilla(SCI_GETANCHOR);
-    const QByteArray bytes = encodeInserted(text);
+    const QByteArray bytes = breaks == LineBreaks::AsGiven ? text.toUtf8() : encodeInserted(text);
     replaceBytes(a, b, bytes);
     if (caretPos >= a && caretPos <= b && anchor >= a && anchor <= b)
         SendScintilla(SCI_GOTOPOS, UL(a + bytes.size()));
@@ -563,6 +564,20 @@ QString SourceView::copyAhead(int column, int line, long bytes, bool* atEnd) con
     while (b < length && b > a && (SendScintilla(SCI_GETCHARAT, UL(b)) & 0xC0) == 0x80)
         --b;
     *atEnd = b >= length;
+    if (b <= a)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
+    return QString::fromUtf8(p, b - a);
+}
+
+QString SourceView::copyBehind(int column, int line, long bytes, TextPos* start, bool* atStart) const
+{
+    const long b = bytePos(column, line);
+    long a = std::max(0L, b - std::max(bytes, 1L));
+    while (a > 0 && a < b && (SendScintilla(SCI_GETCHARAT, UL(a)) & 0xC0) == 0x80)
+        ++a;
+    *atStart = a == 0;
+    *start = posToColumn(a);
     if (b <= a)
         return QString();
     const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));

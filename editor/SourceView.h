@@ -106,12 +106,17 @@ public:
     // Replaces the range from (startColumn, startLine) to (endColumn,
     // endLine), in either order, with the text. One undo step. A caret and
     // selection inside the range end up as an empty selection after the text.
-    void insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text);
+    void insertOverwrite(int startColumn, int startLine, int endColumn, int endLine, const QString& text,
+                         LineBreaks breaks = LineBreaks::Converted);
     // The text of the range, line breaks as in the document.
     QString copyRange(int startColumn, int startLine, int endColumn, int endLine) const;
     // The text from (column, line) on, up to about `bytes` bytes of it (never
     // a cut character); atEnd tells whether it reaches the document's end.
     QString copyAhead(int column, int line, long bytes, bool* atEnd) const;
+    // The text before (column, line), up to about `bytes` bytes of it (never
+    // a cut character); start tells where it starts, atStart whether that is
+    // the document's start.
+    QString copyBehind(int column, int line, long bytes, TextPos* start, bool* atStart) const;
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.

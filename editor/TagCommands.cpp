@@ -129,7 +129,7 @@ QString nameAt(const QString& text, qsizetype lt)
 bool selfClosing(const QString& text, qsizetype lt)
 {
     const TagSpan span = readTagSpan(text, lt);
-    return span.closed && span.end >= 2 && text.at(span.end - 2) == QLatin1Char('/');
+    return span.closed && span.closingSlash.has_value();
 }
 
 // ---- the check-tag dialog --------------------------------------------------

@@ -7,16 +7,6 @@ namespace tw {
 
 namespace {
 
-// "<" opens a tag only before a name, a closing "/", "!" (comments,
-// DOCTYPE) or "?" (processing instructions); "5 < 6" is text.
-bool opensTag(const QString& text, qsizetype open)
-{
-    if (open + 1 >= text.size())
-        return false;
-    const QChar next = text.at(open + 1);
-    return next.isLetter() || next == QLatin1Char('/') || next == QLatin1Char('!') || next == QLatin1Char('?');
-}
-
 // Where the content of a script or style element that starts at from ends:
 // at its end tag, or at the end of the text.
 qsizetype rawTextEnd(const QString& text, qsizetype from, const QString& name)
@@ -31,34 +21,26 @@ qsizetype rawTextEnd(const QString& text, qsizetype from, const QString& name)
     return text.size();
 }
 
-// Re-cases the names in a tag's content [from, to): the tag's name and its
-// attributes' names. Values, quoted or not, are the user's text.
-void recaseNames(QString& text, qsizetype from, qsizetype to, const TagSpan& span, bool upper)
+// Re-cases the tag's name and its attributes' names. Values, quoted or
+// not, and server code anywhere in the tag are the user's text.
+void recaseNames(QString& text, const TagSpan& span, bool upper)
 {
-    enum class At { Name, Between, BeforeValue, Value } at = At::Name;
-    qsizetype next = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        if (next < span.quoted.size() && i == span.quoted.at(next).first) {
-            i = span.quoted.at(next++).second - 1;
-            at = At::Between;
-            continue;
+    auto recase = [&](TextRange range) {
+        qsizetype code = 0;
+        for (qsizetype i = range.first; i < range.second; ++i) {
+            while (code < span.serverCode.size() && span.serverCode.at(code).second <= i)
+                ++code;
+            if (code < span.serverCode.size() && span.serverCode.at(code).first <= i) {
+                i = span.serverCode.at(code).second - 1;
+                continue;
+            }
+            text[i] = upper ? text.at(i).toUpper() : text.at(i).toLower();
         }
-        const QChar c = text.at(i);
-        if (isTagBlank(c)) {
-            if (at != At::BeforeValue)
-                at = At::Between;
-            continue;
-        }
-        if (c == QLatin1Char('=') && at != At::Value) {
-            at = At::BeforeValue;
-            continue;
-        }
-        if (at == At::BeforeValue || at == At::Value) {
-            at = At::Value;
-            continue;
-        }
-        at = At::Name;
-        text[i] = upper ? c.toUpper() : c.toLower();
+    };
+    recase(span.name);
+    for (const TagAttribute& attribute : span.attributes) {
+        if (!attribute.serverCode)
+            recase(attribute.name);
     }
 }
 
@@ -74,25 +56,20 @@ QString setTagCase(QString& text, bool upper)
         const qsizetype open = text.indexOf(QLatin1Char('<'), pos);
         if (open < 0)
             break;
-        // Server code keeps its case up to its own end: "$Total" is not "$TOTAL".
-        if (const QChar mark = open + 1 < text.size() ? text.at(open + 1) : QChar();
-            mark == QLatin1Char('?') || mark == QLatin1Char('%')) {
-            const qsizetype close = text.indexOf(QString(mark) + QLatin1Char('>'), open + 2);
-            pos = close < 0 ? text.size() : close + 2;
-            continue;
-        }
         if (!opensTag(text, open)) {
             pos = open + 1;
             continue;
         }
         const TagSpan span = reader.span(open);
         pos = span.end;
-        // A comment is the user's text.
-        if (text.mid(open, 4) == QLatin1String("<!--"))
+        // Comments, declarations, CDATA sections and server code are the
+        // user's text: "<!DOCTYPE" stays as XML readers want it, "$Total"
+        // is not "$TOTAL".
+        if (span.kind != TagKind::Element)
             continue;
-        recaseNames(text, open + 1, span.contentEnd(), span, upper);
+        recaseNames(text, span, upper);
         // So is a script or a style sheet, up to its end tag.
-        const QString name = tagNameAt(text, open).toLower();
+        const QString name = text.mid(span.name.first, span.name.second - span.name.first).toLower();
         if (name == QLatin1String("script") || name == QLatin1String("style"))
             pos = rawTextEnd(text, pos, name);
     }

@@ -1,58 +1,255 @@
 #include "model/TagReader.h"
 
-#include "model/HtmlText.h"
+#include <algorithm>
 
 namespace tw {
 
-qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
+namespace {
+
+bool isQuote(QChar c)
 {
-    qsizetype& none = quote == u'"' ? m_noDouble : m_noSingle;
+    return c == u'"' || c == u'\'';
+}
+
+TagKind kindAt(QStringView text, qsizetype open)
+{
+    const QStringView rest = text.mid(open);
+    if (rest.startsWith(u"<!--"))
+        return TagKind::Comment;
+    if (rest.startsWith(u"<![CDATA[", Qt::CaseInsensitive))
+        return TagKind::CData;
+    if (rest.startsWith(u"<!"))
+        return TagKind::Declaration;
+    if (rest.startsWith(u"<?") || rest.startsWith(u"<%"))
+        return TagKind::ServerCode;
+    return TagKind::Element;
+}
+
+} // namespace
+
+bool opensTag(QStringView text, qsizetype open)
+{
+    if (open < 0 || open + 1 >= text.size() || text.at(open) != u'<')
+        return false;
+    const QChar next = text.at(open + 1);
+    return next.isLetter() || next == u'/' || next == u'!' || next == u'?' || next == u'%';
+}
+
+qsizetype TagReader::firstIndexOf(QChar c, qsizetype from, qsizetype& none)
+{
     if (none >= 0 && from >= none)
         return -1;
-    const qsizetype at = m_text.indexOf(quote, from);
+    const qsizetype at = m_text.indexOf(c, from);
     if (at < 0)
         none = from;
     return at;
 }
 
-TagSpan TagReader::span(qsizetype open)
+qsizetype TagReader::serverCodeEnd(qsizetype at)
 {
-    TagSpan span;
-    const qsizetype n = m_text.size();
-    if (m_text.mid(open).startsWith(u"<!--")) {
-        const qsizetype close = m_text.indexOf(u"-->", open + 4);
-        span.closed = close >= 0;
-        span.end = span.closed ? close + 3 : n;
-        return span;
+    if (at + 1 >= m_text.size() || m_text.at(at) != u'<')
+        return -1;
+    const QChar mark = m_text.at(at + 1);
+    if (mark != u'?' && mark != u'%')
+        return -1;
+    qsizetype& none = mark == u'?' ? m_noPhpEnd : m_noAspEnd;
+    // "?>" or "%>": the mark followed by ">".
+    for (qsizetype from = at + 2;;) {
+        const qsizetype found = firstIndexOf(mark, from, none);
+        if (found < 0)
+            return -1;
+        if (found + 1 < m_text.size() && m_text.at(found + 1) == u'>')
+            return found + 2;
+        from = found + 1;
     }
-    // A value or a word begins here: after "=" or a blank.
-    bool valueNext = false;
-    for (qsizetype i = open + 1; i < n; ++i) {
+}
+
+qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
+{
+    qsizetype& none = quote == u'"' ? m_noDouble : m_noSingle;
+    for (qsizetype pos = from;;) {
+        const qsizetype found = firstIndexOf(quote, pos, none);
+        if (found < 0)
+            return -1;
+        // Server code between here and the quote may hold the quote itself.
+        qsizetype hidden = -1;
+        for (qsizetype i = pos; i < found; ++i) {
+            if (m_text.at(i) == u'<') {
+                const qsizetype end = serverCodeEnd(i);
+                if (end > found) {
+                    hidden = end;
+                    break;
+                }
+                if (end > 0)
+                    i = end - 1;
+            }
+        }
+        if (hidden < 0)
+            return found;
+        pos = hidden;
+    }
+}
+
+void TagReader::readDeclaration(TagSpan& span)
+{
+    const qsizetype n = m_text.size();
+    // A DOCTYPE's identifiers stand in quotes, which may hold a ">".
+    for (qsizetype i = span.open + 2; i < n; ++i) {
         const QChar c = m_text.at(i);
         if (c == u'>') {
             span.closed = true;
             span.end = i + 1;
-            return span;
+            return;
         }
-        if (valueNext && (c == u'"' || c == u'\'')) {
-            const qsizetype close = closingQuote(c, i + 1);
-            if (close < 0) {
-                // Never closed: the quote runs to the tag's first ">".
-                const qsizetype gt = m_text.indexOf(u'>', i + 1);
-                span.quoted.append({i, gt < 0 ? n : gt});
-                span.openQuote = true;
-                span.closed = gt >= 0;
-                span.end = gt < 0 ? n : gt + 1;
-                return span;
-            }
-            span.quoted.append({i, close + 1});
-            i = close;
-            valueNext = false;
-            continue;
+        if (isQuote(c) && isTagBlank(m_text.at(i - 1))) {
+            const qsizetype close = firstIndexOf(c, i + 1, c == u'"' ? m_noDouble : m_noSingle);
+            if (close >= 0)
+                i = close;
         }
-        valueNext = c == u'=' || isTagBlank(c);
     }
     span.end = n;
+}
+
+void TagReader::readElement(TagSpan& span)
+{
+    const qsizetype n = m_text.size();
+    auto blankAt = [&](qsizetype i) { return i < n && isTagBlank(m_text.at(i)); };
+    auto closesAt = [&](qsizetype i) { return m_text.at(i) == u'/' && i + 1 < n && m_text.at(i + 1) == u'>'; };
+    // Past a unit of server code standing at i, noted; i itself otherwise.
+    auto pastServerCode = [&](qsizetype i) {
+        const qsizetype end = serverCodeEnd(i);
+        if (end < 0)
+            return i;
+        span.serverCode.append({i, end});
+        return end;
+    };
+    // A name or an unquoted value runs to a blank, ">" or "/>"; server code
+    // inside it is the word's.
+    auto wordEnd = [&](qsizetype i, bool stopAtEquals) {
+        while (i < n) {
+            const QChar c = m_text.at(i);
+            if (isTagBlank(c) || c == u'>' || closesAt(i) || (stopAtEquals && c == u'='))
+                break;
+            const qsizetype past = c == u'<' ? pastServerCode(i) : i;
+            i = past > i ? past : i + 1;
+        }
+        return i;
+    };
+
+    qsizetype i = span.open + 1;
+    const qsizetype nameStart = i;
+    if (i < n && m_text.at(i) == u'/')
+        ++i;
+    i = wordEnd(i, false);
+    // "<br/>": the slash is not the name's.
+    while (i > nameStart + 1 && m_text.at(i - 1) == u'/' && i < n && m_text.at(i) == u'>')
+        --i;
+    span.name = {nameStart, i};
+
+    while (true) {
+        while (blankAt(i))
+            ++i;
+        if (i >= n) {
+            span.end = n;
+            return;
+        }
+        const QChar c = m_text.at(i);
+        if (c == u'>') {
+            span.closed = true;
+            span.end = i + 1;
+            return;
+        }
+        if (c == u'/') {
+            if (closesAt(i)) {
+                span.closingSlash = i;
+                span.closed = true;
+                span.end = i + 2;
+                return;
+            }
+            ++i; // a stray slash separates as a blank does
+            continue;
+        }
+        if (c == u'<') {
+            if (const qsizetype past = pastServerCode(i); past > i) {
+                span.attributes.append({{i, past}, {i, past}, std::nullopt, true});
+                i = past;
+                continue;
+            }
+        }
+        TagAttribute attribute;
+        // A name may begin with "=", as browsers read it.
+        const qsizetype nameEnd = wordEnd(c == u'=' ? i + 1 : i, true);
+        attribute.name = {i, nameEnd};
+        attribute.whole = attribute.name;
+        qsizetype j = nameEnd;
+        while (blankAt(j))
+            ++j;
+        if (j < n && m_text.at(j) == u'=') {
+            qsizetype v = j + 1;
+            while (blankAt(v))
+                ++v;
+            if (v < n && isQuote(m_text.at(v))) {
+                const qsizetype close = closingQuote(m_text.at(v), v + 1);
+                if (close < 0) {
+                    // Never closed: no quote, and the tag ends at its first ">".
+                    const qsizetype gt = firstIndexOf(u'>', v + 1, m_noGreater);
+                    const qsizetype valueEnd = gt < 0 ? n : gt;
+                    attribute.value = TextRange{v, valueEnd};
+                    attribute.whole.second = valueEnd;
+                    span.attributes.append(attribute);
+                    span.openQuote = true;
+                    span.closed = gt >= 0;
+                    span.end = gt < 0 ? n : gt + 1;
+                    return;
+                }
+                attribute.value = TextRange{v, close + 1};
+            } else if (v < n && m_text.at(v) != u'>' && !closesAt(v)) {
+                attribute.value = TextRange{v, wordEnd(v, false)};
+            } else {
+                // "name=" and the tag's end: the blanks after "=" are not the
+                // attribute's.
+                attribute.value = TextRange{j + 1, j + 1};
+            }
+            attribute.whole.second = attribute.value->second;
+        }
+        span.attributes.append(attribute);
+        i = attribute.whole.second;
+    }
+}
+
+TagSpan TagReader::span(qsizetype open)
+{
+    TagSpan span;
+    span.open = open;
+    span.kind = kindAt(m_text, open);
+    const qsizetype n = m_text.size();
+    auto endAfter = [&](QStringView mark, qsizetype from) {
+        const qsizetype close = m_text.indexOf(mark, from);
+        span.closed = close >= 0;
+        span.end = span.closed ? close + mark.size() : n;
+    };
+    switch (span.kind) {
+    case TagKind::Comment:
+        endAfter(u"-->", open + 4);
+        break;
+    case TagKind::CData:
+        endAfter(u"]]>", open + 9);
+        break;
+    case TagKind::ServerCode: {
+        const qsizetype end = serverCodeEnd(open);
+        span.closed = end >= 0;
+        span.end = end >= 0 ? end : n;
+        break;
+    }
+    case TagKind::Declaration:
+        readDeclaration(span);
+        break;
+    case TagKind::Element:
+        readElement(span);
+        break;
+    }
+    if (span.kind != TagKind::Element)
+        span.name = {open + 1, open + 1};
     return span;
 }
 
@@ -61,18 +258,53 @@ TagSpan readTagSpan(QStringView text, qsizetype open)
     return TagReader(text).span(open);
 }
 
+TagSearch findTagAround(QStringView text, qsizetype at)
+{
+    // Tags are read front to back from a "<" some tags before at: a "<" in
+    // a value or in server code of a tag read before is no tag of its own,
+    // and a misreading of where the reading starts is over within a tag or
+    // two.
+    constexpr int kTagsBack = 32;
+    TagSearch search;
+    TagReader reader(text);
+    at = std::min(at, text.size());
+    qsizetype from = -1;
+    int found = 0;
+    for (qsizetype lt = at > 0 ? text.lastIndexOf(u'<', at - 1) : -1; lt >= 0 && found < kTagsBack;
+         lt = lt > 0 ? text.lastIndexOf(u'<', lt - 1) : -1) {
+        if (opensTag(text, lt)) {
+            from = lt;
+            ++found;
+        }
+    }
+    search.needsMoreBefore = found < kTagsBack;
+    for (qsizetype open = from; open >= 0 && open < at;) {
+        const TagSpan span = reader.span(open);
+        if (!span.closed || span.openQuote)
+            search.needsMoreAfter = true;
+        if (span.contains(at)) {
+            if (span.closed)
+                search.tag = span;
+            break;
+        }
+        open = text.indexOf(u'<', span.end);
+        while (open >= 0 && open < at && !opensTag(text, open))
+            open = text.indexOf(u'<', open + 1);
+    }
+    return search;
+}
+
+std::optional<TagSpan> tagAround(QStringView text, qsizetype at)
+{
+    return findTagAround(text, at).tag;
+}
+
 QString tagNameAt(QStringView text, qsizetype open)
 {
-    qsizetype i = open + 1;
-    if (i < text.size() && text.at(i) == u'/')
-        ++i;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (isTagBlank(c) || c == u'>' || c == u'/' || c == u'<')
-            break;
-        ++i;
-    }
-    return text.mid(open + 1, i - open - 1).toString();
+    const TagSpan span = readTagSpan(text, open);
+    if (span.kind != TagKind::Element)
+        return QString();
+    return text.mid(span.name.first, span.name.second - span.name.first).toString();
 }
 
 ParsedTag parseTag(QStringView tag, bool dropQuotes)
@@ -82,53 +314,25 @@ ParsedTag parseTag(QStringView tag, bool dropQuotes)
         return parsed;
     parsed.text = tag.toString();
     const TagSpan span = readTagSpan(tag, 0);
-    QString token;
-    qsizetype first = -1; // where the token's first character stands
-    qsizetype last = -1;  // just past its last one
-    auto add = [&](qsizetype at, QStringView chars) {
-        if (first < 0)
-            first = at;
-        token += chars;
-    };
-    auto endToken = [&] {
-        token = withoutOuterBlanks(token);
-        if (!token.isEmpty()) {
-            const qsizetype eq = token.indexOf(u'=');
-            parsed.names.append(eq >= 0 ? withoutOuterBlanks(token.left(eq)) : token);
-            parsed.values.append(eq >= 0 ? withoutOuterBlanks(token.mid(eq + 1)) : QString());
-            parsed.spans.append({first, last});
-        }
-        token.clear();
-        first = -1;
-    };
-    qsizetype next = 0; // the next quoted value
-    for (qsizetype i = 1; i < span.contentEnd(); ++i) {
-        const QChar c = tag.at(i);
-        if (next < span.quoted.size() && i == span.quoted.at(next).first) {
-            const auto [from, to] = span.quoted.at(next++);
-            const bool closedQuote = to - from >= 2 && tag.at(to - 1) == c;
-            const qsizetype inner = closedQuote ? to - 1 : to;
-            // Inside the quotes every character is the value's own.
-            add(from, dropQuotes ? QStringView() : tag.mid(from, 1));
-            token += tag.mid(from + 1, inner - from - 1);
-            last = to;
-            if (closedQuote) {
-                if (!dropQuotes)
-                    token += c;
-                endToken();
-            }
-            i = to - 1;
-            continue;
-        }
-        if (isTagBlank(c)) {
-            endToken();
-        } else {
-            add(i, tag.mid(i, 1));
-            last = i + 1;
-        }
+    auto piece = [&](TextRange r) { return tag.mid(r.first, r.second - r.first).toString(); };
+    if (span.name.second > span.name.first) {
+        parsed.names.append(piece(span.name));
+        parsed.values.append(QString());
+        parsed.spans.append(span.name);
     }
-    if (span.closed)
-        endToken();
+    // The last piece of a tag nothing closes may be cut short.
+    const qsizetype count = span.closed ? span.attributes.size() : span.attributes.size() - 1;
+    for (qsizetype k = 0; k < count; ++k) {
+        const TagAttribute& a = span.attributes.at(k);
+        parsed.names.append(piece(a.name));
+        QString value = a.value ? piece(*a.value) : QString();
+        if (dropQuotes && value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()
+            && !span.openQuote)
+            value = value.mid(1, value.size() - 2);
+        parsed.values.append(value);
+        parsed.spans.append(a.whole);
+    }
+    parsed.closingSlash = span.closingSlash;
     return parsed;
 }
 

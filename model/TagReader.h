@@ -1,7 +1,10 @@
 #pragma once
-// Reading a tag in a text as a browser does: a value may stand in double or
-// single quotes, and a ">" inside a quoted value closes nothing. The one
-// reader behind every command that takes a tag apart or looks for its end.
+// Reading a tag in a text as a browser does, and as pages are written: a
+// value may stand in double or single quotes, a ">" inside a quoted value
+// closes nothing, blanks around "=" belong to the attribute, the "/" of "/>"
+// is no part of a name or a value, and server code ("<?...?>", "<%...%>") is
+// one opaque unit wherever it stands. The one reader behind every command
+// that takes a tag apart, writes one back or looks for its end.
 #include "model/Export.h"
 
 #include <QList>
@@ -9,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
 #include <utility>
 
 namespace tw {
@@ -19,8 +23,35 @@ inline bool isTagBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
-// Where a tag lies in a text, and its quoted values.
+// A "<" that opens a tag: before a letter, "/", "!" (comments, declarations,
+// CDATA), "?" or "%" (server code, processing instructions). "5 < 6" is text.
+TW_MODEL_EXPORT bool opensTag(QStringView text, qsizetype open);
+
+enum class TagKind {
+    Element,     // a start or end tag
+    Comment,     // "<!--" to "-->"
+    CData,       // "<![CDATA[" to "]]>"
+    Declaration, // any other "<!" to its ">" (DOCTYPE, ...)
+    ServerCode,  // "<?" to "?>", "<%" to "%>"
+};
+
+using TextRange = std::pair<qsizetype, qsizetype>; // [first, last)
+
+// One attribute of an element, as it stands in the text.
+struct TagAttribute {
+    // The whole attribute: its name, any blanks around "=" and its value.
+    TextRange whole;
+    TextRange name;
+    // As written, quotes included; none when the attribute has no "=".
+    std::optional<TextRange> value;
+    // A unit of server code standing in the tag as an attribute would.
+    bool serverCode = false;
+};
+
+// Where a tag lies in a text, and its parts.
 struct TagSpan {
+    TagKind kind = TagKind::Element;
+    qsizetype open = 0;
     // Just past the ">" that closes the tag; the end of the text when
     // nothing closes it.
     qsizetype end = 0;
@@ -28,18 +59,27 @@ struct TagSpan {
     // A quote that nothing in the text closes ran to the tag's first ">":
     // read with more text after it, the tag may end elsewhere.
     bool openQuote = false;
-    // [start, end) of each quoted value, its quotes included. A quote that
-    // nothing closes runs to the tag's end.
-    QList<std::pair<qsizetype, qsizetype>> quoted;
-    // Just past the tag's last character before its ">".
-    qsizetype contentEnd() const { return closed ? end - 1 : end; }
+    // An element's name, the "/" of an end tag included.
+    TextRange name{0, 0};
+    QList<TagAttribute> attributes;
+    // The "/" of a closing "/>"; none without one.
+    std::optional<qsizetype> closingSlash;
+    // Every unit of server code inside an element (in names, values or
+    // standing alone): their bytes are never changed.
+    QList<TextRange> serverCode;
+    // Just past the tag's last character before its ">" (its "/>").
+    qsizetype contentEnd() const
+    {
+        if (!closed)
+            return end;
+        return closingSlash ? *closingSlash : end - 1;
+    }
+    bool contains(qsizetype at) const { return at > open && at < end; }
 };
 
-// Reads the tags of one text. A quote opens a quoted value only where a
-// value or a word begins (after "=" or a blank: a DOCTYPE's identifiers are
-// quoted too), never inside a word, and the same quote character closes it; a quote that nothing closes is no quote, and the tag ends at
-// its first ">". A comment ("<!--") ends with "-->". Reading the tags of a
-// text front to back takes time in proportion to the text.
+// Reads the tags of one text. Reading its tags front to back takes time in
+// proportion to the text: what was looked for and is not there is
+// remembered.
 class TW_MODEL_EXPORT TagReader {
 public:
     explicit TagReader(QStringView text) : m_text(text) {}
@@ -47,40 +87,67 @@ public:
     TagSpan span(qsizetype open);
 
 private:
+    void readElement(TagSpan& span);
+    void readDeclaration(TagSpan& span);
+    // Just past the end of the server code whose "<" stands at at, or -1
+    // when it is not server code or nothing closes it.
+    qsizetype serverCodeEnd(qsizetype at);
+    // The quote that closes a value opened at from - 1; server code inside
+    // the value hides its quotes. -1 when nothing closes it.
     qsizetype closingQuote(QChar quote, qsizetype from);
+    qsizetype firstIndexOf(QChar c, qsizetype from, qsizetype& none);
 
     QStringView m_text;
-    // From these offsets on the text holds no such quote.
+    // From these offsets on the text holds no such character or mark.
     qsizetype m_noDouble = -1;
     qsizetype m_noSingle = -1;
+    qsizetype m_noPhpEnd = -1;
+    qsizetype m_noAspEnd = -1;
+    qsizetype m_noGreater = -1;
 };
 
 // The same for one tag.
 TW_MODEL_EXPORT TagSpan readTagSpan(QStringView text, qsizetype open);
 
+// The tag that holds the offset at (after its "<", before the end of its
+// ">"), read from text, which holds at least the tag and some tags before
+// it: the tags are read front to back from there, so a "<" inside another
+// tag's value or server code opens nothing.
+TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at);
+
+// The same, and whether more text before or after (when text is a window
+// of a longer one) could change the answer.
+struct TagSearch {
+    std::optional<TagSpan> tag;
+    bool needsMoreBefore = false;
+    bool needsMoreAfter = false;
+};
+TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at);
+
 // The name of the tag whose "<" stands at open, as written, with the "/" of
-// an end tag: up to a blank, ">", "<" or a "/" after its first character.
+// an end tag.
 TW_MODEL_EXPORT QString tagNameAt(QStringView text, qsizetype open);
 
 // A tag split into its tokens, one entry each in names, values and spans:
-// names[0] is the tag's name ("a", "/td"); values holds the text after each
-// token's first "=" (or nothing).
+// names[0] is the tag's name ("a", "/td"); then one per attribute (a unit of
+// server code standing alone is a name without a value). values holds each
+// attribute's value as written (or nothing).
 struct ParsedTag {
     QStringList names;
     QStringList values;
     // Where each token stands in text: [first, last) of its characters.
-    QList<std::pair<qsizetype, qsizetype>> spans;
+    QList<TextRange> spans;
     // The tag as it was read.
     QString text;
     // The tag's name; "" for a tag without tokens.
     QString name() const { return names.value(0); }
+    // The "/" of a closing "/>"; none without one.
+    std::optional<qsizetype> closingSlash;
 };
 
-// Splits a tag ("<" to ">"; the first character is never looked at). Blanks
-// (space, TAB, CR, LF, FF) outside quoted values separate tokens, and so does
-// the end of a quoted value; inside a quoted value every character is the
-// value's; with dropQuotes the quotes around each quoted value are dropped.
-// A tag that nothing closes gives no token for its last piece.
+// Splits an element's tag ("<" to ">"); with dropQuotes the quotes around
+// each quoted value are dropped. A tag that nothing closes gives no token
+// for its last piece.
 TW_MODEL_EXPORT ParsedTag parseTag(QStringView tag, bool dropQuotes);
 
 } // namespace tw

@@ -7,31 +7,37 @@ QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
     const QString& text = tag.text;
     if (tag.spans.isEmpty())
         return text;
-    auto source = [&](qsizetype i) {
-        const auto [first, last] = tag.spans.at(i);
-        return QStringView(text).mid(first, last - first);
-    };
+    auto source = [&](qsizetype from, qsizetype to) { return QStringView(text).mid(from, to - from); };
+    auto endsInBlank = [](const QString& s) { return !s.isEmpty() && isTagBlank(s.back()); };
     QString out = text.left(tag.spans.first().first);
-    if (edit.name)
-        out += *edit.name;
-    else
-        out += source(0);
+    out += edit.name ? QStringView(*edit.name) : source(tag.spans.first().first, tag.spans.first().second);
     qsizetype written = tag.spans.first().second;
+    // A removal leaves one blank between the parts on either side of it.
+    bool removedBefore = false;
     for (qsizetype i = 1; i < tag.spans.size(); ++i) {
         const std::size_t k = std::size_t(i - 1);
         const std::optional<QString> change = k < edit.attributes.size() ? edit.attributes[k] : std::nullopt;
-        const QStringView before = QStringView(text).mid(written, tag.spans.at(i).first - written);
-        if (!change || !change->isEmpty())
-            out += before;
-        if (!change)
-            out += source(i);
-        else
-            out += *change;
-        written = tag.spans.at(i).second;
+        const auto [first, last] = tag.spans.at(i);
+        if (change && change->isEmpty()) {
+            removedBefore = true;
+            written = last;
+            continue;
+        }
+        const QStringView gap = source(written, first);
+        if (removedBefore && !endsInBlank(out) && (gap.isEmpty() || !isTagBlank(gap.front())))
+            out += QLatin1Char(' ');
+        removedBefore = false;
+        out += gap;
+        out += change ? QStringView(*change) : source(first, last);
+        written = last;
     }
+    // Added attributes go after the last one, before any closing "/".
     for (const QString& attribute : edit.added)
         out += QLatin1Char(' ') + attribute;
-    out += QStringView(text).mid(written);
+    // "lang=en/>" would read as the value "en/".
+    if (!edit.added.isEmpty() && tag.closingSlash == written)
+        out += QLatin1Char(' ');
+    out += source(written, text.size());
     return out;
 }
 

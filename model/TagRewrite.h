@@ -14,10 +14,11 @@ struct TagEdit {
     // A new name for the tag; none keeps the name as written.
     std::optional<QString> name;
     // One entry per attribute of the tag (tokens 1 on): none keeps it as
-    // written, an empty text removes it (with the blanks before it), any
-    // other text takes its place.
+    // written, an empty text removes it (with the blanks before it; one blank
+    // stays between its neighbours), any other text takes its place.
     std::vector<std::optional<QString>> attributes;
-    // Written after the last attribute, each after a blank.
+    // Written after the last attribute, each after a blank, before the "/"
+    // of a closing "/>".
     QStringList added;
 };
 

@@ -84,20 +84,23 @@ void fillImported(DocumentWindow* window, const QString& source, const QString& 
 QString importedPage(const QString& baseName, const QString& fragment)
 {
     const QString q = QStringLiteral("\"");
+    // The case rule: names re-cased, values and the declaration as written.
+    const bool upper = optionsStore().capitalTags();
+    auto cased = [upper](const QString& tags) { return withTagCase(tags, upper); };
     const QStringList lines = {
-        tagCase(QStringLiteral("<!doctype html public ") + q + QStringLiteral("Tarnwick Document") + q +
+        cased(QStringLiteral("<!doctype html public ") + q + QStringLiteral("Tarnwick Document") + q +
                 QStringLiteral(">")),
-        tagCase(QStringLiteral("<html>")),
-        tagCase(QStringLiteral("<head>")),
-        tagCase(QStringLiteral("<meta name=") + q + QStringLiteral("GENERATOR") + q + QStringLiteral(" content=") +
+        cased(QStringLiteral("<html>")),
+        cased(QStringLiteral("<head>")),
+        cased(QStringLiteral("<meta name=") + q + QStringLiteral("GENERATOR") + q + QStringLiteral(" content=") +
                 q + QStringLiteral("Tarnwick 2002 - ") + productWebAddress() + q + QStringLiteral(">")),
-        tagCase(QStringLiteral("<meta name=") + q + QStringLiteral("PROGID") + q + QStringLiteral(" progid=") + q +
+        cased(QStringLiteral("<meta name=") + q + QStringLiteral("PROGID") + q + QStringLiteral(" progid=") + q +
                 QStringLiteral("Tarnwick.Editor.Document") + q + QStringLiteral(">")),
-        tagCase(QStringLiteral("<title>")) + baseName + tagCase(QStringLiteral("</title></head>")),
-        tagCase(QStringLiteral("<body>")),
+        cased(QStringLiteral("<title>")) + baseName + cased(QStringLiteral("</title></head>")),
+        cased(QStringLiteral("<body>")),
         fragment,
-        tagCase(QStringLiteral("</body>")),
-        tagCase(QStringLiteral("</html>")),
+        cased(QStringLiteral("</body>")),
+        cased(QStringLiteral("</html>")),
     };
     return lines.join(kCrLf) + kCrLf;
 }

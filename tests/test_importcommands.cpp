@@ -145,8 +145,9 @@ private slots:
         const QString text = w->txtTextNew->text();
         QVERIFY2(!text.contains('\r'), "a new document has LF line breaks");
         const QStringList lines = text.split('\n');
-        const QString skeleton1 = "<!doctype html public \"tarnwick document\">";
-        QCOMPARE(lines[0], capitalTags ? skeleton1.toUpper() : skeleton1);
+        // The declaration and the values as written, in either case.
+        QCOMPARE(lines[0], QString("<!doctype html public \"Tarnwick Document\">"));
+        QVERIFY2(lines[3].contains("=\"GENERATOR\"") && lines[3].contains("=\"Tarnwick 2002 - "), qPrintable(lines[3]));
         QCOMPARE(lines[5], capitalTags ? QString("<TITLE>letter</TITLE></HEAD>")
                                        : QString("<title>letter</title></head>"));
         const QString fragment =

@@ -1034,8 +1034,8 @@ private slots:
         QTest::newRow("no closing >") << "a <B Class=\"X\" id" << false << "a <b class=\"X\" id";
         QTest::newRow("ends with <") << "Text <" << true << "Text <";
         QTest::newRow("no tag") << "Plain Text" << true << "Plain Text";
-        QTest::newRow("quoted DOCTYPE identifier") << "<!doctype html public \"-//W3C//DTD HTML 3.2//EN\">" << true
-                                                   << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">";
+        QTest::newRow("DOCTYPE as written") << "<!doctype html public \"-//W3C//DTD HTML 3.2//EN\"><p>" << true
+                                            << "<!doctype html public \"-//W3C//DTD HTML 3.2//EN\"><P>";
         QTest::newRow("> inside quotes is part of the value") << "<a title=\"x>y\" Class=B>z" << true
                                                             << "<A TITLE=\"x>y\" CLASS=B>z";
         QTest::newRow("single quotes") << "<img alt='Our Shop' src=Logo.png title=\"a 'b'\">" << true
@@ -1071,7 +1071,7 @@ private slots:
         QTest::newRow("less-than in text") << "5 < 6 Rose Lane. Call Ann & Bob." << false
                                            << "5 < 6 Rose Lane. Call Ann & Bob.";
         QTest::newRow("text and tags") << "<B>a<3 X</B> <=Y <-- <!DOCTYPE Html><?Xml V?>" << false
-                                       << "<b>a<3 X</b> <=Y <-- <!doctype html><?Xml V?>";
+                                       << "<b>a<3 X</b> <=Y <-- <!DOCTYPE Html><?Xml V?>";
     }
     void setTagCase()
     {

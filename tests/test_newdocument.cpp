@@ -42,11 +42,12 @@ QStringList messageTexts()
     return texts;
 }
 
-// The HTML 3.2 page as the dialog hands it back with lower-case tags.
+// The HTML 3.2 page as the dialog hands it back with lower-case tags; the
+// declaration stays as the template writes it, as XML readers want it.
 QString html32Lower()
 {
     return QStringList{
-        "<!doctype html public \"-//W3C//DTD HTML 3.2//EN\">",
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">",
         "<html>",
         "<head>",
         "<meta name=\"GENERATOR\" content=\"Tarnwick 2002 - \">",
@@ -131,7 +132,6 @@ private slots:
         QTest::newRow("OK at once: blank") << -1 << false << QString() << 0;
         QTest::newRow("HTML 3.2, lower-case tags") << 5 << false << lower << 7;
         QString upper = QString(lower)
-                            .replace("<!doctype html public", "<!DOCTYPE HTML PUBLIC")
                             .replace("<html>", "<HTML>").replace("</html>", "</HTML>")
                             .replace("<head>", "<HEAD>").replace("</head>", "</HEAD>")
                             .replace("<meta name", "<META NAME").replace(" content=", " CONTENT=")
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(descriptions, (QStringList{documentTemplates()[1].description, documentTemplates()[2].description}));
         DocumentWindow* w = activeDocument();
         QVERIFY(w);
-        QVERIFY(w->txtTextNew->text().startsWith("<!doctype html public \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"));
+        QVERIFY(w->txtTextNew->text().startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"));
     }
 
     void theTemplateListHasTheKeyboardWhenTheDialogOpens()
@@ -232,7 +232,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(dialog.strReturn().startsWith("<!doctype html public \"Tarnwick Document\">"));
+        QVERIFY(dialog.strReturn().startsWith("<!DOCTYPE HTML PUBLIC \"Tarnwick Document\">"));
     }
 
     // ---- nothing made ------------------------------------------------------------------

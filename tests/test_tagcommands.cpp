@@ -104,8 +104,8 @@ private slots:
         QTest::newRow("tab and line break inside quotes") << "<p\ttitle=\"Tab\tinside\" alt='Our\r\nloaf'>" << false
                                                           << QStringList{"p", "title", "alt"}
                                                           << QStringList{"", "\"Tab\tinside\"", "'Our\r\nloaf'"};
-        QTest::newRow("spaces round the equals sign make three tokens")
-            << "<p align = left>" << true << QStringList{"p", "align", "", "left"} << QStringList{"", "", "", ""};
+        QTest::newRow("blanks round the equals sign are the attribute's")
+            << "<p align = left>" << true << QStringList{"p", "align"} << QStringList{"", "left"};
         QTest::newRow("case kept, several spaces") << "<TD  Width=50   NoWrap>" << true
                                                    << QStringList{"TD", "Width", "NoWrap"} << QStringList{"", "50", ""};
         QTest::newRow("value with an equals sign") << "<a href=\"?a=b\">" << true << QStringList{"a", "href"}
@@ -164,6 +164,15 @@ private slots:
         QTest::newRow("over two lines") << "<p>\n<img src='a b.png'\n  alt=\"x > y\">z" << TextPos{3, 2}
                                         << "<img src='a b.png'\n  alt=\"x > y\">";
         QTest::newRow("a comment ends with -->") << "<!-- a > b -->c" << TextPos{9, 0} << "<!-- a > b -->";
+        // A "<" in a value opens nothing; server code closes nothing.
+        QTest::newRow("after a < in a value") << "<p><a title=\"1 < 2\" href=\"x\">y</a>" << TextPos{16, 0}
+                                              << "<a title=\"1 < 2\" href=\"x\">";
+        QTest::newRow("after a tag in a value") << "<p><a title=\"<b>1</b>\" href=\"x\">y</a>" << TextPos{20, 0}
+                                                << "<a title=\"<b>1</b>\" href=\"x\">";
+        QTest::newRow("after php in a tag") << "<input type=text value=<?= $Name ?> name=Who>" << TextPos{38, 0}
+                                            << "<input type=text value=<?= $Name ?> name=Who>";
+        QTest::newRow("in php in a tag") << "<input value=<?= $a->b ?> name=Who>" << TextPos{20, 0}
+                                         << "<input value=<?= $a->b ?> name=Who>";
     }
     void selectingTheTagEndsAtItsClosingBracket()
     {

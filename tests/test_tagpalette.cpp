@@ -774,6 +774,16 @@ private slots:
         QTest::newRow("line break and tab inside values") << "<img alt=\"Our\nloaf\" title=\"Tab\tinside\" src=a.png>"
                                                           << "<img alt=\"Our\nloaf\" title=\"Tab\tinside\" src=a.png>";
         QTest::newRow("blank before the end") << "<a\n  href=\"x.html\"\n>" << "<a\n  href=\"x.html\"\n>";
+        // Server code and XHTML, as pages write them.
+        QTest::newRow("php between attributes")
+            << "<input type=\"radio\" name=\"blog_public\" value=\"1\" <?php echo $blog_public_on_checked; ?> />"
+            << "<input type=\"radio\" name=\"blog_public\" value=\"1\" <?php echo $blog_public_on_checked; ?> />";
+        QTest::newRow("jsp as a value") << "<body bgcolor=<%= cb.getColor1() %>>" << "<body bgcolor=<%= cb.getColor1() %>>";
+        QTest::newRow("php as a value") << "<input type=text value=<?= $Name ?> name=Who>"
+                                        << "<input type=text value=<?= $Name ?> name=Who>";
+        QTest::newRow("xhtml break") << "<br/>" << "<br/>";
+        // A line break the tag holds is not the document's to convert.
+        QTest::newRow("CR LF in an LF page") << "<img\r\n src=\"a.png\">" << "<img\r\n src=\"a.png\">";
     }
     void editTagKeepsTheQuotes()
     {
@@ -781,8 +791,31 @@ private slots:
         QFETCH(QString, rebuilt);
         TagPalette* p = editTagOf("x " + tag + " y");
         QVERIFY(p);
+        QCOMPARE(messages(), QStringList{});
         p->Command3->click();
         QCOMPARE(documentText(), "x " + rebuilt + " y");
+    }
+
+    // In a CR LF page a lone LF inside the tag stays lone, changed or not.
+    void editTagKeepsTheTagsLineBreaksInACrLfPage()
+    {
+        const QString text = "x <img\n src=\"a.png\"\r\n alt=\"b\"> y\r\nz";
+        QVERIFY(shell.start({.scripted = true}));
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        DocumentWindow* w = openDocument(text);
+        w->txtTextNew->setLineEnding(LineEnding::CrLf);
+        w->setSel(4, 0, 4, 0);
+        shell->runmacro("EDITTAG");
+        settle();
+        TagPalette* p = palette();
+        p->Command3->click();
+        QCOMPARE(documentText(), text);
+        QCOMPARE(getSelText(), QString("<img\n src=\"a.png\"\r\n alt=\"b\">"));
+        const TagPalette::Row& r = p->row(rowNamed(p, "alt"));
+        r.Text1->setText("c");
+        p->Command3->click();
+        QCOMPARE(documentText(), QString("x <img\n src=\"a.png\"\r\n alt=\"c\"> y\r\nz"));
     }
 
     // A change rewrites only what changed: the other attributes keep their
@@ -805,6 +838,19 @@ private slots:
                                                       << "He said \"it's\"" << "<img alt=\"He said &quot;it's&quot;\" src=a.png>";
         QTest::newRow("both quotes in double quotes") << "<img alt=\"Our loaf\">" << "alt" << "'a' \"b\""
                                                       << "<img alt=\"'a' &quot;b&quot;\">";
+        // Server code is never cut or written into; XHTML's "/" stays last;
+        // blanks around "=" and line breaks in an attribute are its own.
+        QTest::newRow("added after php as a value") << "<input type=text value=<?= $Name ?> name=Who>" << "size" << "3"
+                                                    << "<input type=text value=<?= $Name ?> name=Who size=3>";
+        QTest::newRow("added before the closing slash") << "<img src=\"a.png\" alt=\"\"/>" << "border" << "0"
+                                                        << "<img src=\"a.png\" alt=\"\" border=0 />";
+        QTest::newRow("removed, neighbours kept apart") << "<p title=\"a\"class=Foo>" << "title" << QString()
+                                                        << "<p class=Foo>";
+        QTest::newRow("removed before the closing slash") << "<input type=\"text\" readonly/>" << "readonly"
+                                                          << QString() << "<input type=\"text\"/>";
+        QTest::newRow("blank after =") << "<body bgcolor= white>" << "bgcolor" << "red" << "<body bgcolor=red>";
+        QTest::newRow("value on the next line") << "<img src=\n\"a.png\" alt=\"x\">" << "src" << "b.png"
+                                                << "<img src=\"b.png\" alt=\"x\">";
     }
     void editTagRewritesOnlyWhatChanged()
     {

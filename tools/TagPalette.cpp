@@ -6,7 +6,9 @@
 #include "components/common/ColourPickerClient.h"
 #include "editor/ActiveDocument.h"
 #include "editor/DialogResult.h"
+#include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
+#include "editor/SourceView.h"
 #include "editor/TagCommands.h"
 #include "model/HtmlText.h"
 #include "model/Options.h"
@@ -19,6 +21,7 @@
 #include "platform/RegularFile.h"
 #include "platform/ScreenArea.h"
 #include "platform/Settings.h"
+#include "platform/TextCodec.h"
 #include "platform/SettingsKeys.h"
 #include "tools/ColourCode.h"
 #include "tools/ColourHelpers.h"
@@ -728,6 +731,12 @@ QString TagPalette::editedTagText() const
     const EditedTag& edited = *m_edited;
     const ParsedTag& tag = edited.tag;
     TagEdit edit;
+    // What the user wrote anew takes the document's line ending; what the
+    // tag held keeps its bytes.
+    const DocumentWindow* document = activeDocument();
+    auto asWritten = [&](const QString& text) {
+        return document ? TextCodec::convertLineEndings(text, document->txtTextNew->lineEnding()) : text;
+    };
     const QString text = cmbotags->currentText();
     const QString chosen = text.mid(1, text.size() - 2);
     if (chosen.compare(tag.name(), Qt::CaseInsensitive) != 0)
@@ -746,7 +755,7 @@ QString TagPalette::editedTagText() const
             change = QString();
             for (int j : rows) {
                 if (m_rows[size_t(j)].Check1->isChecked() && !written[size_t(j)]) {
-                    change = attributeText(m_rows[size_t(j)]);
+                    change = asWritten(attributeText(m_rows[size_t(j)]));
                     break;
                 }
             }
@@ -757,12 +766,12 @@ QString TagPalette::editedTagText() const
     }
     for (int j = 1; j <= m_attrs; ++j) {
         if (m_rows[size_t(j)].Check1->isChecked() && !edited.ticked[size_t(j)])
-            edit.added.append(attributeText(m_rows[size_t(j)]));
+            edit.added.append(asWritten(attributeText(m_rows[size_t(j)])));
     }
     // Changed misc text is written whole after the other attributes.
     const Row& misc = m_rows[0];
     if (!unchanged(0) && misc.Check1->isChecked() && !misc.Text1->text().isEmpty())
-        edit.added.append(misc.Text1->text());
+        edit.added.append(asWritten(misc.Text1->text()));
     return rewriteTag(tag, edit);
 }
 
@@ -1105,7 +1114,8 @@ void TagPalette::toDoc()
         QApplication::beep();
         return;
     }
-    replaceSelectionWithResult(m_curhtmlstr);
+    // A tag given back keeps the line breaks it held.
+    replaceSelectionWithResult(m_curhtmlstr, m_edited ? LineBreaks::AsGiven : LineBreaks::Converted);
     if (optionsStore().options().closeToolbox)
         editorHost().runCommand(QStringLiteral("TOOLBOX|OFF"));
 }

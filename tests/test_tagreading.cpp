@@ -1,0 +1,234 @@
+// One reading of a tag for every command: tags as real pages write them
+// (XHTML's "/>", PHP, JSP and ASP inside tags, blanks around "=", values
+// over lines, entities, SVG) are read, given back, edited and re-cased, and
+// only the bytes asked for change.
+#include "model/TagCase.h"
+#include "model/TagReader.h"
+#include "model/TagRewrite.h"
+
+#include <QTest>
+
+using namespace tw;
+
+namespace {
+
+// One edit of a parsed tag: attribute k (1 on) set to text ("" removes it),
+// and attributes added.
+QString edited(const ParsedTag& tag, qsizetype k, const QString& text, const QStringList& added = {})
+{
+    TagEdit edit;
+    edit.attributes.resize(std::size_t(tag.names.size() - 1));
+    if (k > 0)
+        edit.attributes[std::size_t(k - 1)] = text;
+    edit.added = added;
+    return rewriteTag(tag, edit);
+}
+
+} // namespace
+
+class TestTagReading : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each row: the tag; its names and values as read (quotes kept); the
+    // tag with attribute `change` set to title="T"; without attribute
+    // `remove`; with lang=en added; in upper case. Lower case gives the tag
+    // back as written (the rows are lower case but for values and code).
+    void everyCommandReadsTheTagAlike_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<int>("remove");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("upper");
+
+        // PHP between attributes (WordPress's wp-admin/options-reading.php).
+        const QString php = "<?php echo $blog_public_on_checked; ?>";
+        QTest::newRow("php between attributes, xhtml end")
+            << "<input type=\"radio\" name=\"blog_public\" value=\"1\" " + php + " />"
+            << QStringList{"input", "type", "name", "value", php} << QStringList{"", "\"radio\"", "\"blog_public\"", "\"1\"", ""}
+            << 3 << "<input type=\"radio\" name=\"blog_public\" title=\"T\" " + php + " />"
+            << 4 << "<input type=\"radio\" name=\"blog_public\" value=\"1\" />"
+            << "<input type=\"radio\" name=\"blog_public\" value=\"1\" " + php + " lang=en />"
+            << "<INPUT TYPE=\"radio\" NAME=\"blog_public\" VALUE=\"1\" " + php + " />";
+        // PHP inside a quoted value (wp-signup.php).
+        const QString user = "\"<?php echo esc_attr( $user_name ); ?>\"";
+        QTest::newRow("php in a quoted value")
+            << "<input type=\"hidden\" name=\"user_name\" value=" + user + " />"
+            << QStringList{"input", "type", "name", "value"} << QStringList{"", "\"hidden\"", "\"user_name\"", user}
+            << 1 << "<input title=\"T\" name=\"user_name\" value=" + user + " />"
+            << 3 << "<input type=\"hidden\" name=\"user_name\" />"
+            << "<input type=\"hidden\" name=\"user_name\" value=" + user + " lang=en />"
+            << "<INPUT TYPE=\"hidden\" NAME=\"user_name\" VALUE=" + user + " />";
+        // The code holds the value's own quote.
+        const QString url = "\"<?php echo url( \"#$id\" ); ?>\"";
+        QTest::newRow("php holding the value's quote")
+            << "<a href=" + url + " class=Nav>" << QStringList{"a", "href", "class"} << QStringList{"", url, "Nav"}
+            << 2 << "<a href=" + url + " title=\"T\">" << 1 << "<a class=Nav>" << "<a href=" + url + " class=Nav lang=en>"
+            << "<A HREF=" + url + " CLASS=Nav>";
+        // PHP as an unquoted value: its "?>" closes nothing.
+        QTest::newRow("php as an unquoted value")
+            << "<input type=text value=<?= $Name ?> name=Who>" << QStringList{"input", "type", "value", "name"}
+            << QStringList{"", "text", "<?= $Name ?>", "Who"} << 3 << "<input type=text value=<?= $Name ?> title=\"T\">"
+            << 2 << "<input type=text name=Who>" << "<input type=text value=<?= $Name ?> name=Who lang=en>"
+            << "<INPUT TYPE=text VALUE=<?= $Name ?> NAME=Who>";
+        // JSP (Tomcat's examples: colors/colrs.jsp, security/protected/login.jsp).
+        QTest::newRow("jsp as an unquoted value")
+            << "<body bgcolor=<%= cb.getColor1() %>>" << QStringList{"body", "bgcolor"}
+            << QStringList{"", "<%= cb.getColor1() %>"} << 1 << "<body title=\"T\">" << 1 << "<body>"
+            << "<body bgcolor=<%= cb.getColor1() %> lang=en>" << "<BODY BGCOLOR=<%= cb.getColor1() %>>";
+        const QString action = "'<%= response.encodeURL(\"j_security_check\") %>'";
+        QTest::newRow("jsp in single quotes, blank before the end")
+            << "<form method=\"POST\" action=" + action + " >" << QStringList{"form", "method", "action"}
+            << QStringList{"", "\"POST\"", action} << 1 << "<form title=\"T\" action=" + action + " >" << 2
+            << "<form method=\"POST\" >" << "<form method=\"POST\" action=" + action + " lang=en >"
+            << "<FORM METHOD=\"POST\" ACTION=" + action + " >";
+        // ASP: code standing alone and code inside a name.
+        const QString id = "\"<%=rs(\"id\")%>\"";
+        QTest::newRow("asp between attributes")
+            << "<option value=" + id + " <%If sel Then%>selected<%End If%>>"
+            << QStringList{"option", "value", "<%If sel Then%>", "selected<%End If%>"} << QStringList{"", id, "", ""}
+            << 1 << "<option title=\"T\" <%If sel Then%>selected<%End If%>>"
+            << 2 << "<option value=" + id + " selected<%End If%>>"
+            << "<option value=" + id + " <%If sel Then%>selected<%End If%> lang=en>"
+            << "<OPTION VALUE=" + id + " <%If sel Then%>SELECTED<%End If%>>";
+        // XHTML (the Debian reference's pages).
+        QTest::newRow("xhtml image") << "<img alt=\"[Tip]\" src=\"images/tip.png\"/>" << QStringList{"img", "alt", "src"}
+                                     << QStringList{"", "\"[Tip]\"", "\"images/tip.png\""} << 1
+                                     << "<img title=\"T\" src=\"images/tip.png\"/>" << 2 << "<img alt=\"[Tip]\"/>"
+                                     << "<img alt=\"[Tip]\" src=\"images/tip.png\" lang=en />"
+                                     << "<IMG ALT=\"[Tip]\" SRC=\"images/tip.png\"/>";
+        QTest::newRow("xhtml break") << "<br/>" << QStringList{"br"} << QStringList{""} << 0 << "<br/>" << 0 << "<br/>"
+                                     << "<br lang=en />" << "<BR/>";
+        QTest::newRow("xhtml attribute without a value")
+            << "<input type=\"text\" readonly/>" << QStringList{"input", "type", "readonly"}
+            << QStringList{"", "\"text\"", ""} << 2 << "<input type=\"text\" title=\"T\"/>" << 2 << "<input type=\"text\"/>"
+            << "<input type=\"text\" readonly lang=en />" << "<INPUT TYPE=\"text\" READONLY/>";
+        QTest::newRow("svg") << "<path d=\"M0 0L10 10\" stroke-width=\"2\" />" << QStringList{"path", "d", "stroke-width"}
+                             << QStringList{"", "\"M0 0L10 10\"", "\"2\""} << 2 << "<path d=\"M0 0L10 10\" title=\"T\" />" << 1
+                             << "<path stroke-width=\"2\" />" << "<path d=\"M0 0L10 10\" stroke-width=\"2\" lang=en />"
+                             << "<PATH D=\"M0 0L10 10\" STROKE-WIDTH=\"2\" />";
+        // As written by hand.
+        QTest::newRow("no blank after a quoted value") << "<p title=\"a\"class=Foo>" << QStringList{"p", "title", "class"}
+                                                       << QStringList{"", "\"a\"", "Foo"} << 1 << "<p title=\"T\"class=Foo>"
+                                                       << 1 << "<p class=Foo>" << "<p title=\"a\"class=Foo lang=en>"
+                                                       << "<P TITLE=\"a\"CLASS=Foo>";
+        QTest::newRow("blanks around =") << "<td bgcolor= white width = 5>" << QStringList{"td", "bgcolor", "width"}
+                                         << QStringList{"", "white", "5"} << 1 << "<td title=\"T\" width = 5>" << 2
+                                         << "<td bgcolor= white>" << "<td bgcolor= white width = 5 lang=en>"
+                                         << "<TD BGCOLOR= white WIDTH = 5>";
+        QTest::newRow("value on the next line") << "<img src=\n\"a.png\" alt=\"x\">" << QStringList{"img", "src", "alt"}
+                                                << QStringList{"", "\"a.png\"", "\"x\""} << 1 << "<img title=\"T\" alt=\"x\">"
+                                                << 1 << "<img alt=\"x\">" << "<img src=\n\"a.png\" alt=\"x\" lang=en>"
+                                                << "<IMG SRC=\n\"a.png\" ALT=\"x\">";
+        QTest::newRow("line breaks kept as written") << "<img\r\n  src=\"a.png\"\n  alt=\"x\">"
+                                                     << QStringList{"img", "src", "alt"} << QStringList{"", "\"a.png\"", "\"x\""}
+                                                     << 2 << "<img\r\n  src=\"a.png\"\n  title=\"T\">" << 1
+                                                     << "<img\n  alt=\"x\">" << "<img\r\n  src=\"a.png\"\n  alt=\"x\" lang=en>"
+                                                     << "<IMG\r\n  SRC=\"a.png\"\n  ALT=\"x\">";
+        QTest::newRow("< and entities in values")
+            << "<a title=\"1 < 2\" href=\"index.php?a=1&amp;b=2\">" << QStringList{"a", "title", "href"}
+            << QStringList{"", "\"1 < 2\"", "\"index.php?a=1&amp;b=2\""} << 2 << "<a title=\"1 < 2\" title=\"T\">" << 1
+            << "<a href=\"index.php?a=1&amp;b=2\">" << "<a title=\"1 < 2\" href=\"index.php?a=1&amp;b=2\" lang=en>"
+            << "<A TITLE=\"1 < 2\" HREF=\"index.php?a=1&amp;b=2\">";
+        QTest::newRow("end tag") << "</td >" << QStringList{"/td"} << QStringList{""} << 0 << "</td >" << 0 << "</td >"
+                                 << "</td lang=en >" << "</TD >";
+    }
+    void everyCommandReadsTheTagAlike()
+    {
+        QFETCH(QString, tag);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, values);
+        QFETCH(int, change);
+        QFETCH(QString, changed);
+        QFETCH(int, remove);
+        QFETCH(QString, removed);
+        QFETCH(QString, added);
+        QFETCH(QString, upper);
+
+        // Read, in a page: the tag ends where it ends, wherever the caret
+        // stands in it.
+        const QString page = "<p>Before</p>\n" + tag + "After";
+        const qsizetype open = page.indexOf(tag);
+        const TagSpan span = readTagSpan(page, open);
+        QVERIFY(span.closed);
+        QCOMPARE(span.end, open + tag.size());
+        for (qsizetype at = open + 1; at < span.end; ++at) {
+            const std::optional<TagSpan> around = tagAround(page, at);
+            QVERIFY2(around && around->open == open && around->end == span.end, qPrintable(QString::number(at)));
+        }
+        QVERIFY(!tagAround(page, span.end));
+        QCOMPARE(tagNameAt(page, open), names.first());
+
+        const ParsedTag parsed = parseTag(tag, false);
+        QCOMPARE(parsed.names, names);
+        QCOMPARE(parsed.values, values);
+        // Given back unchanged, edited in one place.
+        QCOMPARE(rewriteTag(parsed, TagEdit{}), tag);
+        QCOMPARE(edited(parsed, change, "title=\"T\""), changed);
+        QCOMPARE(edited(parsed, remove, ""), removed);
+        QCOMPARE(edited(parsed, 0, QString(), {"lang=en"}), added);
+        // Re-cased both ways, in a page.
+        QCOMPARE(withTagCase(page, true), "<P>Before</P>\n" + upper + "After");
+        QCOMPARE(withTagCase(withTagCase(page, true), false), page);
+    }
+
+    // The case rule leaves declarations, CDATA sections and comments as
+    // written, so XML readers still take them.
+    void caseRuleKeepsDeclarationsAndCData_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("expected");
+        const QString doctype = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+        QTest::newRow("xhtml doctype, lower") << doctype + "<HTML>" << false << doctype + "<html>";
+        QTest::newRow("doctype, upper") << "<!doctype html><p>" << true << "<!doctype html><P>";
+        QTest::newRow("cdata in a page")
+            << "<p><![CDATA[a <b> c]]></p>" << true << "<P><![CDATA[a <b> c]]></P>";
+        QTest::newRow("cdata, lower") << "<svg><![CDATA[ if (a<B) ]]></SVG>" << false << "<svg><![CDATA[ if (a<B) ]]></svg>";
+        QTest::newRow("xml declaration") << "<?xml version=\"1.0\"?><Root>" << false << "<?xml version=\"1.0\"?><root>";
+    }
+    void caseRuleKeepsDeclarationsAndCData()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, upper);
+        QFETCH(QString, expected);
+        QCOMPARE(withTagCase(text, upper), expected);
+    }
+
+    // A "<" inside a quoted value opens no tag of its own: the caret there
+    // stands in the tag the value belongs to.
+    void caretInAValueStandsInItsTag()
+    {
+        const QString tag = "<a title=\"x<b>y\" href=\"z\">";
+        const QString page = "<p>" + tag + "</a>";
+        for (qsizetype at = 4; at < 3 + tag.size(); ++at) {
+            const std::optional<TagSpan> around = tagAround(page, at);
+            QVERIFY2(around && around->open == 3 && around->end == 3 + tag.size(), qPrintable(QString::number(at)));
+        }
+        // Outside every tag, nothing.
+        QVERIFY(!tagAround(QStringLiteral("<p>text 1 < 2</p>"), 9));
+        QVERIFY(!tagAround(QStringLiteral("<p>text 1 < 2</p>"), 12));
+    }
+
+    // Reading every tag of a long page front to back stays in proportion to
+    // the page, also with quotes and server code that nothing closes.
+    void unclosedQuotesAndCodeReadOnce()
+    {
+        QString page;
+        for (int i = 0; i < 20000; ++i)
+            page += "<p title=x class=\"y z\" <?php e(); ?>>text";
+        page += "<a title=\"never <?php closed";
+        const QString upper = withTagCase(page, true);
+        QVERIFY(upper.startsWith("<P TITLE=x CLASS=\"y z\" <?php e(); ?>>text"));
+        QVERIFY(upper.endsWith("<A TITLE=\"never <?php closed"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTagReading)
+#include "test_tagreading.moc"
