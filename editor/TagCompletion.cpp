@@ -86,6 +86,33 @@ QString nameOfFinishedTag(const QString& tag)
 }
 constexpr int kPickIcon = 14;
 
+// Characters no tag or attribute name holds: a word holding one is a value,
+// a closing slash or the end of the tag, never a name to complete.
+bool holdsNoNameCharacter(const QString& word)
+{
+    for (QChar c : word) {
+        if (c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('"') || c == QLatin1Char('\'')
+            || c == QLatin1Char('/') || c == QLatin1Char('>') || c == QLatin1Char('<'))
+            return true;
+    }
+    return false;
+}
+
+// The typed tag stops inside a quoted value: its words are the value's.
+bool endsInQuotedValue(const QString& mirror)
+{
+    QChar quote;
+    for (QChar c : mirror) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        }
+    }
+    return !quote.isNull();
+}
+
 
 // Halves to even, as the placement rounds.
 int roundEven(double v)
@@ -305,14 +332,20 @@ void TagCompletion::onAttPrefixChanged()
 {
     const QString prefix = m_window->FHTMLATT;
     const AttributeRecord* first = nullptr;
-    for (const AttributeRecord& a : m_tagattsrs) {
-        if (a.attribute.startsWith(prefix, Qt::CaseInsensitive)) {
-            first = &a;
-            break;
+    if (!holdsNoNameCharacter(prefix)) {
+        for (const AttributeRecord& a : m_tagattsrs) {
+            if (a.attribute.startsWith(prefix, Qt::CaseInsensitive)) {
+                first = &a;
+                break;
+            }
         }
     }
-    if (!first)
+    // What is typed is no longer a name: the list goes, so that Enter and
+    // Tab type as typed instead of putting a name over a value.
+    if (!first || endsInQuotedValue(m_window->FHTMLTAG)) {
+        hidePickList();
         return;
+    }
     for (int i = 0; i < m_attributes->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = m_attributes->topLevelItem(i);
         if (row->text(0).compare(first->attribute, Qt::CaseInsensitive) == 0) {
@@ -337,6 +370,11 @@ void TagCompletion::THTMLCODE_Change()
     if (m_window->FHTMLTAG.endsWith(QLatin1Char('>')) || THTMLCODE.isEmpty()) {
         hidePickList();
         m_attributes->clear();
+        return;
+    }
+    // A blank inside a quoted value starts no attribute.
+    if (endsInQuotedValue(m_window->FHTMLTAG)) {
+        hidePickList();
         return;
     }
     std::vector<AttributeRecord> rows;
@@ -515,7 +553,8 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (listShown) {
+        dropListsAwayFromCaret();
+        if (pickListShown()) {
             acceptPending = true;
             *swallow = true;
             // Enter itself is the key that accepts.
@@ -570,6 +609,8 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
 
 char16_t TagCompletion::editorKeyPress(char16_t ch)
 {
+    if (ch == u'\t' || acceptPending)
+        dropListsAwayFromCaret();
     if (ch == u'\t' && (tipShown() || pickListShown())) {
         ch = 0;
         acceptPending = true;
@@ -607,6 +648,31 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
             setAttPrefix(m_window->FHTMLATT + QChar(ch));
     }
     return ch;
+}
+
+bool TagCompletion::typedBeforeCaret(const QString& typed, bool afterBlank) const
+{
+    const int line = m_view->caretY();
+    const int column = m_view->caretX();
+    const int from = column - int(typed.size()) - (afterBlank ? 1 : 0);
+    if (from < 0)
+        return false;
+    const QString before = m_view->copyRange(from, line, column, line);
+    if (afterBlank && before.at(0) != QLatin1Char(' ') && before.at(0) != QLatin1Char('\t'))
+        return false;
+    return before.endsWith(typed, Qt::CaseInsensitive);
+}
+
+void TagCompletion::dropListsAwayFromCaret()
+{
+    // The caret left the name (Home, Up, End...): an acceptance would
+    // write over whatever stands before it now.
+    if (tipShown() && !typedBeforeCaret(m_window->FHTMLTAG, false))
+        hideTip();
+    if (pickListShown() && !typedBeforeCaret(m_window->FHTMLATT, true))
+        hidePickList();
+    if (!tipShown() && !pickListShown())
+        acceptPending = false;
 }
 
 void TagCompletion::acceptSuggestion()

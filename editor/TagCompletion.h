@@ -89,6 +89,12 @@ private:
     void sizePickList();
     void hidePickList();
     void stepPickList(int steps);
+    // The caret line ends with typed before the caret (after a blank when
+    // afterBlank).
+    bool typedBeforeCaret(const QString& typed, bool afterBlank) const;
+    // Hides the tip and the list when the caret no longer stands right
+    // after the name they would complete.
+    void dropListsAwayFromCaret();
     void acceptSuggestion();
     void acceptAttribute();
     void finishTag(char16_t& ch);

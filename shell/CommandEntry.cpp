@@ -67,7 +67,7 @@ CommandEntry::CommandEntry()
     m_macroinput->setPalette(tip);
     commandLabel->setBuddy(m_macroinput);
     m_macroinput->installEventFilter(this);
-    const auto runInput = [this] { run(m_macroinput->text(), m_macroinput); };
+    const auto runInput = [this] { run(m_macroinput->text()); };
     connect(m_macroinput, &QLineEdit::returnPressed, this, runInput);
 
     m_macros = new QListWidget(this);
@@ -82,7 +82,7 @@ CommandEntry::CommandEntry()
     });
     connect(m_macros, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         if (item)
-            run(item->text(), m_macros);
+            run(item->text());
     });
 
     auto* runcommand = new QPushButton(QStringLiteral("&Run"), this);
@@ -162,14 +162,14 @@ void CommandEntry::followHistory(CommandDispatcher* dispatcher)
     });
 }
 
-void CommandEntry::run(const QString& command, QWidget* keepFocus)
+void CommandEntry::run(const QString& command)
 {
-    QPointer<QWidget> back(keepFocus);
+    // The dispatcher hands the keys to the document unless the command's
+    // row keeps them where they are.
     emit commandRequested(command);
-    // The bar keeps the focus for the next command: the editor's refocus
-    // after a command is meant for menus and tools.
-    if (back && back->isVisible() && back->isEnabled())
-        back->setFocus(Qt::OtherFocusReason);
+    // Kept in the bar: the next command typed replaces this one.
+    if (m_macroinput->hasFocus())
+        m_macroinput->selectAll();
 }
 
 bool CommandEntry::eventFilter(QObject* watched, QEvent* event)

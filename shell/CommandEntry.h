@@ -31,8 +31,7 @@ protected:
 
 private:
     void useDesktopScrollBars();
-    // Runs the command and gives the focus back to the bar's control.
-    void run(const QString& command, QWidget* keepFocus);
+    void run(const QString& command);
 
     QPointer<CommandDispatcher> m_followed;
     QLineEdit* m_macroinput;

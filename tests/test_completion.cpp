@@ -37,11 +37,13 @@ class TestCompletion : public QObject {
             QTest::keyClick(w->txtTextNew, ch.toLatin1());
     }
     void key(Qt::Key k) { QTest::keyClick(w->txtTextNew, k); }
-    // Text with keys among it: \t Tab, \x1b Esc, \b Backspace, \x02 Left.
+    // Text with keys among it: \t Tab, \r Enter, \x1b Esc, \b Backspace,
+    // \x02 Left, \x01 Home.
     void typeKeys(const QString& keys)
     {
         static const QHash<char16_t, Qt::Key> special{
-            {u'\t', Qt::Key_Tab}, {u'\x1b', Qt::Key_Escape}, {u'\b', Qt::Key_Backspace}, {u'\x02', Qt::Key_Left}};
+            {u'\t', Qt::Key_Tab},       {u'\x1b', Qt::Key_Escape}, {u'\b', Qt::Key_Backspace},
+            {u'\x02', Qt::Key_Left},    {u'\x01', Qt::Key_Home},   {u'\r', Qt::Key_Return}};
         for (QChar ch : keys) {
             if (const auto k = special.constFind(ch.unicode()); k != special.cend())
                 key(*k);
@@ -67,7 +69,7 @@ class TestCompletion : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(shell.start({.scripted = true}));
+        QVERIFY(shell.start({.scripted = true, .shown = true}));
         Options o = optionsStore().options();
         o.autoSuggest = true;
         o.autoCheckTags = true;
@@ -131,12 +133,14 @@ private slots:
         QVERIFY(!c->attributes()->horizontalScrollBar()->isVisibleTo(c->attributes()));
 
         // A typed prefix selects the first attribute that begins with it;
-        // one that matches nothing keeps the selection.
+        // one that begins none hides the list until it is taken back.
         type(QStringLiteral("Ce"));
         QCOMPARE(selectedRow(), QStringLiteral("cellpadding"));
         type(QStringLiteral("q"));
-        QCOMPARE(selectedRow(), QStringLiteral("cellpadding"));
+        QVERIFY(!c->pickListShown());
         key(Qt::Key_Backspace);
+        QVERIFY(c->pickListShown());
+        QCOMPARE(selectedRow(), QStringLiteral("cellpadding"));
         key(Qt::Key_Down);
         QCOMPARE(selectedRow(), QStringLiteral("cellspacing"));
         key(Qt::Key_Return);
@@ -144,6 +148,56 @@ private slots:
         QVERIFY(!c->pickListShown());
         QCOMPARE(w->record2, false);
         QCOMPARE(w->FHTMLTAG, QStringLiteral("<table cellspacing="));
+    }
+
+    // A list offers names only: once the word typed holds what no name
+    // holds, or begins no name, it hides and Enter and Tab type as typed.
+    // "\r" is Enter, "\t" Tab.
+    void keysTypeAsTypedOnceNoNameIsBeingTyped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("value, Enter, next attribute")
+            << "<p id=\"a\"\rclass=\"b\">Hi" << "<p id=\"a\"\nclass=\"b\">Hi";
+        QTest::newRow("value, Tab, next attribute")
+            << "<img src=\"b.png\"\talt=\"y\">" << "<img src=\"b.png\"\talt=\"y\">";
+        QTest::newRow("a name no entry begins") << "<p data-note\r" << "<p data-note\n";
+        QTest::newRow("unquoted value, Tab") << "<td width=5\t" << "<td width=5\t";
+        QTest::newRow("self-closing slash, Enter") << "<br clear/\r" << "<br clear/\n";
+        QTest::newRow("a word of a quoted value") << "<p title=\"a cl\"\r" << "<p title=\"a cl\"\n";
+        // The caret left the name (Home): nothing there to complete.
+        QTest::newRow("tag name, Home, Tab") << "<ta\x01\t" << "\t<ta";
+        QTest::newRow("attribute list, Home, Enter") << "<p \x01\r" << "\n<p ";
+    }
+    void keysTypeAsTypedOnceNoNameIsBeingTyped()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        typeKeys(keys);
+        QCOMPARE(text(), expected);
+        QVERIFY(!c->picklist()->isVisible());
+        QVERIFY(!c->quickhtml()->isVisible());
+    }
+
+    // Acceptance replaces the name being typed and nothing before it.
+    void acceptanceReplacesOnlyTheTypedName()
+    {
+        type(QStringLiteral("<p id=\"a\" "));
+        QVERIFY(c->picklist()->isVisible());
+        type(QStringLiteral("cl"));
+        QVERIFY(c->picklist()->isVisible());
+        QCOMPARE(selectedRow(), QStringLiteral("class"));
+        key(Qt::Key_Return);
+        QCOMPARE(text(), QStringLiteral("<p id=\"a\" class=\""));
+        // A name typed past what any entry begins with, then taken back.
+        type(QStringLiteral("x\" "));
+        type(QStringLiteral("tix"));
+        QVERIFY(!c->picklist()->isVisible());
+        key(Qt::Key_Backspace);
+        QVERIFY(c->picklist()->isVisible());
+        QCOMPARE(selectedRow(), QStringLiteral("title"));
+        key(Qt::Key_Tab);
+        QCOMPARE(text(), QStringLiteral("<p id=\"a\" class=\"x\" title=\""));
     }
 
     void spaceAfterAKnownTagShowsTheListAndEscHidesIt()

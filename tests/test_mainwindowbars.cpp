@@ -863,37 +863,50 @@ private slots:
     }
 
     // A command run from the bar (Enter, "&Run", a double-clicked entry)
-    // leaves the focus in the bar: the next keys are the next command, not
-    // text for the document, even after a command that refocuses the editor.
-    void theCommandBarKeepsTheFocusAfterARun()
+    // hands the keys to the document, as from a menu: what is typed next is
+    // text for the page. A command whose row keeps the focus where it is
+    // leaves the keys in the bar, its text selected for the next command.
+    void aCommandRunFromTheBarHandsTheKeysToTheDocument()
     {
         DocumentWindow* w = newDoc(QString(), "<p>page</p>");
-        shell->runmacro("RUNMACRO");
+        w->txtTextNew->moveCaret(3, 0);
         auto* input = child<QLineEdit>("macroinput");
         auto* list = child<QListWidget>("macros");
-        QTRY_VERIFY(input->hasFocus());
+        bars()->tool("mnuCommandBar")->action()->trigger();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(input));
 
-        QTest::keyClicks(input, "DOCSOPENBAR|ON");
-        QTest::keyClick(input, Qt::Key_Return);
-        QCOMPARE(lastRun(), QString("DOCSOPENBAR|ON"));
-        QTRY_COMPARE(QApplication::focusWidget(), input);
-        // The whole text is selected: the next command replaces it.
-        QTRY_COMPARE(input->selectedText(), QString("DOCSOPENBAR|ON"));
+        QTest::keyClicks(QApplication::focusWidget(), "HTML|BOLD");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lastRun(), QString("HTML|BOLD"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        QCOMPARE(w->txtTextNew->text(), QString("<p><b>x</b>page</p>"));
+        QCOMPARE(input->text(), QString("HTML|BOLD"));
+
+        // A row that keeps the focus: the keys stay in the bar.
+        input->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(input));
+        QTest::keyClicks(QApplication::focusWidget(), "TOOLBOX");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(lastRun(), QString("TOOLBOX"));
+        QVERIFY(bars()->bandVisible("Toolbox"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(input));
+        QTRY_COMPARE(input->selectedText(), QString("TOOLBOX"));
         QTest::keyClicks(QApplication::focusWidget(), "DOCSOPENBAR|OFF");
         QCOMPARE(input->text(), QString("DOCSOPENBAR|OFF"));
 
+        // "&Run" and a double-clicked entry hand the keys on the same way.
         QTest::mouseClick(child<QPushButton>("runcommand"), Qt::LeftButton);
         QCOMPARE(lastRun(), QString("DOCSOPENBAR|OFF"));
-        QTRY_COMPARE(QApplication::focusWidget(), input);
-
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
         const QPoint at = list->visualItemRect(list->item(list->count() - 1)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(list->count(), history().size());
-        QTRY_COMPARE(QApplication::focusWidget(), list);
-
-        QTest::keyClicks(QApplication::focusWidget(), "x");
-        QCOMPARE(w->txtTextNew->text(), QString("<p>page</p>"));
+        QCOMPARE(lastRun(), QString("DOCSOPENBAR|OFF"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtTextNew));
+        QTest::keyClicks(QApplication::focusWidget(), "y");
+        QCOMPARE(w->txtTextNew->text(), QString("<p><b>xy</b>page</p>"));
     }
 
     // The close picture hides the bar and nothing more: the document in
