@@ -8,6 +8,7 @@
 #include "editor/TagCommands.h"
 #include "model/Options.h"
 #include "model/TagCase.h"
+#include "model/TagReader.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,36 +35,20 @@ constexpr int kPickHeight = 1365;
 constexpr int kTipHeight = 225;
 constexpr int kCaretGap = 300;
 constexpr int kPickRows = 8;
-// How far back from the caret a ">" looks for the "<" of its tag.
-constexpr int kTagReach = 4096;
-constexpr int kTagReachLines = 20;
+// How far back from the caret a ">" reads for the "<" of its tag.
+constexpr long kTagReach = 4096;
 
 // The tag the caret stands in, from its "<" to the caret, line breaks and
-// tabs as blanks; null when the caret stands in no tag (no "<" within
-// reach, or a ">" outside quotes after the last one).
+// tabs as blanks; null when the caret stands in no tag (in text, a comment
+// or server code, or no "<" within reach).
 QString openTagBefore(const SourceView* view, TextPos caret)
 {
-    QString before;
-    for (int line = caret.line; line >= 0 && line > caret.line - kTagReachLines; --line) {
-        const int end = line == caret.line ? caret.column : view->lineLength(line);
-        const int start = std::max(0, end - (kTagReach - int(before.size())));
-        const QString part = view->copyRange(start, line, end, line);
-        before.prepend(line == caret.line ? part : part + QLatin1Char(' '));
-        if (part.contains(QLatin1Char('<')) || part.contains(QLatin1Char('>')) || start > 0
-            || before.size() >= kTagReach)
-            break;
-    }
-    const qsizetype open = before.lastIndexOf(QLatin1Char('<'));
+    TextPos start;
+    bool atStart = false;
+    const QString before = view->copyBehind(caret.column, caret.line, kTagReach, &start, &atStart);
+    const qsizetype open = openElementAtEnd(before);
     if (open < 0)
         return QString();
-    bool quoted = false;
-    for (qsizetype i = open + 1; i < before.size(); ++i) {
-        const QChar c = before.at(i);
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (c == QLatin1Char('>') && !quoted)
-            return QString();
-    }
     QString tag = before.mid(open);
     for (QChar& c : tag)
         if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))

@@ -258,27 +258,49 @@ TagSpan readTagSpan(QStringView text, qsizetype open)
     return TagReader(text).span(open);
 }
 
-TagSearch findTagAround(QStringView text, qsizetype at)
+namespace {
+
+// Tags are read front to back from a "<" some tags before a place: a "<"
+// in a value or in server code of a tag read before is no tag of its own,
+// and a misreading of where the reading starts is over within a tag or two.
+constexpr int kTagsBack = 32;
+
+// The earliest of the kTagsBack "<"s before at that open tags; -1 for none.
+// found tells how many there were.
+qsizetype readingStart(QStringView text, qsizetype at, int* found)
 {
-    // Tags are read front to back from a "<" some tags before at: a "<" in
-    // a value or in server code of a tag read before is no tag of its own,
-    // and a misreading of where the reading starts is over within a tag or
-    // two.
-    constexpr int kTagsBack = 32;
-    TagSearch search;
-    TagReader reader(text);
-    at = std::min(at, text.size());
     qsizetype from = -1;
-    int found = 0;
-    for (qsizetype lt = at > 0 ? text.lastIndexOf(u'<', at - 1) : -1; lt >= 0 && found < kTagsBack;
+    *found = 0;
+    for (qsizetype lt = at > 0 ? text.lastIndexOf(u'<', at - 1) : -1; lt >= 0 && *found < kTagsBack;
          lt = lt > 0 ? text.lastIndexOf(u'<', lt - 1) : -1) {
         if (opensTag(text, lt)) {
             from = lt;
-            ++found;
+            ++*found;
         }
     }
+    return from;
+}
+
+// The first "<" at or after from, before at, that opens a tag; -1 for none.
+qsizetype nextOpener(QStringView text, qsizetype from, qsizetype at)
+{
+    qsizetype open = text.indexOf(u'<', from);
+    while (open >= 0 && open < at && !opensTag(text, open))
+        open = text.indexOf(u'<', open + 1);
+    return open < at ? open : -1;
+}
+
+} // namespace
+
+TagSearch findTagAround(QStringView text, qsizetype at)
+{
+    TagSearch search;
+    TagReader reader(text);
+    at = std::min(at, text.size());
+    int found = 0;
+    const qsizetype from = readingStart(text, at, &found);
     search.needsMoreBefore = found < kTagsBack;
-    for (qsizetype open = from; open >= 0 && open < at;) {
+    for (qsizetype open = from; open >= 0;) {
         const TagSpan span = reader.span(open);
         if (!span.closed || span.openQuote)
             search.needsMoreAfter = true;
@@ -287,11 +309,22 @@ TagSearch findTagAround(QStringView text, qsizetype at)
                 search.tag = span;
             break;
         }
-        open = text.indexOf(u'<', span.end);
-        while (open >= 0 && open < at && !opensTag(text, open))
-            open = text.indexOf(u'<', open + 1);
+        open = nextOpener(text, span.end, at);
     }
     return search;
+}
+
+qsizetype openElementAtEnd(QStringView text)
+{
+    TagReader reader(text);
+    int found = 0;
+    for (qsizetype open = readingStart(text, text.size(), &found); open >= 0;) {
+        const TagSpan span = reader.span(open);
+        if (!span.closed)
+            return span.kind == TagKind::Element ? open : -1;
+        open = nextOpener(text, span.end, text.size());
+    }
+    return -1;
 }
 
 std::optional<TagSpan> tagAround(QStringView text, qsizetype at)

@@ -124,6 +124,11 @@ struct TagSearch {
 };
 TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at);
 
+// Where the element still open at the end of text (a tag being typed)
+// has its "<"; -1 when the end of text stands in no element (in text, in a
+// comment or in server code). Read as findTagAround reads.
+TW_MODEL_EXPORT qsizetype openElementAtEnd(QStringView text);
+
 // The name of the tag whose "<" stands at open, as written, with the "/" of
 // an end tag.
 TW_MODEL_EXPORT QString tagNameAt(QStringView text, qsizetype open);

@@ -289,6 +289,11 @@ private slots:
         QTest::newRow("the blank before an attribute stays") << "<stro\t\x1bid=a>" << "<strong id=a></strong>" << 13
                                                              << " Tag 'STRONG (Strongly emphasised text)' OK";
         QTest::newRow("a > in text checks nothing") << "<b>a > b" << "<b>a > b</b>" << 8 << " Tag 'B (Bold text)' OK";
+        // Server code's ">" closes no tag; the tag it stands in is the one
+        // a ">" after it closes.
+        QTest::newRow("php in a value") << "<b title=\"<?php echo $t; ?>\">x" << "<b title=\"<?php echo $t; ?>\">x</b>"
+                                        << 30 << " Tag 'B (Bold text)' OK";
+        QTest::newRow("a > in php checks nothing") << "<?php if ($a > 1) ?>" << "<?php if ($a > 1) ?>" << 20 << "";
     }
     void automaticClosingTags()
     {
@@ -352,7 +357,8 @@ private slots:
         QTest::newRow("bracket") << "<[x" << "";
         QTest::newRow("percent and underscore") << "<%_" << "";
         QTest::newRow("double quote") << "<a\"b>" << " Tag 'A\"B' not found!";
-        QTest::newRow("underscore alone") << "<_>" << " Tag '_' not found!";
+        // "<" before "_" opens no tag, as browsers read it.
+        QTest::newRow("underscore alone") << "<_>" << "";
     }
     void hostileTypingIsNotFound()
     {
