@@ -538,7 +538,7 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        dropListsAwayFromCaret();
+        endCompletionAwayFromCaret();
         if (pickListShown()) {
             acceptPending = true;
             *swallow = true;
@@ -595,7 +595,7 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
 char16_t TagCompletion::editorKeyPress(char16_t ch)
 {
     if (ch == u'\t' || acceptPending)
-        dropListsAwayFromCaret();
+        endCompletionAwayFromCaret();
     if (ch == u'\t' && (tipShown() || pickListShown())) {
         ch = 0;
         acceptPending = true;
@@ -648,16 +648,20 @@ bool TagCompletion::typedBeforeCaret(const QString& typed, bool afterBlank) cons
     return before.endsWith(typed, Qt::CaseInsensitive);
 }
 
-void TagCompletion::dropListsAwayFromCaret()
+void TagCompletion::endCompletionAwayFromCaret()
 {
-    // The caret left the name (Home, Up, End...): an acceptance would
-    // write over whatever stands before it now.
-    if (tipShown() && !typedBeforeCaret(m_window->FHTMLTAG, false))
-        hideTip();
-    if (pickListShown() && !typedBeforeCaret(m_window->FHTMLATT, true))
-        hidePickList();
-    if (!tipShown() && !pickListShown())
-        acceptPending = false;
+    const bool tipAway = tipShown() && !typedBeforeCaret(m_window->FHTMLTAG, false);
+    const bool listAway = pickListShown() && !typedBeforeCaret(m_window->FHTMLATT, true);
+    if (!tipAway && !listAway)
+        return;
+    // The caret left what was typed (Home, End, Up...): an acceptance would
+    // write over whatever stands before it now, and the recording no longer
+    // follows the text.
+    m_window->record2 = false;
+    setRecord(false);
+    acceptPending = false;
+    hideTip();
+    hidePickList();
 }
 
 void TagCompletion::acceptSuggestion()

@@ -92,9 +92,9 @@ private:
     // The caret line ends with typed before the caret (after a blank when
     // afterBlank).
     bool typedBeforeCaret(const QString& typed, bool afterBlank) const;
-    // Hides the tip and the list when the caret no longer stands right
-    // after the name they would complete.
-    void dropListsAwayFromCaret();
+    // Ends the recording when the caret no longer stands right after the
+    // name the tip or the list would complete.
+    void endCompletionAwayFromCaret();
     void acceptSuggestion();
     void acceptAttribute();
     void finishTag(char16_t& ch);

@@ -168,6 +168,7 @@ private slots:
         // The caret left the name (Home): nothing there to complete.
         QTest::newRow("tag name, Home, Tab") << "<ta\x01\t" << "\t<ta";
         QTest::newRow("attribute list, Home, Enter") << "<p \x01\r" << "\n<p ";
+        QTest::newRow("nor after that") << "<table \x01\r\bc" << "c<table ";
     }
     void keysTypeAsTypedOnceNoNameIsBeingTyped()
     {
