@@ -253,6 +253,14 @@ private slots:
         row("markup characters escaped", "a < b & c > d", "a &lt; b &amp; c &gt; d");
         row("line breaks are no text", "Hello\r\n  world\r\n\r\nagain", "Hello  worldagain");
         row("backslash in plain text", "C:\\temp\\new file", "C:file");
+        row("page break", R"(Before page\page After page)", "Before page<br>\r\nAfter page");
+        row("section break", R"(One\sect Two)", "One<br>\r\nTwo");
+        row("column break", R"(One\column Two)", "One<br>\r\nTwo");
+        row("section and page settings break nothing", R"(One\sectd\pagebb\columns Two)", "OneTwo");
+        // The nested row ends inside the table's properties, where word
+        // processors write it.
+        row("nested cells and rows", R"(\intbl A\nestcell B\nestcell{\*\nesttableprops\trowd\cellx9\nestrow}C\nestcell\nestrow D)",
+            "A\tB<br>\r\nC<br>\r\nD");
         row("a line feed ends a control word", "\\b Hello\\b0\\par\nWorld\\par", "<b>Hello</b><br>\r\nWorld");
         row("a lone carriage return is no text", "a\rb", "ab");
         row("a group closed at a line end", "{\\b x}\r\ny", "<b>x</b>y");
@@ -271,8 +279,9 @@ private slots:
     }
     void tokens() { checkConversionRow(); }
 
-    // Groups a reader leaves out: those marked "{\*", pictures, bookmarks
-    // and field instructions; a field's result stays.
+    // Groups a reader leaves out: those marked "{\*" whose destination it
+    // does not read, pictures, bookmarks and field instructions; a field's
+    // result stays, marked or not.
     void hiddenGroups_data()
     {
         conversionColumns();
@@ -281,6 +290,14 @@ private slots:
         row("bookmarks", R"(a{\*\bkmkstart intro}b{\*\bkmkend intro}c)", "abc");
         row("field keeps its result", R"({\field{\*\fldinst HYPERLINK "https://x.org/"}{\fldrslt {\b link}}} z)",
             "<b>link</b> z");
+        // As AbiWord writes every link and table-of-contents entry.
+        row("field result marked ignorable", R"(See {\field{\*\fldinst {HYPERLINK "http://example.com/"}}{\*\fldrslt{\ul our site}}} for more.)",
+            "See <u>our site</u> for more.");
+        row("AbiWord link in styled runs",
+            R"({\s28\f1\fs20\lang1024{\*\listtag0}See }{\field{\*\fldinst {\f1\fs20\lang1024{\*\listtag0} HYPERLINK "#intro"}})"
+            R"({\*\fldrslt{\s28\f1\fs20\lang1024{\*\listtag0}the introduction}}}{\s28\f1\fs20\lang1024{\*\listtag0} first.}\par)",
+            "<font size=3>See </font><font size=3>the introduction</font><font size=3> first.</font>");
+        row("unknown ignorable group inside a field result", R"({\field{\*\fldrslt a{\*\x hidden}b}})", "ab");
         row("field instruction without the mark", R"(page {\field{\fldinst PAGE}{\fldrslt 7}})", "page 7");
         row("picture", R"(a{\pict\pngblip\picw1\pich1 89504e470d0a1a0a0000}b)", "ab");
         row("picture in both forms", R"(a{\*\shppict{\pict\emfblip 0100}}{\nonshppict{\pict\wmetafile8 0100}}b)", "ab");
