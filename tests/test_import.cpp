@@ -391,20 +391,42 @@ private slots:
         QCOMPARE(fragment(QStringLiteral(R"(\'e9)")), QString::fromUtf8("é"));
     }
 
-    // A file as a word processor writes it (LibreOffice Writer, from the
-    // page beside it), decoded and given CR LF as the import command does.
+    // Files as word processors write them (from the pages beside them),
+    // decoded and given CR LF as the import command does. AbiWord marks
+    // every link's text ignorable and ends nested rows inside the table's
+    // properties.
+    void wordProcessorFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("LibreOffice Writer") << "libreoffice.rtf"
+                                            << QByteArray("Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
+                                                          "Καλημέρα κόσμε<br>\r\n"
+                                                          "Привет, мир<br>\r\n"
+                                                          "5 € &amp; 3 &lt; 4 — “quoted”");
+        QTest::newRow("AbiWord") << "abiword.rtf"
+                                 << QByteArray("<font size=5><b>Contents</b></font><br>\r\n"
+                                               "<font size=4><b>How to use it</b></font><br>\r\n"
+                                               "<font size=4>See </font><font size=4>our site</font>"
+                                               "<font size=4> for more, café included.</font><br>\r\n"
+                                               "<font size=4><b>How to use it</b></font><br>\r\n"
+                                               "<font size=4>Outer</font><br>\r\n"
+                                               "<font size=4>\tinner one</font><font size=4>\tinner two</font><br>\r\n"
+                                               "<font size=4>second row</font><font size=4>\tlast cell</font><br>\r\n"
+                                               "<br>\r\n"
+                                               "<br>\r\n"
+                                               "<font size=4>After the break.</font></font>");
+    }
     void wordProcessorFile()
     {
-        QFile file(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/libreoffice.rtf"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = TextCodec::convertLineEndings(TextCodec::decode(file.readAll()).text, LineEnding::CrLf);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        QFile rtf(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/") + file);
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        const QString text = TextCodec::convertLineEndings(TextCodec::decode(rtf.readAll()).text, LineEnding::CrLf);
         resetFormatting();
         const Conversion c = convert(text);
         QVERIFY2(c.call.ok, qPrintable(c.call.description));
-        const QByteArray expected = "Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
-                                    "Καλημέρα κόσμε<br>\r\n"
-                                    "Привет, мир<br>\r\n"
-                                    "5 € &amp; 3 &lt; 4 — “quoted”";
         QCOMPARE(c.text.toUtf8(), expected);
     }
 
