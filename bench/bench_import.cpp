@@ -3,7 +3,8 @@
 // document (paragraphs, bold, italic, colours, sizes, alignment, escapes),
 // and two hostile shapes (deep brace nesting; a crowd of formats repeated in
 // front of every run of text). The time per byte must stay flat as the size
-// grows: the reported complexity should be linear.
+// grows: the reported complexity should be linear. Lines wrapped in one run
+// of text are weighed against ordinary words.
 #include "components/common/ImportClient.h"
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
@@ -45,6 +46,41 @@ QString formatCrowd(qsizetype size)
     return out;
 }
 
+// Lines of 76 letters without a blank, as a writer wraps an encoded blob or
+// a long word: the whole file is one run of text.
+QString wrappedRun(qsizetype size)
+{
+    QString out = QStringLiteral("{\\rtf1\\ansi\\pard ");
+    for (int k = 0; out.size() < size; ++k) {
+        for (int c = 0; c < 76; ++c)
+            out += QChar(u'a' + (k + c) % 26);
+        out += QStringLiteral("\r\n");
+    }
+    return out + QStringLiteral("\\par}");
+}
+
+// Prose wrapped at 76 characters, a paragraph every ten lines.
+QString words(qsizetype size)
+{
+    static const char* const vocabulary[] = {"the", "editor", "keeps", "every", "word", "of", "an",
+                                             "imported", "manual", "and", "its", "lines", "together"};
+    QString out = QStringLiteral("{\\rtf1\\ansi\\pard ");
+    QString line;
+    int lines = 0;
+    for (int k = 0; out.size() < size; ++k) {
+        line += QLatin1String(vocabulary[k % 13]);
+        line += u' ';
+        if (line.size() < 70)
+            continue;
+        out += line;
+        if (++lines % 10 == 0)
+            out += QStringLiteral("\\par");
+        out += QStringLiteral("\r\n");
+        line.clear();
+    }
+    return out + u'}';
+}
+
 void convert(benchmark::State& state, QString (*make)(qsizetype))
 {
     const QString input = make(state.range(0));
@@ -65,6 +101,10 @@ void convert(benchmark::State& state, QString (*make)(qsizetype))
 
 BENCHMARK_CAPTURE(convert, letter, letter)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Complexity();
 BENCHMARK_CAPTURE(convert, nesting, nesting)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Complexity();
+// The first must stay within twice the second: joining wrapped lines costs
+// no more than the words.
+BENCHMARK_CAPTURE(convert, wrappedRun, wrappedRun)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(convert, words, words)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(convert, formatCrowd, formatCrowd)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Complexity();
 
 // Freed memory stays in the heap, so that the figures compare the work and

@@ -253,6 +253,14 @@ private slots:
         row("markup characters escaped", "a < b & c > d", "a &lt; b &amp; c &gt; d");
         row("line breaks are no text", "Hello\r\n  world\r\n\r\nagain", "Hello  worldagain");
         row("backslash in plain text", "C:\\temp\\new file", "C:file");
+        row("page break", R"(Before page\page After page)", "Before page<br>\r\nAfter page");
+        row("section break", R"(One\sect Two)", "One<br>\r\nTwo");
+        row("column break", R"(One\column Two)", "One<br>\r\nTwo");
+        row("section and page settings break nothing", R"(One\sectd\pagebb\columns Two)", "OneTwo");
+        // The nested row ends inside the table's properties, where word
+        // processors write it.
+        row("nested cells and rows", R"(\intbl A\nestcell B\nestcell{\*\nesttableprops\trowd\cellx9\nestrow}C\nestcell\nestrow D)",
+            "A\tB<br>\r\nC<br>\r\nD");
         row("a line feed ends a control word", "\\b Hello\\b0\\par\nWorld\\par", "<b>Hello</b><br>\r\nWorld");
         row("a lone carriage return is no text", "a\rb", "ab");
         row("a group closed at a line end", "{\\b x}\r\ny", "<b>x</b>y");
@@ -271,8 +279,9 @@ private slots:
     }
     void tokens() { checkConversionRow(); }
 
-    // Groups a reader leaves out: those marked "{\*", pictures, bookmarks
-    // and field instructions; a field's result stays.
+    // Groups a reader leaves out: those marked "{\*" whose destination it
+    // does not read, pictures, bookmarks and field instructions; a field's
+    // result stays, marked or not.
     void hiddenGroups_data()
     {
         conversionColumns();
@@ -281,6 +290,14 @@ private slots:
         row("bookmarks", R"(a{\*\bkmkstart intro}b{\*\bkmkend intro}c)", "abc");
         row("field keeps its result", R"({\field{\*\fldinst HYPERLINK "https://x.org/"}{\fldrslt {\b link}}} z)",
             "<b>link</b> z");
+        // As AbiWord writes every link and table-of-contents entry.
+        row("field result marked ignorable", R"(See {\field{\*\fldinst {HYPERLINK "http://example.com/"}}{\*\fldrslt{\ul our site}}} for more.)",
+            "See <u>our site</u> for more.");
+        row("AbiWord link in styled runs",
+            R"({\s28\f1\fs20\lang1024{\*\listtag0}See }{\field{\*\fldinst {\f1\fs20\lang1024{\*\listtag0} HYPERLINK "#intro"}})"
+            R"({\*\fldrslt{\s28\f1\fs20\lang1024{\*\listtag0}the introduction}}}{\s28\f1\fs20\lang1024{\*\listtag0} first.}\par)",
+            "<font size=3>See </font><font size=3>the introduction</font><font size=3> first.</font>");
+        row("unknown ignorable group inside a field result", R"({\field{\*\fldrslt a{\*\x hidden}b}})", "ab");
         row("field instruction without the mark", R"(page {\field{\fldinst PAGE}{\fldrslt 7}})", "page 7");
         row("picture", R"(a{\pict\pngblip\picw1\pich1 89504e470d0a1a0a0000}b)", "ab");
         row("picture in both forms", R"(a{\*\shppict{\pict\emfblip 0100}}{\nonshppict{\pict\wmetafile8 0100}}b)", "ab");
@@ -374,20 +391,42 @@ private slots:
         QCOMPARE(fragment(QStringLiteral(R"(\'e9)")), QString::fromUtf8("é"));
     }
 
-    // A file as a word processor writes it (LibreOffice Writer, from the
-    // page beside it), decoded and given CR LF as the import command does.
+    // Files as word processors write them (from the pages beside them),
+    // decoded and given CR LF as the import command does. AbiWord marks
+    // every link's text ignorable and ends nested rows inside the table's
+    // properties.
+    void wordProcessorFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("LibreOffice Writer") << "libreoffice.rtf"
+                                            << QByteArray("Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
+                                                          "Καλημέρα κόσμε<br>\r\n"
+                                                          "Привет, мир<br>\r\n"
+                                                          "5 € &amp; 3 &lt; 4 — “quoted”");
+        QTest::newRow("AbiWord") << "abiword.rtf"
+                                 << QByteArray("<font size=5><b>Contents</b></font><br>\r\n"
+                                               "<font size=4><b>How to use it</b></font><br>\r\n"
+                                               "<font size=4>See </font><font size=4>our site</font>"
+                                               "<font size=4> for more, café included.</font><br>\r\n"
+                                               "<font size=4><b>How to use it</b></font><br>\r\n"
+                                               "<font size=4>Outer</font><br>\r\n"
+                                               "<font size=4>\tinner one</font><font size=4>\tinner two</font><br>\r\n"
+                                               "<font size=4>second row</font><font size=4>\tlast cell</font><br>\r\n"
+                                               "<br>\r\n"
+                                               "<br>\r\n"
+                                               "<font size=4>After the break.</font></font>");
+    }
     void wordProcessorFile()
     {
-        QFile file(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/libreoffice.rtf"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString text = TextCodec::convertLineEndings(TextCodec::decode(file.readAll()).text, LineEnding::CrLf);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        QFile rtf(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/") + file);
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        const QString text = TextCodec::convertLineEndings(TextCodec::decode(rtf.readAll()).text, LineEnding::CrLf);
         resetFormatting();
         const Conversion c = convert(text);
         QVERIFY2(c.call.ok, qPrintable(c.call.description));
-        const QByteArray expected = "Un café au lait, l'été, naïve et <b>crème brûlée</b>.<br>\r\n"
-                                    "Καλημέρα κόσμε<br>\r\n"
-                                    "Привет, мир<br>\r\n"
-                                    "5 € &amp; 3 &lt; 4 — “quoted”";
         QCOMPARE(c.text.toUtf8(), expected);
     }
 

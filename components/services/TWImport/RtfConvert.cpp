@@ -190,6 +190,14 @@ QString colourComponent(const QString& group, qsizetype at)
     return hex;
 }
 
+// Destinations this converter reads even when marked "{\*": a field's
+// result (AbiWord marks every link and contents entry so) and a nested
+// table's properties, which hold the end of its row.
+bool isReadDestination(QStringView word)
+{
+    return word == u"fldrslt" || word == u"nesttableprops";
+}
+
 // Groups no reader shows: tables and document data, pictures, bookmarks and
 // field instructions (a field's result is ordinary text and stays).
 bool isHiddenDestination(QStringView word)
@@ -233,17 +241,51 @@ qsizetype controlWordEnd(QStringView text, qsizetype at)
     return end;
 }
 
-// Whether the text ends with a control word that nothing has ended yet.
+// Follows text as it is appended, one character at a time, to tell whether
+// it ends with a control word that nothing has ended yet or with a backslash
+// that escapes nothing yet. Read forwards, each piece is looked at once.
+class ControlWordTail {
+public:
+    void feed(QStringView piece)
+    {
+        for (QChar c : piece)
+            m_state = next(m_state, c);
+    }
+    bool endsWithWord() const { return m_state == State::Letters || m_state == State::Digits; }
+    bool endsWithBackslash() const { return m_state == State::Backslash; }
+
+private:
+    enum class State { Text, Backslash, Letters, Minus, Digits };
+
+    static State next(State state, QChar c)
+    {
+        if (state == State::Backslash)   // the escaped character, or a word's first letter
+            return isLetter(c) ? State::Letters : State::Text;
+        if (c == u'\\')
+            return State::Backslash;
+        switch (state) {
+        case State::Letters:
+            if (isLetter(c))
+                return State::Letters;
+            if (c == u'-')
+                return State::Minus;   // part of the word only when a digit follows
+            [[fallthrough]];
+        case State::Minus:
+        case State::Digits:
+            return isDigit(c) ? State::Digits : State::Text;
+        default:
+            return State::Text;
+        }
+    }
+
+    State m_state = State::Text;
+};
+
 bool endsWithControlWord(QStringView text)
 {
-    qsizetype k = text.size();
-    while (k > 0 && (isLetter(text[k - 1]) || isDigit(text[k - 1]) || text[k - 1] == u'-'))
-        --k;
-    // Only a backslash that is not itself escaped starts a word.
-    qsizetype backslashes = 0;
-    for (qsizetype b = k; b > 0 && text[b - 1] == u'\\'; --b)
-        ++backslashes;
-    return backslashes % 2 == 1 && controlWordEnd(text, k - 1) == text.size();
+    ControlWordTail tail;
+    tail.feed(text);
+    return tail.endsWithWord();
 }
 
 // A group cut out of the text ended a control word right before it, as "{"
@@ -251,15 +293,21 @@ bool endsWithControlWord(QStringView text)
 // "\b{...}Title" would read as the word "\bTitle".
 const QString kWordDelimiter = QStringLiteral(" ");
 
+qsizetype skipLineBreaks(QStringView text, qsizetype at)
+{
+    while (at < text.size() && isLineBreak(text[at]))
+        ++at;
+    return at;
+}
+
 // Whether the group opening at `open` is one a reader leaves out: marked
-// "{\*" (ignorable unless understood) or a hidden destination.
+// "{\*" (ignorable) with a destination this converter does not read, or a
+// hidden destination.
 bool groupIsHidden(QStringView text, qsizetype open)
 {
-    qsizetype at = open + 1;
-    while (at < text.size() && (text[at] == u'\r' || text[at] == u'\n'))
-        ++at;
+    const qsizetype at = skipLineBreaks(text, open + 1);
     if (at + 1 < text.size() && text[at] == u'\\' && text[at + 1] == u'*')
-        return true;
+        return !isReadDestination(controlWordAt(text, skipLineBreaks(text, at + 2)));
     return isHiddenDestination(controlWordAt(text, at));
 }
 
@@ -321,27 +369,27 @@ QString withoutHiddenGroups(const QString& text)
 // Line breaks in the source are no text: the text on either side of them is
 // one. A break that ends a control word leaves a blank in its place, the
 // word's delimiter; one after a lone backslash is a paragraph, as "\par".
+// Each line is read once, so wrapped lines cost no more than their length.
 QString withoutLineBreaks(const QString& text)
 {
     const QStringView view(text);
     QString out;
+    ControlWordTail tail;
     qsizetype from = 0;
     for (qsizetype k = 0; k < view.size(); ++k) {
         if (!isLineBreak(view[k]))
             continue;
-        out += view.mid(from, k - from);
+        const QStringView line = view.mid(from, k - from);
+        out += line;
+        tail.feed(line);
         while (k + 1 < view.size() && isLineBreak(view[k + 1]))
             ++k;
         from = k + 1;
-        if (endsWithControlWord(out)) {
-            out += kWordDelimiter;
-        } else {
-            qsizetype backslashes = 0;
-            for (qsizetype b = out.size(); b > 0 && out[b - 1] == u'\\'; --b)
-                ++backslashes;
-            if (backslashes % 2 == 1)
-                out += QLatin1String("par ");
-        }
+        const QStringView delimiter = tail.endsWithWord()        ? QStringView(kWordDelimiter)
+                                      : tail.endsWithBackslash() ? QStringView(u"par ")
+                                                                 : QStringView();
+        out += delimiter;
+        tail.feed(delimiter);
     }
     if (from == 0)
         return text;
@@ -766,6 +814,8 @@ void Converter::controlToken(QStringView t)
     } else if (head == u"\\c") {
         if (t == u"\\cell") {
             m_cellEnded = true;
+        } else if (t == u"\\column") {
+            lineBreak();
         } else if (t == u"\\cf0") {
             switchOff(QStringLiteral("</font>"));
         } else if (t.startsWith(u"\\cf")) {
@@ -803,8 +853,13 @@ void Converter::controlToken(QStringView t)
     } else if (head == u"\\l") {
         if (t == u"\\line")
             lineBreak();
+    } else if (head == u"\\n") {
+        if (t == u"\\nestcell")
+            m_cellEnded = true;
+        else if (t == u"\\nestrow")
+            endRow();
     } else if (head == u"\\p") {
-        if (t == u"\\par") {
+        if (t == u"\\par" || t == u"\\page") {
             lineBreak();
         } else if (t == u"\\pard" || t == u"\\plain") {
             closeAll();
@@ -812,15 +867,16 @@ void Converter::controlToken(QStringView t)
             m_skipCount = 1;
         }
     } else if (head == u"\\r") {
-        if (t == u"\\row") {
-            m_cellEnded = false;   // the last cell of a row is followed by nothing
-            lineBreak();
-        }
+        if (t == u"\\row")
+            endRow();
     } else if (head == u"\\q") {
         if (t == u"\\qc")
             alignment(QStringLiteral("center"));
         else if (t == u"\\qr")
             alignment(QStringLiteral("right"));
+    } else if (head == u"\\s") {
+        if (t == u"\\sect")
+            lineBreak();
     } else if (head == u"\\u") {
         if (t == u"\\ul")
             switchOn(QStringLiteral("</u>"), QStringLiteral("<u>"));
@@ -829,7 +885,7 @@ void Converter::controlToken(QStringView t)
         else if (t.startsWith(u"\\uc") && readNumber(t.mid(3), &n) == Number::Ok && n >= 0)
             m_unicodeSkip = n;
     }
-    // "\s", "\pnlvlblt" and every other word do nothing.
+    // "\pnlvlblt" and every other word do nothing.
 }
 
 void Converter::lineBreak()
@@ -837,6 +893,13 @@ void Converter::lineBreak()
     m_pendingBreaks += tagCase(QStringLiteral("<br>")) + m_lineEnd;
     m_lineStart = true;
     checkOutputSize();
+}
+
+// The last cell of a row is followed by nothing but the break.
+void Converter::endRow()
+{
+    m_cellEnded = false;
+    lineBreak();
 }
 
 // A cell ended: a tab stands between it and what the row shows next.

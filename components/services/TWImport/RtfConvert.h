@@ -1,11 +1,11 @@
 #pragma once
 // Rich text to an HTML fragment. Not an RTF parser: a few header groups are
-// cut out, then every group a reader leaves out (marked "{\*", tables,
-// pictures, bookmarks, field instructions), then the line breaks (no text
-// in RTF), and the rest is split into tokens by simple character rules, and
-// each token drives a small
-// formatting state that wraps every run of text in the tags active at that
-// moment.
+// cut out, then every group a reader leaves out (marked "{\*" unless this
+// converter reads its destination, tables, pictures, bookmarks, field
+// instructions), then the line breaks (no text in RTF), and the rest is
+// split into tokens by simple character rules, and each token drives a
+// small formatting state that wraps every run of text in the tags active at
+// that moment.
 //
 // A Converter is the importer's library-wide state: the colour table, the
 // current font, size and alignment and the token skip count carry over from
@@ -19,8 +19,9 @@
 // "\\", "\{", "\}", "\~", "\_") and as words ("\tab", "\rquote", "\emdash"
 // and the like) are text: they join the text on either side into one run,
 // so a word keeps its letters and its tags. "\-" is a character of nothing
-// that joins all the same. "\line" and "\row" break the line as "\par" does;
-// "\cell" puts a tab before whatever the row shows next.
+// that joins all the same. "\line", "\page", "\sect", "\column", "\row" and
+// "\nestrow" break the line as "\par" does; "\cell" and "\nestcell" put a tab
+// before whatever the row shows next.
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -107,6 +108,7 @@ private:
     void textRun(QStringView run);
     void checkOutputSize();
     void lineBreak();
+    void endRow();
     void startNextCell();
 
     // Library-wide, carried over between conversions.
