@@ -265,13 +265,14 @@ namespace {
 // and a misreading of where the reading starts is over within a tag or two.
 constexpr int kTagsBack = 32;
 
-// The earliest of the kTagsBack "<"s before at that open tags; -1 for none.
+// The earliest of the kTagsBack "<"s up to at that open tags; -1 for none.
 // found tells how many there were.
 qsizetype readingStart(QStringView text, qsizetype at, int* found)
 {
     qsizetype from = -1;
     *found = 0;
-    for (qsizetype lt = at > 0 ? text.lastIndexOf(u'<', at - 1) : -1; lt >= 0 && *found < kTagsBack;
+    const qsizetype last = std::min(at, text.size() - 1);
+    for (qsizetype lt = last >= 0 ? text.lastIndexOf(u'<', last) : -1; lt >= 0 && *found < kTagsBack;
          lt = lt > 0 ? text.lastIndexOf(u'<', lt - 1) : -1) {
         if (opensTag(text, lt)) {
             from = lt;
@@ -281,13 +282,13 @@ qsizetype readingStart(QStringView text, qsizetype at, int* found)
     return from;
 }
 
-// The first "<" at or after from, before at, that opens a tag; -1 for none.
+// The first "<" at or after from, up to at, that opens a tag; -1 for none.
 qsizetype nextOpener(QStringView text, qsizetype from, qsizetype at)
 {
     qsizetype open = text.indexOf(u'<', from);
-    while (open >= 0 && open < at && !opensTag(text, open))
+    while (open >= 0 && open <= at && !opensTag(text, open))
         open = text.indexOf(u'<', open + 1);
-    return open < at ? open : -1;
+    return open <= at ? open : -1;
 }
 
 } // namespace

@@ -74,7 +74,8 @@ struct TagSpan {
             return end;
         return closingSlash ? *closingSlash : end - 1;
     }
-    bool contains(qsizetype at) const { return at > open && at < end; }
+    // A caret at the "<" stands in the tag, one after the ">" does not.
+    bool contains(qsizetype at) const { return at >= open && at < end; }
 };
 
 // Reads the tags of one text. Reading its tags front to back takes time in
@@ -109,8 +110,7 @@ private:
 // The same for one tag.
 TW_MODEL_EXPORT TagSpan readTagSpan(QStringView text, qsizetype open);
 
-// The tag that holds the offset at (after its "<", before the end of its
-// ">"), read from text, which holds at least the tag and some tags before
+// The tag that holds the offset at (TagSpan::contains), read from text, which holds at least the tag and some tags before
 // it: the tags are read front to back from there, so a "<" inside another
 // tag's value or server code opens nothing.
 TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at);

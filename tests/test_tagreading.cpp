@@ -157,7 +157,7 @@ private slots:
         const TagSpan span = readTagSpan(page, open);
         QVERIFY(span.closed);
         QCOMPARE(span.end, open + tag.size());
-        for (qsizetype at = open + 1; at < span.end; ++at) {
+        for (qsizetype at = open; at < span.end; ++at) {
             const std::optional<TagSpan> around = tagAround(page, at);
             QVERIFY2(around && around->open == open && around->end == span.end, qPrintable(QString::number(at)));
         }
@@ -207,7 +207,7 @@ private slots:
     {
         const QString tag = "<a title=\"x<b>y\" href=\"z\">";
         const QString page = "<p>" + tag + "</a>";
-        for (qsizetype at = 4; at < 3 + tag.size(); ++at) {
+        for (qsizetype at = 3; at < 3 + tag.size(); ++at) {
             const std::optional<TagSpan> around = tagAround(page, at);
             QVERIFY2(around && around->open == 3 && around->end == 3 + tag.size(), qPrintable(QString::number(at)));
         }
