@@ -4,11 +4,11 @@
 #include "platform/BackupCopy.h"
 #include "platform/FolderSync.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -325,15 +325,13 @@ QString Settings::syncFailure(const QString& app)
         return refused->second.why;
     if (s.status() == QSettings::NoError)
         return {};
-    // QSettings keeps no reason; a trial write of the same kind finds it.
+    // QSettings keeps no reason: what stands in the way tells it, else a
+    // trial write of the same kind.
     const QString path = filePath(app);
-    QString reason = QStringLiteral("the file cannot be written");
-    if (QFileInfo(path).isDir()) {
-        reason = QStringLiteral("a folder of that name is in the way");
-    } else {
+    QString reason = replaceRefusal(path);
+    if (reason.isEmpty()) {
         QSaveFile trial(path);
-        if (!trial.open(QIODevice::WriteOnly))
-            reason = trial.errorString();
+        reason = trial.open(QIODevice::WriteOnly) ? QStringLiteral("the file cannot be written") : trial.errorString();
         trial.cancelWriting();
     }
     // The status stays an error once set: a fresh object reports the next

@@ -1,6 +1,7 @@
 #include "shell/ClosingSaves.h"
 
 #include "platform/DialogSeam.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/Settings.h"
 #include "shell/FileTypes.h"
 #include "shell/commandbars/LayoutFiles.h"
@@ -10,9 +11,12 @@ namespace tw {
 void ClosingSaves::saveLayout(CommandBarControl& bars)
 {
     QString reason;
-    if (!saveLayoutAtClose(bars, &reason) && !reason.isEmpty())
-        m_unsaved << QStringLiteral("The toolbar layout file '%1' could not be saved (%2): the layout of this run "
-                                    "is lost.").arg(customLayoutPath(), reason);
+    if (saveLayoutAtClose(bars, &reason) || reason.isEmpty())
+        return;
+    if (const QString refusal = replaceRefusal(customLayoutPath()); !refusal.isEmpty())
+        reason = refusal;
+    m_unsaved << QStringLiteral("The toolbar layout file '%1' could not be saved (%2): the layout of this run is "
+                                "lost.").arg(customLayoutPath(), reason);
 }
 
 void ClosingSaves::saveStores(const QString& app)

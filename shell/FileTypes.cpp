@@ -6,6 +6,7 @@
 #include "platform/DialogSeam.h"
 #include "platform/FolderSync.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/TextCodec.h"
 
 #include <QFileInfo>
@@ -231,10 +232,13 @@ QString writeFileTypes(const QString& path)
         error = QStringLiteral("the list holds text that cannot be written");
     } else {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-            error = file.errorString();
-        else
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+            error = replaceRefusal(path);
+            if (error.isEmpty())
+                error = file.errorString();
+        } else {
             syncFolderOf(path);
+        }
     }
     // A held file was said to be left as it is at start.
     g_unsaved = !error.isEmpty() && g_heldPath != path;

@@ -699,7 +699,8 @@ private slots:
         QCOMPARE(told.size(), named.isEmpty() ? 0 : 1);
         for (const auto& [name, path] : files) {
             const QString said = told.value(0);
-            QCOMPARE(said.count("'" + path + "'"), named.contains(name) ? 1 : 0);
+            // Named once, the reason in the system's words, not the name again.
+            QCOMPARE(said.count(path), named.contains(name) ? 1 : 0);
             if (named.contains(name))
                 QVERIFY2(QRegularExpression("'" + QRegularExpression::escape(path) + "' could not be saved \\([^)]+\\)").match(said).hasMatch(),
                          qPrintable(said));
