@@ -185,4 +185,25 @@ bool RegularFile::isReadable(const QString& path, qint64 maxBytes)
     return bool(open(path, maxBytes));
 }
 
+QString refusalText(FileRefusal refusal, const QString& systemReason)
+{
+    if (!systemReason.isEmpty())
+        return systemReason;
+    switch (refusal) {
+    case FileRefusal::None:
+        break;
+    case FileRefusal::Missing:
+        return QStringLiteral("it does not exist");
+    case FileRefusal::Folder:
+        return QStringLiteral("it is a folder");
+    case FileRefusal::NotPlain:
+        return QStringLiteral("it is not a plain file");
+    case FileRefusal::TooLarge:
+        return QStringLiteral("it is far too large");
+    case FileRefusal::Unreadable:
+        return QStringLiteral("it cannot be read");
+    }
+    return {};
+}
+
 } // namespace tw

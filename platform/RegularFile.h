@@ -75,4 +75,8 @@ public:
     static bool isReadable(const QString& path, qint64 maxBytes);
 };
 
+// Why a file was refused, for a message that names it ("it is a folder"):
+// the system's reason where it gave one.
+TW_PLATFORM_EXPORT QString refusalText(FileRefusal refusal, const QString& systemReason = QString());
+
 } // namespace tw

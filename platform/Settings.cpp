@@ -4,6 +4,7 @@
 #include "platform/BackupCopy.h"
 #include "platform/FolderSync.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/SystemErrorText.h"
 
 #include <QCoreApplication>
@@ -31,14 +32,34 @@ std::map<QString, std::unique_ptr<QSettings>>& cache()
     return files;
 }
 
-// Applications whose settings file is no plain file of a settings file's size
-// (a FIFO would block every read, a device never end), or damaged with no
-// copy of it kept: it is never touched, and their settings live for the run
-// only, from the defaults on. Each with why.
-std::map<QString, QString>& refusedApps()
+// Applications whose settings file cannot be read (a folder, or no plain file
+// of a settings file's size: a FIFO would block every read, a device never
+// end), or is damaged with no copy of it kept: it is never touched, and their
+// settings live for the run only, from the defaults on. Each with why, and
+// whether the damage handler was told that they are not saved.
+struct Refusal {
+    QString why;
+    bool told = false;
+};
+std::map<QString, Refusal>& refusedApps()
 {
-    static std::map<QString, QString> apps;
+    static std::map<QString, Refusal> apps;
     return apps;
+}
+
+// The section every sound file of an application holds.
+std::map<QString, QString>& expectedSections()
+{
+    static std::map<QString, QString> sections;
+    return sections;
+}
+
+// Without the section its owner always writes, the file was emptied or cut
+// short before it.
+bool lacksExpectedSection(const QString& app, const QSettings& settings)
+{
+    const auto expected = expectedSections().find(app);
+    return expected != expectedSections().end() && !settings.childGroups().contains(expected->second);
 }
 
 QString scratchPath(const QString& app)
@@ -114,9 +135,9 @@ QString rewriteSound(const QSettings& damaged, const QString& path)
     return {};
 }
 
-std::unique_ptr<QSettings> runOnly(const QString& app, const QString& why)
+std::unique_ptr<QSettings> runOnly(const QString& app, const QString& why, bool told)
 {
-    refusedApps()[app] = why;
+    refusedApps()[app] = {why, told};
     const QString path = scratchPath(app);
     QFile::remove(path);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -130,25 +151,32 @@ std::unique_ptr<QSettings> openStore(const QString& app)
     // Read as far as the file goes: a read of the whole bound would take
     // megabytes for a file of kilobytes, at every open.
     FileRefusal refusal = FileRefusal::None;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes, &refusal);
-    if (refusal == FileRefusal::NotPlain || refusal == FileRefusal::Folder || refusal == FileRefusal::TooLarge)
-        return runOnly(app, QStringLiteral("it is not a plain file of a settings file's size"));
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes, &refusal, &reason);
     refusedApps().erase(app);
     damagedApps().erase(app);
+    if (!bytes && refusal != FileRefusal::Missing) {
+        // There, and not to be read: what it held may be anything.
+        damagedApps().insert(app);
+        const QString why = refusalText(refusal, reason);
+        tellDamage({.file = path, .unreadable = why});
+        return runOnly(app, why, true);
+    }
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (!bytes)
         return settings;
-    if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8())
+    if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8()
+        && !lacksExpectedSection(app, *settings))
         return settings;
     damagedApps().insert(app);
     const QString failed = keepBackupCopy(path, *bytes);
     if (!failed.isEmpty()) {
         tellDamage({path, {}, failed});
-        return runOnly(app, QStringLiteral("it is damaged, and no copy of it could be kept: ") + failed);
+        return runOnly(app, QStringLiteral("it is damaged, and no copy of it could be kept: ") + failed, true);
     }
     tellDamage({path, backupPathOf(path), {}});
     if (const QString unwritten = rewriteSound(*settings, path); !unwritten.isEmpty())
-        return runOnly(app, QStringLiteral("it is damaged, and cannot be written again: ") + unwritten);
+        return runOnly(app, QStringLiteral("it is damaged, and cannot be written again: ") + unwritten, false);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
@@ -280,32 +308,47 @@ void Settings::flush()
 
 bool Settings::sync(const QString& app, QString* error)
 {
+    const QString failure = syncFailure(app);
+    if (error && !failure.isEmpty())
+        *error = filePath(app) + QStringLiteral(": ") + failure;
+    return failure.isEmpty();
+}
+
+QString Settings::syncFailure(const QString& app)
+{
     QSettings& s = store(app);
     if (pendingApps().erase(app) != 0)
         writeOut(s);
     else
         s.sync();
-    if (const auto refused = refusedApps().find(app); refused != refusedApps().end()) {
-        if (error)
-            *error = filePath(app) + QStringLiteral(": ") + refused->second;
-        return false;
-    }
+    if (const auto refused = refusedApps().find(app); refused != refusedApps().end())
+        return refused->second.why;
     if (s.status() == QSettings::NoError)
-        return true;
-    if (error) {
-        // QSettings keeps no reason; a trial write of the same kind finds it.
-        const QString path = filePath(app);
+        return {};
+    // QSettings keeps no reason: what stands in the way tells it, else a
+    // trial write of the same kind.
+    const QString path = filePath(app);
+    QString reason = replaceRefusal(path);
+    if (reason.isEmpty()) {
         QSaveFile trial(path);
-        QString reason = QStringLiteral("the file cannot be written");
-        if (!trial.open(QIODevice::WriteOnly))
-            reason = trial.errorString();
+        reason = trial.open(QIODevice::WriteOnly) ? QStringLiteral("the file cannot be written") : trial.errorString();
         trial.cancelWriting();
-        *error = path + QStringLiteral(": ") + reason;
     }
     // The status stays an error once set: a fresh object reports the next
     // write on its own.
     cache().erase(app);
-    return false;
+    return reason;
+}
+
+bool Settings::toldUnsaved(const QString& app)
+{
+    const auto refused = refusedApps().find(app);
+    return refused != refusedApps().end() && refused->second.told;
+}
+
+void Settings::expectSection(const QString& app, const QString& section)
+{
+    expectedSections()[app] = section;
 }
 
 void Settings::setDamageHandler(std::function<void(const SettingsDamage&)> handler)

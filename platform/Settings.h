@@ -4,11 +4,12 @@
 // file in its place that is no plain file of a settings file's size (a FIFO,
 // a device, a huge file) is never read or written: that application's
 // settings start from the defaults and last for the run, and sync() reports
-// them unsaved. A file that does not read as settings (not text, or lines the
-// INI reader cannot take) is damaged: it is kept as "<name>.bak" before
-// anything can be written over it, and what does not read of it is dropped;
-// where no copy can be kept it is never touched, as a special file. Each
-// damaged file found is reported once to the damage handler.
+// them unsaved. A file that does not read as settings (not text, lines the
+// INI reader cannot take, or without a section its owner always writes) is
+// damaged: it is kept as "<name>.bak" before anything can be written over
+// it, and what does not read of it is dropped; where no copy can be kept it
+// is never touched, as a special file. Each damaged file found, and each
+// that cannot be read at all, is reported once to the damage handler.
 #include "platform/Export.h"
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ struct SettingsDamage {
     QString copy;
     // Why no copy could be kept.
     QString reason;
+    // Why the file cannot be read at all (a folder in its place, say): it is
+    // left as it is, and the settings last for the run.
+    QString unreadable;
 };
 
 class TW_PLATFORM_EXPORT Settings {
@@ -47,6 +51,16 @@ public:
     // Writes one application's changes now; false, with the file's path and
     // the reason in error, when its file cannot be written.
     static bool sync(const QString& app, QString* error = nullptr);
+    // The same, answering only why the file could not be written (empty
+    // when it was).
+    static QString syncFailure(const QString& app);
+    // True when the file is left as it is for the run and the damage
+    // handler was told so: a failed sync says nothing new.
+    static bool toldUnsaved(const QString& app);
+    // Every sound settings file of the application holds this section (its
+    // owner writes it on every run): a file there without it was emptied or
+    // cut short, and is damaged. Holds from the next read of the file.
+    static void expectSection(const QString& app, const QString& section);
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
     // True when the application's settings file was damaged when it was

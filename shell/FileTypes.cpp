@@ -5,10 +5,11 @@
 #include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
 #include "platform/FolderSync.h"
-#include "platform/PathUtils.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/TextCodec.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace tw {
@@ -22,12 +23,17 @@ constexpr qint64 kMaxFileSize = 1024 * 1024;
 TextEncoding g_encoding = TextEncoding::Windows1252;
 bool g_bom = false;
 
-// A damaged list whose copy could not be kept: never written over this run,
-// with why.
+// A list that could not be read, or a damaged one whose copy could not be
+// kept: never written over this run, with why (what refused the read, or
+// the copy).
 QString g_heldPath;
 QString g_heldReason;
+bool g_heldUnreadable = false;
 // Where the last damaged list read was kept.
 QString g_keptCopy;
+// The list of the run did not reach its file: a save failed since it was
+// last read or written.
+bool g_unsaved = false;
 
 bool isDamagingCharacter(QChar c)
 {
@@ -128,25 +134,35 @@ FileTypesRead readFileTypes(QByteArrayView bytes)
 
 FileTypesStatus loadFileTypes(const QString& path)
 {
-    if (!fileFound(path)) {
-        useDefaults();
-        return FileTypesStatus::Missing;
-    }
-
-    // Read within the bound of the program's files, not the list's: a
-    // damaged list too large to be one is still kept for the user, from the
-    // bytes read here. A special file in its place is neither read nor kept.
-    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes);
-    const FileTypesRead read = bytes ? readFileTypes(*bytes) : FileTypesRead{};
     if (g_heldPath == path)
         g_heldPath.clear();
     g_keptCopy.clear();
+    g_unsaved = false;
+    // Read within the bound of the program's files, not the list's: a
+    // damaged list too large to be one is still kept for the user, from the
+    // bytes read here. Anything else in its place (a folder, a special file)
+    // is neither read nor kept, and never written over this run.
+    FileRefusal refusal = FileRefusal::None;
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes, &refusal, &reason);
+    if (!bytes && (refusal == FileRefusal::Missing || !QFileInfo::exists(path))) {
+        useDefaults();
+        return FileTypesStatus::Missing;
+    }
+    if (!bytes) {
+        g_heldPath = path;
+        g_heldReason = refusalText(refusal, reason);
+        g_heldUnreadable = true;
+        useDefaults();
+        return FileTypesStatus::Unreadable;
+    }
+    const FileTypesRead read = readFileTypes(*bytes);
     if (read.status != FileTypesStatus::Loaded) {
-        const QString failed = bytes ? keepBackupCopy(path, *bytes) : QString();
-        if (!failed.isEmpty()) {
+        if (const QString failed = keepBackupCopy(path, *bytes); !failed.isEmpty()) {
             g_heldPath = path;
             g_heldReason = failed;
-        } else if (bytes) {
+            g_heldUnreadable = false;
+        } else {
             g_keptCopy = backupPathOf(path);
         }
         useDefaults();
@@ -167,6 +183,10 @@ QString loadStartupFileTypes()
     case FileTypesStatus::Missing:
         DialogSeam::message(QString(kFileTypesMissingMessage), MsgButtons::Ok);
         return {};
+    case FileTypesStatus::Unreadable:
+        return QStringLiteral("The file-type list '%1' cannot be read (%2): the default file types are used and "
+                              "are not saved in this run.")
+            .arg(path, g_heldReason);
     case FileTypesStatus::Damaged:
         break;
     }
@@ -192,27 +212,46 @@ std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncodin
     return TextCodec::encodeReadingBack(text, encoding, bom);
 }
 
-bool saveFileTypes(QString* errorText)
+QString fileTypesSavePath()
 {
-    FileTypeList& list = fileTypeList();
-    const QString path = AppPaths::userDataPath() + kFileTypesFileName;
+    return AppPaths::userDataPath() + kFileTypesFileName;
+}
 
-    const std::optional<QByteArray> bytes = fileTypesBytes(list.entries(), g_encoding, g_bom);
-
+namespace {
+// Writes the run's list to path; empty on success, else why not.
+QString writeFileTypes(const QString& path)
+{
+    const std::optional<QByteArray> bytes = fileTypesBytes(fileTypeList().entries(), g_encoding, g_bom);
     QString error;
-    if (g_heldPath == path) {
+    if (g_heldPath == path && g_heldUnreadable) {
+        error = QStringLiteral("the file cannot be read (%1); it is left as it is in this run").arg(g_heldReason);
+    } else if (g_heldPath == path) {
         error = QStringLiteral("the file is damaged, and no copy of it could be kept (%1); it is left as it is "
                                "in this run").arg(g_heldReason);
     } else if (!bytes) {
         error = QStringLiteral("the list holds text that cannot be written");
     } else {
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-            error = file.errorString();
-        else
+        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+            error = replaceRefusal(path);
+            if (error.isEmpty())
+                error = file.errorString();
+        } else {
             syncFolderOf(path);
+        }
     }
+    // A held file was said to be left as it is at start.
+    g_unsaved = !error.isEmpty() && g_heldPath != path;
+    return error;
+}
+} // namespace
 
+bool saveFileTypes(QString* errorText)
+{
+    const QString path = fileTypesSavePath();
+    const QString error = writeFileTypes(path);
+
+    FileTypeList& list = fileTypeList();
     list.setFilterIndex(1);
     emit list.changed();
 
@@ -221,6 +260,11 @@ bool saveFileTypes(QString* errorText)
     if (errorText)
         *errorText = path + QStringLiteral(": ") + error;
     return false;
+}
+
+QString saveUnsavedFileTypes()
+{
+    return g_unsaved ? writeFileTypes(fileTypesSavePath()) : QString();
 }
 
 QString fileTypesFilter()

@@ -27,8 +27,10 @@ QString fileTypesPath();
 enum class FileTypesStatus {
     Loaded,
     Missing,  // no normal file at the path
-    Damaged,  // unreadable, no entry with any text, over 1 MiB, or a line
-              // holding a control character other than tab
+    Damaged,  // no entry with any text, over 1 MiB, or a line holding a
+              // control character other than tab
+    Unreadable, // there, but no file that can be read: a folder, a special
+                // file, one far too large or not readable
 };
 
 // The entries of a file's text: lines end at CR LF, CR or LF; an empty line
@@ -52,14 +54,16 @@ FileTypesRead readFileTypes(QByteArrayView bytes);
 std::optional<QByteArray> fileTypesBytes(const QStringList& entries, TextEncoding& encoding, bool& bom);
 
 // Fills fileTypeList() from the file at path. Anything but Loaded leaves the default list in place.
-// A damaged file is first kept as "<name>.bak"; where it cannot be, the file
-// is held: saveFileTypes() does not write over it this run.
+// A damaged file is first kept as "<name>.bak"; where it cannot be, and for
+// an unreadable one, the file is held: saveFileTypes() does not write over it
+// this run.
 FileTypesStatus loadFileTypes(const QString& path);
 
 // Start-up: loads fileTypesPath(); the defaults stand unless it loads. A
 // missing file shows kFileTypesMissingMessage; for a damaged one the answer
-// tells the user where it is kept, or that it is held (for start-up to say
-// with any other damage it found). The file is not written.
+// tells the user where it is kept, or that it is held, and for an unreadable
+// one why (for start-up to say with any other damage it found). The file is
+// not written.
 QString loadStartupFileTypes();
 
 // Writes fileTypeList() to the per-user filetypes.dat (each entry and
@@ -71,6 +75,14 @@ QString loadStartupFileTypes();
 // memory is the new one either way). On failure answers false and, when
 // asked, the path and the reason in errorText.
 bool saveFileTypes(QString* errorText = nullptr);
+
+// Where saveFileTypes() writes: the per-user filetypes.dat.
+QString fileTypesSavePath();
+
+// At the main window's close: writes the list again when a save of it
+// failed since it was read (a held file aside, which start-up told of);
+// empty when it was written or nothing was to be written, else why not.
+QString saveUnsavedFileTypes();
 
 // The file dialogs' filter: fileTypeList().filter().
 QString fileTypesFilter();

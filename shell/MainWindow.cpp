@@ -794,6 +794,7 @@ void MainWindow::commitData(QSessionManager& manager)
 bool MainWindow::closeQuery()
 {
     bool cancel = false;
+    m_closingSaves.clear();
     try {
         runState().shuttingDown = true;
         // A flag left over from an earlier cancelled close must not skip
@@ -813,7 +814,7 @@ bool MainWindow::closeQuery()
         }
         runState().closeCancelled = false;
         if (!cancel)
-            saveLayoutAtClose(*m_bars);
+            m_closingSaves.saveLayout(*m_bars);
     } catch (...) {
         // An internal error in the close question cancels the shut-down.
         runState().closeCancelled = false;
@@ -840,6 +841,8 @@ void MainWindow::unload()
         killTempFiles();
         if (customColours)
             saveCustomColours(customColours());
+        m_closingSaves.saveStores(app());
+        m_closingSaves.tell();
         if (onUnload)
             onUnload();
     } catch (...) {

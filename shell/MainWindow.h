@@ -6,6 +6,7 @@
 // what is saved and released when it unloads.
 #include "editor/StatusKind.h"
 #include "model/Colour.h"
+#include "shell/ClosingSaves.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -168,6 +169,7 @@ private:
     QHash<QString, QPointer<ToolWindowHost>> m_toolWindowHosts;
     int m_runTimes = 0;
     bool m_unloaded = false;
+    ClosingSaves m_closingSaves;
 };
 
 // Deletes the preview copies of untitled documents.

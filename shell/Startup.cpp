@@ -74,6 +74,10 @@ void showMessage(const QString& text)
 
 QString damageText(const SettingsDamage& damage)
 {
+    if (!damage.unreadable.isEmpty())
+        return QStringLiteral("The settings file '%1' cannot be read (%2).\r\n\r\nIt is left as it is: the settings "
+                              "start from their defaults and are not saved in this run.")
+            .arg(damage.file, damage.unreadable);
     return damage.copy.isEmpty()
                ? QStringLiteral("The settings file '%1' is damaged, and no copy of it could be kept (%2).\r\n\r\n"
                                 "The file is left as it is: the settings start from their defaults and are not "
@@ -141,6 +145,9 @@ Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
     setEditorHost(m_host.get());
     g_holdDamage = true;
     Settings::setDamageHandler(tellDamagedSettings);
+    // The main window writes this section on every run (its placement at
+    // unload): a file without it was emptied or cut short.
+    Settings::expectSection(keys::appMain, keys::secSettings);
 }
 
 Shell::~Shell()

@@ -3,6 +3,7 @@
 // read, failed saves, the reload question, the open-document limit, Save As,
 // Save All, Close All and the save state.
 #include "tests/support/ChildProcess.h"
+#include "tests/support/EntryLock.h"
 #include "tests/support/TakenDescriptors.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
@@ -40,9 +41,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <optional>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -85,47 +84,6 @@ QStringList dialogNames()
 }
 
 bool isRoot() { return ::geteuid() == 0; }
-
-// A folder in which nothing can be removed while this lives: immutable
-// where the file system and the user allow it, else without write bits
-// (which bind no root).
-class FolderLock {
-public:
-    explicit FolderLock(const QString& folder) : m_name(QFile::encodeName(folder))
-    {
-        const int fd = ::open(m_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (!m_immutable && !isRoot())
-            m_readOnly = ::chmod(m_name.constData(), 0555) == 0;
-    }
-    ~FolderLock()
-    {
-        if (m_immutable) {
-            const int fd = ::open(m_name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0)
-                ::close(fd);
-        }
-        if (m_readOnly)
-            ::chmod(m_name.constData(), 0755);
-    }
-    bool held() const { return m_immutable || m_readOnly; }
-
-private:
-    QByteArray m_name;
-    bool m_immutable = false;
-    bool m_readOnly = false;
-};
 
 // A file larger than the piece a large file is read in (4 MiB): lines of
 // markup with CR LF, the given bytes put in at the given offsets.
@@ -1101,7 +1059,7 @@ private slots:
             const struct timespec yesterday[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(copies[0]).constData(), yesterday, 0), 0);
         }
-        std::optional<FolderLock> locked;
+        std::optional<test::EntryLock> locked;
         if (copy == "same, locked") {
             locked.emplace(folder);
             if (!locked->held())

@@ -94,9 +94,11 @@ private slots:
         QCOMPARE(fileTypeList().entries(), QStringList{"Mine (*.m)|*.m"});
     }
 
-    // A missing list is reported as missing; a damaged one as damaged, with
-    // where it is kept (or that it is held), for start-up to say with any
-    // other damage; the defaults stand either way.
+    // A missing list is reported as missing; one that is there but cannot be
+    // read (a folder) as unreadable, and one that reads wrong as damaged,
+    // with where it is kept (or that it is held), for start-up to say with
+    // any other damage; the defaults stand either way. A list that is held
+    // is not written over this run.
     void missingOrDamagedFileGivesMessageAndDefaults_data()
     {
         QTest::addColumn<QString>("setup");
@@ -127,7 +129,11 @@ private slots:
         const QString note = loadStartupFileTypes();
 
         const auto events = DialogSeam::events();
-        if (damaged) {
+        if (setup == "folder") {
+            QCOMPARE(events.size(), 0);
+            QCOMPARE(note, "The file-type list '" + userFile() + "' cannot be read (it is a folder): the default "
+                           "file types are used and are not saved in this run.");
+        } else if (damaged) {
             QCOMPARE(events.size(), 0);
             if (setup == "held")
                 QVERIFY2(note.startsWith("The file-type list '" + userFile() + "' is damaged, and no copy of it "
@@ -157,10 +163,15 @@ private slots:
         QCOMPARE(QFileInfo(userFile() + ".bak").isFile(), setup == "file");
         if (setup == "file")
             QCOMPARE(readBytes(userFile() + ".bak"), bytes);
-        if (setup == "held") {
-            // Held: not written over this run.
-            QVERIFY(!saveFileTypes());
-            QCOMPARE(readBytes(userFile()), bytes);
+        if (setup == "held" || setup == "folder") {
+            // Held: not written over this run, and the refusal says why.
+            QString error;
+            QVERIFY(!saveFileTypes(&error));
+            QVERIFY2(error.startsWith(userFile() + ": "), qPrintable(error));
+            if (setup == "held")
+                QCOMPARE(readBytes(userFile()), bytes);
+            else
+                QVERIFY(QFileInfo(userFile()).isDir());
             QDir(userFile() + ".bak").removeRecursively();
         }
         QFile::remove(userFile() + ".bak");

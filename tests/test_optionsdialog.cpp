@@ -811,8 +811,10 @@ private slots:
             QVERIFY(QDir().mkpath(userFileTypes() + "/x"));
         }
         if (settingsBlocked) {
+            // Read while sound: a folder found at the read would be told then.
             Settings::flush();
             Settings::reset();
+            Settings::get(QString(keys::appMain), QString(keys::secOptions), QString(keys::autoSuggest));
             QFile::remove(settingsFile);
             QVERIFY(QDir().mkpath(settingsFile + "/x"));
         }

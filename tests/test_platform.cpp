@@ -83,6 +83,10 @@ private slots:
         QTest::newRow("no copy can be kept") << badLine << true << true << "none";
         QTest::newRow("sound, with a comment") << QByteArray("[Settings]\n; mine\nMainWidth=12000\n") << false
                                                << false << "12000";
+        // The section every file of this application holds is gone.
+        QTest::newRow("emptied") << QByteArray() << false << true << "none";
+        QTest::newRow("cut short before its section") << QByteArray("[Options]\nAuto Sugest=True\nFo") << false
+                                                      << true << "none";
     }
 
     void damagedSettingsFileIsKeptBeforeItIsWritten()
@@ -92,6 +96,7 @@ private slots:
         QFETCH(bool, damaged);
         QFETCH(QString, width);
         const QString app = "TWDAMAGED";
+        Settings::expectSection(app, "Settings");
         const QString path = Settings::filePath(app);
         const QString copy = path + ".bak";
         Settings::reset();
@@ -139,7 +144,10 @@ private slots:
         QCOMPARE(rewritten.status(), QSettings::NoError);
         QCOMPARE(rewritten.value("Settings/MainHeight").toString(), QString("9000"));
         for (const QString& key : rewritten.allKeys())
-            QVERIFY2(key.startsWith("Settings/"), qPrintable(key));
+            QVERIFY2(key.startsWith("Settings/") || key == "Options/Auto Sugest", qPrintable(key));
+        // A whole line before the cut reads.
+        if (bytes.startsWith("[Options]"))
+            QCOMPARE(rewritten.value("Options/Auto Sugest").toString(), QString("True"));
         QFile::remove(copy);
     }
 

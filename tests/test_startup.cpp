@@ -1,4 +1,6 @@
 // Start-up, the main window's placement and close order, driven in-process.
+#include "tests/support/EntryLock.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/AppPaths.h"
@@ -16,6 +18,7 @@
 #include "model/Options.h"
 #include "model/RunState.h"
 #include "shell/MainWindow.h"
+#include "shell/FileTypes.h"
 #include "shell/Startup.h"
 #include "shell/commandbars/CommandBarControl.h"
 #include "shell/commandbars/LayoutFiles.h"
@@ -28,7 +31,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <map>
+#include <optional>
 
 using namespace tw;
 
@@ -536,6 +543,170 @@ private slots:
         if (layoutCopyBlocked)
             QCOMPARE(test::bytesOf(layout), customised);
         clear();
+    }
+
+    // A settings file that is there but does not read as settings (emptied,
+    // cut short before its "Settings" section, a folder) is damaged, not a
+    // first start: told once, at start, where it is kept (a folder cannot be
+    // kept, and is left alone for the run), and the user's toolbar layout
+    // stays. One that only lost the layout version is sound: the layout is
+    // rebuilt without a word.
+    void aSettingsFileThatDoesNotReadIsNoFirstStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told"); // %1 the settings file; empty: nothing
+        const QString kept = "The settings file '%1' is damaged: the settings in it that could not be read are back "
+                             "at their defaults.\r\n\r\nThe damaged file is kept as '%1.bak'.";
+        QTest::newRow("empty") << "empty" << kept;
+        QTest::newRow("cut off") << "cut off" << kept;
+        QTest::newRow("folder") << "folder"
+                                << "The settings file '%1' cannot be read (it is a folder).\r\n\r\nIt is left as it "
+                                   "is: the settings start from their defaults and are not saved in this run.";
+        QTest::newRow("no layout version") << "no version" << QString();
+    }
+    void aSettingsFileThatDoesNotReadIsNoFirstStart()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        const QString layout = customLayoutPath();
+        const QString ini = Settings::filePath(keys::appMain);
+        const auto clear = [&] {
+            QDir(ini).removeRecursively();
+            for (const QString& file : {layout, layout + ".bak", ini, ini + ".bak"})
+                QFile::remove(file);
+            Settings::reset();
+        };
+        clear();
+        {
+            auto shell = startShell();
+            shell->mainWindow()->bars()->setBandVisible("Development", true);
+            shell->runmacro("EXIT");
+        }
+        Settings::reset();
+        const QByteArray customised = test::bytesOf(layout);
+        const QByteArray sound = test::bytesOf(ini);
+        QVERIFY(sound.contains("\n[Settings]\n"));
+        QByteArray damaged;
+        if (damage == "cut off")
+            damaged = sound.left(62); // ends in the middle of a line, sections before "Settings" whole
+        else if (damage == "no version")
+            damaged = QByteArray(sound).replace("Toolbar%20Version=1.1.204\n", "");
+        QFile::remove(ini);
+        if (damage == "folder")
+            QVERIFY(QDir().mkpath(ini));
+        else
+            test::writeBytes(ini, damaged);
+        DialogSeam::clearEvents();
+
+        auto shell = startShell();
+        QVERIFY(shell);
+        QCoreApplication::processEvents();
+
+        const bool damagedStart = !told.isEmpty();
+        QCOMPARE(shell->mainWindow()->bars()->bandVisible("Development"), damagedStart);
+        QCOMPARE(test::messages(), damagedStart ? QStringList{told.arg(ini)} : QStringList());
+        if (damagedStart)
+            QCOMPARE(test::bytesOf(layout), customised);
+        QCOMPARE(QFileInfo::exists(layout + ".bak"), !damagedStart);
+        QCOMPARE(QFileInfo::exists(ini + ".bak"), damagedStart && damage != "folder");
+        if (damagedStart && damage != "folder")
+            QCOMPARE(test::bytesOf(ini + ".bak"), damaged);
+
+        // Told once: not again at close, nor at the next start.
+        DialogSeam::clearEvents();
+        shell->runmacro("EXIT");
+        shell.reset();
+        Settings::reset();
+        QCOMPARE(test::messages(), QStringList());
+        shell = startShell();
+        QCoreApplication::processEvents();
+        const QStringList again = test::messages();
+        if (damage == "folder")
+            QCOMPARE(again, QStringList{told.arg(ini)});
+        else
+            QCOMPARE(again, QStringList());
+        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development") == damagedStart);
+        shell->runmacro("EXIT");
+        shell.reset();
+        clear();
+    }
+
+    // What cannot be written at close (a file made unchangeable, a folder in
+    // the settings file's place, a folder that takes no new file) is told
+    // once, in one message naming each such file and why; the close goes on.
+    // The file-type list is written at close only when the run holds a list
+    // that did not reach its file.
+    void whatCannotBeWrittenAtCloseIsTold_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QStringList>("named"); // of "settings", "layout", "file types"
+        QTest::newRow("settings file") << "settings file" << QStringList{"settings"};
+        QTest::newRow("settings folder") << "settings folder" << QStringList{"settings"};
+        QTest::newRow("a folder for the settings") << "settings as folder" << QStringList{"settings"};
+        QTest::newRow("layout file") << "layout file" << QStringList{"layout"};
+        QTest::newRow("file-type list") << "file types" << QStringList{"file types"};
+        QTest::newRow("data folder") << "data folder" << QStringList{"layout", "file types"};
+        QTest::newRow("nothing") << "nothing" << QStringList();
+    }
+    void whatCannotBeWrittenAtCloseIsTold()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(QStringList, named);
+        const std::map<QString, QString> files = {{"settings", Settings::filePath(keys::appMain)},
+                                                  {"layout", customLayoutPath()},
+                                                  {"file types", AppPaths::userDataPath() + "filetypes.dat"}};
+        auto shell = startShell();
+        QVERIFY(shell);
+        QCoreApplication::processEvents();
+        Settings::flush();
+        const QString ini = files.at("settings");
+        std::optional<test::EntryLock> lock;
+        const auto lockEntry = [&lock](const QString& path) {
+            lock.emplace(path);
+            return lock->held();
+        };
+        bool held = true;
+        if (blocked == "settings file")
+            held = lockEntry(ini);
+        else if (blocked == "settings folder")
+            held = lockEntry(QFileInfo(ini).absolutePath());
+        else if (blocked == "settings as folder")
+            QVERIFY(QFile::remove(ini) && QDir().mkpath(ini));
+        else if (blocked == "layout file")
+            held = lockEntry(files.at("layout"));
+        else if (blocked == "file types")
+            held = lockEntry(files.at("file types"));
+        else if (blocked == "data folder")
+            held = lockEntry(AppPaths::userDataPath());
+        if (!held)
+            QSKIP("this file system or user cannot make a file unchangeable");
+        const bool typesUnsaved = named.contains("file types");
+        if (typesUnsaved) {
+            // Changed, and not written: the options dialog said so then.
+            fileTypeList().setEntries({"Mine (*.m)|*.m"});
+            QVERIFY(!saveFileTypes());
+        }
+        DialogSeam::clearEvents();
+
+        shell->runmacro("EXIT");
+        const bool closed = shell->mainWindow()->isHidden();
+        shell.reset();
+        lock.reset();
+        QDir(ini).removeRecursively();
+        QVERIFY(closed);
+
+        const QStringList told = test::messages();
+        QCOMPARE(told.size(), named.isEmpty() ? 0 : 1);
+        for (const auto& [name, path] : files) {
+            const QString said = told.value(0);
+            // Named once, the reason in the system's words, not the name again.
+            QCOMPARE(said.count(path), named.contains(name) ? 1 : 0);
+            if (named.contains(name))
+                QVERIFY2(QRegularExpression("'" + QRegularExpression::escape(path) + "' could not be saved \\([^)]+\\)").match(said).hasMatch(),
+                         qPrintable(said));
+        }
+        if (typesUnsaved)
+            QVERIFY(!test::bytesOf(files.at("file types")).contains("Mine"));
     }
 
     void commandLineSwitchesAndOptionsLoadAfterStart()

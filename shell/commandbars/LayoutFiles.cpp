@@ -155,12 +155,12 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     return loaded;
 }
 
-bool saveLayoutAtClose(CommandBarControl& bars)
+bool saveLayoutAtClose(CommandBarControl& bars, QString* reason)
 {
     bars.setBandVisible(QStringLiteral("Toolbox"), false);
     bars.setToolChecked(QStringLiteral("mnusave"), false);
     bars.setToolChecked(QStringLiteral("mnusaveall"), false);
-    const bool saved = !g_storedLayoutHeld && bars.saveLayout(customLayoutPath());
+    const bool saved = !g_storedLayoutHeld && bars.saveLayout(customLayoutPath(), reason);
     bars.setBandVisible(QStringLiteral("SideBar"), false);
     bars.setToolChecked(QStringLiteral("mnuFloatingToolBox"), false);
     bars.setToolChecked(QStringLiteral("drpfullSideBar"), false);

@@ -44,7 +44,7 @@ QString storedLayoutNote();
 // The main window's close, once every document is closed: the Toolbox band
 // is hidden and the save state cleared before the layout is written to
 // "CustomToolbar.tbr"; then the side bar is hidden too. False when the file
-// could not be written.
-bool saveLayoutAtClose(CommandBarControl& bars);
+// was not written: held since the load said so, or with why in reason.
+bool saveLayoutAtClose(CommandBarControl& bars, QString* reason = nullptr);
 
 } // namespace tw
