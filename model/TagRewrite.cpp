@@ -31,13 +31,17 @@ QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
         out += change ? QStringView(*change) : source(first, last);
         written = last;
     }
-    // Added attributes go after the last one, before any closing "/".
+    // Added attributes go after the last one, before any closing "/"; after
+    // "src=" with nothing after it the first would be read as its value.
+    if (!edit.added.isEmpty() && out.endsWith(QLatin1Char('=')))
+        out += QLatin1String("\"\"");
     for (const QString& attribute : edit.added)
         out += QLatin1Char(' ') + attribute;
     // "lang=en/>" would read as the value "en/".
-    if (!edit.added.isEmpty() && tag.closingSlash == written)
+    const QStringView tail = source(written, text.size());
+    if (!edit.added.isEmpty() && tail.startsWith(u'/'))
         out += QLatin1Char(' ');
-    out += source(written, text.size());
+    out += tail;
     return out;
 }
 

@@ -135,6 +135,9 @@ private slots:
             << QStringList{"", "\"1 < 2\"", "\"index.php?a=1&amp;b=2\""} << 2 << "<a title=\"1 < 2\" title=\"T\">" << 1
             << "<a href=\"index.php?a=1&amp;b=2\">" << "<a title=\"1 < 2\" href=\"index.php?a=1&amp;b=2\" lang=en>"
             << "<A TITLE=\"1 < 2\" HREF=\"index.php?a=1&amp;b=2\">";
+        QTest::newRow("= without a value") << "<td nowrap=>" << QStringList{"td", "nowrap"} << QStringList{"", ""} << 1
+                                           << "<td title=\"T\">" << 1 << "<td>" << "<td nowrap=\"\" lang=en>"
+                                           << "<TD NOWRAP=>";
         QTest::newRow("end tag") << "</td >" << QStringList{"/td"} << QStringList{""} << 0 << "</td >" << 0 << "</td >"
                                  << "</td lang=en >" << "</TD >";
     }

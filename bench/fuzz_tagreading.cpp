@@ -1,0 +1,78 @@
+// libFuzzer target for the reading of tags: any bytes are a page. Checks:
+// - every tag read front to back ends after it starts, within the page, and
+//   an element's parts lie in order inside it;
+// - a tag given back unedited is the tag, byte for byte;
+// - an attribute added is read back as the last one, and the rest stay;
+// - the case rule changes letters only, and both cases read alike;
+// - the tag found around a place holds it.
+#include "model/TagCase.h"
+#include "model/TagReader.h"
+#include "model/TagRewrite.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+void checkTag(QStringView page, const tw::TagSpan& span)
+{
+    check(span.end > span.open && span.end <= page.size());
+    if (span.kind != tw::TagKind::Element)
+        return;
+    qsizetype at = span.name.second;
+    check(span.name.first == span.open + 1 && at <= span.end);
+    for (const tw::TagAttribute& a : span.attributes) {
+        check(a.whole.first >= at && a.whole.second <= span.end && a.whole.first <= a.whole.second);
+        at = a.whole.second;
+    }
+    if (!span.closed)
+        return;
+    const QString tag = page.mid(span.open, span.end - span.open).toString();
+    const tw::ParsedTag parsed = tw::parseTag(tag, false);
+    check(tw::rewriteTag(parsed, tw::TagEdit{}) == tag);
+    if (span.openQuote || parsed.names.isEmpty())
+        return;
+    tw::TagEdit add;
+    add.added << QStringLiteral("lang=en");
+    const tw::ParsedTag back = tw::parseTag(tw::rewriteTag(parsed, add), false);
+    check(back.names.size() == parsed.names.size() + 1 && back.names.last() == QLatin1String("lang")
+          && back.values.last() == QLatin1String("en"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString page = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    tw::TagReader reader(page);
+    for (qsizetype lt = page.indexOf(QLatin1Char('<')); lt >= 0;) {
+        if (!tw::opensTag(page, lt)) {
+            lt = page.indexOf(QLatin1Char('<'), lt + 1);
+            continue;
+        }
+        const tw::TagSpan span = reader.span(lt);
+        checkTag(page, span);
+        lt = page.indexOf(QLatin1Char('<'), span.end);
+    }
+    const QString upper = tw::withTagCase(page, true);
+    const QString lower = tw::withTagCase(page, false);
+    check(upper.size() == page.size() && lower.size() == page.size());
+    for (qsizetype i = 0; i < page.size(); ++i)
+        check(upper.at(i) == page.at(i) || upper.at(i) == page.at(i).toUpper());
+    // Both cases read alike (letters outside ASCII may not come back: "ı").
+    const bool ascii = std::all_of(page.cbegin(), page.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    check(!ascii || tw::withTagCase(upper, false) == lower);
+    for (qsizetype at = 0; at <= page.size(); at += 7) {
+        if (const std::optional<tw::TagSpan> around = tw::tagAround(page, at))
+            check(around->contains(at));
+    }
+    tw::openElementAtEnd(page);
+    return 0;
+}
