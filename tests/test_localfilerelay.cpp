@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTest>
@@ -281,7 +282,8 @@ private slots:
     }
 
     // 256 bits from a random source, fresh for every answer, then the
-    // file's path; media at an address of their own.
+    // file's path. Answers come at a few addresses in turn (the engine asks
+    // only so many at once at each), media at one of their own.
     void addressIsUnguessable()
     {
         LocalFileRelay relay(nullptr);
@@ -293,10 +295,15 @@ private slots:
         QVERIFY(one.hasMatch());
         QVERIFY(two.hasMatch());
         QVERIFY(one.captured(1) != two.captured(1));
-        QCOMPARE(first.port(), second.port());
+        QSet<int> ports;
+        for (int i = 0; i < 8; ++i)
+            ports.insert(relay.hand(bodyOf("a"), "image/png", "/site/a.png").port());
+        QVERIFY(ports.size() > 1);
         const QUrl media = relay.hand(bodyOf("a"), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media);
         QCOMPARE(media.host(), first.host());
-        QVERIFY(media.port() != first.port());
+        QVERIFY(!ports.contains(media.port()));
+        QCOMPARE(relay.hand(bodyOf("a"), "video/webm", "/site/b.webm", LocalFileRelay::Lane::Media).port(),
+                 media.port());
     }
 
     // An address resolved against a handed one names the file that the

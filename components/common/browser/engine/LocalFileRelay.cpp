@@ -78,7 +78,7 @@ LocalFileRelay::~LocalFileRelay() = default;
 
 QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane)
 {
-    QTcpServer* server = m_servers[lane == Lane::Media ? 0 : 1];
+    QTcpServer* server = m_servers[lane == Lane::Media ? 0 : 1 + m_nextServer++ % (std::size(m_servers) - 1)];
     if (!server->isListening() || !hasRoom())
         return QUrl();
     const QByteArray key = QUuid::createUuid().toByteArray(QUuid::Id128)

@@ -45,8 +45,9 @@ public:
     // waiting; a newer one that has not asked is closed at once.
     static constexpr int kSpareConnections = 8;
 
-    // Media answers come at an address of their own: the engine keeps a
-    // medium's connection open while it plays, a few per address, and
+    // The engine opens only a few connections to each address at once, so
+    // answers come at a few addresses in turn; media at one of their own,
+    // as the engine keeps a medium's connection open while it plays, and
     // pictures must not wait behind them.
     enum class Lane { Media, Other };
 
@@ -86,7 +87,9 @@ private:
     bool isOwnAddress(const QUrl& url) const;
     QByteArray keyOf(const QByteArray& path) const;
 
-    QTcpServer* m_servers[2] = {};
+    // The media's address first, then those the others take in turn.
+    QTcpServer* m_servers[5] = {};
+    int m_nextServer = 0;
     QTimer* m_resume = nullptr;
     int m_askWithinMs;
     int m_unaskedMs;
