@@ -207,10 +207,11 @@ qint64 nowMs()
 }
 
 // Another user's client, in a child process: keeps as many connections to
-// the port as it may, asking nothing, making each again as soon as it is
-// closed, for the time given; then it is gone, and so are they. Only system
-// calls after the fork, on memory taken before it.
-[[noreturn]] void flood(quint16 port, std::vector<pollfd>& connections, qint64 forMs)
+// the port as it may, each sending the bytes given and then nothing, making
+// each again as soon as it is closed, for the time given; then it is gone,
+// and so are they. Only system calls after the fork, on memory taken before
+// it.
+[[noreturn]] void flood(quint16 port, std::vector<pollfd>& connections, const QByteArray& sent, qint64 forMs)
 {
     rlimit limit {};
     ::getrlimit(RLIMIT_NOFILE, &limit);
@@ -219,7 +220,7 @@ qint64 nowMs()
     const sockaddr_in address = loopback(port);
     const auto connectAgain = [&address](pollfd& connection) {
         connection.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connection.events = POLLIN;
+        connection.events = POLLIN | POLLOUT;
         if (connection.fd >= 0)
             ::connect(connection.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     };
@@ -229,6 +230,12 @@ qint64 nowMs()
     while (nowMs() < end) {
         ::poll(connections.data(), connections.size(), 20);
         for (pollfd& connection : connections) {
+            if (connection.fd >= 0 && (connection.revents & POLLOUT) && !(connection.revents & (POLLHUP | POLLERR))) {
+                // Connected: says what it says, once.
+                ::send(connection.fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+                connection.events = POLLIN;
+                continue;
+            }
             if (connection.fd >= 0 && !(connection.revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             if (connection.fd >= 0)
@@ -283,7 +290,7 @@ private slots:
 
     // 256 bits from a random source, fresh for every answer, then the
     // file's path. Answers come at a few addresses in turn (the engine asks
-    // only so many at once at each), media at one of their own.
+    // only so many at once at each), media at others of their own.
     void addressIsUnguessable()
     {
         LocalFileRelay relay(nullptr);
@@ -299,11 +306,13 @@ private slots:
         for (int i = 0; i < 8; ++i)
             ports.insert(relay.hand(bodyOf("a"), "image/png", "/site/a.png").port());
         QVERIFY(ports.size() > 1);
-        const QUrl media = relay.hand(bodyOf("a"), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media);
-        QCOMPARE(media.host(), first.host());
-        QVERIFY(!ports.contains(media.port()));
-        QCOMPARE(relay.hand(bodyOf("a"), "video/webm", "/site/b.webm", LocalFileRelay::Lane::Media).port(),
-                 media.port());
+        QSet<int> mediaPorts;
+        for (int i = 0; i < 8; ++i) {
+            const QUrl media = relay.hand(bodyOf("a"), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media);
+            QCOMPARE(media.host(), first.host());
+            mediaPorts.insert(media.port());
+        }
+        QVERIFY(!ports.intersects(mediaPorts));
     }
 
     // An address resolved against a handed one names the file that the
@@ -495,11 +504,19 @@ private slots:
     }
 
     // Another user's client keeps 3,000 connections open that ask nothing,
-    // making each again as the relay closes it: the relay holds at most a
-    // few more than it has answers waiting, an answer asked for meanwhile
-    // still arrives, and none is left once the client is gone.
+    // or begin a request and never end it, making each again as the relay
+    // closes it: the relay holds at most a few more than it has answers
+    // waiting, an answer asked for meanwhile still arrives, and none is left
+    // once the client is gone.
+    void idleConnectionsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("a request never ended") << QByteArray("GET / HTTP/1.1\r\n");
+    }
     void idleConnectionsAreBounded()
     {
+        QFETCH(QByteArray, sent);
         constexpr int kConnections = 3000;
         constexpr qint64 kFloodMs = 4000;
         rlimit limit {};
@@ -516,7 +533,7 @@ private slots:
         std::vector<pollfd> connections(kConnections);
         const pid_t client = ::fork();
         if (client == 0)
-            flood(quint16(first.port()), connections, kFloodMs);
+            flood(quint16(first.port()), connections, sent, kFloodMs);
         QVERIFY(client > 0);
 
         int most = 0;
@@ -582,7 +599,7 @@ private slots:
         std::vector<pollfd> connections(40);
         const pid_t client = ::fork();
         if (client == 0)
-            flood(quint16(url.port()), connections, 1500);
+            flood(quint16(url.port()), connections, QByteArray(), 1500);
         QVERIFY(client > 0);
         int most = 0;
         int status = 0;

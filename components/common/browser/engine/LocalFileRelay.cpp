@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace localpages {
@@ -37,13 +39,22 @@ bool isKey(QByteArrayView segment)
     return true;
 }
 
-// True when the client has sent something already (the engine sends its
-// request as soon as it is connected).
-bool hasSent(QTcpSocket* socket)
+// True when the client has sent a whole request already, as the engine does
+// as soon as it is connected; it is answered (or refused) and closed at once.
+bool hasAsked(QTcpSocket* socket)
 {
-    char byte = 0;
-    return socket->bytesAvailable() > 0
-        || ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    char request[8192];
+    const ssize_t got = ::recv(int(socket->socketDescriptor()), request, sizeof request, MSG_PEEK | MSG_DONTWAIT);
+    return got > 0 && QByteArrayView(request, got).contains("\r\n\r\n");
+}
+
+// The system hands over a connection only once it has sent something (or
+// after a while): one that asks nothing holds none of the program's
+// descriptors meanwhile, and the engine's has its request with it.
+void deferAccepting(QTcpServer* server)
+{
+    const int seconds = 1;
+    ::setsockopt(int(server->socketDescriptor()), IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
 }
 
 } // namespace
@@ -66,6 +77,7 @@ LocalFileRelay::LocalFileRelay(QObject* parent, int askWithinMs, int unaskedMs)
         server = new QTcpServer(this);
         if (!server->listen(QHostAddress::LocalHost, 0))
             continue;
+        deferAccepting(server);
         QTcpServer* const listening = server;
         connect(server, &QTcpServer::newConnection, this, [this, listening] { accept(listening); });
         // Out of descriptors, the server stops taking connections; it takes
@@ -78,7 +90,8 @@ LocalFileRelay::~LocalFileRelay() = default;
 
 QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane)
 {
-    QTcpServer* server = m_servers[lane == Lane::Media ? 0 : 1 + m_nextServer++ % (std::size(m_servers) - 1)];
+    QTcpServer* server = lane == Lane::Media ? m_servers[m_nextMedia++ % kMediaServers]
+                                             : m_servers[kMediaServers + m_nextOther++ % kOtherServers];
     if (!server->isListening() || !hasRoom())
         return QUrl();
     const QByteArray key = QUuid::createUuid().toByteArray(QUuid::Id128)
@@ -157,8 +170,9 @@ void LocalFileRelay::accept(QTcpServer* server)
         m_resume->start();
     }
     while (QTcpSocket* socket = server->nextPendingConnection()) {
-        // Past the connections kept, the newest goes unless it has asked.
-        if (runLow || (m_notAsked.size() >= m_answers.size() + kSpareConnections && !hasSent(socket))) {
+        // Past the connections kept, the newest goes unless it has asked
+        // already.
+        if (runLow || (m_notAsked.size() >= m_answers.size() + kSpareConnections && !hasAsked(socket))) {
             socket->abort();
             socket->deleteLater();
             continue;

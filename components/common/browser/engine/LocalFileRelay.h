@@ -46,9 +46,9 @@ public:
     static constexpr int kSpareConnections = 8;
 
     // The engine opens only a few connections to each address at once, so
-    // answers come at a few addresses in turn; media at one of their own,
-    // as the engine keeps a medium's connection open while it plays, and
-    // pictures must not wait behind them.
+    // answers come at a few addresses in turn; media at addresses of their
+    // own, as the engine keeps a medium's connection open while it plays,
+    // and pictures must not wait behind them.
     enum class Lane { Media, Other };
 
     explicit LocalFileRelay(QObject* parent, int askWithinMs = kAskWithinMs, int unaskedMs = kUnaskedMs);
@@ -87,9 +87,12 @@ private:
     bool isOwnAddress(const QUrl& url) const;
     QByteArray keyOf(const QByteArray& path) const;
 
-    // The media's address first, then those the others take in turn.
-    QTcpServer* m_servers[5] = {};
-    int m_nextServer = 0;
+    // The addresses media take in turn, then those the others take in turn.
+    static constexpr int kMediaServers = 2;
+    static constexpr int kOtherServers = 4;
+    QTcpServer* m_servers[kMediaServers + kOtherServers] = {};
+    int m_nextMedia = 0;
+    int m_nextOther = 0;
     QTimer* m_resume = nullptr;
     int m_askWithinMs;
     int m_unaskedMs;
