@@ -587,12 +587,12 @@ window.onload = async () => {
             font = it.next();
         if (font.isEmpty())
             QSKIP("no font file on this machine");
-        env.writeFile("sheet/css/font.ttf", test::bytesOf(font));
-        env.writeFile("sheet/css/pic.png", png(9));
-        env.writeFile("sheet/css/more.css", "body { padding-left: 5px; }");
-        env.writeFile("sheet/css/.hidden/dot.css", "body { padding-top: 3px; }");
-        env.writeFile("sheet/css/notes.txt", "body { padding-bottom: 4px; }");
-        env.writeFile("sheet/css/site.css", R"(@import "more.css";
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/font.ttf"), test::bytesOf(font));
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/pic.png"), png(9));
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/more.css"), "body { padding-left: 5px; }");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/.hidden/dot.css"), "body { padding-top: 3px; }");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/notes.txt"), "body { padding-bottom: 4px; }");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/site.css"), R"(@import "more.css";
 @import ".hidden/dot.css";
 @import "notes.txt";
 @font-face { font-family: Own; src: url(font.ttf); }
@@ -600,7 +600,7 @@ body { margin-left: 7px; font-family: Own; }
 #p { background-image: url("pic.png"); }
 )");
         const QString page = env.writeFile("sheet/pages/page.html", R"(<html><head><title>loading</title>
-<link rel="stylesheet" href="../css/site.css"></head><body><p id="p">text</p><script>
+<link rel="stylesheet" href="../css%20%231%20%C3%BC/site.css"></head><body><p id="p">text</p><script>
 window.onload = async () => {
   const style = getComputedStyle(document.body);
   const faces = await document.fonts.load('12px Own').catch(() => []);

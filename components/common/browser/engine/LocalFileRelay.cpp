@@ -101,7 +101,7 @@ QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& typ
     url.setHost(server->serverAddress().toString());
     url.setPort(server->serverPort());
     url.setPath(QLatin1Char('/') + QString::fromLatin1(key) + file);
-    m_answers.insert(key, std::make_shared<Answer>(Answer{std::move(body), type, url.path(QUrl::FullyEncoded).toLatin1()}));
+    m_answers.insert(key, std::make_shared<Answer>(Answer{std::move(body), type, file}));
     QTimer::singleShot(m_unaskedMs, this, [this, key] {
         if (m_answers.remove(key))
             madeRoom();
@@ -134,9 +134,9 @@ bool LocalFileRelay::isWaiting(const QUrl& url) const
 {
     if (!isOwnAddress(url))
         return false;
-    const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
-    const std::shared_ptr<Answer> answer = m_answers.value(keyOf(path));
-    return answer && answer->path == path;
+    // The engine may encode the path otherwise than it was handed.
+    const std::shared_ptr<Answer> answer = m_answers.value(keyOf(url.path(QUrl::FullyEncoded).toLatin1()));
+    return answer && fileNamedBy(url) == answer->file;
 }
 
 QString LocalFileRelay::fileNamedBy(const QUrl& url) const

@@ -77,7 +77,7 @@ private:
     struct Answer {
         std::unique_ptr<QIODevice> body;
         QByteArray type;
-        QByteArray path;
+        QString file;
     };
     void accept(QTcpServer* server);
     void take(QTcpSocket* socket);
