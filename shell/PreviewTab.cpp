@@ -3,6 +3,7 @@
 #include "components/common/browser/BrowserView.h"
 #include "editor/DocumentWindow.h"
 #include "platform/DialogSeam.h"
+#include "platform/OpenFiles.h"
 #include "shell/DocumentFiles.h"
 #include "shell/FaultReport.h"
 #include "shell/MainWindow.h"
@@ -57,6 +58,13 @@ BrowserView* ensureBrowser(DocumentWindow* window)
     else if (page->layout())
         page->layout()->addWidget(browser);
     return browser;
+}
+
+// A page or another user's connections may hold every other descriptor:
+// the box's fonts and window need a few to be drawn at all.
+void tellPreviewFailure(const QString& text)
+{
+    withReservedDescriptors([&text] { DialogSeam::message(text, MsgButtons::Ok); });
 }
 
 // A page that is no longer shown stops running.
@@ -152,7 +160,9 @@ QString& browserURL()
     return url;
 }
 
-CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet)
+namespace {
+
+CopyWrite writeCopyHere(DocumentWindow* window, const QString& path, bool quiet)
 {
     // An untitled document's folder is made for its copy, private to the
     // user, and goes again with it.
@@ -165,6 +175,16 @@ CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool qui
         replaceOwnCopy(path, [&] { return writeDocumentCopy(window, path, copyMode(window), quiet); });
     if (untitledFolder && written == CopyWrite::Failed)
         ::rmdir(QFile::encodeName(folder).constData());
+    return written;
+}
+
+} // namespace
+
+CopyWrite writePreviewCopy(DocumentWindow* window, const QString& path, bool quiet)
+{
+    // Written as a save is: whatever holds the other descriptors.
+    CopyWrite written = CopyWrite::Failed;
+    withReservedDescriptors([&] { written = writeCopyHere(window, path, quiet); });
     return written;
 }
 
@@ -182,13 +202,12 @@ bool showDocumentPreview(DocumentWindow* window)
 
     const CopyWrite written = writePreviewCopy(window, path, true);
     if (written == CopyWrite::Foreign) {
-        DialogSeam::message(QStringLiteral("The file '%1' was not made by Tarnwick, so the preview does not "
-                                           "replace it. Rename or remove it to preview this document.")
-                                .arg(path),
-                            MsgButtons::Ok);
+        tellPreviewFailure(QStringLiteral("The file '%1' was not made by Tarnwick, so the preview does not "
+                                          "replace it. Rename or remove it to preview this document.")
+                               .arg(path));
     }
     if (written != CopyWrite::Written) {
-        DialogSeam::message(QStringLiteral("Could not save Preview!"), MsgButtons::Ok);
+        tellPreviewFailure(QStringLiteral("Could not save Preview!"));
         window->doc->setCurrentIndex(DocumentWindow::SourceTab);
         return false;
     }

@@ -625,14 +625,7 @@ private slots:
             const test::TakenDescriptors taken(1024);
             QCOMPARE(taken.error(), EMFILE);
             const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
-            DialogSeam::setBeforeShowing([&roomAtTheBox] {
-                QList<int> room;
-                for (int fd; room.size() < 4 && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
-                    room.append(fd);
-                roomAtTheBox = int(room.size());
-                for (int fd : std::as_const(room))
-                    ::close(fd);
-            });
+            DialogSeam::setBeforeShowing([&roomAtTheBox] { roomAtTheBox = test::descriptorsFree(4); });
             DialogSeam::clearEvents();
             saved = saveDocument(w);
         }

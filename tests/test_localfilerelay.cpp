@@ -1,17 +1,37 @@
 // The relay that hands the web engine a file already opened and judged,
 // met as the engine meets it: a plain HTTP client on the loopback address.
 #include "components/common/browser/engine/LocalFileRelay.h"
+#include "platform/OpenFiles.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
+#include <QTemporaryFile>
+
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 using localpages::LocalFileRelay;
 
@@ -96,12 +116,135 @@ Reply parsed(const QByteArray& raw)
     return reply;
 }
 
+// A client that asks, then reads next to nothing (as the engine does while a
+// medium waits) until the rest is taken.
+class SlowClient {
+public:
+    explicit SlowClient(const QUrl& url)
+    {
+        m_socket.setReadBufferSize(4096);
+        m_socket.connectToHost(url.host(), quint16(url.port()));
+        m_socket.write(get(url));
+    }
+    // True once the answer has begun to come.
+    bool answering() { return QTest::qWaitFor([this] { return m_socket.bytesAvailable() > 0; }, kBoundMs); }
+    // Everything up to the relay's close; none when it never closes.
+    std::optional<Reply> rest()
+    {
+        QByteArray received = m_socket.readAll();
+        m_socket.setReadBufferSize(0);
+        const auto reading =
+            QObject::connect(&m_socket, &QTcpSocket::readyRead, [&] { received += m_socket.readAll(); });
+        const bool closed = closes(m_socket);
+        QObject::disconnect(reading);
+        if (!closed)
+            return std::nullopt;
+        return parsed(received + m_socket.readAll());
+    }
+
+private:
+    QTcpSocket m_socket;
+};
+
 // The reply to a GET of the address; fails the test when the relay does
 // not close the connection.
 #define ASK(reply, url)                                                     \
     const std::optional<QByteArray> reply##Raw = exchange((url), get(url)); \
     QVERIFY2(reply##Raw, "the relay never closed the connection");         \
     const Reply reply = parsed(*reply##Raw)
+
+// Sockets the process holds (the relay's listening ones among them).
+int openSockets()
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray link = QFile::encodeName(fds.filePath(fd));
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:", 7) == 0)
+            ++count;
+    }
+    return count;
+}
+
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// The reply to a GET, asked as the engine asks (on a thread of its own,
+// the request sent as soon as the connection stands); empty when the
+// connection is closed without a word or nothing comes in 10 s.
+QByteArray askedApart(const QUrl& url)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval wait {10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    const sockaddr_in address = loopback(quint16(url.port()));
+    QByteArray received;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const QByteArray request = get(url);
+        if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+            char buffer[4096];
+            for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                received.append(buffer, got);
+        }
+    }
+    ::close(fd);
+    return received;
+}
+
+qint64 nowMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Another user's client, in a child process: keeps as many connections to
+// the port as it may, each sending the bytes given and then nothing, making
+// each again as soon as it is closed, for the time given; then it is gone,
+// and so are they. Only system calls after the fork, on memory taken before
+// it.
+[[noreturn]] void flood(quint16 port, std::vector<pollfd>& connections, const QByteArray& sent, qint64 forMs)
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const sockaddr_in address = loopback(port);
+    const auto connectAgain = [&address](pollfd& connection) {
+        connection.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connection.events = POLLIN | POLLOUT;
+        if (connection.fd >= 0)
+            ::connect(connection.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    };
+    for (pollfd& connection : connections)
+        connectAgain(connection);
+    const qint64 end = nowMs() + forMs;
+    while (nowMs() < end) {
+        ::poll(connections.data(), connections.size(), 20);
+        for (pollfd& connection : connections) {
+            if (connection.fd >= 0 && (connection.revents & POLLOUT) && !(connection.revents & (POLLHUP | POLLERR))) {
+                // Connected: says what it says, once.
+                ::send(connection.fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+                connection.events = POLLIN;
+                continue;
+            }
+            if (connection.fd >= 0 && !(connection.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            if (connection.fd >= 0)
+                ::close(connection.fd);
+            connectAgain(connection);
+        }
+    }
+    ::_exit(0);
+}
 
 } // namespace
 
@@ -126,7 +269,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, type);
         LocalFileRelay relay(nullptr);
-        const QUrl url = relay.hand(bodyOf(bytes), type, QStringLiteral("x.js"));
+        const QUrl url = relay.hand(bodyOf(bytes), type, QStringLiteral("/site/x.js"));
         QCOMPARE(url.scheme(), QStringLiteral("http"));
         QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
         ASK(first, url);
@@ -145,16 +288,64 @@ private slots:
         QVERIFY(again.body.isEmpty());
     }
 
-    // 256 bits from a random source, fresh for every answer, then the name.
+    // 256 bits from a random source, fresh for every answer, then the
+    // file's path. Answers come at a few addresses in turn (the engine asks
+    // only so many at once at each), media at others of their own.
     void addressIsUnguessable()
     {
         LocalFileRelay relay(nullptr);
-        const QRegularExpression shape(QStringLiteral("^/([0-9a-f]{64})/some name\\.css$"));
-        const QRegularExpressionMatch one = shape.match(relay.hand(bodyOf("a"), "text/css", "some name.css").path());
-        const QRegularExpressionMatch two = shape.match(relay.hand(bodyOf("a"), "text/css", "some name.css").path());
+        const QRegularExpression shape(QStringLiteral("^/([0-9a-f]{64})/site/css/some name\\.css$"));
+        const QUrl first = relay.hand(bodyOf("a"), "text/css", "/site/css/some name.css");
+        const QUrl second = relay.hand(bodyOf("a"), "text/css", "/site/css/some name.css");
+        const QRegularExpressionMatch one = shape.match(first.path());
+        const QRegularExpressionMatch two = shape.match(second.path());
         QVERIFY(one.hasMatch());
         QVERIFY(two.hasMatch());
         QVERIFY(one.captured(1) != two.captured(1));
+        QSet<int> ports;
+        for (int i = 0; i < 8; ++i)
+            ports.insert(relay.hand(bodyOf("a"), "image/png", "/site/a.png").port());
+        QVERIFY(ports.size() > 1);
+        QSet<int> mediaPorts;
+        for (int i = 0; i < 8; ++i) {
+            const QUrl media = relay.hand(bodyOf("a"), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media);
+            QCOMPARE(media.host(), first.host());
+            mediaPorts.insert(media.port());
+        }
+        QVERIFY(!ports.intersects(mediaPorts));
+    }
+
+    // An address resolved against a handed one names the file that the
+    // same reference names beside the handed file; only the handed address
+    // itself waits for the engine, until it is asked for.
+    void resolvedAddressNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("file"); // empty: no file of the relay's
+        QTest::newRow("beside") << "more.css" << "/site/css/more.css";
+        QTest::newRow("above") << "../fonts/a b.ttf" << "/site/fonts/a b.ttf";
+        QTest::newRow("to the root") << "../../etc/passwd" << "/etc/passwd";
+        QTest::newRow("above the root") << "../../../../../../../etc/passwd" << "/etc/passwd";
+        QTest::newRow("absolute") << "/x.png" << "/x.png";
+        QTest::newRow("with a query") << "pic.png?1#top" << "/site/css/pic.png";
+        QTest::newRow("another port") << "//127.0.0.1:1/x.png" << "";
+        QTest::newRow("another host") << "http://localhost:PORT/x.png" << "";
+        QTest::newRow("another scheme") << "https://127.0.0.1:PORT/x.png" << "";
+    }
+    void resolvedAddressNamesTheFile()
+    {
+        QFETCH(QString, reference);
+        QFETCH(QString, file);
+        LocalFileRelay relay(nullptr);
+        const QUrl handed = relay.hand(bodyOf("a"), "text/css", "/site/css/site.css");
+        const QUrl resolved = handed.resolved(QUrl(reference.replace("PORT", QString::number(handed.port()))));
+        QCOMPARE(relay.fileNamedBy(resolved), file);
+        QVERIFY(!relay.isWaiting(resolved));
+        QVERIFY(relay.isWaiting(handed));
+        ASK(taken, handed);
+        QCOMPARE(taken.status, QByteArray("200"));
+        QVERIFY(!relay.isWaiting(handed));
+        QCOMPARE(relay.fileNamedBy(handed), QStringLiteral("/site/css/site.css"));
     }
 
     // What no engine asks is refused, and leaves the answer for the engine.
@@ -181,7 +372,7 @@ private slots:
         QFETCH(QByteArray, status);
         // Idle past the bound: only the refusal closes the connection.
         LocalFileRelay relay(nullptr, 2 * kBoundMs);
-        const QUrl url = relay.hand(bodyOf("body { }"), "text/css", QStringLiteral("x.css"));
+        const QUrl url = relay.hand(bodyOf("body { }"), "text/css", QStringLiteral("/site/x.css"));
         const std::optional<QByteArray> raw
             = exchange(url, request.replace("<path>", url.path(QUrl::FullyEncoded).toLatin1()));
         QVERIFY2(raw, "the relay never closed the connection");
@@ -209,7 +400,7 @@ private slots:
     {
         QFETCH(QByteArray, sent);
         LocalFileRelay relay(nullptr, kIdleMs);
-        const QUrl url = relay.hand(bodyOf("let x;"), "text/javascript", QStringLiteral("x.js"));
+        const QUrl url = relay.hand(bodyOf("let x;"), "text/javascript", QStringLiteral("/site/x.js"));
         QTcpSocket idle;
         idle.connectToHost(url.host(), quint16(url.port()));
         idle.write(sent.replace("<path>", url.path(QUrl::FullyEncoded).toLatin1()));
@@ -227,26 +418,19 @@ private slots:
         // More than the loopback's buffers hold while the client reads nothing.
         const QByteArray bytes = patterned(32 * 1024 * 1024);
         LocalFileRelay relay(nullptr, kIdleMs);
-        const QUrl url = relay.hand(bodyOf(bytes), "video/mp4", QStringLiteral("x.mp4"));
-        QTcpSocket slow;
-        slow.setReadBufferSize(4096);
-        slow.connectToHost(url.host(), quint16(url.port()));
-        slow.write(get(url));
-        QVERIFY(QTest::qWaitFor([&] { return slow.bytesAvailable() > 0; }, kBoundMs));
+        const QUrl url = relay.hand(bodyOf(bytes), "video/mp4", QStringLiteral("/site/x.mp4"));
+        SlowClient slow(url);
+        QVERIFY(slow.answering());
 
         QTcpSocket idle;
         idle.connectToHost(url.host(), quint16(url.port()));
         QVERIFY2(closes(idle), "the idle connection stayed open");
 
-        QByteArray received = slow.readAll();
-        slow.setReadBufferSize(0);
-        QObject::connect(&slow, &QTcpSocket::readyRead, [&] { received += slow.readAll(); });
-        QVERIFY(closes(slow));
-        received += slow.readAll();
-        const Reply reply = parsed(received);
-        QCOMPARE(reply.status, QByteArray("200"));
-        QCOMPARE(reply.body.size(), bytes.size());
-        QVERIFY(reply.body == bytes);
+        const std::optional<Reply> reply = slow.rest();
+        QVERIFY(reply);
+        QCOMPARE(reply->status, QByteArray("200"));
+        QCOMPARE(reply->body.size(), bytes.size());
+        QVERIFY(reply->body == bytes);
     }
 
     // At most 64 answers wait to be asked for. While they do the relay has
@@ -268,11 +452,11 @@ private slots:
         QList<QUrl> urls;
         for (int i = 0; i < 64; ++i) {
             QVERIFY(relay.hasRoom());
-            urls << relay.hand(bodyOf(QByteArray::number(i)), "text/plain", QStringLiteral("n.txt"));
+            urls << relay.hand(bodyOf(QByteArray::number(i)), "text/plain", QStringLiteral("/site/n.txt"));
             QVERIFY(!urls.last().isEmpty());
         }
         QVERIFY(!relay.hasRoom());
-        QVERIFY(relay.hand(bodyOf("more"), "text/plain", QStringLiteral("n.txt")).isEmpty());
+        QVERIFY(relay.hand(bodyOf("more"), "text/plain", QStringLiteral("/site/n.txt")).isEmpty());
         if (oneTaken) {
             ASK(taken, urls[10]);
             QCOMPARE(taken.status, QByteArray("200"));
@@ -283,7 +467,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&roomMade] { return roomMade == 64; }, 20000));
         }
         QVERIFY(relay.hasRoom());
-        const QUrl next = relay.hand(bodyOf("next"), "text/plain", QStringLiteral("n.txt"));
+        const QUrl next = relay.hand(bodyOf("next"), "text/plain", QStringLiteral("/site/n.txt"));
         QVERIFY(!next.isEmpty());
         ASK(nextReply, next);
         QCOMPARE(nextReply.body, QByteArray("next"));
@@ -293,6 +477,144 @@ private slots:
             if (oneTaken)
                 QCOMPARE(later.body, QByteArray::number(i));
         }
+    }
+
+    // An answer is sent only as far as the length it announced, however
+    // the file grows meanwhile.
+    void growingFileStopsAtItsLength()
+    {
+        const QByteArray bytes = patterned(32 * 1024 * 1024);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(bytes);
+        file.flush();
+        auto body = std::make_unique<QFile>(file.fileName());
+        QVERIFY(body->open(QIODevice::ReadOnly));
+        LocalFileRelay relay(nullptr);
+        const QUrl url = relay.hand(std::move(body), "video/mp4", QStringLiteral("/site/x.mp4"));
+        SlowClient slow(url);
+        QVERIFY(slow.answering());
+        file.write(patterned(4 * 1024 * 1024));
+        file.flush();
+        const std::optional<Reply> reply = slow.rest();
+        QVERIFY(reply);
+        QCOMPARE(reply->headers.value("content-length"), QByteArray::number(bytes.size()));
+        QCOMPARE(reply->body.size(), bytes.size());
+        QVERIFY(reply->body == bytes);
+    }
+
+    // Another user's client keeps 3,000 connections open that ask nothing,
+    // or begin a request and never end it, making each again as the relay
+    // closes it: the relay holds at most a few more than it has answers
+    // waiting, an answer asked for meanwhile still arrives, and none is left
+    // once the client is gone.
+    void idleConnectionsAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("a request never ended") << QByteArray("GET / HTTP/1.1\r\n");
+    }
+    void idleConnectionsAreBounded()
+    {
+        QFETCH(QByteArray, sent);
+        constexpr int kConnections = 3000;
+        constexpr qint64 kFloodMs = 4000;
+        rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        if (limit.rlim_max < rlim_t(kConnections + 100))
+            QSKIP("the hard open-file limit is below the client's connections");
+        // As the program does at start: the relay could take them all.
+        const rlimit before = limit;
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        LocalFileRelay relay(nullptr);
+        const QUrl first = relay.hand(bodyOf("first"), "text/plain", QStringLiteral("/site/n.txt"));
+        const int socketsBefore = openSockets();
+        std::vector<pollfd> connections(kConnections);
+        const pid_t client = ::fork();
+        if (client == 0)
+            flood(quint16(first.port()), connections, sent, kFloodMs);
+        QVERIFY(client > 0);
+
+        int most = 0;
+        int asked = 0;
+        int unanswered = 0;
+        const qint64 end = nowMs() + kFloodMs - 500;
+        while (nowMs() < end) {
+            QTest::qWait(50);
+            most = std::max(most, openSockets() - socketsBefore);
+            // One waits all along; each asked for is made anew.
+            const QUrl url = relay.hand(bodyOf("answer " + QByteArray::number(asked)), "text/plain",
+                                        QStringLiteral("/site/n.txt"));
+            // A request may meet its connection dropped as the newest past
+            // the bound, as any other; the engine's next one is answered.
+            QByteArray reply;
+            for (int attempt = 0; attempt < 5 && reply.isEmpty(); ++attempt) {
+                auto asking = std::async(std::launch::async, askedApart, url);
+                QVERIFY(QTest::qWaitFor([&] { return asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                        kBoundMs));
+                reply = asking.get();
+                unanswered += reply.isEmpty();
+            }
+            QCOMPARE(parsed(reply).body, "answer " + QByteArray::number(asked));
+            ++asked;
+        }
+        int status = 0;
+        QVERIFY(QTest::qWaitFor([&] { return ::waitpid(client, &status, WNOHANG) == client; }, kBoundMs));
+        qInfo("%d answers asked for (%d requests met a dropped connection); at most %d sockets open", asked,
+              unanswered, most);
+        // The answers waiting: the first, and one asked for by then.
+        QVERIFY2(most <= 2 + LocalFileRelay::kSpareConnections, qPrintable(QString::number(most)));
+        QVERIFY(QTest::qWaitFor([&] { return openSockets() == socketsBefore; }, LocalFileRelay::kAskWithinMs + 1000));
+        QVERIFY(QTest::qWaitFor([&] { return relay.connectionsNotAsked() == 0; }, 1000));
+        ASK(served, first);
+        QCOMPARE(served.body, QByteArray("first"));
+        ::setrlimit(RLIMIT_NOFILE, &before);
+    }
+
+    // While the process runs low on descriptors the relay takes no
+    // connection (they wait in the system's queue); once there are some
+    // again it takes them, and answers.
+    void takesNoConnectionWhileDescriptorsRunLow()
+    {
+        LocalFileRelay relay(nullptr);
+        const QUrl url = relay.hand(bodyOf("after"), "text/plain", QStringLiteral("/site/n.txt"));
+        const int socketsBefore = openSockets();
+        rlimit before {};
+        ::getrlimit(RLIMIT_NOFILE, &before);
+        rlimit lowered = before;
+        lowered.rlim_cur = 512;
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        // Past three quarters of the table, with room left for the relay's
+        // connections should it take them.
+        QList<int> taken;
+        while (true) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            taken.append(fd);
+            if (fd >= 400)
+                break;
+        }
+        QVERIFY(tw::descriptorsRunLow());
+        std::vector<pollfd> connections(40);
+        const pid_t client = ::fork();
+        if (client == 0)
+            flood(quint16(url.port()), connections, QByteArray(), 1500);
+        QVERIFY(client > 0);
+        int most = 0;
+        int status = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            most = std::max(most, openSockets() - socketsBefore);
+            return ::waitpid(client, &status, WNOHANG) == client;
+        }, kBoundMs));
+        for (int fd : std::as_const(taken))
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &before);
+        QCOMPARE(most, 0);
+        auto asking = std::async(std::launch::async, askedApart, url);
+        QVERIFY(QTest::qWaitFor([&] { return asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                kBoundMs));
+        QCOMPARE(parsed(asking.get()).body, QByteArray("after"));
     }
 };
 

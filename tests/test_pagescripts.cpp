@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QInputDialog>
@@ -570,6 +571,57 @@ window.onload = async () => {
             QVERIFY2(names(view->notice()), qPrintable(view->notice()));
         }
         PageSite::setWorkFolderSource(nullptr);
+    }
+
+    // A style sheet from above the page's folder (pages in a sub-folder, no
+    // work folder set) reads its own files from beside it, as a browser
+    // does: a sheet it imports, a font and a picture; what the page itself
+    // may not have from there (a dot-folder's sheet, a file not a style
+    // sheet) it may not have through the sheet either.
+    void outsideStyleSheetReadsItsOwnFolder()
+    {
+        QString font;
+        for (QDirIterator it(QStringLiteral("/usr/share/fonts"), {"*.ttf", "*.otf"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext() && font.isEmpty();)
+            font = it.next();
+        if (font.isEmpty())
+            QSKIP("no font file on this machine");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/font.ttf"), test::bytesOf(font));
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/pic.png"), png(9));
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/more.css"), "body { padding-left: 5px; }");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/.hidden/dot.css"), "body { padding-top: 3px; }");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/notes.txt"), "body { padding-bottom: 4px; }");
+        env.writeFile(QString::fromUtf8("sheet/css #1 ü/site.css"), R"(@import "more.css";
+@import ".hidden/dot.css";
+@import "notes.txt";
+@font-face { font-family: Own; src: url(font.ttf); }
+body { margin-left: 7px; font-family: Own; }
+#p { background-image: url("pic.png"); }
+)");
+        const QString page = env.writeFile("sheet/pages/page.html", R"(<html><head><title>loading</title>
+<link rel="stylesheet" href="../css%20%231%20%C3%BC/site.css"></head><body><p id="p">text</p><script>
+window.onload = async () => {
+  const style = getComputedStyle(document.body);
+  const faces = await document.fonts.load('12px Own').catch(() => []);
+  // The picture's address as the sheet resolved it, loaded as the sheet loads it.
+  const address = getComputedStyle(document.getElementById('p')).backgroundImage.slice(5, -2);
+  const picture = await new Promise(done => {
+    const image = new Image();
+    image.onload = () => done(image.naturalWidth);
+    image.onerror = () => done('no picture');
+    image.src = address;
+  });
+  document.title = 'got ' + [style.marginLeft, style.paddingLeft, style.paddingTop, style.paddingBottom,
+                             faces.length, picture].join('|');
+};
+</script></body></html>)");
+        PageSite::setWorkFolderSource([] { return QString(); });
+        auto view = shownView();
+        view->navigateToFile(page);
+        QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
+        PageSite::setWorkFolderSource(nullptr);
+        QCOMPARE(view->title(), QStringLiteral("got 7px|5px|0px|0px|1|9"));
     }
 
     // A frame set of one site: the page's script reaches its frames'

@@ -7,6 +7,7 @@
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
+#include "tests/support/TakenDescriptors.h"
 
 #include "components/common/browser/BrowserView.h"
 #include "editor/ActiveDocument.h"
@@ -14,6 +15,7 @@
 #include "editor/SourceView.h"
 #include "platform/AppPaths.h"
 #include "platform/DialogSeam.h"
+#include "platform/OpenFiles.h"
 #include "platform/PageDialogGate.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Settings.h"
@@ -33,6 +35,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QDockWidget>
 #include <QFile>
@@ -891,6 +894,54 @@ const framed = url => new Promise(done => {
         QCOMPARE(w->doc->currentIndex(), 0);
         QVERIFY(!QFile::exists(previewCopyPath(w)));
         QVERIFY(!w->dirty);
+    }
+
+    // With every descriptor the process may hold taken (by another user's
+    // connections, say), the preview copy is still written, as a save is;
+    // a copy that cannot be written is told in a box with room to draw.
+    void previewWithEveryDescriptorTaken_data()
+    {
+        QTest::addColumn<bool>("folderGone");
+        QTest::newRow("copy written") << false;
+        QTest::newRow("folder gone") << true;
+    }
+    void previewWithEveryDescriptorTaken()
+    {
+        QFETCH(bool, folderGone);
+        prepareOpenFiles();
+        const QString file = env.writeFile("starved/page.htm", "<p>saved</p>");
+        QVERIFY(openFileByPath(file));
+        DocumentWindow* w = activeDocument();
+        w->txtTextNew->setTextAsOneStep(QStringLiteral("<p>typed</p>"));
+        if (folderGone)
+            QVERIFY(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+        DialogSeam::clearEvents();
+        int roomAtTheBox = -1;
+        CopyWrite written = CopyWrite::Failed;
+        {
+            const test::TakenDescriptors taken(1024);
+            QCOMPARE(taken.error(), EMFILE);
+            const auto unhook = qScopeGuard([] { DialogSeam::setBeforeShowing({}); });
+            DialogSeam::setBeforeShowing([&roomAtTheBox] { roomAtTheBox = test::descriptorsFree(4); });
+            // Only the failure reaches the page, which the engine cannot
+            // start without descriptors of its own.
+            if (folderGone)
+                w->doc->setCurrentIndex(1);
+            else
+                written = writePreviewCopy(w, previewCopyPath(w), true);
+        }
+        if (folderGone) {
+            QCOMPARE(messages(), QStringList{"Could not save Preview!"});
+            QCOMPARE(roomAtTheBox, 4);
+            QCOMPARE(w->doc->currentIndex(), 0);
+        } else {
+            QCOMPARE(messages(), QStringList());
+            QVERIFY(written == CopyWrite::Written);
+            QCOMPARE(bytesOf(previewCopyPath(w)), QByteArray("<p>typed</p>"));
+            deletePreviewCopy(w);
+            QVERIFY(!QFile::exists(previewCopyPath(w)));
+        }
+        QVERIFY(w->dirty);
     }
 
     // Copies of windows that never closed go with the main window.

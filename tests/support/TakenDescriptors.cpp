@@ -29,4 +29,14 @@ void TakenDescriptors::release()
     m_lowered = false;
 }
 
+int descriptorsFree(int most)
+{
+    QList<int> room;
+    for (int fd; room.size() < most && (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        room.append(fd);
+    for (int fd : std::as_const(room))
+        ::close(fd);
+    return int(room.size());
+}
+
 } // namespace tw::test

@@ -26,4 +26,8 @@ private:
     int m_error = 0;
 };
 
+// How many of up to `most` descriptors could be opened now (closed again
+// at once): the room a box has to be drawn in.
+int descriptorsFree(int most);
+
 } // namespace tw::test

@@ -7,9 +7,19 @@
 // racing process swapped in. So the open file is served once, over HTTP on
 // the loopback address, at an address no page can guess; its bytes are those
 // of the file judged.
+//
+// The address ends in the file's own path, so what the answer names
+// relative to itself (a style sheet's imports, fonts and pictures) resolves
+// to an address of the relay ending in that file's path, which the request
+// guard judges as the page's request for the file (fileNamedBy).
+//
+// Any user of the machine can connect to the loopback address, so the relay
+// keeps only a few connections that have not asked beyond one for each
+// answer waiting, and takes none while the process runs low on descriptors.
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -18,6 +28,7 @@
 class QIODevice;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace localpages {
 
@@ -25,38 +36,68 @@ class LocalFileRelay final : public QObject {
 public:
     // The engine asks at once; a connection that has not asked by then holds a
     // descriptor for nothing, and is closed.
-    static constexpr int kAskWithinMs = 10000;
+    static constexpr int kAskWithinMs = 2000;
     // The engine asks for an answer as soon as it can (a handful at a
     // time); one not asked for by then belongs to a request the page gave
     // up, and goes.
     static constexpr int kUnaskedMs = 60000;
+    // Connections that have not asked yet kept beyond one for each answer
+    // waiting; a newer one that has not asked is closed at once.
+    static constexpr int kSpareConnections = 8;
+
+    // The engine opens only a few connections to each address at once, so
+    // answers come at a few addresses in turn; media at addresses of their
+    // own, as the engine keeps a medium's connection open while it plays,
+    // and pictures must not wait behind them.
+    enum class Lane { Media, Other };
 
     explicit LocalFileRelay(QObject* parent, int askWithinMs = kAskWithinMs, int unaskedMs = kUnaskedMs);
     ~LocalFileRelay() override;
 
-    // The one-use address the body is answered at, with its type; empty when
-    // the relay cannot listen or has no room. The name only ends the address.
-    QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& name);
+    // The one-use address the body of the resolved file is answered at, with
+    // its type; empty when the relay cannot listen or has no room.
+    QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane = Lane::Other);
     // False while as many answers as it keeps wait to be asked for; whoever
     // has more to hand waits for the call below.
     bool hasRoom() const;
     // Called whenever an answer waiting goes (asked for, or never asked).
     void setRoomMade(std::function<void()> roomMade) { m_roomMade = std::move(roomMade); }
 
+    // True when the address is one handed and not yet asked for.
+    bool isWaiting(const QUrl& url) const;
+    // The file named by an address of the relay's other than those waiting:
+    // a handed address's path, or one resolved against it; empty for an
+    // address not of the relay.
+    QString fileNamedBy(const QUrl& url) const;
+
+    // Connections open that have asked for nothing yet.
+    int connectionsNotAsked() const { return int(m_notAsked.size()); }
+
 private:
     struct Answer {
         std::unique_ptr<QIODevice> body;
         QByteArray type;
+        QString file;
     };
-    void accept();
+    void accept(QTcpServer* server);
+    void take(QTcpSocket* socket);
     void asked(QTcpSocket* socket);
-    void send(QTcpSocket* socket, QIODevice* body);
+    void send(QTcpSocket* socket, QIODevice* body, qint64& left);
     void madeRoom();
+    bool isOwnAddress(const QUrl& url) const;
+    QByteArray keyOf(const QByteArray& path) const;
 
-    QTcpServer* m_server = nullptr;
+    // The addresses media take in turn, then those the others take in turn.
+    static constexpr int kMediaServers = 2;
+    static constexpr int kOtherServers = 4;
+    QTcpServer* m_servers[kMediaServers + kOtherServers] = {};
+    int m_nextMedia = 0;
+    int m_nextOther = 0;
+    QTimer* m_resume = nullptr;
     int m_askWithinMs;
     int m_unaskedMs;
     QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
+    QSet<QTcpSocket*> m_notAsked;
     std::function<void()> m_roomMade;
 };
 

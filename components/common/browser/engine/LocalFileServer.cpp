@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QTimer>
 #include <QWebEngineUrlRequestJob>
@@ -69,6 +68,17 @@ bool answeredAt(const QString& host, const QString& file, const QUrl& initiator)
 
 } // namespace
 
+LocalFileServer::LocalFileServer(QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent)
+    , m_relay(new LocalFileRelay(this))
+{
+    m_relay->setRoomMade([this] {
+        while (m_relay->hasRoom() && !m_waitingForRelay.isEmpty())
+            if (const QPointer<QWebEngineUrlRequestJob> job = m_waitingForRelay.takeFirst())
+                requestStarted(job);
+    });
+}
+
 void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
 {
     if (m_answering >= kMaxAnswering) {
@@ -91,7 +101,7 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
     }
     // Shown to a page of another origin, it goes through the relay, which
     // keeps only so many answers waiting to be asked for.
-    if (url.host() == shownHost(file) && !relay()->hasRoom()) {
+    if (url.host() == shownHost(file) && !m_relay->hasRoom()) {
         holdBack(job, m_waitingForRelay);
         return;
     }
@@ -132,26 +142,16 @@ void LocalFileServer::holdBack(QWebEngineUrlRequestJob* job, QList<QPointer<QWeb
     queue.append(job);
 }
 
-LocalFileRelay* LocalFileServer::relay()
-{
-    if (!m_relay) {
-        m_relay = new LocalFileRelay(this);
-        m_relay->setRoomMade([this] {
-            while (m_relay->hasRoom() && !m_waitingForRelay.isEmpty())
-                if (const QPointer<QWebEngineUrlRequestJob> job = m_waitingForRelay.takeFirst())
-                    requestStarted(job);
-        });
-    }
-    return m_relay;
-}
-
 void LocalFileServer::answer(QWebEngineUrlRequestJob* job, const QString& file, std::unique_ptr<QIODevice> device)
 {
     const QByteArray type = contentType(file, device.get());
     // Shown to a page of another origin: the engine keeps the bytes from
     // the page's script only as another web origin's.
     if (job->requestUrl().host() == shownHost(file)) {
-        const QUrl relayed = relay()->hand(std::move(device), type, QFileInfo(file).fileName());
+        const PageSite::Kind kind = PageSite::kindOf(file);
+        const auto lane = kind == PageSite::Kind::Media || kind == PageSite::Kind::Track ? LocalFileRelay::Lane::Media
+                                                                                        : LocalFileRelay::Lane::Other;
+        const QUrl relayed = m_relay->hand(std::move(device), type, file, lane);
         if (relayed.isEmpty())
             job->fail(QWebEngineUrlRequestJob::RequestFailed);
         else

@@ -20,11 +20,12 @@ class LocalFileRelay;
 
 class LocalFileServer final : public QWebEngineUrlSchemeHandler {
 public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    explicit LocalFileServer(QObject* parent);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
+    // The relay of the server's answers to pages of other origins.
+    const LocalFileRelay* relay() const { return m_relay; }
 
 private:
-    LocalFileRelay* relay();
     // Answers the job with the file's opened bytes.
     void answer(QWebEngineUrlRequestJob* job, const QString& file, std::unique_ptr<QIODevice> device);
     void answer(QWebEngineUrlRequestJob* job, const QByteArray& type, QIODevice* device);
@@ -32,7 +33,7 @@ private:
     // Keeps the job for later, or fails it when descriptors run low.
     void holdBack(QWebEngineUrlRequestJob* job, QList<QPointer<QWebEngineUrlRequestJob>>& queue);
 
-    LocalFileRelay* m_relay = nullptr;
+    LocalFileRelay* m_relay;
     int m_answering = 0;
     QList<QPointer<QWebEngineUrlRequestJob>> m_waiting;
     QList<QPointer<QWebEngineUrlRequestJob>> m_waitingForRelay;

@@ -1,5 +1,6 @@
 #include "LocalPages.h"
 
+#include "LocalFileRelay.h"
 #include "LocalFileServer.h"
 #include "LocalPageHosts.h"
 #include "LocalPageRules.h"
@@ -134,17 +135,29 @@ void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& i
 
 class LocalPageGuard final : public QWebEngineUrlRequestInterceptor {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    LocalPageGuard(const LocalFileRelay* relay, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_relay(relay)
+    {
+    }
 
     void interceptRequest(Info& info) override
     {
         const QUrl url = info.requestUrl();
-        const bool isFile = isScheme(url, "file");
+        // What the relay answers for the engine passes; any other address of
+        // the relay's (one a style sheet resolved against its own) names a
+        // file, and is judged as the page's request for it.
+        if (m_relay->isWaiting(url))
+            return;
+        const QString relayedFile = m_relay->fileNamedBy(url);
+        const bool isFile = isScheme(url, "file") || !relayedFile.isEmpty();
         if (!isFile && !isScheme(url, kScheme))
             return;
         const auto type = info.resourceType();
         const QUrl initiator = info.initiator();
-        const QString path = isFile ? QDir::cleanPath(url.toLocalFile()) : pathOf(url);
+        const QString path = !relayedFile.isEmpty() ? QDir::cleanPath(relayedFile)
+            : isFile                                ? QDir::cleanPath(url.toLocalFile())
+                                                    : pathOf(url);
         // What the program showed (or its pages' history holds) it may show
         // again, whoever asks.
         if (type == Info::ResourceTypeMainFrame && !isFile && isOwnLoad(url.host(), path))
@@ -177,6 +190,9 @@ public:
         if (isFile || url.host() != host)
             info.redirect(at(url, host, path));
     }
+
+private:
+    const LocalFileRelay* m_relay;
 };
 
 } // namespace
@@ -192,8 +208,9 @@ void registerScheme()
 
 void install(QWebEngineProfile* profile)
 {
-    profile->installUrlSchemeHandler(kScheme, new LocalFileServer(profile));
-    profile->setUrlRequestInterceptor(new LocalPageGuard(profile));
+    auto* server = new LocalFileServer(profile);
+    profile->installUrlSchemeHandler(kScheme, server);
+    profile->setUrlRequestInterceptor(new LocalPageGuard(server->relay(), profile));
 }
 
 QUrl shownUrl(const QUrl& url)
