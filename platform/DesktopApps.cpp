@@ -2,12 +2,12 @@
 
 #include "platform/AppPaths.h"
 #include "platform/RegularFile.h"
+#include "platform/StartProgram.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -366,7 +366,7 @@ bool DesktopApps::start(const DesktopCommand& command)
 {
     if (command.program.isEmpty())
         return false;
-    return QProcess::startDetached(command.program, command.arguments);
+    return startProgram(command.program, command.arguments);
 }
 
 } // namespace tw

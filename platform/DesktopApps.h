@@ -10,7 +10,7 @@
 
 namespace tw {
 
-// A program and its arguments, ready for QProcess::startDetached.
+// A program and its arguments, ready for startProgram (StartProgram.h).
 struct TW_PLATFORM_EXPORT DesktopCommand {
     QString desktopId;   // "firefox.desktop"
     QString desktopFile; // the entry's full path
@@ -61,8 +61,8 @@ public:
     // The "file://" address of a local file, percent-encoded.
     static QString fileUrl(const QString& localFile);
 
-    // Starts the command detached, without a shell. False when it could
-    // not be started.
+    // Starts the command detached, without a shell (startProgram). False
+    // when it could not be started.
     static bool start(const DesktopCommand& command);
 };
 

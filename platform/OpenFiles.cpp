@@ -3,6 +3,7 @@
 #include <QList>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <mutex>
 
 #include <cerrno>
@@ -32,6 +33,11 @@ Reserve& reserve()
     return r;
 }
 
+// The limits before prepareOpenFiles raised them, for programs started
+// later; read in a forked child, so a plain value set once.
+rlimit limitsAtStart {};
+bool limitsAtStartKnown = false;
+
 // Takes what is missing of the reserve, as far as the process has room.
 void topUp(Reserve& r)
 {
@@ -53,11 +59,30 @@ void prepareOpenFiles()
         return;
     r.prepared = true;
     rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limitsAtStart = limit;
+        limitsAtStartKnown = true;
+        if (limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
     }
     topUp(r);
+}
+
+void restoreOpenFileLimitsOfStart()
+{
+    if (!limitsAtStartKnown)
+        return;
+    if (::setrlimit(RLIMIT_NOFILE, &limitsAtStart) == 0)
+        return;
+    // The hard limit was lowered since (it cannot be raised again): the
+    // soft one at most that far.
+    rlimit now {};
+    if (::getrlimit(RLIMIT_NOFILE, &now) == 0) {
+        now.rlim_cur = std::min(limitsAtStart.rlim_cur, now.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &now);
+    }
 }
 
 void withReservedDescriptors(const std::function<void()>& work)

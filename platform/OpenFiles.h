@@ -14,6 +14,11 @@ namespace tw {
 // Raises the limit and takes the reserve; once, first thing.
 TW_PLATFORM_EXPORT void prepareOpenFiles();
 
+// Gives the calling process back the open-file limits prepareOpenFiles
+// found; nothing before it ran. For a child between fork and exec
+// (StartProgram.h): system calls only.
+TW_PLATFORM_EXPORT void restoreOpenFileLimitsOfStart();
+
 // Runs the work with the reserve let go (nested calls run as they are).
 TW_PLATFORM_EXPORT void withReservedDescriptors(const std::function<void()>& work);
 

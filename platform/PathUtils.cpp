@@ -1,10 +1,14 @@
 #include "platform/PathUtils.h"
 
+#include "platform/StartProgram.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace tw {
 
@@ -122,9 +126,16 @@ void shellOpen(const QString& target)
     const QUrl url = shellOpenUrl(target);
     if (url.isEmpty())
         return;
-    if (const UrlOpener& opener = urlOpener())
+    if (const UrlOpener& opener = urlOpener()) {
         opener(url);
-    else
+        return;
+    }
+    // The desktop's opener, as Qt would start it, but through startProgram:
+    // what it starts gets the limits the editor was started with. Without
+    // one (or in a sandbox with its own way) Qt's own.
+    const bool sandboxed = QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+    const QString opener = sandboxed ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty() || !startProgram(opener, {QString::fromLatin1(url.toEncoded())}))
         QDesktopServices::openUrl(url);
 }
 

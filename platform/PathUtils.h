@@ -33,12 +33,13 @@ TW_PLATFORM_EXPORT bool FileExists(const QString& path);
 TW_PLATFORM_EXPORT QUrl shellOpenUrl(const QString& target);
 
 // Opens a file with its registered program, or a web address in the
-// browser. Failures are not reported. An empty target does nothing.
+// browser, through the desktop's opener (xdg-open). Failures are not
+// reported. An empty target does nothing.
 TW_PLATFORM_EXPORT void shellOpen(const QString& target);
 
 // Replaces the call that hands shellOpen's URL to the desktop (tests record
-// the URL instead of opening anything). An empty function restores
-// QDesktopServices::openUrl. Answers the one in use before.
+// the URL instead of opening anything). An empty function restores the
+// desktop's opener. Answers the one in use before.
 using UrlOpener = std::function<void(const QUrl&)>;
 TW_PLATFORM_EXPORT UrlOpener setUrlOpener(UrlOpener opener);
 

@@ -14,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "platform/PathUtils.h"
 #include "platform/RegularFile.h"
+#include "platform/StartProgram.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -342,7 +342,7 @@ void AboutDialog::StartSysInfo()
         const QString program = QStandardPaths::findExecutable(name);
         if (program.isEmpty())
             continue;
-        if (QProcess::startDetached(program, {}))
+        if (startProgram(program, {}))
             return;
         break;
     }

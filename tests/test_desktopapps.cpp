@@ -7,6 +7,8 @@
 #include "platform/DesktopApps.h"
 #include "platform/FileReplace.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/OpenFiles.h"
+#include "platform/PathUtils.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tw;
@@ -310,6 +313,62 @@ private slots:
         const QByteArray status = "\n" + run.answer;
         QVERIFY2(!test::inSignalSet(status, "SigIgn", SIGXFSZ), status.constData());
         QVERIFY2(!test::inSignalSet(status, "SigCgt", SIGXFSZ), status.constData());
+    }
+
+    // The editor raises its soft open-file limit at start; what it starts
+    // gets the limits it was started with, so a program that uses select()
+    // on its descriptors fails as it would anywhere, never writes past its
+    // fd_set. Started browsers and the desktop's opener (an address opened)
+    // alike; each records the limits it runs with.
+    void startedProgramsHaveTheOpenFileLimitsOfTheStart_data()
+    {
+        QTest::addColumn<bool>("throughOpener");
+        QTest::newRow("browser") << false;
+        QTest::newRow("address opened") << true;
+    }
+    void startedProgramsHaveTheOpenFileLimitsOfTheStart()
+    {
+        QFETCH(bool, throughOpener);
+        XdgFolders xdg;
+        const QString record = xdg.path("limits.txt");
+        const QString script = xdg.write(throughOpener ? "bin/xdg-open" : "bin/browser",
+                                         "#!/bin/sh\necho $(ulimit -Sn) $(ulimit -Hn) > \"$0.out\"\n"
+                                         "mv \"$0.out\" \"" + QFile::encodeName(record) + "\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // In a child of its own, started with a soft limit below its hard
+        // one, which then prepares its files as the program does.
+        const test::ChildRun run = test::runInChild([&] {
+            rlimit limit {};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = std::min<rlim_t>(limit.rlim_max / 2, 1024);
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                ::_exit(3);
+            const QByteArray atStart = QByteArray::number(quint64(limit.rlim_cur)) + ' '
+                + QByteArray::number(quint64(limit.rlim_max));
+            prepareOpenFiles();
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            if (limit.rlim_cur != limit.rlim_max)
+                ::_exit(4);
+            if (throughOpener) {
+                qputenv("PATH", QFile::encodeName(xdg.path("bin")) + ':' + qgetenv("PATH"));
+                shellOpen(QStringLiteral("https://example.com/"));
+            } else {
+                DesktopCommand command;
+                command.program = script;
+                if (!DesktopApps::start(command))
+                    ::_exit(5);
+            }
+            for (int waited = 0; waited < 1000 && !QFile::exists(record); ++waited)
+                ::usleep(10000);
+            QFile f(record);
+            return atStart + " | " + (f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("nothing"));
+        });
+
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        const QList<QByteArray> sides = run.answer.split('|');
+        QCOMPARE(sides.size(), 2);
+        QCOMPARE(sides[1].trimmed(), sides[0].trimmed());
     }
 };
 

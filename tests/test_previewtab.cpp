@@ -4,6 +4,7 @@
 // again with the source tab or the window, that a file the program did
 // not write is never replaced or deleted, and that a preview no longer
 // shown stops running.
+#include "tests/support/Palettes.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
@@ -28,10 +29,12 @@
 #include "shell/Startup.h"
 #include "shell/commandbars/CommandBarControl.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QHash>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
@@ -668,6 +671,66 @@ const framed = url => new Promise(done => {
         QVERIFY(browser);
         QTRY_VERIFY_WITH_TIMEOUT(browser->title().startsWith("shown "), RenderTimeout);
         QCOMPARE(browser->title(), QString::fromUtf8("shown £2.50 Café “quoted”"));
+    }
+
+    // The bar below the preview, which names a file the page asked for in
+    // vain, is drawn in the desktop palette's own colours, dark or light,
+    // whatever ground the tab gives the page; a file name holding markup is
+    // shown as written. Read from what is drawn where the bar stands, and
+    // from what the bar reads out (as to a screen reader).
+    void outsideSiteNoticeReadsInEitherPalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void outsideSiteNoticeReadsInEitherPalette()
+    {
+        QFETCH(bool, dark);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        if (dark)
+            QApplication::setPalette(test::darkPalette());
+        const QString data = env.writeFile("marked/data/<b>bold&amp;.json", "1");
+        QVERIFY(openFileByPath(env.writeFile("marked/pages/a.html", R"(<html><head><title>loading</title></head>
+<body><script>
+const r = new XMLHttpRequest();
+r.onloadend = () => { document.title = 'done'; };
+r.open('GET', '../data/' + encodeURIComponent('<b>bold&amp;.json'));
+r.send();
+</script></body></html>)")));
+        DocumentWindow* w = activeDocument();
+        w->doc->setCurrentIndex(1);
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(browser);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("done"), RenderTimeout);
+        QTRY_VERIFY(!browser->notice().isEmpty());
+        auto* notice = browser->findChild<QLabel*>(QStringLiteral("pageNotice"));
+        QVERIFY(notice);
+
+        // The bar's ground, and the colour standing furthest from it.
+        QWidget* window = notice->window();
+        const QImage drawn = window->grab(QRect(notice->mapTo(window, QPoint()), notice->size()))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        QRgb ground = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(ground))
+                ground = it.key();
+        double furthest = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            furthest = std::max(furthest, test::contrast(QColor(ground), QColor(it.key())));
+        QVERIFY2(furthest >= 4.5, qPrintable(QStringLiteral("text at most %1:1 against %2")
+                                                 .arg(furthest, 0, 'f', 1)
+                                                 .arg(QColor(ground).name())));
+
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(notice);
+        const QString read = reader ? reader->text(QAccessible::Name) : QString();
+        QVERIFY2(read.contains(data), qPrintable(read));
     }
 
     void aFileTheProgramDidNotWriteIsLeftAlone_data()

@@ -1,5 +1,7 @@
 #include "components/common/browser/BrowserView.h"
 
+#include "components/common/browser/PageNotice.h"
+
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
 #include "platform/PageDialogGate.h"
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -37,11 +38,7 @@ BrowserView::BrowserView(QWidget* parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_notice = new QLabel(this);
-    m_notice->setObjectName(QStringLiteral("pageNotice"));
-    m_notice->setWordWrap(true);
-    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_notice->setContentsMargins(4, 2, 4, 2);
+    m_notice = new PageNotice(this);
     m_notice->hide();
     m_layout->addWidget(m_notice);
     setFocusPolicy(Qt::StrongFocus);

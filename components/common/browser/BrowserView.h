@@ -17,11 +17,12 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QPrinter;
 class QVBoxLayout;
 
 namespace tw {
+
+class PageNotice;
 
 class BrowserView : public QWidget, private BrowserEngineEvents {
     Q_OBJECT
@@ -127,7 +128,7 @@ private:
     void engineNavigationRefused(const QUrl& url) override { emit navigationRefused(url); }
 
     QVBoxLayout* m_layout = nullptr;
-    QLabel* m_notice = nullptr;
+    PageNotice* m_notice = nullptr;
     BrowserEnginePage* m_page = nullptr;
     QPointer<QWidget> m_pageWidget;
     bool m_reportsMissingEngine = true;
