@@ -38,10 +38,8 @@ void recaseNames(QString& text, const TagSpan& span, bool upper)
         }
     };
     recase(span.name);
-    for (const TagAttribute& attribute : span.attributes) {
-        if (!attribute.serverCode)
-            recase(attribute.name);
-    }
+    for (const TagAttribute& attribute : span.attributes)
+        recase(attribute.name);
 }
 
 } // namespace

@@ -140,10 +140,8 @@ void TagReader::readElement(TagSpan& span)
     const qsizetype nameStart = i;
     if (i < n && m_text.at(i) == u'/')
         ++i;
+    // "<br/>": the word stops at "/>", so the slash is not the name's.
     i = wordEnd(i, false);
-    // "<br/>": the slash is not the name's.
-    while (i > nameStart + 1 && m_text.at(i - 1) == u'/' && i < n && m_text.at(i) == u'>')
-        --i;
     span.name = {nameStart, i};
 
     while (true) {
@@ -171,7 +169,7 @@ void TagReader::readElement(TagSpan& span)
         }
         if (c == u'<') {
             if (const qsizetype past = pastServerCode(i); past > i) {
-                span.attributes.append({{i, past}, {i, past}, std::nullopt, true});
+                span.attributes.append({{i, past}, {i, past}, std::nullopt});
                 i = past;
                 continue;
             }

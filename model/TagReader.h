@@ -42,10 +42,10 @@ struct TagAttribute {
     // The whole attribute: its name, any blanks around "=" and its value.
     TextRange whole;
     TextRange name;
-    // As written, quotes included; none when the attribute has no "=".
+    // As written, quotes included; none when the attribute has no "=". A
+    // unit of server code standing alone is an attribute of its own, named
+    // by the code (and listed in TagSpan::serverCode).
     std::optional<TextRange> value;
-    // A unit of server code standing in the tag as an attribute would.
-    bool serverCode = false;
 };
 
 // Where a tag lies in a text, and its parts.
@@ -67,13 +67,6 @@ struct TagSpan {
     // Every unit of server code inside an element (in names, values or
     // standing alone): their bytes are never changed.
     QList<TextRange> serverCode;
-    // Just past the tag's last character before its ">" (its "/>").
-    qsizetype contentEnd() const
-    {
-        if (!closed)
-            return end;
-        return closingSlash ? *closingSlash : end - 1;
-    }
     // A caret at the "<" stands in the tag, one after the ">" does not.
     bool contains(qsizetype at) const { return at >= open && at < end; }
 };
