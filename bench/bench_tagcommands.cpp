@@ -73,7 +73,9 @@ void BM_MatchTagLargeTable(benchmark::State& state)
 }
 
 // getseltag (double click, F8, MATCHTAG) reads as far as its tag: argument
-// 0 puts the caret in the first tag, 1 in the last, of a 50 MB page.
+// 0 puts the caret in the first tag, 1 in the last, of a 50 MB page; 2 in
+// the last after a change at the top each time, so the places found outside
+// tags before are gone and the page is read from its start.
 void BM_SelectTagUnderCaret(benchmark::State& state)
 {
     static tw::DocumentWindow* w = nullptr;
@@ -89,6 +91,12 @@ void BM_SelectTagUnderCaret(benchmark::State& state)
     }
     const int line = state.range(0) == 0 ? 0 : lastLine;
     for (auto _ : state) {
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            w->txtTextNew->insert(0, 0, QStringLiteral(" "));
+            w->txtTextNew->deleteRange(0, 0, 1, 0);
+            state.ResumeTiming();
+        }
         w->txtTextNew->moveCaret(5, line);
         w->getseltag();
     }
@@ -97,7 +105,7 @@ void BM_SelectTagUnderCaret(benchmark::State& state)
 }
 
 BENCHMARK(BM_PrefixLookup);
-BENCHMARK(BM_SelectTagUnderCaret)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectTagUnderCaret)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompletionKeystroke);
 BENCHMARK(BM_MatchTagLargeTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,12 +2,17 @@
 // - every tag read front to back ends after it starts, within the page, and
 //   an element's parts lie in order inside it;
 // - a tag given back unedited is the tag, byte for byte;
-// - an attribute added is read back as the last one, and the rest stay;
+// - every closed tag reads as the plain state machine of
+//   tests/support/TagStates.h reads it, and an attribute added, removed or
+//   changed leaves every other name, value and the closing slash as that
+//   machine reads them;
 // - the case rule changes letters only, and both cases read alike;
-// - the tag found around a place holds it.
+// - the tag found around a place is the one a reading from the page's start
+//   finds there.
 #include "model/TagCase.h"
 #include "model/TagReader.h"
 #include "model/TagRewrite.h"
+#include "tests/support/ReaderAsStates.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +24,15 @@ void check(bool ok)
 {
     if (!ok)
         std::abort();
+}
+
+// The machine's reading of an edited tag, its end left out.
+tagstates::Tag readBack(const QString& text)
+{
+    tagstates::Tag back = tagstates::readTag(text, 0);
+    check(back.end == text.size());
+    back.end = 0;
+    return tagstates::emptyValuesUnquoted(back);
 }
 
 void checkTag(QStringView page, const tw::TagSpan& span)
@@ -39,11 +53,29 @@ void checkTag(QStringView page, const tw::TagSpan& span)
     check(tw::rewriteTag(parsed, tw::TagEdit{}) == tag);
     if (span.openQuote || parsed.names.isEmpty())
         return;
+    tagstates::Tag states = tagstates::readTag(tag, 0);
+    check(readerAsStates(tag, tw::readTagSpan(tag, 0)) == states);
+    states.end = 0;
+    states = tagstates::emptyValuesUnquoted(states);
+    const qsizetype count = states.attributes.size();
+    check(count == parsed.names.size() - 1);
     tw::TagEdit add;
     add.added << QStringLiteral("lang=en");
-    const tw::ParsedTag back = tw::parseTag(tw::rewriteTag(parsed, add), false);
-    check(back.names.size() == parsed.names.size() + 1 && back.names.last() == QLatin1String("lang")
-          && back.values.last() == QLatin1String("en"));
+    tagstates::Tag expected = states;
+    expected.attributes.append({QStringLiteral("lang"), QStringLiteral("en"), QChar()});
+    check(readBack(tw::rewriteTag(parsed, add)) == expected);
+    for (qsizetype k = 0; k < count; ++k) {
+        tw::TagEdit edit;
+        edit.attributes.resize(std::size_t(count));
+        edit.attributes[std::size_t(k)] = QString();
+        expected = states;
+        expected.attributes.removeAt(k);
+        check(readBack(tw::rewriteTag(parsed, edit)) == expected);
+        edit.attributes[std::size_t(k)] = QStringLiteral("title=\"T\"");
+        expected = states;
+        expected.attributes[k] = {QStringLiteral("title"), QStringLiteral("T"), u'"'};
+        check(readBack(tw::rewriteTag(parsed, edit)) == expected);
+    }
 }
 
 } // namespace
@@ -51,7 +83,10 @@ void checkTag(QStringView page, const tw::TagSpan& span)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString page = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    // Read front to back from the start, as the tags around places below
+    // must be.
     tw::TagReader reader(page);
+    QList<tw::TagSpan> tags;
     for (qsizetype lt = page.indexOf(QLatin1Char('<')); lt >= 0;) {
         if (!tw::opensTag(page, lt)) {
             lt = page.indexOf(QLatin1Char('<'), lt + 1);
@@ -59,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         const tw::TagSpan span = reader.span(lt);
         checkTag(page, span);
+        tags.append(span);
         lt = page.indexOf(QLatin1Char('<'), span.end);
     }
     const QString upper = tw::withTagCase(page, true);
@@ -69,9 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Both cases read alike (letters outside ASCII may not come back: "ı").
     const bool ascii = std::all_of(page.cbegin(), page.cend(), [](QChar c) { return c.unicode() < 0x80; });
     check(!ascii || tw::withTagCase(upper, false) == lower);
+    qsizetype next = 0;
     for (qsizetype at = 0; at <= page.size(); at += 7) {
-        if (const std::optional<tw::TagSpan> around = tw::tagAround(page, at))
-            check(around->contains(at));
+        while (next < tags.size() && tags.at(next).end <= at)
+            ++next;
+        const bool inside = next < tags.size() && tags.at(next).open <= at && tags.at(next).closed;
+        const std::optional<tw::TagSpan> around = tw::tagAround(page, at);
+        check(around.has_value() == inside);
+        check(!around || (around->open == tags.at(next).open && around->end == tags.at(next).end));
     }
     tw::openElementAtEnd(page);
     return 0;

@@ -314,21 +314,21 @@ void DocumentWindow::getseltag()
             return; // a whole tag is selected already
     }
 
-    // The tag that holds the caret, read as far back and ahead as the tag
-    // needs: windows that grow until more text could not change the answer.
+    // The tag that holds the caret, read from a place outside every tag (the
+    // document's start, or one an earlier reading found) and as far ahead as
+    // the tag needs: a window that grows until more text could not change
+    // the answer.
     const TextPos caret{s.endColumn, s.endLine};
+    TextPos start;
+    const QString behind = txtTextNew->copyFromTagAnchor(caret.column, caret.line, &start);
     for (long window = 4096;; window *= 4) {
-        TextPos start;
-        bool atStart = false;
         bool atEnd = false;
-        const QString behind = txtTextNew->copyBehind(caret.column, caret.line, window, &start, &atStart);
         const QString text = behind + txtTextNew->copyAhead(caret.column, caret.line, window, &atEnd);
-        const TagSearch search = findTagAround(text, behind.size());
-        // Some tags back are enough to read from; a page of text without
-        // tags is not read whole for want of them.
-        constexpr long kEnoughBehind = 1L << 20;
-        if ((search.needsMoreBefore && !atStart && window < kEnoughBehind) || (search.needsMoreAfter && !atEnd))
+        QList<qsizetype> anchors;
+        const TagSearch search = findTagAround(text, behind.size(), &anchors);
+        if (search.needsMoreAfter && !atEnd)
             continue;
+        txtTextNew->noteTagAnchors(start, text, anchors);
         if (!search.tag)
             return;
         const LineMap map(QStringView(text).left(search.tag->end));

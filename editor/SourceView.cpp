@@ -308,6 +308,8 @@ void SourceView::onModified(int position, int type, const char*, int length, int
 {
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length <= 0)
         return;
+    // A change at or before an anchor may put it inside a tag.
+    m_tagAnchors.erase(std::lower_bound(m_tagAnchors.begin(), m_tagAnchors.end(), long(position)), m_tagAnchors.end());
     // The change before this one is done by now.
     settleChange();
     // Set now, the mask counts for the notice after this change already.
@@ -441,6 +443,7 @@ void SourceView::endUtf8Load()
     SendScintilla(SCI_SETMODEVENTMASK, UL(m_loadEventMask));
     *m_columns = ColumnIndex{};
     m_lineSlots = {};
+    m_tagAnchors.clear();
     m_pending.reset();
     if (LexClass* l = lexClass())
         l->documentReplaced();
@@ -582,6 +585,40 @@ QString SourceView::copyBehind(int column, int line, long bytes, TextPos* start,
         return QString();
     const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
     return QString::fromUtf8(p, b - a);
+}
+
+QString SourceView::copyFromTagAnchor(int column, int line, TextPos* start) const
+{
+    const long b = bytePos(column, line);
+    // Every anchor is the "<" of a tag; one that is not is passed over.
+    long a = 0;
+    for (auto at = std::upper_bound(m_tagAnchors.begin(), m_tagAnchors.end(), b); at != m_tagAnchors.begin();) {
+        --at;
+        if (SendScintilla(SCI_GETCHARAT, UL(*at)) == '<') {
+            a = *at;
+            break;
+        }
+    }
+    *start = posToColumn(a);
+    if (b <= a)
+        return QString();
+    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
+    return QString::fromUtf8(p, b - a);
+}
+
+void SourceView::noteTagAnchors(const TextPos& start, QStringView text, const QList<qsizetype>& offsets)
+{
+    long byte = bytePos(start);
+    qsizetype counted = 0;
+    for (const qsizetype offset : offsets) {
+        if (offset < counted || offset > text.size())
+            continue;
+        byte += long(QStringView(text).mid(counted, offset - counted).toUtf8().size());
+        counted = offset;
+        const auto at = std::lower_bound(m_tagAnchors.begin(), m_tagAnchors.end(), byte);
+        if (at == m_tagAnchors.end() || *at != byte)
+            m_tagAnchors.insert(at, byte);
+    }
 }
 
 void SourceView::deleteRange(int startColumn, int startLine, int endColumn, int endLine)

@@ -117,6 +117,14 @@ public:
     // a cut character); start tells where it starts, atStart whether that is
     // the document's start.
     QString copyBehind(int column, int line, long bytes, TextPos* start, bool* atStart) const;
+    // The text before (column, line) from the last place before it known to
+    // stand outside every tag (noteTagAnchors), or from the document's
+    // start; start tells where it starts.
+    QString copyFromTagAnchor(int column, int line, TextPos* start) const;
+    // Places at these offsets of text (copied from start) stand outside
+    // every tag whatever follows them: kept until the text before one of
+    // them changes.
+    void noteTagAnchors(const TextPos& start, QStringView text, const QList<qsizetype>& offsets);
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.
@@ -369,6 +377,8 @@ private:
 
     std::unique_ptr<ColumnIndex> m_columns;
     std::vector<LineSlot> m_lineSlots;
+    // Byte positions in order (noteTagAnchors).
+    std::vector<long> m_tagAnchors;
     // While loading: the change notifications and the read-only flag to
     // restore.
     std::unique_ptr<QMimeData> m_dragText;

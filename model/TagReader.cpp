@@ -31,15 +31,21 @@ bool opensTag(QStringView text, qsizetype open)
 {
     if (open < 0 || open + 1 >= text.size() || text.at(open) != u'<')
         return false;
+    // As a browser's tokenizer: "<" before an ASCII letter, "</" before
+    // one, "<!", "<?"; "<%" is server code. "<ü", "</ b>" and "'</'." are text.
+    auto asciiLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     const QChar next = text.at(open + 1);
-    return next.isLetter() || next == u'/' || next == u'!' || next == u'?' || next == u'%';
+    if (next == u'/')
+        return open + 2 < text.size() && asciiLetter(text.at(open + 2));
+    return asciiLetter(next) || next == u'!' || next == u'?' || next == u'%';
 }
 
-qsizetype TagReader::firstIndexOf(QChar c, qsizetype from, qsizetype& none)
+template <typename Mark>
+qsizetype TagReader::firstIndexOf(Mark mark, qsizetype from, qsizetype& none)
 {
     if (none >= 0 && from >= none)
         return -1;
-    const qsizetype at = m_text.indexOf(c, from);
+    const qsizetype at = m_text.indexOf(mark, from);
     if (at < 0)
         none = from;
     return at;
@@ -92,22 +98,10 @@ qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
 
 void TagReader::readDeclaration(TagSpan& span)
 {
-    const qsizetype n = m_text.size();
-    // A DOCTYPE's identifiers stand in quotes, which may hold a ">".
-    for (qsizetype i = span.open + 2; i < n; ++i) {
-        const QChar c = m_text.at(i);
-        if (c == u'>') {
-            span.closed = true;
-            span.end = i + 1;
-            return;
-        }
-        if (isQuote(c) && isTagBlank(m_text.at(i - 1))) {
-            const qsizetype close = firstIndexOf(c, i + 1, c == u'"' ? m_noDouble : m_noSingle);
-            if (close >= 0)
-                i = close;
-        }
-    }
-    span.end = n;
+    // A browser ends "<!DOCTYPE ...>" at its first ">", quotes or not.
+    const qsizetype gt = firstIndexOf(u'>', span.open + 2, m_noGreater);
+    span.closed = gt >= 0;
+    span.end = gt >= 0 ? gt + 1 : m_text.size();
 }
 
 void TagReader::readElement(TagSpan& span)
@@ -123,12 +117,19 @@ void TagReader::readElement(TagSpan& span)
         span.serverCode.append({i, end});
         return end;
     };
-    // A name or an unquoted value runs to a blank, ">" or "/>"; server code
-    // inside it is the word's.
-    auto wordEnd = [&](qsizetype i, bool stopAtEquals) {
+    // What ends a word: a tag name runs to a blank, "/" or ">"; an
+    // attribute's name to those or "="; an unquoted value to a blank or ">"
+    // only, so "href=/docs/" keeps its last "/". Server code inside a word
+    // is the word's.
+    enum class Word { TagName, AttributeName, Value };
+    auto wordEnd = [&](qsizetype i, Word word) {
         while (i < n) {
             const QChar c = m_text.at(i);
-            if (isTagBlank(c) || c == u'>' || closesAt(i) || (stopAtEquals && c == u'='))
+            if (isTagBlank(c) || c == u'>')
+                break;
+            if (word != Word::Value && c == u'/')
+                break;
+            if (word == Word::AttributeName && c == u'=')
                 break;
             const qsizetype past = c == u'<' ? pastServerCode(i) : i;
             i = past > i ? past : i + 1;
@@ -140,8 +141,8 @@ void TagReader::readElement(TagSpan& span)
     const qsizetype nameStart = i;
     if (i < n && m_text.at(i) == u'/')
         ++i;
-    // "<br/>": the word stops at "/>", so the slash is not the name's.
-    i = wordEnd(i, false);
+    // "<br/>", "<img/ src=a>": the name stops at the slash.
+    i = wordEnd(i, Word::TagName);
     span.name = {nameStart, i};
 
     while (true) {
@@ -164,7 +165,7 @@ void TagReader::readElement(TagSpan& span)
                 span.end = i + 2;
                 return;
             }
-            ++i; // a stray slash separates as a blank does
+            ++i; // a slash not before ">" separates as a blank does
             continue;
         }
         if (c == u'<') {
@@ -176,7 +177,7 @@ void TagReader::readElement(TagSpan& span)
         }
         TagAttribute attribute;
         // A name may begin with "=", as browsers read it.
-        const qsizetype nameEnd = wordEnd(c == u'=' ? i + 1 : i, true);
+        const qsizetype nameEnd = wordEnd(c == u'=' ? i + 1 : i, Word::AttributeName);
         attribute.name = {i, nameEnd};
         attribute.whole = attribute.name;
         qsizetype j = nameEnd;
@@ -201,8 +202,8 @@ void TagReader::readElement(TagSpan& span)
                     return;
                 }
                 attribute.value = TextRange{v, close + 1};
-            } else if (v < n && m_text.at(v) != u'>' && !closesAt(v)) {
-                attribute.value = TextRange{v, wordEnd(v, false)};
+            } else if (v < n && m_text.at(v) != u'>') {
+                attribute.value = TextRange{v, wordEnd(v, Word::Value)};
             } else {
                 // "name=" and the tag's end: the blanks after "=" are not the
                 // attribute's.
@@ -221,18 +222,34 @@ TagSpan TagReader::span(qsizetype open)
     span.open = open;
     span.kind = kindAt(m_text, open);
     const qsizetype n = m_text.size();
-    auto endAfter = [&](QStringView mark, qsizetype from) {
-        const qsizetype close = m_text.indexOf(mark, from);
-        span.closed = close >= 0;
-        span.end = span.closed ? close + mark.size() : n;
-    };
     switch (span.kind) {
-    case TagKind::Comment:
-        endAfter(u"-->", open + 4);
+    case TagKind::Comment: {
+        // "<!-->" and "<!--->" are whole comments; "--!>" ends one too.
+        const QStringView rest = m_text.mid(open);
+        if (rest.startsWith(u"<!-->") || rest.startsWith(u"<!--->")) {
+            span.closed = true;
+            span.end = open + (rest.startsWith(u"<!-->") ? 5 : 6);
+            break;
+        }
+        const qsizetype close = firstIndexOf(QStringView(u"-->"), open + 4, m_noCommentEnd);
+        // Looked for within the comment only, so each byte is read once.
+        qsizetype bang = -1;
+        if (close < 0) {
+            bang = firstIndexOf(QStringView(u"--!>"), open + 4, m_noBangEnd);
+        } else if (const qsizetype in = m_text.mid(open + 4, close + 3 - (open + 4)).indexOf(u"--!>"); in >= 0) {
+            bang = open + 4 + in;
+        }
+        const bool bangFirst = bang >= 0 && (close < 0 || bang < close);
+        span.closed = close >= 0 || bang >= 0;
+        span.end = bangFirst ? bang + 4 : close >= 0 ? close + 3 : n;
         break;
-    case TagKind::CData:
-        endAfter(u"]]>", open + 9);
+    }
+    case TagKind::CData: {
+        const qsizetype close = firstIndexOf(QStringView(u"]]>"), open + 9, m_noCDataEnd);
+        span.closed = close >= 0;
+        span.end = close >= 0 ? close + 3 : n;
         break;
+    }
     case TagKind::ServerCode: {
         const qsizetype end = serverCodeEnd(open);
         span.closed = end >= 0;
@@ -291,15 +308,17 @@ qsizetype nextOpener(QStringView text, qsizetype from, qsizetype at)
 
 } // namespace
 
-TagSearch findTagAround(QStringView text, qsizetype at)
+TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors)
 {
     TagSearch search;
     TagReader reader(text);
     at = std::min(at, text.size());
-    int found = 0;
-    const qsizetype from = readingStart(text, at, &found);
-    search.needsMoreBefore = found < kTagsBack;
-    for (qsizetype open = from; open >= 0;) {
+    qsizetype lastAnchor = 0;
+    for (qsizetype open = nextOpener(text, 0, at); open >= 0;) {
+        if (anchors && open - lastAnchor >= kTagAnchorStride && !reader.readAnAbsence()) {
+            anchors->append(open);
+            lastAnchor = open;
+        }
         const TagSpan span = reader.span(open);
         if (!span.closed || span.openQuote)
             search.needsMoreAfter = true;

@@ -1,10 +1,12 @@
 #pragma once
-// Reading a tag in a text as a browser does, and as pages are written: a
-// value may stand in double or single quotes, a ">" inside a quoted value
-// closes nothing, blanks around "=" belong to the attribute, the "/" of "/>"
-// is no part of a name or a value, and server code ("<?...?>", "<%...%>") is
-// one opaque unit wherever it stands. The one reader behind every command
-// that takes a tag apart, writes one back or looks for its end.
+// Reading a tag in a text as a browser's tokenizer does, and as pages are
+// written: a value may stand in double or single quotes, a ">" inside a
+// quoted value closes nothing, blanks around "=" belong to the attribute, an
+// unquoted value runs to a blank or ">" (a "/" in it, last included, is its
+// own), the "/" of a closing "/>" follows a name, a quoted value, a blank or
+// the tag's name, and server code ("<?...?>", "<%...%>") is one opaque unit
+// wherever it stands. The one reader behind every command that takes a tag
+// apart, writes one back or looks for its end.
 #include "model/Export.h"
 
 #include <QList>
@@ -23,8 +25,9 @@ inline bool isTagBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
 
-// A "<" that opens a tag: before a letter, "/", "!" (comments, declarations,
-// CDATA), "?" or "%" (server code, processing instructions). "5 < 6" is text.
+// A "<" that opens a tag: before an ASCII letter, "/" and an ASCII letter,
+// "!" (comments, declarations, CDATA), "?" or "%" (server code, processing
+// instructions). "5 < 6", "<ü" and "</ b>" are text.
 TW_MODEL_EXPORT bool opensTag(QStringView text, qsizetype open);
 
 enum class TagKind {
@@ -79,6 +82,14 @@ public:
     explicit TagReader(QStringView text) : m_text(text) {}
     // The tag whose "<" stands at open.
     TagSpan span(qsizetype open);
+    // Whether a reading so far took the absence of some mark from the rest
+    // of the text (an unclosed quote, server code never closed): text
+    // added later may change where those tags end.
+    bool readAnAbsence() const
+    {
+        return m_noDouble >= 0 || m_noSingle >= 0 || m_noPhpEnd >= 0 || m_noAspEnd >= 0 || m_noGreater >= 0
+            || m_noCommentEnd >= 0 || m_noBangEnd >= 0 || m_noCDataEnd >= 0;
+    }
 
 private:
     void readElement(TagSpan& span);
@@ -89,7 +100,10 @@ private:
     // The quote that closes a value opened at from - 1; server code inside
     // the value hides its quotes. -1 when nothing closes it.
     qsizetype closingQuote(QChar quote, qsizetype from);
-    qsizetype firstIndexOf(QChar c, qsizetype from, qsizetype& none);
+    // The first mark (a character or a text) at or after from; -1 for
+    // none, remembered in none.
+    template <typename Mark>
+    qsizetype firstIndexOf(Mark mark, qsizetype from, qsizetype& none);
 
     QStringView m_text;
     // From these offsets on the text holds no such character or mark.
@@ -98,24 +112,31 @@ private:
     qsizetype m_noPhpEnd = -1;
     qsizetype m_noAspEnd = -1;
     qsizetype m_noGreater = -1;
+    qsizetype m_noCommentEnd = -1;
+    qsizetype m_noBangEnd = -1;
+    qsizetype m_noCDataEnd = -1;
 };
 
 // The same for one tag.
 TW_MODEL_EXPORT TagSpan readTagSpan(QStringView text, qsizetype open);
 
-// The tag that holds the offset at (TagSpan::contains), read from text, which holds at least the tag and some tags before
-// it: the tags are read front to back from there, so a "<" inside another
-// tag's value or server code opens nothing.
+// The tag that holds the offset at (TagSpan::contains), read from text
+// front to back from its start, which stands outside every tag: the start
+// of a page, or a place such a reading found (anchors below). A "<" inside
+// another tag's value or server code opens nothing, however many there are.
 TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at);
 
-// The same, and whether more text before or after (when text is a window
-// of a longer one) could change the answer.
+// The same, and whether more text after (when text is the start of a longer
+// one) could change the answer. anchors, when given, gets places on the
+// way, at least kTagAnchorStride apart, where a tag opens that the reading
+// found: each stands outside every other tag whatever follows it, so a
+// later reading may start there as long as nothing before it changed.
+constexpr qsizetype kTagAnchorStride = 1 << 16;
 struct TagSearch {
     std::optional<TagSpan> tag;
-    bool needsMoreBefore = false;
     bool needsMoreAfter = false;
 };
-TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at);
+TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors = nullptr);
 
 // Where the element still open at the end of text (a tag being typed)
 // has its "<"; -1 when the end of text stands in no element (in text, in a

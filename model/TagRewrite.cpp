@@ -2,6 +2,44 @@
 
 namespace tw {
 
+namespace {
+
+// An attribute as written, read alone.
+// Whether the attribute ends in a value without quotes, which a "/" after
+// it would join.
+bool endsInUnquotedValue(QStringView attribute)
+{
+    const QString probe = QLatin1String("<x ") + attribute.toString() + QLatin1String(" >");
+    const TagSpan span = readTagSpan(probe, 0);
+    if (span.attributes.isEmpty() || !span.attributes.last().value)
+        return false;
+    const TextRange value = *span.attributes.last().value;
+    const bool quoted = !span.openQuote && (probe.at(value.first) == u'"' || probe.at(value.first) == u'\'');
+    return value.second > value.first && !quoted;
+}
+
+// Whether the attribute is "name=" with nothing after: an attribute written
+// right after it would be read as its value.
+bool endsInEmptyValue(QStringView attribute)
+{
+    const QString probe = QLatin1String("<x ") + attribute.toString() + QLatin1String(">");
+    const TagSpan span = readTagSpan(probe, 0);
+    return !span.attributes.isEmpty() && span.attributes.last().value
+        && span.attributes.last().value->first == span.attributes.last().value->second;
+}
+
+// Whether "=x" after the attribute and a blank would be read as its value.
+bool takesNextAsValue(QStringView attribute)
+{
+    if (attribute.isEmpty())
+        return false;
+    const QString alone = QLatin1String("<x ") + attribute.toString() + QLatin1String(" >");
+    const QString joined = QLatin1String("<x ") + attribute.toString() + QLatin1String(" =x >");
+    return readTagSpan(joined, 0).attributes.size() == readTagSpan(alone, 0).attributes.size();
+}
+
+} // namespace
+
 QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
 {
     const QString& text = tag.text;
@@ -14,6 +52,8 @@ QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
     qsizetype written = tag.spans.first().second;
     // A removal leaves one blank between the parts on either side of it.
     bool removedBefore = false;
+    bool lastChanged = false;
+    QString lastAttribute;
     for (qsizetype i = 1; i < tag.spans.size(); ++i) {
         const std::size_t k = std::size_t(i - 1);
         const std::optional<QString> change = k < edit.attributes.size() ? edit.attributes[k] : std::nullopt;
@@ -24,22 +64,35 @@ QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
             continue;
         }
         const QStringView gap = source(written, first);
+        const QStringView attribute = change ? QStringView(*change) : source(first, last);
+        // "a =b" reads as a's value: a name that begins with "=" keeps its
+        // own place after a name without a value only behind a value.
+        if (removedBefore && attribute.startsWith(u'=') && takesNextAsValue(lastAttribute))
+            out += QLatin1String("=\"\"");
         if (removedBefore && !endsInBlank(out) && (gap.isEmpty() || !isTagBlank(gap.front())))
             out += QLatin1Char(' ');
         removedBefore = false;
         out += gap;
-        out += change ? QStringView(*change) : source(first, last);
+        out += attribute;
+        lastChanged = change.has_value();
+        lastAttribute = attribute.toString();
         written = last;
     }
-    // Added attributes go after the last one, before any closing "/"; after
-    // "src=" with nothing after it the first would be read as its value.
-    if (!edit.added.isEmpty() && out.endsWith(QLatin1Char('=')))
+    const QStringView tail = source(written, text.size());
+    // Added attributes go after the last one, before any closing "/"; an
+    // empty value is written as "" first, else the first would be its value.
+    if (!edit.added.isEmpty() && endsInEmptyValue(lastAttribute))
         out += QLatin1String("\"\"");
     for (const QString& attribute : edit.added)
         out += QLatin1Char(' ') + attribute;
-    // "lang=en/>" would read as the value "en/".
-    const QStringView tail = source(written, text.size());
-    if (!edit.added.isEmpty() && tail.startsWith(u'/'))
+    // An unquoted value before "/>" would take the slash: "alt=x/>" reads
+    // as the value "x/".
+    const bool endsInValue = !out.isEmpty() && !isTagBlank(out.back()) && endsInUnquotedValue(lastAttribute);
+    if (tail.startsWith(u'/') && (!edit.added.isEmpty() || ((removedBefore || lastChanged) && endsInValue)))
+        out += QLatin1Char(' ');
+    // Nor may a "?" or "%" now last meet the ">": "?>" would close server
+    // code opened in a value before.
+    if ((removedBefore || lastChanged) && tail.startsWith(u'>') && (out.endsWith(u'?') || out.endsWith(u'%')))
         out += QLatin1Char(' ');
     out += tail;
     return out;

@@ -468,6 +468,14 @@ private slots:
         QTest::newRow("quote closed far on") << farQuote + " z" << 3 << 0 << farQuote << int(farQuote.size());
         QTest::newRow("caret far below a tag")
             << QStringLiteral("<b>x") + QString(6000, '\n') + QStringLiteral("y") << 0 << 6000 << "" << 0;
+        // A popover's content: more tags in one value than any count of
+        // tags back would pass.
+        QString content;
+        for (int i = 0; i < 60; ++i)
+            content += QStringLiteral("<b>%1</b><br/>").arg(i);
+        const QString popover = "<button data-toggle=\"popover\" data-content=\"" + content + "\" title=x>";
+        QTest::newRow("tags in a value") << "<p>" + popover + "Go</button>" << int(popover.size()) << 0 << popover
+                                         << int(3 + popover.size());
     }
 
     void getseltag()
@@ -491,6 +499,31 @@ private slots:
             QCOMPARE(getSelText(), selected);
             QCOMPARE(w->txtTextNew->caret(), (TextPos{s.startColumn, s.startLine}));
         }
+    }
+    // Places found outside tags on one reading shorten the next, and go
+    // when the text before them changes: a comment opened at the top of a
+    // long page puts every tag after it inside.
+    void tagUnderCaretAfterAChangeAbove()
+    {
+        QString page = QStringLiteral("<body>\n");
+        for (int i = 0; i < 6000; ++i)
+            page += QStringLiteral("<p class=a>line %1</p>\n").arg(i);
+        page += QStringLiteral("<a href=x>end");
+        DocumentWindow* w = newDoc(page);
+        const int last = w->txtTextNew->lines() - 1;
+        for (int round = 0; round < 2; ++round) {
+            w->txtTextNew->moveCaret(3, last);
+            w->getseltag();
+            QCOMPARE(getSelText(), QStringLiteral("<a href=x>"));
+        }
+        w->txtTextNew->insert(0, 0, QStringLiteral("<!--"));
+        w->txtTextNew->moveCaret(3, last);
+        w->getseltag();
+        QCOMPARE(getSelText(), QString());
+        w->txtTextNew->deleteRange(0, 0, 4, 0);
+        w->txtTextNew->moveCaret(3, last);
+        w->getseltag();
+        QCOMPARE(getSelText(), QStringLiteral("<a href=x>"));
     }
 };
 

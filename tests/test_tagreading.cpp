@@ -5,6 +5,7 @@
 #include "model/TagCase.h"
 #include "model/TagReader.h"
 #include "model/TagRewrite.h"
+#include "tests/support/ReaderAsStates.h"
 
 #include <QTest>
 
@@ -22,6 +23,27 @@ QString edited(const ParsedTag& tag, qsizetype k, const QString& text, const QSt
         edit.attributes[std::size_t(k - 1)] = text;
     edit.added = added;
     return rewriteTag(tag, edit);
+}
+
+QString describe(const tagstates::Tag& given)
+{
+    const tagstates::Tag tag = tagstates::emptyValuesUnquoted(given);
+    QString out = "[" + tag.name + "]";
+    for (const tagstates::Attribute& a : tag.attributes)
+        out += " [" + a.name + "]" + (a.value ? "=" + QString(a.quote) + "[" + *a.value + "]" : QString());
+    return out + (tag.selfClosing ? " /" : "") + " end " + QString::number(tag.end);
+}
+
+// Upper case but for server code.
+QString upperOutsideCode(QString s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (const qsizetype code = tagstates::serverCodeEnd(s, i); code > 0)
+            i = code - 1;
+        else
+            s[i] = s.at(i).toUpper();
+    }
+    return s;
 }
 
 } // namespace
@@ -178,6 +200,104 @@ private slots:
         // Re-cased both ways, in a page.
         QCOMPARE(withTagCase(page, true), "<P>Before</P>\n" + upper + "After");
         QCOMPARE(withTagCase(withTagCase(page, true), false), page);
+    }
+
+
+    // Every tag read by the reader as the plain state machine reads it, and
+    // every edit of it (each attribute changed, each removed, attributes
+    // added, the case changed) read back by that machine: what was not
+    // edited keeps its name, its value, its quotes and the tag's closing
+    // slash.
+    void editsChangeOnlyWhatTheyEdit_data()
+    {
+        QTest::addColumn<QString>("tag");
+        const QStringList tags{
+            // Unquoted values keep every "/" and "=" they hold.
+            "<a href=/docs/>", "<img src=a.png/>", "<a href=find.php?q=>", "<td nowrap=/>", "<p id=a/b/ class=c>",
+            "<img alt=x border=0/>", "<img alt=x border=\"0\"/>", "<img alt=x\" border=\"0\"/>", "<a href=x/ >",
+            // A tag's name ends at "/"; a slash not before ">" separates.
+            "<img/ src=\"a.png\">", "<br/ >", "<br/>", "<input type=\"text\" readonly/>", "<a/b/c>",
+            // Server code between attributes, in names and values.
+            "<input type=\"checkbox\" name=\"a\" <?php echo $checked; ?>>",
+            "<option value='-1'<?php selected( $v, -1 ); ?>>",
+            "<li class=\"<?= $n > 1 ? \"items\" : \"item\" ?>\">",
+            "<input type=text value=<?= $Name ?> name=Who>",
+            "<option value=\"<%=rs(\"id\")%>\" <%If sel Then%>selected<%End If%>>",
+            "<body bgcolor=<%= cb.getColor1() %>>",
+            // As pages write them.
+            "<img src=\"img/cakes.png\" alt=\"Cakes\" width=\"320\" height=\"200\" />",
+            "<div data-role=\"page\" aria-hidden=true>", "<img alt=O'Neil src=x>", "<p title=\"a\"class=Foo>",
+            "<td bgcolor= white width = 5>", "<img src=\n\"a.png\" alt=\"x\">", "<img\r\n  src=\"a.png\"\n  alt=\"x\">",
+            "<a title=\"1 < 2\" href=\"index.php?a=1&amp;b=2\">", "<td nowrap=>", "<td nowrap= >", "<p =x y>",
+            "</div class=x>", "<path d=\"M0 0L10 10\" stroke-width=\"2\" />", "<a b='c'd=\"e\"/>",
+        };
+        for (const QString& tag : tags)
+            QTest::newRow(qPrintable(tag)) << tag;
+    }
+    void editsChangeOnlyWhatTheyEdit()
+    {
+        QFETCH(QString, tag);
+        const tagstates::Tag states = tagstates::readTag(tag, 0);
+        QCOMPARE(describe(readerAsStates(tag, readTagSpan(tag, 0))), describe(states));
+        const ParsedTag parsed = parseTag(tag, false);
+        QCOMPARE(rewriteTag(parsed, TagEdit{}), tag);
+        const qsizetype count = states.attributes.size();
+        auto readBack = [](const QString& text) {
+            const tagstates::Tag back = tagstates::readTag(text, 0);
+            return back.end == text.size() ? back : tagstates::Tag{};
+        };
+        const tagstates::Attribute title{"title", QString("T"), u'"'};
+        for (qsizetype k = 1; k <= count; ++k) {
+            tagstates::Tag expected = states;
+            expected.end = -2; // compared apart
+            expected.attributes[k - 1] = title;
+            tagstates::Tag back = readBack(edited(parsed, k, "title=\"T\""));
+            back.end = -2;
+            QCOMPARE(describe(back), describe(expected));
+            expected.attributes.removeAt(k - 1);
+            back = readBack(edited(parsed, k, ""));
+            back.end = -2;
+            QCOMPARE(describe(back), describe(expected));
+        }
+        tagstates::Tag expected = states;
+        expected.end = -2;
+        expected.attributes << tagstates::Attribute{"lang", QString("en"), QChar()} << title;
+        tagstates::Tag back = readBack(edited(parsed, 0, QString(), {"lang=en", "title=\"T\""}));
+        back.end = -2;
+        QCOMPARE(describe(back), describe(expected));
+        // Re-cased: names only.
+        expected = states;
+        expected.name = upperOutsideCode(expected.name);
+        for (tagstates::Attribute& a : expected.attributes)
+            a.name = upperOutsideCode(a.name);
+        QCOMPARE(describe(tagstates::readTag(withTagCase(tag, true), 0)), describe(expected));
+    }
+
+    // The tag around any place of a page is the one a reading from the
+    // page's start finds there, however many tags its values hold.
+    void tagAroundIsTheReadingFromTheStart()
+    {
+        QString popover;
+        for (int i = 0; i < 40; ++i)
+            popover += "<b>" + QString::number(i) + "</b><br/>";
+        const QString page = "<html><body>\n<a href=/docs/>Docs</a> <img/ src=\"a.png\">"
+                             "<!-- <div> --><!--><p>x<!--->y</p><!DOCTYPE x \"a>b\">"
+                             "<button data-toggle=\"popover\" data-content=\"" + popover + "\" title=x>Go</button>"
+                             "<input name=\"b\" <?php echo $checked; ?>>1 < 2 <ü </ b></body></html>";
+        const QList<std::pair<qsizetype, qsizetype>> markup = tagstates::markupOfPage(page);
+        qsizetype next = 0;
+        for (qsizetype at = 0; at <= page.size(); ++at) {
+            while (next < markup.size() && markup.at(next).second <= at)
+                ++next;
+            const bool inside = next < markup.size() && markup.at(next).first <= at;
+            const std::optional<TagSpan> around = tagAround(page, at);
+            const QString where = QString::number(at) + ": " + page.mid(at, 12);
+            QVERIFY2(around.has_value() == inside, qPrintable(where));
+            if (inside) {
+                QCOMPARE(around->open, markup.at(next).first);
+                QCOMPARE(around->end, markup.at(next).second);
+            }
+        }
     }
 
     // The case rule leaves declarations, CDATA sections and comments as
