@@ -73,9 +73,10 @@ void BM_MatchTagLargeTable(benchmark::State& state)
 }
 
 // getseltag (double click, F8, MATCHTAG) reads as far as its tag: argument
-// 0 puts the caret in the first tag, 1 in the last, of a 50 MB page; 2 in
-// the last after a change at the top each time, so the places found outside
-// tags before are gone and the page is read from its start.
+// 0 puts the caret in the first tag, 1 in the last, of a 50 MB page read
+// once before; 2 in the last after a change at the top each time, so the
+// places found outside tags before are gone and the page is read from its
+// start.
 void BM_SelectTagUnderCaret(benchmark::State& state)
 {
     static tw::DocumentWindow* w = nullptr;
@@ -90,6 +91,9 @@ void BM_SelectTagUnderCaret(benchmark::State& state)
         lastLine = w->txtTextNew->numLines() - 2;
     }
     const int line = state.range(0) == 0 ? 0 : lastLine;
+    // The first reading from the start finds the places later ones start at.
+    w->txtTextNew->moveCaret(5, line);
+    w->getseltag();
     for (auto _ : state) {
         if (state.range(0) == 2) {
             state.PauseTiming();

@@ -319,22 +319,29 @@ void DocumentWindow::getseltag()
     // the tag needs: a window that grows until more text could not change
     // the answer.
     const TextPos caret{s.endColumn, s.endLine};
-    TextPos start;
-    const QString behind = txtTextNew->copyFromTagAnchor(caret.column, caret.line, &start);
     for (long window = 4096;; window *= 4) {
+        TextPos start;
+        qsizetype caretAt = 0;
         bool atEnd = false;
-        const QString text = behind + txtTextNew->copyAhead(caret.column, caret.line, window, &atEnd);
+        const QString text = txtTextNew->copyFromTagAnchor(caret.column, caret.line, window, &start, &caretAt, &atEnd);
         QList<qsizetype> anchors;
-        const TagSearch search = findTagAround(text, behind.size(), &anchors);
+        const TagSearch search = findTagAround(text, caretAt, &anchors);
         if (search.needsMoreAfter && !atEnd)
             continue;
         txtTextNew->noteTagAnchors(start, text, anchors);
         if (!search.tag)
             return;
-        const LineMap map(QStringView(text).left(search.tag->end));
+        // Lines are counted from the caret, whose place is known: the text
+        // before may be the whole document.
+        qsizetype from = std::min(search.tag->open, caretAt);
+        while (from > 0 && text.at(from - 1) != u'\n' && text.at(from - 1) != u'\r')
+            --from;
+        const LineMap map(QStringView(text).mid(from, std::max(search.tag->end, caretAt) - from));
+        const int caretLine = map.pos(caretAt - from).line;
         auto place = [&](qsizetype offset) {
-            const TextPos p = map.pos(offset);
-            return p.line == 0 ? TextPos{start.column + p.column, start.line} : TextPos{p.column, start.line + p.line};
+            const TextPos p = map.pos(offset - from);
+            const int column = from == 0 && p.line == 0 ? start.column + p.column : p.column;
+            return TextPos{column, caret.line + p.line - caretLine};
         };
         const TextPos open = place(search.tag->open);
         const TextPos tagEnd = place(search.tag->end);

@@ -587,7 +587,8 @@ QString SourceView::copyBehind(int column, int line, long bytes, TextPos* start,
     return QString::fromUtf8(p, b - a);
 }
 
-QString SourceView::copyFromTagAnchor(int column, int line, TextPos* start) const
+QString SourceView::copyFromTagAnchor(int column, int line, long bytesAhead, TextPos* start, qsizetype* caretAt,
+                                     bool* atEnd) const
 {
     const long b = bytePos(column, line);
     // Every anchor is the "<" of a tag; one that is not is passed over.
@@ -599,11 +600,29 @@ QString SourceView::copyFromTagAnchor(int column, int line, TextPos* start) cons
             break;
         }
     }
+    const long length = long(SendScintilla(SCI_GETLENGTH));
+    long e = std::min(length, b + std::max(bytesAhead, 1L));
+    while (e < length && e > b && (SendScintilla(SCI_GETCHARAT, UL(e)) & 0xC0) == 0x80)
+        --e;
+    *atEnd = e >= length;
     *start = posToColumn(a);
-    if (b <= a)
+    if (e <= a) {
+        *caretAt = 0;
         return QString();
-    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
-    return QString::fromUtf8(p, b - a);
+    }
+    // One copy of the whole range: the part before the caret may be the
+    // whole document.
+    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), e - a));
+    // UTF-16 units before the caret: one per character, two for those
+    // of four bytes.
+    qsizetype units = 0;
+    for (const char* c = p; c < p + (b - a); ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    *caretAt = units;
+    return QString::fromUtf8(p, e - a);
 }
 
 void SourceView::noteTagAnchors(const TextPos& start, QStringView text, const QList<qsizetype>& offsets)

@@ -117,10 +117,13 @@ public:
     // a cut character); start tells where it starts, atStart whether that is
     // the document's start.
     QString copyBehind(int column, int line, long bytes, TextPos* start, bool* atStart) const;
-    // The text before (column, line) from the last place before it known to
-    // stand outside every tag (noteTagAnchors), or from the document's
-    // start; start tells where it starts.
-    QString copyFromTagAnchor(int column, int line, TextPos* start) const;
+    // The text from the last place before (column, line) known to stand
+    // outside every tag (noteTagAnchors), or from the document's start, to
+    // about bytesAhead bytes after (column, line); start tells where it
+    // starts, caretAt where (column, line) is in it, atEnd whether it
+    // reaches the document's end.
+    QString copyFromTagAnchor(int column, int line, long bytesAhead, TextPos* start, qsizetype* caretAt,
+                              bool* atEnd) const;
     // Places at these offsets of text (copied from start) stand outside
     // every tag whatever follows them: kept until the text before one of
     // them changes.
