@@ -62,9 +62,9 @@ public:
         QString name;
         QString description;
         QString equals;
-        // For a row that writes its quotes itself: the quote an edited
-        // tag's value stood in, a null character for none; without an
-        // edited value, double quotes.
+        // In an edited tag, for a row with an "=": the quote its value
+        // stood in, or for a value new to the tag the quote the tag's
+        // values use; a null character for none. Unset: the row's own.
         std::optional<QChar> quote;
         std::optional<double> typeCode;
         QString typeValue;
