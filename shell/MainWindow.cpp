@@ -33,6 +33,7 @@
 #include "shell/commandbars/DesignedLayout.h"
 #include "shell/commandbars/LayoutFiles.h"
 #include "tools/ColourHelpers.h"
+#include "tools/TagPalette.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -216,6 +217,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_documents, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub)
             m_bars->yieldDesignedKeys(sub);
+        // A window taking the focus from the program leaves the document
+        // active: only a change of document is told.
+        DocumentWindow* now = activeDocument();
+        if (now != m_activeDocument) {
+            m_activeDocument = now;
+            emit activeDocumentChanged();
+        }
     });
     connect(documentFilesNotifier(), &DocumentFilesNotifier::saveStateChanged, this, &MainWindow::showSaveState);
     connect(recentFilesNotifier(), &RecentFilesNotifier::recentFilesChanged, this, &MainWindow::buildRecentMenu);
@@ -656,6 +664,8 @@ QWidget* MainWindow::toolWindow(const QString& name)
         w = placeholderToolWindow(name, this);
     w->setObjectName(name);
     m_toolWindows.insert(name, w);
+    if (auto* tags = qobject_cast<TagPalette*>(w))
+        connect(this, &MainWindow::activeDocumentChanged, tags, &TagPalette::activeDocumentChanged);
     if (ToolWindowHost* host = m_toolWindowHosts.value(name))
         host->adopt(w);
     else

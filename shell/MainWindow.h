@@ -27,6 +27,7 @@ namespace tw {
 class CommandBarControl;
 class CommandDispatcher;
 class CommandEntry;
+class DocumentWindow;
 class OpenDocumentsBar;
 class StatusLine;
 class ToolWindowHost;
@@ -130,6 +131,10 @@ public:
     // every document's save question. False when the session is to go on.
     bool endSession();
 
+signals:
+    // Another document window, or none, is the active document now.
+    void activeDocumentChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -154,6 +159,7 @@ private:
     CommandBarControl* m_bars;
     QPointer<CommandDispatcher> m_dispatcher;
     QMdiArea* m_documents;
+    QPointer<DocumentWindow> m_activeDocument;
     StatusLine* m_status;
     // open-documents bar
     OpenDocumentsBar* m_picture2;

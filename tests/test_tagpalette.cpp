@@ -172,6 +172,27 @@ class TestTagPalette : public QObject {
         settle();
         return palette();
     }
+    // F8 with the caret at offset of the active document's text.
+    void editTagAt(qsizetype offset)
+    {
+        const QString text = documentText();
+        const int line = int(text.left(offset).count(QLatin1Char('\n')));
+        const int column = int(offset - (text.lastIndexOf(QLatin1Char('\n'), offset - 1) + 1));
+        activeDocument()->setSel(column, line, column, line);
+        shell->runmacro("EDITTAG");
+        settle();
+    }
+    // Just after the "<" of every start tag of a page without "<" in its values.
+    static QList<qsizetype> startTags(const QString& text)
+    {
+        QList<qsizetype> at;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            const char16_t next = text.at(i + 1).unicode();
+            if (text.at(i) == u'<' && ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z')))
+                at << i + 1;
+        }
+        return at;
+    }
     void usePicker()
     {
         folder = std::make_unique<test::ComponentFolder>();
@@ -796,6 +817,94 @@ private slots:
         QCOMPARE(documentText(), "x " + rebuilt + " y");
     }
 
+    // Edit Tag reads every tag afresh: To Doc of a tag left as it was gives
+    // it back byte for byte, whatever tag was edited before, in this
+    // document or another. Each tag of the page is edited in turn, the page
+    // twice over, then each tag in two documents by turns.
+    void editTagAfterEditTagGivesTheTagBack_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("server code between attributes")
+            << "<input type=\"checkbox\" name=\"a\" <?php echo $checked; ?>>\n"
+               "<input type=\"checkbox\" name=\"b\" <?php echo $checked; ?>>";
+        QTest::newRow("the same unknown attribute in two tags") << "<div data-role=\"page\">\n<span data-role=\"page\">";
+        QTest::newRow("server code after a quoted value")
+            << "<select name=\"when\"><option value='-1'<?php selected($when, -1); ?>>Never</option></select>";
+        QTest::newRow("role and aria")
+            << "<nav role=\"navigation\" aria-label=\"Main\">\n<ul class=\"menu\" role=\"menubar\">";
+        QTest::newRow("jsp in a value and between attributes")
+            << "<td class=\"<%= rowClass %>\" <%= extra %>>\n<td class=\"<%= rowClass %>\" <%= extra %>>";
+        QTest::newRow("unquoted values and a bare name")
+            << "<input type=text value=<?= $Name ?> name=Who data-x=1 hidden>\n<img src=a.png data-x=1>";
+    }
+    void editTagAfterEditTagGivesTheTagBack()
+    {
+        QFETCH(QString, page);
+        QVERIFY(shell.start({.scripted = true}));
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        DocumentWindow* first = openDocument(page);
+        const QList<qsizetype> tags = startTags(page);
+        for (int pass = 1; pass <= 2; ++pass) {
+            for (qsizetype at : tags) {
+                editTagAt(at);
+                QCOMPARE(messages(), QStringList());
+                palette()->Command3->click();
+                QVERIFY2(documentText() == page, qPrintable(QString("pass %1, tag at %2: %3").arg(pass).arg(at).arg(documentText())));
+            }
+        }
+        DocumentWindow* second = openDocument(page);
+        for (qsizetype at : tags) {
+            for (DocumentWindow* w : {first, second}) {
+                shell.main()->documents()->setActiveSubWindow(w);
+                QCOMPARE(activeDocument(), w);
+                editTagAt(at);
+                palette()->Command3->click();
+                QVERIFY2(documentText() == page, qPrintable(QString("tag at %1: %2").arg(at).arg(documentText())));
+            }
+        }
+    }
+
+    // Edit-tag mode ends with its document: To Doc in another one writes
+    // the chosen tag afresh at its caret, never the tag of the one before;
+    // back in the first, Edit Tag reads its tag again.
+    void editTagEndsWhenTheDocumentChanges()
+    {
+        QVERIFY(shell.start({.scripted = true}));
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        const QString page = "<input type=text value=<?= $Name ?> name=Who>";
+        DocumentWindow* first = openDocument(page);
+        editTagAt(1);
+        TagPalette* p = palette();
+        p->row(rowNamed(p, "class")).Text1->setText("wide");
+        DocumentWindow* second = openDocument("abc");
+        second->setSel(3, 0, 3, 0);
+        settle();
+        for (int i = 0; i < p->rowCount(); ++i)
+            QVERIFY2(!p->row(i).Check1->isChecked(), qPrintable(p->row(i).name));
+        p->Command3->click();
+        QCOMPARE(documentText(), QString("abc<input>"));
+        shell.main()->documents()->setActiveSubWindow(first);
+        QCOMPARE(documentText(), page);
+        editTagAt(1);
+        p->Command3->click();
+        QCOMPARE(documentText(), page);
+
+        // A tag the list does not hold: the choice made in the other
+        // document fills nothing from it.
+        const QString unknown = "<blink2 data-x=\"1\">";
+        openDocument(unknown);
+        DialogSeam::clearEvents();
+        editTagAt(1);
+        QCOMPARE(messages(), QStringList{"Tag Not Known!"});
+        openDocument("");
+        p->cmbotags->setCurrentIndex(p->cmbotags->findText("<a>"));
+        settle();
+        p->Command3->click();
+        QCOMPARE(documentText(), QString("<a>"));
+    }
+
     // In a CR LF page a lone LF inside the tag stays lone, changed or not.
     void editTagKeepsTheTagsLineBreaksInACrLfPage()
     {
@@ -831,8 +940,21 @@ private slots:
             << img << "src" << "img/bread.png" << "<img\n\tsrc=\"img/bread.png\"\n\talt=\"Our loaf\">";
         QTest::newRow("attribute removed with its line") << img << "src" << QString() << "<img\n\talt=\"Our loaf\">";
         QTest::newRow("attribute added at the end") << img << "title" << "Bread" << "<img\n\tsrc=\"img/loaf.png\"\n\talt=\"Our loaf\" title=\"Bread\">";
+        // A new value takes the quote the tag's other values use; a
+        // retyped one keeps its own.
         QTest::newRow("unknown attribute first stays first")
-            << "<p data-note='x y'\tclass=a>" << "title" << "T" << "<p data-note='x y'\tclass=a title=\"T\">";
+            << "<p data-note='x y'\tclass=a>" << "title" << "T" << "<p data-note='x y'\tclass=a title='T'>";
+        const QString cakes = "<img src=\"img/cakes.png\" alt=\"Cakes\" width=\"320\" height=\"200\" />";
+        QTest::newRow("retyped number keeps its double quotes")
+            << cakes << "height" << "180" << "<img src=\"img/cakes.png\" alt=\"Cakes\" width=\"320\" height=\"180\" />";
+        QTest::newRow("new number in a tag of double quotes")
+            << cakes << "border" << "0" << "<img src=\"img/cakes.png\" alt=\"Cakes\" width=\"320\" height=\"200\" border=\"0\" />";
+        QTest::newRow("retyped number keeps its single quotes")
+            << "<img src='a.png' height='20'>" << "height" << "30" << "<img src='a.png' height='30'>";
+        QTest::newRow("new text in a tag of single quotes")
+            << "<img src='a.png' alt='x'>" << "title" << "Cakes" << "<img src='a.png' alt='x' title='Cakes'>";
+        QTest::newRow("new text in a tag without quotes")
+            << "<img src=a.png alt=x>" << "title" << "Cakes" << "<img src=a.png alt=x title=Cakes>";
         // A value holding both quotes reads back as typed.
         QTest::newRow("both quotes in single quotes") << "<img alt='Our loaf' src=a.png>" << "alt"
                                                       << "He said \"it's\"" << "<img alt=\"He said &quot;it's&quot;\" src=a.png>";
@@ -843,7 +965,7 @@ private slots:
         QTest::newRow("added after php as a value") << "<input type=text value=<?= $Name ?> name=Who>" << "size" << "3"
                                                     << "<input type=text value=<?= $Name ?> name=Who size=3>";
         QTest::newRow("added before the closing slash") << "<img src=\"a.png\" alt=\"\"/>" << "border" << "0"
-                                                        << "<img src=\"a.png\" alt=\"\" border=0 />";
+                                                        << "<img src=\"a.png\" alt=\"\" border=\"0\" />";
         QTest::newRow("removed, neighbours kept apart") << "<p title=\"a\"class=Foo>" << "title" << QString()
                                                         << "<p class=Foo>";
         QTest::newRow("removed before the closing slash") << "<input type=\"text\" readonly/>" << "readonly"

@@ -79,17 +79,47 @@ int buttonWidth(const QPushButton* b, int designedTwips)
     return std::max(designedTwips / kTwips, text + option.rect.width() - contents.width() + 4);
 }
 
-// A value of a row that writes its quotes itself, in the quotes an edited
-// tag gave it: single quotes unless the value now holds one, none while it
-// needs none; double quotes otherwise, a double quote inside them written
-// as "&quot;" so that the value reads back as it was typed.
-QString editedQuotes(const TagPalette::Row& r, const QString& value)
+// A value in the quote given (a null character for none): single quotes
+// unless the value holds one, none while it needs none; double quotes
+// otherwise, a double quote inside them written as "&quot;" so that the
+// value reads back as it was typed.
+QString inQuote(QChar quote, const QString& value)
 {
-    if (r.quote && r.quote->isNull() && !valueNeedsQuotes(value))
+    if (quote.isNull() && !valueNeedsQuotes(value))
         return value;
-    if (r.quote == QChar(u'\'') && !value.contains(QLatin1Char('\'')))
+    if (quote == u'\'' && !value.contains(QLatin1Char('\'')))
         return QLatin1Char('\'') + value + QLatin1Char('\'');
     return quotedValue(value);
+}
+
+// The quote a value read from a tag stands in, a null character for none.
+// Server code inside it may hold the same quote: the reader has found its ends.
+QChar writtenQuote(const QString& value)
+{
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+                        && value.back() == value.front();
+    return quoted ? value.front() : QChar();
+}
+
+// The quote most of a tag's quoted values stand in (double on a tie), a
+// null character when none is quoted; nothing for a tag without values.
+std::optional<QChar> quoteOfTag(const ParsedTag& tag)
+{
+    int doubles = 0;
+    int singles = 0;
+    bool anyValue = false;
+    for (qsizetype i = 1; i < tag.values.size(); ++i) {
+        const QString& value = tag.values.at(i);
+        anyValue = anyValue || !value.isEmpty();
+        const QChar quote = writtenQuote(value);
+        doubles += quote == u'"';
+        singles += quote == u'\'';
+    }
+    if (!anyValue)
+        return std::nullopt;
+    if (doubles + singles == 0)
+        return QChar();
+    return singles > doubles ? QChar(u'\'') : QChar(u'"');
 }
 
 std::atomic<int> connectionCounter{0};
@@ -717,10 +747,11 @@ QString TagPalette::attributeText(const Row& r) const
     const QString value = r.Text1->text();
     if (value.isEmpty())
         return t;
+    const QString trimmed = withoutOuterBlanks(value);
     if (r.equals.endsWith(QLatin1Char('"')))
-        t += r.equals.chopped(1) + editedQuotes(r, withoutOuterBlanks(value));
+        t += r.equals.chopped(1) + inQuote(r.quote.value_or(QLatin1Char('"')), trimmed);
     else if (r.equals.endsWith(QLatin1Char('=')))
-        t += r.equals + attributeValue(withoutOuterBlanks(value));
+        t += r.equals + (r.quote && !isQuotedValue(trimmed) ? inQuote(*r.quote, trimmed) : attributeValue(trimmed));
     else
         t += r.equals + withoutOuterBlanks(value);
     return t;
@@ -817,6 +848,14 @@ void TagPalette::fillEditedTag()
     rowsByName.reserve(m_attrs);
     for (int j = 1; j <= m_attrs; ++j)
         rowsByName[m_rows[size_t(j)].name.toUpper()].append(j);
+    // A value the user types anew takes the quote the tag's values use;
+    // in a tag without values, the row's own.
+    const std::optional<QChar> tagQuote = quoteOfTag(tag);
+    for (int j = 1; j <= m_attrs; ++j) {
+        Row& r = m_rows[size_t(j)];
+        if (r.equals.endsWith(QLatin1Char('"')) || r.equals.endsWith(QLatin1Char('=')))
+            r.quote = tagQuote;
+    }
     QString misc;
     EditedTag edited{tag, std::vector<QList<int>>(size_t(tag.names.size())), {}, {}};
     for (qsizetype i = 1; i < tag.names.size(); ++i) {
@@ -833,18 +872,22 @@ void TagPalette::fillEditedTag()
         }
         for (int j : *found) {
             Row& r = m_rows[size_t(j)];
-            // A row that writes the quotes itself shows the value inside
-            // them and writes them back as they were; any other keeps the
-            // quotes in its value.
-            const QChar quote = valueQuote(value);
+            // A value retyped keeps the quote it stood in. A row that
+            // writes quotes itself shows the value inside them; a row of a
+            // lone "=" shows them, and writes a value typed in quotes as typed.
+            const QChar quote = writtenQuote(value);
             const bool rowQuotes = r.equals.endsWith(QLatin1Char('"'));
-            if (rowQuotes)
+            if (rowQuotes || r.equals.endsWith(QLatin1Char('=')))
                 r.quote = quote;
             r.Text1->setText(rowQuotes && !quote.isNull() ? withoutOuterBlanks(value.mid(1, value.size() - 2)) : value);
             r.Check1->setChecked(true);
         }
     }
-    m_rows[0].Text1->setText(withoutOuterBlanks(misc));
+    // The misc row's text may be what it held before: the tick follows the
+    // text set here, not a change of it.
+    const QString miscText = withoutOuterBlanks(misc);
+    m_rows[0].Text1->setText(miscText);
+    m_rows[0].Check1->setChecked(!miscText.isEmpty());
     for (const Row& r : m_rows) {
         edited.filled.push_back(r.Text1->text());
         edited.ticked.push_back(r.Check1->isChecked());
@@ -854,8 +897,20 @@ void TagPalette::fillEditedTag()
     attributes->show();
 }
 
+void TagPalette::activeDocumentChanged()
+{
+    const bool editing = m_edited || m_awaitingChoice || editTagMode();
+    if (!editing || activeDocument() == m_editDocument)
+        return;
+    setEditTagMode(false);
+    m_awaitingChoice = false;
+    if (m_edited)
+        goFill();
+}
+
 bool TagPalette::editTagInPalette(const QString& listText)
 {
+    m_editDocument = activeDocument();
     const int index = cmbotags->findText(listText, Qt::MatchFixedString);
     m_awaitingChoice = index < 0;
     if (index >= 0) {

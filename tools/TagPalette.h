@@ -27,6 +27,8 @@ class QTimer;
 
 namespace tw {
 
+class DocumentWindow;
+
 // "&Preview" hands the start tag here; the shell sets it to its preview.
 std::function<void(QString& text)>& tagPalettePreview();
 
@@ -60,9 +62,9 @@ public:
         QString name;
         QString description;
         QString equals;
-        // For a row that writes its quotes itself: the quote an edited
-        // tag's value stood in, a null character for none; without an
-        // edited value, double quotes.
+        // In an edited tag, for a row with an "=": the quote its value
+        // stood in, or for a value new to the tag the quote the tag's
+        // values use; a null character for none. Unset: the row's own.
         std::optional<QChar> quote;
         std::optional<double> typeCode;
         QString typeValue;
@@ -81,6 +83,10 @@ public:
     void Picture1_Resize();
     // Arms the one-shot fill; several arms before it runs give one fill.
     void armFill();
+    // Told when another document becomes the active one: an edit of a tag
+    // of the one before ends, and the rows are the chosen tag's again,
+    // empty, so To Doc never writes one document's tag into another.
+    void activeDocumentChanged();
 
     QString curhtmlstr() const { return m_curhtmlstr; }
     int attrs() const { return m_attrs; }
@@ -194,6 +200,8 @@ private:
     // The edit-tag command met a tag the list does not hold: To Doc writes
     // nothing over the document's selection until the user chooses a tag.
     bool m_awaitingChoice = false;
+    // The document of the tag being edited.
+    QPointer<DocumentWindow> m_editDocument;
     QString editedTagText() const;
     QString attributeText(const Row& r) const;
     std::vector<QLabel*> m_swatches;
