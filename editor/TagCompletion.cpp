@@ -466,7 +466,8 @@ TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
 
 bool TagCompletion::entryTypedOrChosen() const
 {
-    return !m_window->FHTMLATT.isEmpty() || m_entryChosen;
+    // With no row selected there is nothing to take: the key types.
+    return m_attributes->currentItem() && (!m_window->FHTMLATT.isEmpty() || m_entryChosen);
 }
 
 void TagCompletion::stepPickList(int steps)

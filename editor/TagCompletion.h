@@ -103,8 +103,8 @@ private:
     // included; with blank, once a blank is typed there. word gets the name
     // or value it stands in.
     TypingPlace caretPlace(QString* word, bool blank = false) const;
-    // Enter and Tab take the list's entry only when a name was typed since
-    // it opened or an entry was chosen with the arrow keys.
+    // Enter and Tab take the list's selected entry only when a name was
+    // typed since it opened or an entry was chosen with the arrow keys.
     bool entryTypedOrChosen() const;
     // The caret line ends with typed before the caret (after a blank when
     // afterBlank).

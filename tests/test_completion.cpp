@@ -177,6 +177,7 @@ private slots:
             << "<img src=\"a.png\" alt=\"\" \r/>" << "<img src=\"a.png\" alt=\"\" \n/>";
         QTest::newRow("tag name, blank, Enter") << "<td \r" << "<td \n";
         QTest::newRow("tag name, blank, Tab") << "<td \tid=x" << "<td \tid=x";
+        QTest::newRow("no entry selected, Down, Enter") << "<td \x03\r" << "<td \n";
         QTest::newRow("accepted tag name, Tab") << "<ta\t\t" << "<table \t";
         QTest::newRow("<, Tab") << "<\t" << "<\t";
         // Chosen with an arrow key, the entry is taken.
