@@ -9,6 +9,7 @@
 #include "model/Options.h"
 #include "model/TagCase.h"
 #include "model/TagReader.h"
+#include "model/TagTyping.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -35,69 +36,9 @@ constexpr int kPickHeight = 1365;
 constexpr int kTipHeight = 225;
 constexpr int kCaretGap = 300;
 constexpr int kPickRows = 8;
-// How far back from the caret a ">" reads for the "<" of its tag.
+// How far back from the caret completion reads for the "<" of its tag.
 constexpr long kTagReach = 4096;
-
-// The tag the caret stands in, from its "<" to the caret, line breaks and
-// tabs as blanks; null when the caret stands in no tag (in text, a comment
-// or server code, or no "<" within reach).
-QString openTagBefore(const SourceView* view, TextPos caret)
-{
-    TextPos start;
-    bool atStart = false;
-    const QString before = view->copyBehind(caret.column, caret.line, kTagReach, &start, &atStart);
-    const qsizetype open = openElementAtEnd(before);
-    if (open < 0)
-        return QString();
-    QString tag = before.mid(open);
-    for (QChar& c : tag)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    return tag;
-}
-
-// The name of a finished tag ("<name attributes>"): up to its first blank,
-// without the final ">".
-QString nameOfFinishedTag(const QString& tag)
-{
-    QString name = tag.mid(1);
-    const qsizetype blank = name.indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        name.truncate(blank);
-    name = name.trimmed();
-    if (name.endsWith(QLatin1Char('>')))
-        name.chop(1);
-    return name;
-}
 constexpr int kPickIcon = 14;
-
-// Characters no tag or attribute name holds: a word holding one is a value,
-// a closing slash or the end of the tag, never a name to complete.
-bool holdsNoNameCharacter(const QString& word)
-{
-    for (QChar c : word) {
-        if (c.isSpace() || c == QLatin1Char('=') || c == QLatin1Char('"') || c == QLatin1Char('\'')
-            || c == QLatin1Char('/') || c == QLatin1Char('>') || c == QLatin1Char('<'))
-            return true;
-    }
-    return false;
-}
-
-// The typed tag stops inside a quoted value: its words are the value's.
-bool endsInQuotedValue(const QString& mirror)
-{
-    QChar quote;
-    for (QChar c : mirror) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        }
-    }
-    return !quote.isNull();
-}
-
 
 // Halves to even, as the placement rounds.
 int roundEven(double v)
@@ -109,6 +50,30 @@ void runCommand(const QString& command)
 {
     editorHost().runCommand(command);
 }
+
+// The name of the tag a recording holds, as the tag reader reads it; empty
+// when it holds none.
+QString recordedName(const QString& mirror)
+{
+    const QString tag = mirror + QLatin1Char('>');
+    return opensTag(tag, 0) ? tagNameAt(tag, 0) : QString();
+}
+
+// Gives what completion reads the change the key being handled will make,
+// which the document does not hold yet, for as long as the guard lives.
+class PendingKey {
+public:
+    PendingKey(TagCompletion::PendingEdit& pending, TagCompletion::PendingEdit edit) : m_pending(pending)
+    {
+        m_pending = std::move(edit);
+    }
+    ~PendingKey() { m_pending = {}; }
+    PendingKey(const PendingKey&) = delete;
+    PendingKey& operator=(const PendingKey&) = delete;
+
+private:
+    TagCompletion::PendingEdit& m_pending;
+};
 } // namespace
 
 TagCompletion::TagCompletion(DocumentWindow* window)
@@ -316,8 +281,14 @@ void TagCompletion::setAttPrefix(const QString& value)
 void TagCompletion::onAttPrefixChanged()
 {
     const QString prefix = m_window->FHTMLATT;
+    // The prefix is the name the tag reader finds at the caret, or nothing
+    // yet where a name may begin.
+    QString word;
+    const TypingPlace place = caretPlace(&word);
+    const bool naming = prefix.isEmpty() ? place == TypingPlace::BetweenParts
+                                         : place == TypingPlace::AttributeName && word == prefix;
     const AttributeRecord* first = nullptr;
-    if (!holdsNoNameCharacter(prefix)) {
+    if (naming) {
         for (const AttributeRecord& a : m_tagattsrs) {
             if (a.attribute.startsWith(prefix, Qt::CaseInsensitive)) {
                 first = &a;
@@ -327,7 +298,7 @@ void TagCompletion::onAttPrefixChanged()
     }
     // What is typed is no longer a name: the list goes, so that Enter and
     // Tab type as typed instead of putting a name over a value.
-    if (!first || endsInQuotedValue(m_window->FHTMLTAG)) {
+    if (!first) {
         hidePickList();
         return;
     }
@@ -357,8 +328,9 @@ void TagCompletion::THTMLCODE_Change()
         m_attributes->clear();
         return;
     }
-    // A blank inside a quoted value starts no attribute.
-    if (endsInQuotedValue(m_window->FHTMLTAG)) {
+    // A blank starts an attribute only between the tag's parts: inside a
+    // value or server code it is theirs, after "=" it comes before a value.
+    if (caretPlace(nullptr, true) != TypingPlace::BetweenParts) {
         hidePickList();
         return;
     }
@@ -386,6 +358,7 @@ void TagCompletion::THTMLCODE_Change()
     m_picklist->move(left / kTwips, top / kTwips);
     m_picklist->show();
     m_picklist->raise();
+    m_entryChosen = false;
     if (QTreeWidgetItem* current = m_attributes->currentItem())
         m_attributes->scrollToItem(current);
     m_view->pickListShown();
@@ -464,10 +437,42 @@ void TagCompletion::placeTip()
 void TagCompletion::hidePickList()
 {
     m_picklist->hide();
+    m_entryChosen = false;
+}
+
+QString TagCompletion::textBeforeCaret() const
+{
+    const Selection s = m_view->selection();
+    TextPos start;
+    bool atStart = false;
+    return m_view->copyBehind(s.startColumn, s.startLine, kTagReach, &start, &atStart);
+}
+
+TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
+{
+    QString text = textBeforeCaret();
+    // Backspace takes the character before the caret (the selection alone
+    // when there is one).
+    if (m_pending.erases && m_view->selection().empty() && !text.isEmpty())
+        text.chop(text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1);
+    text += m_pending.typed;
+    if (blank && (text.isEmpty() || !isTagBlank(text.back())))
+        text += QLatin1Char(' ');
+    const TypingPoint point = typingPointAtEnd(text);
+    if (word)
+        *word = text.mid(point.word.first, point.word.second - point.word.first);
+    return point.place;
+}
+
+bool TagCompletion::entryTypedOrChosen() const
+{
+    // With no row selected there is nothing to take: the key types.
+    return m_attributes->currentItem() && (!m_window->FHTMLATT.isEmpty() || m_entryChosen);
 }
 
 void TagCompletion::stepPickList(int steps)
 {
+    m_entryChosen = true;
     QTreeWidgetItem* current = m_attributes->currentItem();
     if (!current)
         return;
@@ -517,7 +522,8 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
     QWidget* list = m_picklist;
     const bool listShown = !list->isHidden();
     switch (key) {
-    case Qt::Key_Backspace:
+    case Qt::Key_Backspace: {
+        const PendingKey erase(m_pending, {.erases = true});
         if (m_window->record) {
             QString m = m_window->FHTMLTAG;
             if (m.endsWith(QLatin1Char(' '))) {
@@ -536,14 +542,18 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
                 setAttPrefix(m_window->FHTMLATT.chopped(1));
         }
         break;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
         endCompletionAwayFromCaret();
-        if (pickListShown()) {
+        if (pickListShown() && entryTypedOrChosen()) {
             acceptPending = true;
             *swallow = true;
             // Enter itself is the key that accepts.
             editorKeyPress(0);
+        } else {
+            // Nothing typed or chosen since the list opened: Enter is a line break.
+            hidePickList();
         }
         break;
     case Qt::Key_Escape:
@@ -555,9 +565,11 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
         hidePickList();
         *swallow = true;
         break;
-    case Qt::Key_Space:
+    case Qt::Key_Space: {
+        const PendingKey blank(m_pending, {.typed = QStringLiteral(" ")});
         THTMLCODE_Change();
         break;
+    }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (listShown) {
@@ -596,9 +608,16 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
 {
     if (ch == u'\t' || acceptPending)
         endCompletionAwayFromCaret();
-    if (ch == u'\t' && (tipShown() || pickListShown())) {
-        ch = 0;
-        acceptPending = true;
+    if (ch == u'\t' && !acceptPending) {
+        // Tab takes an entry only once something was typed since its list
+        // opened (the tip opens at "<"), or one was chosen; else it is a Tab.
+        if ((tipShown() && m_window->FHTMLTAG.size() > 1) || (pickListShown() && entryTypedOrChosen())) {
+            ch = 0;
+            acceptPending = true;
+        } else {
+            hideTip();
+            hidePickList();
+        }
     }
     if (acceptPending && tipShown()) {
         ch = 0;
@@ -608,6 +627,9 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
         ch = 0;
         acceptAttribute();
     }
+    if (ch == 0)
+        return 0;
+    const PendingKey typing(m_pending, {.typed = QString(QChar(ch))});
     switch (ch) {
     case 27:
         ch = 0;
@@ -618,9 +640,13 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
             m_window->record2 = true;
         }
         break;
-    case u'<':
-        m_window->goStartRec();
+    case u'<': {
+        // Inside a quoted value or server code a "<" is theirs and opens nothing.
+        const TypingPlace place = typingPointAtEnd(textBeforeCaret()).place;
+        if (place != TypingPlace::QuotedValue && place != TypingPlace::ServerCode)
+            m_window->goStartRec();
         break;
+    }
     case u'>':
         finishTag(ch);
         break;
@@ -718,49 +744,62 @@ void TagCompletion::acceptAttribute()
 void TagCompletion::finishTag(char16_t& ch)
 {
     const bool suggest = optionsStore().options().autoSuggest;
-    // The recording may be stale (Esc, Backspace, other letters typed): the
-    // tag being closed is the document's, from its "<" to the caret.
-    const QString recorded = nameOfFinishedTag(m_window->FHTMLTAG + QLatin1Char('>'));
     Selection s = getSelection();
     if (s.empty() && s.startColumn > 0 && m_view->isMarkedInserted(s.startColumn - 1, s.startLine, s.startColumn)) {
         m_view->deleteRange(s.startColumn - 1, s.startLine, s.startColumn, s.startLine);
         s = getSelection();
     }
-    const QString typed = openTagBefore(m_view, TextPos{s.startColumn, s.startLine});
+    // The tag being closed is the document's, from its "<" to the caret,
+    // read as every command reads it; the recording may be stale (Esc,
+    // Backspace, other letters typed).
+    const QString before = textBeforeCaret();
+    const TypedGreater greater = typedGreater(before);
+    // Inside a quoted value or server code the ">" is the value's: the tag
+    // is still being typed, and nothing is checked or closed.
+    if (greater.effect == TypedGreater::InValue)
+        return;
+    const bool closes = greater.effect == TypedGreater::Closes;
+    const QString recorded = recordedName(m_window->FHTMLTAG);
     setRecord(false);
     m_window->record2 = false;
-    // Outside any tag the ">" is text: nothing to check or close.
+    // The tag as typed, line breaks and tabs as blanks; outside any tag the
+    // ">" is text: nothing to check or close.
+    QString typed;
+    if (closes) {
+        typed = before.mid(greater.tag.open);
+        for (QChar& c : typed)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+    }
     QString m = (suggest ? typed : m_window->FHTMLTAG) + QLatin1Char('>');
     setMirror(m);
     if (m.endsWith(QStringLiteral(" >"))) {
         m.remove(m.size() - 2, 1);
         setMirror(m);
     }
-    const QString name = nameOfFinishedTag(m);
+    const TextRange nameRange = greater.tag.name;
+    const QString name = closes ? before.mid(nameRange.first, nameRange.second - nameRange.first) : QString();
     finishedTagName = tagCase(name);
 
-    if (suggest && optionsStore().options().autoCheckTags && !m.startsWith(QStringLiteral("<%"))
-        && !m.startsWith(QStringLiteral("<!"))) {
-        if (!finishedTagName.isEmpty() && !finishedTagName.startsWith(QLatin1Char('>'))) {
-            const TagRecord* row = findTagInTable(finishedTagName);
-            if (!row && finishedTagName.size() > 1)
-                row = findTagInTable(finishedTagName.mid(1));
-            const QString shown = finishedTagName.toUpper();
-            if (!row) {
-                QApplication::beep();
-                showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral("' not found!"), StatusKind::Red);
-            } else {
-                showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral(" (") + row->description.value_or(QString())
-                               + QStringLiteral(")' OK"),
-                           StatusKind::Green);
-            }
+    if (closes && suggest && optionsStore().options().autoCheckTags && !finishedTagName.isEmpty()) {
+        const TagRecord* row = findTagInTable(finishedTagName);
+        if (!row && finishedTagName.size() > 1)
+            row = findTagInTable(finishedTagName.mid(1));
+        const QString shown = finishedTagName.toUpper();
+        if (!row) {
+            QApplication::beep();
+            showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral("' not found!"), StatusKind::Red);
+        } else {
+            showStatus(QStringLiteral(" Tag '") + shown + QStringLiteral(" (") + row->description.value_or(QString())
+                           + QStringLiteral(")' OK"),
+                       StatusKind::Green);
         }
     }
 
     // A closing tag typed by hand right before the same one put in for the
     // user takes its place.
-    if (!typed.isNull() && s.empty() && typed.startsWith(QStringLiteral("</"))) {
-        const QString closing = QLatin1Char('<') + nameOfFinishedTag(typed + QLatin1Char('>')) + QLatin1Char('>');
+    if (closes && s.empty() && name.startsWith(QLatin1Char('/'))) {
+        const QString closing = QLatin1Char('<') + name + QLatin1Char('>');
         if (automaticTwinAt(closing, s.startColumn, s.startLine)) {
             ch = 0;
             m_view->beginUndoStep();
@@ -772,7 +811,7 @@ void TagCompletion::finishTag(char16_t& ch)
         }
     }
 
-    if (!Closingtag.isEmpty() && optionsStore().options().autoCloseTags && !typed.isNull()
+    if (closes && !Closingtag.isEmpty() && optionsStore().options().autoCloseTags
         && recorded.compare(name, Qt::CaseInsensitive) == 0
         && Closingtag.compare(QLatin1Char('/') + finishedTagName, Qt::CaseInsensitive) == 0) {
         Closingtag = tagCase(Closingtag);

@@ -8,6 +8,7 @@
 // the window's recording switches and mirrors (record, record2, FHTMLTAG,
 // FHTMLATT) and follows the editing control's key and mouse events.
 #include "model/TagDatabase.h"
+#include "model/TagTyping.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,13 @@ public:
     // Loads the pick list for THTMLCODE (or hides and empties it).
     void THTMLCODE_Change();
 
+    // The change the key being handled makes before the caret, which the
+    // document does not hold yet while its handlers run.
+    struct PendingEdit {
+        QString typed;
+        bool erases = false; // Backspace
+    };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -89,6 +97,15 @@ private:
     void sizePickList();
     void hidePickList();
     void stepPickList(int steps);
+    // The document before the caret (before the selection).
+    QString textBeforeCaret() const;
+    // Where the caret stands in the tag being typed, the key being handled
+    // included; with blank, once a blank is typed there. word gets the name
+    // or value it stands in.
+    TypingPlace caretPlace(QString* word, bool blank = false) const;
+    // Enter and Tab take the list's selected entry only when a name was
+    // typed since it opened or an entry was chosen with the arrow keys.
+    bool entryTypedOrChosen() const;
     // The caret line ends with typed before the caret (after a blank when
     // afterBlank).
     bool typedBeforeCaret(const QString& typed, bool afterBlank) const;
@@ -113,6 +130,9 @@ private:
     QMenu* m_menu = nullptr;
     QTimer* m_clickTimer = nullptr;
     int m_lastPx = 0;
+    PendingEdit m_pending;
+    // An entry of the shown list was chosen with the arrow keys.
+    bool m_entryChosen = false;
 };
 
 // Creates the completion object of a document window (once per window).

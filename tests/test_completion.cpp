@@ -38,12 +38,12 @@ class TestCompletion : public QObject {
     }
     void key(Qt::Key k) { QTest::keyClick(w->txtTextNew, k); }
     // Text with keys among it: \t Tab, \r Enter, \x1b Esc, \b Backspace,
-    // \x02 Left, \x01 Home.
+    // \x02 Left, \x01 Home, \x03 Down.
     void typeKeys(const QString& keys)
     {
         static const QHash<char16_t, Qt::Key> special{
-            {u'\t', Qt::Key_Tab},       {u'\x1b', Qt::Key_Escape}, {u'\b', Qt::Key_Backspace},
-            {u'\x02', Qt::Key_Left},    {u'\x01', Qt::Key_Home},   {u'\r', Qt::Key_Return}};
+            {u'\t', Qt::Key_Tab},    {u'\x1b', Qt::Key_Escape}, {u'\b', Qt::Key_Backspace}, {u'\x02', Qt::Key_Left},
+            {u'\x01', Qt::Key_Home}, {u'\r', Qt::Key_Return},   {u'\x03', Qt::Key_Down}};
         for (QChar ch : keys) {
             if (const auto k = special.constFind(ch.unicode()); k != special.cend())
                 key(*k);
@@ -152,7 +152,9 @@ private slots:
 
     // A list offers names only: once the word typed holds what no name
     // holds, or begins no name, it hides and Enter and Tab type as typed.
-    // "\r" is Enter, "\t" Tab.
+    // They type as typed too while nothing was typed since a list opened,
+    // unless an entry was chosen with the arrow keys. "\r" is Enter, "\t"
+    // Tab, "\x03" Down.
     void keysTypeAsTypedOnceNoNameIsBeingTyped_data()
     {
         QTest::addColumn<QString>("keys");
@@ -169,6 +171,18 @@ private slots:
         QTest::newRow("tag name, Home, Tab") << "<ta\x01\t" << "\t<ta";
         QTest::newRow("attribute list, Home, Enter") << "<p \x01\r" << "\n<p ";
         QTest::newRow("nor after that") << "<table \x01\r\bc" << "c<table ";
+        // One attribute a line: Enter or Tab right after a blank.
+        QTest::newRow("blank, Enter, next attribute") << "<p id=\"a\" \rclass=\"b\">" << "<p id=\"a\" \nclass=\"b\">";
+        QTest::newRow("blank, Enter, closing slash")
+            << "<img src=\"a.png\" alt=\"\" \r/>" << "<img src=\"a.png\" alt=\"\" \n/>";
+        QTest::newRow("tag name, blank, Enter") << "<td \r" << "<td \n";
+        QTest::newRow("tag name, blank, Tab") << "<td \tid=x" << "<td \tid=x";
+        QTest::newRow("no entry selected, Down, Enter") << "<td \x03\r" << "<td \n";
+        QTest::newRow("accepted tag name, Tab") << "<ta\t\t" << "<table \t";
+        QTest::newRow("<, Tab") << "<\t" << "<\t";
+        // Chosen with an arrow key, the entry is taken.
+        QTest::newRow("blank, Enter, blank, Down, Enter")
+            << "<p id=\"a\" \r \x03\r" << "<p id=\"a\" \n class=\"";
     }
     void keysTypeAsTypedOnceNoNameIsBeingTyped()
     {
@@ -199,6 +213,29 @@ private slots:
         QCOMPARE(selectedRow(), QStringLiteral("title"));
         key(Qt::Key_Tab);
         QCOMPARE(text(), QStringLiteral("<p id=\"a\" class=\"x\" title=\""));
+    }
+
+    // The list follows the tag as it reads: an apostrophe in an unquoted
+    // value opens no quote, and a "<" or ">" inside a quoted value is the
+    // value's, so the tag is still being typed after it.
+    void attributeListFollowsTheReading_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("apostrophe in an unquoted value") << "<img alt=O'Neil s" << "sizes";
+        QTest::newRow("> in a quoted value") << "<p title=\"x > y\" c" << "class";
+        QTest::newRow("< in a quoted value") << "<p title=\"a <b\" c" << "class";
+        QTest::newRow("php in a quoted value") << "<p title=\"<?= $t ?>\" i" << "id";
+    }
+    void attributeListFollowsTheReading()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, selected);
+        typeKeys(keys);
+        QVERIFY(c->picklist()->isVisible());
+        QCOMPARE(selectedRow(), selected);
+        key(Qt::Key_Tab);
+        QCOMPARE(text(), keys.chopped(1) + selected + "=\"");
     }
 
     void spaceAfterAKnownTagShowsTheListAndEscHidesIt()
@@ -295,6 +332,17 @@ private slots:
         QTest::newRow("php in a value") << "<b title=\"<?php echo $t; ?>\">x" << "<b title=\"<?php echo $t; ?>\">x</b>"
                                         << 30 << " Tag 'B (Bold text)' OK";
         QTest::newRow("a > in php checks nothing") << "<?php if ($a > 1) ?>" << "<?php if ($a > 1) ?>" << 20 << "";
+        // A ">" inside a quoted value or server code closes nothing; the
+        // ">" that ends the tag does.
+        QTest::newRow("php's ?> in a quoted value")
+            << "<li class=\"<?= $n > 1 ? \"items\" : \"item\" ?>\">Bread</li>"
+            << "<li class=\"<?= $n > 1 ? \"items\" : \"item\" ?>\">Bread</li>" << 55 << " Tag '/LI (List item)' OK";
+        QTest::newRow("php in a quoted value, no quotes of its own")
+            << "<li class=\"<?= $n > 1 ? $a : $b ?>\">x" << "<li class=\"<?= $n > 1 ? $a : $b ?>\">x</li>" << 37
+            << " Tag 'LI (List item)' OK";
+        QTest::newRow("a > in a quoted value") << "<p title=\"a >" << "<p title=\"a >" << 13 << "";
+        QTest::newRow("a > in a single-quoted value, more attributes")
+            << "<p title='a > b' id=x" << "<p title='a > b' id=x" << 21 << "";
     }
     void automaticClosingTags()
     {

@@ -1,0 +1,139 @@
+#include "model/TagTyping.h"
+
+#include <QString>
+
+namespace tw {
+
+namespace {
+
+bool within(TextRange r, qsizetype at)
+{
+    return at >= r.first && at < r.second;
+}
+
+bool isQuotedValue(QStringView text, const TagAttribute& a)
+{
+    return a.value && a.value->second > a.value->first
+        && (text.at(a.value->first) == u'"' || text.at(a.value->first) == u'\'');
+}
+
+// The place at (a character's offset, or the end of text) stands in server
+// code of the element: a unit the reader found, or one that nothing closes
+// before at. A unit inside a closed quoted value is the value's text.
+bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
+{
+    for (const TextRange& r : span.serverCode) {
+        if (within(r, at))
+            return true;
+    }
+    auto literal = [&](qsizetype q) {
+        for (const TextRange& r : span.serverCode) {
+            if (within(r, q))
+                return true;
+        }
+        for (const TagAttribute& a : span.attributes) {
+            if (isQuotedValue(text, a) && within(*a.value, q))
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype q = text.indexOf(u'<', span.open + 1); q >= 0 && q < at && q + 1 < text.size();
+         q = text.indexOf(u'<', q + 1)) {
+        const QChar mark = text.at(q + 1);
+        if ((mark != u'?' && mark != u'%') || literal(q))
+            continue;
+        const QChar close[] = {mark, u'>'};
+        const qsizetype end = text.indexOf(QStringView(close, 2), q + 2);
+        if (end < 0 || end + 2 > at)
+            return true;
+        // What stands inside the unit is its own.
+        q = end + 1;
+    }
+    return false;
+}
+
+// The "<" of the element being typed at the end of text. A quote that
+// nothing closes in the last tag read runs to the end: that tag's reading
+// ends it at its first ">", but what is typed after it is still its value.
+qsizetype elementBeingTyped(QStringView text)
+{
+    if (const qsizetype open = openElementAtEnd(text); open >= 0)
+        return open;
+    qsizetype last = text.lastIndexOf(u'<');
+    while (last >= 0 && !opensTag(text, last))
+        last = last > 0 ? text.lastIndexOf(u'<', last - 1) : -1;
+    if (last < 0)
+        return -1;
+    const std::optional<TagSpan> tag = tagAround(text, last);
+    return tag && tag->kind == TagKind::Element && tag->openQuote ? tag->open : -1;
+}
+
+} // namespace
+
+TypingPoint typingPointAtEnd(QStringView text)
+{
+    TypingPoint point;
+    const qsizetype open = elementBeingTyped(text);
+    if (open < 0)
+        return point;
+    point.open = open;
+    point.tag = readTagSpan(text, open);
+    const TagSpan& span = point.tag;
+    const qsizetype n = text.size();
+    if (span.openQuote) {
+        point.place = TypingPlace::QuotedValue;
+        return point;
+    }
+    if (inServerCode(text, span, n)) {
+        point.place = TypingPlace::ServerCode;
+        return point;
+    }
+    point.place = TypingPlace::BetweenParts;
+    if (span.attributes.isEmpty()) {
+        if (span.name.second == n) {
+            point.place = TypingPlace::TagName;
+            point.word = span.name;
+        }
+        return point;
+    }
+    const TagAttribute& last = span.attributes.last();
+    if (last.whole.second == n) {
+        if (last.value && !isQuotedValue(text, last)) {
+            point.place = TypingPlace::Value;
+            point.word = *last.value;
+        } else if (!last.value && !span.serverCode.contains(last.name)) {
+            point.place = TypingPlace::AttributeName;
+            point.word = last.name;
+        }
+        return point;
+    }
+    // "name=" and blanks: the value is still to come.
+    if (last.value && last.value->first == last.value->second && last.whole.second == last.value->second) {
+        bool blanks = true;
+        for (qsizetype i = last.whole.second; i < n && blanks; ++i)
+            blanks = isTagBlank(text.at(i));
+        if (blanks) {
+            point.place = TypingPlace::Value;
+            point.word = {n, n};
+        }
+    }
+    return point;
+}
+
+TypedGreater typedGreater(QStringView text)
+{
+    TypedGreater result;
+    const qsizetype open = elementBeingTyped(text);
+    if (open < 0)
+        return result;
+    const QString withGreater = text.toString() + u'>';
+    const qsizetype at = text.size();
+    result.tag = readTagSpan(withGreater, open);
+    const TagSpan& span = result.tag;
+    const bool closesHere = span.closed && span.end == at + 1;
+    result.effect = closesHere && !span.openQuote && !inServerCode(withGreater, span, at) ? TypedGreater::Closes
+                                                                                          : TypedGreater::InValue;
+    return result;
+}
+
+} // namespace tw

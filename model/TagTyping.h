@@ -1,0 +1,47 @@
+#pragma once
+// Where a key typed at the end of a text lands, as the tag reader reads the
+// text: completion asks it where the caret stands in the tag being typed,
+// and what a typed ">" does.
+#include "model/Export.h"
+#include "model/TagReader.h"
+
+#include <QStringView>
+
+namespace tw {
+
+enum class TypingPlace {
+    Outside,       // in text, a comment, a declaration or server code: no element's tag
+    TagName,       // in the element's name
+    BetweenParts,  // after the name or an attribute, where a new attribute would begin
+    AttributeName, // in an attribute's name
+    Value,         // in an unquoted value, or after "=" where one begins
+    QuotedValue,   // in a quoted value nothing closes yet (it runs to the end)
+    ServerCode,    // in server code inside the element
+};
+
+struct TypingPoint {
+    TypingPlace place = TypingPlace::Outside;
+    // The element's "<"; -1 outside one.
+    qsizetype open = -1;
+    // The element, read to the end of the text.
+    TagSpan tag;
+    // TagName, AttributeName, Value: the name or value the end stands in.
+    TextRange word{0, 0};
+};
+
+TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text);
+
+// What a ">" typed at the end of text does.
+struct TypedGreater {
+    enum Effect {
+        Outside, // in text, a comment or other markup: it closes no element
+        InValue, // inside a quoted value or server code of the element: the value's
+        Closes,  // it ends the element's tag
+    } effect = Outside;
+    // The element as read with the ">"; its "<" at open.
+    TagSpan tag;
+};
+
+TW_MODEL_EXPORT TypedGreater typedGreater(QStringView text);
+
+} // namespace tw
