@@ -17,6 +17,7 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -122,6 +123,7 @@ void BM_MatchTagLargePage(benchmark::State& state)
     const int line = fromEnd ? lastLine : 0;
     // In the "<p" of the first row, or in the "</p>" of the last.
     const int column = fromEnd ? int(kLargePageRow.size()) - 3 : 1;
+    w->mdiArea()->setActiveSubWindow(w);
     for (auto _ : state) {
         w->txtTextNew->moveCaret(column, line);
         tw::goMatchTag();
