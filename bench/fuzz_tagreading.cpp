@@ -8,10 +8,13 @@
 //   machine reads them;
 // - the case rule changes letters only, and both cases read alike;
 // - the tag found around a place is the one a reading from the page's start
-//   finds there.
+//   finds there;
+// - a walk of the page's tags meets them in order, one after another's end,
+//   and a walk taken up at any tag it met meets the same tags after it.
 #include "model/TagCase.h"
 #include "model/TagReader.h"
 #include "model/TagRewrite.h"
+#include "model/TagWalk.h"
 #include "tests/support/ReaderAsStates.h"
 
 #include <algorithm>
@@ -115,5 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(!around || (around->open == tags.at(next).open && around->end == tags.at(next).end));
     }
     tw::openElementAtEnd(page);
+
+    QList<qsizetype> opens;
+    tw::TagWalk walk(page);
+    for (qsizetype end = 0; const std::optional<tw::TagSpan> span = walk.next();) {
+        check(span->open >= end && span->end > span->open);
+        end = span->end;
+        opens.append(span->open);
+    }
+    for (qsizetype k = 0; k < opens.size(); k += 3) {
+        tw::TagWalk resumed(page, opens.at(k));
+        for (qsizetype j = k; j < std::min(k + 4, opens.size()); ++j) {
+            const std::optional<tw::TagSpan> span = resumed.next();
+            check(span && span->open == opens.at(j));
+        }
+    }
     return 0;
 }

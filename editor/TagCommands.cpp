@@ -10,6 +10,7 @@
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "model/TagCase.h"
+#include "model/TagWalk.h"
 #include "platform/DesignedSize.h"
 #include "platform/DialogFrame.h"
 #include "platform/DialogSeam.h"
@@ -118,18 +119,62 @@ void setCaseOfAllTags(bool upper)
 }
 
 // ---- matching --------------------------------------------------------------
-// The name of the tag whose "<" stands at the offset, with its "/" for an
-// end tag, in lower case.
-QString nameAt(const QString& text, qsizetype lt)
+// A start tag closed by "/>" opens nothing.
+bool selfClosing(const TagSpan& span)
 {
-    return tagNameAt(text, lt).toLower();
+    return span.closed && span.closingSlash.has_value();
 }
 
-// A start tag closed by "/>" opens nothing.
-bool selfClosing(const QString& text, qsizetype lt)
+bool sameName(QStringView a, QStringView b)
 {
-    const TagSpan span = readTagSpan(text, lt);
-    return span.closed && span.closingSlash.has_value();
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The tag that matches the one whose "<" stands at tagOpen, among the tags
+// a walk of the page meets (none in comments, values, server code or the
+// content of a script): for a start tag its end tag, for an end tag its
+// start tag, nested elements of the same name closing first.
+std::optional<TagSpan> matchingTag(QStringView text, qsizetype tagOpen)
+{
+    TagWalk walk(text, tagOpen);
+    const std::optional<TagSpan> tag = walk.next();
+    if (!tag || tag->open != tagOpen)
+        return std::nullopt;
+    const QStringView name = elementName(text, *tag);
+    const bool closing = name.startsWith(u'/');
+    const QStringView bare = closing ? name.mid(1) : name;
+    if (bare.isEmpty())
+        return std::nullopt;
+
+    if (!closing) {
+        int depth = 0;
+        while (const std::optional<TagSpan> span = walk.next()) {
+            const QStringView found = elementName(text, *span);
+            if (sameName(found, bare)) {
+                if (!selfClosing(*span))
+                    ++depth;
+            } else if (found.startsWith(u'/') && sameName(found.mid(1), bare) && depth-- == 0) {
+                return span;
+            }
+        }
+        return std::nullopt;
+    }
+    // Read from the page's start: only there is it known whether a "<"
+    // before the end tag stands in a comment, a value or a script.
+    std::vector<TagSpan> open; // start tags of the name not closed yet
+    TagWalk fromStart(text);
+    while (std::optional<TagSpan> span = fromStart.next()) {
+        if (span->open >= tagOpen)
+            return span->open == tagOpen && !open.empty() ? std::optional<TagSpan>(open.back()) : std::nullopt;
+        const QStringView found = elementName(text, *span);
+        if (sameName(found, bare)) {
+            if (!selfClosing(*span))
+                open.push_back(std::move(*span));
+        } else if (found.startsWith(u'/') && sameName(found.mid(1), bare) && !open.empty()) {
+            open.pop_back();
+        }
+    }
+    return std::nullopt;
 }
 
 // ---- the check-tag dialog --------------------------------------------------
@@ -366,65 +411,18 @@ void goMatchTag()
     const Selection s = getSelection();
     const qsizetype tStart = map.offset(s.startColumn, s.startLine);
     const qsizetype tEnd = map.offset(s.endColumn, s.endLine);
-    const QString name = nameAt(text, tStart);
-    const bool closing = name.startsWith(QLatin1Char('/'));
-    const QString bare = closing ? name.mid(1) : name;
-    if (bare.isEmpty()) {
+    const std::optional<TagSpan> match = matchingTag(text, tStart);
+    if (!match) {
         showStatus(QStringLiteral("Sorry No Matching Tag!"), StatusKind::Red);
         return;
     }
-    const QString open = QLatin1Char('<') + bare;
-
-    if (!closing) {
-        // Forward: nested start tags of the same name must close first.
-        int depth = 0;
-        for (qsizetype lt = text.indexOf(QLatin1Char('<'), tEnd); lt >= 0;
-             lt = text.indexOf(QLatin1Char('<'), lt + 1)) {
-            if (text.mid(lt + 1, bare.size() + 1).compare(QLatin1Char('/') + bare, Qt::CaseInsensitive) != 0
-                && text.mid(lt, open.size()).compare(open, Qt::CaseInsensitive) != 0)
-                continue;
-            const QString found = nameAt(text, lt);
-            if (found == bare) {
-                if (!selfClosing(text, lt))
-                    ++depth;
-            } else if (found == QLatin1Char('/') + bare) {
-                if (depth-- == 0) {
-                    const qsizetype gt = text.indexOf(QLatin1Char('>'), lt);
-                    const TextPos end = map.pos(gt < 0 ? text.size() : gt + 1);
-                    const TextPos start = map.pos(tStart);
-                    view->moveCaret(end.column, end.line);
-                    w->setSel(start.column, start.line, end.column, end.line);
-                    showStatus(QStringLiteral("Matching End Tag Found!"), StatusKind::Green);
-                    return;
-                }
-            }
-        }
-    } else {
-        // Backward: the same-name tags before the end tag, innermost first.
-        std::vector<std::pair<qsizetype, bool>> seen; // offset, is end tag
-        for (qsizetype lt = text.indexOf(open, 0, Qt::CaseInsensitive); lt >= 0 && lt < tStart;
-             lt = text.indexOf(QLatin1Char('<'), lt + 1)) {
-            const QString found = nameAt(text, lt);
-            if (found == bare && !selfClosing(text, lt))
-                seen.emplace_back(lt, false);
-            else if (found == name)
-                seen.emplace_back(lt, true);
-        }
-        int depth = 0;
-        for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
-            if (it->second) {
-                ++depth;
-            } else if (depth-- == 0) {
-                const TextPos start = map.pos(it->first);
-                const TextPos end = map.pos(tEnd);
-                view->moveCaret(end.column, end.line);
-                w->setSel(start.column, start.line, end.column, end.line);
-                showStatus(QStringLiteral("Matching Start Tag Found!"), StatusKind::Green);
-                return;
-            }
-        }
-    }
-    showStatus(QStringLiteral("Sorry No Matching Tag!"), StatusKind::Red);
+    const bool forward = match->open > tStart;
+    const TextPos start = map.pos(forward ? tStart : match->open);
+    const TextPos end = map.pos(forward ? match->end : tEnd);
+    view->moveCaret(end.column, end.line);
+    w->setSel(start.column, start.line, end.column, end.line);
+    showStatus(forward ? QStringLiteral("Matching End Tag Found!") : QStringLiteral("Matching Start Tag Found!"),
+               StatusKind::Green);
 }
 
 void tagsToUpper()

@@ -1,25 +1,11 @@
 #include "model/TagCase.h"
 
 #include "model/Options.h"
-#include "model/TagReader.h"
+#include "model/TagWalk.h"
 
 namespace tw {
 
 namespace {
-
-// Where the content of a script or style element that starts at from ends:
-// at its end tag, or at the end of the text.
-qsizetype rawTextEnd(const QString& text, qsizetype from, const QString& name)
-{
-    const QString endTag = QLatin1String("</") + name;
-    for (qsizetype at = text.indexOf(endTag, from, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(endTag, at + 1, Qt::CaseInsensitive)) {
-        const qsizetype after = at + endTag.size();
-        if (after >= text.size() || !text.at(after).isLetterOrNumber())
-            return at;
-    }
-    return text.size();
-}
 
 // Re-cases the tag's name and its attributes' names. Values, quoted or
 // not, and server code anywhere in the tag are the user's text.
@@ -46,30 +32,16 @@ void recaseNames(QString& text, const TagSpan& span, bool upper)
 
 QString setTagCase(QString& text, bool upper)
 {
-    // The reader looks at the very characters re-cased below.
+    // The walk looks at the very characters re-cased below.
     text.detach();
-    TagReader reader(text);
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('<'), pos);
-        if (open < 0)
-            break;
-        if (!opensTag(text, open)) {
-            pos = open + 1;
-            continue;
-        }
-        const TagSpan span = reader.span(open);
-        pos = span.end;
-        // Comments, declarations, CDATA sections and server code are the
-        // user's text: "<!DOCTYPE" stays as XML readers want it, "$Total"
-        // is not "$TOTAL".
-        if (span.kind != TagKind::Element)
-            continue;
-        recaseNames(text, span, upper);
-        // So is a script or a style sheet, up to its end tag.
-        const QString name = text.mid(span.name.first, span.name.second - span.name.first).toLower();
-        if (name == QLatin1String("script") || name == QLatin1String("style"))
-            pos = rawTextEnd(text, pos, name);
+    // Comments, declarations, CDATA sections and server code are the user's
+    // text ("<!DOCTYPE" stays as XML readers want it, "$Total" is not
+    // "$TOTAL"), and so is what a script, a style sheet, a textarea or a
+    // title holds.
+    TagWalk walk(text);
+    while (const std::optional<TagSpan> span = walk.next()) {
+        if (span->kind == TagKind::Element)
+            recaseNames(text, *span, upper);
     }
     return text;
 }

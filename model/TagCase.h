@@ -6,13 +6,12 @@
 
 namespace tw {
 
-// Puts the names in every tag (the tag's name and its attributes' names,
-// as TagReader reads them) into upper or lower case. Attribute values,
-// quoted or not, server code ("<?...?>", "<%...%>") wherever it stands,
-// comments, declarations ("<!DOCTYPE ...>"), CDATA sections, the content of
-// script and style elements and all text outside tags stay as they are. A
-// "<" starts a tag only where opensTag says so. Changes `text` and answers
-// it.
+// Puts the names in every tag (the tag's name and its attributes' names)
+// into upper or lower case, the tags being those TagWalk meets. Attribute
+// values, quoted or not, server code ("<?...?>", "<%...%>") wherever it
+// stands, comments, declarations ("<!DOCTYPE ...>"), CDATA sections, the
+// content of script, style, textarea and title elements and all text
+// outside tags stay as they are. Changes `text` and answers it.
 TW_MODEL_EXPORT QString setTagCase(QString& text, bool upper);
 // The same without touching the argument.
 TW_MODEL_EXPORT QString withTagCase(const QString& text, bool upper);

@@ -220,6 +220,14 @@ private slots:
         QTest::newRow("inner element, from its start")
             << "<td><td>a</td></td>" << 5 << 0 << "<td>a</td>" << "Matching End Tag Found!";
         QTest::newRow("no end tag") << "<b>x<br>" << 1 << 0 << "<b>" << "Sorry No Matching Tag!";
+        // The caret's "</div>" lies in a comment that holds more tags than
+        // the tag under the caret is read back over: read from the page's
+        // start it is no tag and ends nothing.
+        QString longComment = "<div>\n<!--";
+        for (int i = 0; i < 40; ++i)
+            longComment += "<p>";
+        QTest::newRow("an end tag in a long comment")
+            << longComment + "\n</div> -->\n</div>" << 2 << 2 << "</div>" << "Sorry No Matching Tag!";
     }
     void matchTag()
     {
@@ -233,6 +241,46 @@ private slots:
         run(QStringLiteral("MATCHTAG"));
         QCOMPARE(getSelText(), selected);
         QCOMPARE(status(), message);
+    }
+
+    // Match Tag counts only tags: a "<div>" or "</div>" in a comment, a
+    // value, server code or the text of a script, style, textarea or title
+    // is none, from either end of the outer element.
+    void matchTagCountsTagsOnly_data()
+    {
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("comment") << "<!-- </div><div> -->";
+        QTest::newRow("cdata") << "<![CDATA[ </div><div> ]]>";
+        QTest::newRow("double-quoted value") << "<p title=\"a </div><div>\">x</p>";
+        QTest::newRow("single-quoted value") << "<p title='</div><div>'>x</p>";
+        QTest::newRow("unquoted value") << "<a href=x<div>y</a>";
+        QTest::newRow("php") << "<?php echo \"</div><div>\"; ?>";
+        QTest::newRow("asp") << "<% Response.Write(\"</div><div>\") %>";
+        QTest::newRow("script") << "<script>var s = \"</div><div>\";</script>";
+        QTest::newRow("style") << "<STYLE>/* </div><div> */</STYLE>";
+        QTest::newRow("textarea") << "<textarea name=t>Type </div><div> here</textarea>";
+        QTest::newRow("title") << "<title>The </div><div> tags</title>";
+        QString popover = "<a data-content=\"";
+        for (int i = 0; i < 40; ++i)
+            popover += "<div>";
+        QTest::newRow("a value holding 40 tags") << popover + "\">x</a>";
+        QTest::newRow("all of a template at once")
+            << "<!-- <div> -->\n<span title=\"a <div>\">b</span>\n<?php echo \"<div>\"; ?>\n"
+               "<script>var s = \"<div>\";</script>";
+    }
+    void matchTagCountsTagsOnly()
+    {
+        QFETCH(QString, inside);
+        const QString text = "<div id=\"outer\">\n" + inside + "\n</div>";
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(3, 0);
+        run(QStringLiteral("MATCHTAG"));
+        QCOMPARE(status(), QStringLiteral("Matching End Tag Found!"));
+        QCOMPARE(getSelText(), text);
+        w->txtTextNew->moveCaret(3, w->txtTextNew->numLines() - 1);
+        run(QStringLiteral("MATCHTAG"));
+        QCOMPARE(status(), QStringLiteral("Matching Start Tag Found!"));
+        QCOMPARE(getSelText(), text);
     }
 
     void matchTagOutsideATagSaysSo()

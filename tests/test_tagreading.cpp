@@ -324,6 +324,46 @@ private slots:
         QCOMPARE(withTagCase(text, upper), expected);
     }
 
+    // The case rule re-cases tags only: text that opens no tag, and what a
+    // textarea or a title shows, keep their case whichever way the rule
+    // runs.
+    void caseRuleReCasesTagsOnly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("lower");
+        QTest::newRow("textarea")
+            << "<textarea name=Body>Use <b> for bold, <I>not</I> this</Textarea><p>"
+            << "<TEXTAREA NAME=Body>Use <b> for bold, <I>not</I> this</TEXTAREA><P>"
+            << "<textarea name=Body>Use <b> for bold, <I>not</I> this</textarea><p>";
+        QTest::newRow("title, end tag with a blank")
+            << "<Title>The <Blink> Tag</title >\n<h1>" << "<TITLE>The <Blink> Tag</TITLE >\n<H1>"
+            << "<title>The <Blink> Tag</title >\n<h1>";
+        QTest::newRow("an end tag's name ends at a blank, / or >")
+            << "<title>a</titles> <B></title><b>" << "<TITLE>a</titles> <B></TITLE><B>"
+            << "<title>a</titles> <B></title><b>";
+        QTest::newRow("a title that nothing ends") << "<title>Draft <B>" << "<TITLE>Draft <B>" << "<title>Draft <B>";
+        QTest::newRow("server code in a script prints its end tag")
+            << "<script>var e = \"<?php echo '</Script>'; ?>\";</script><p>"
+            << "<SCRIPT>var e = \"<?php echo '</Script>'; ?>\";</SCRIPT><P>"
+            << "<script>var e = \"<?php echo '</Script>'; ?>\";</script><p>";
+        // A "<" opens a tag before an ASCII letter, "/" and an ASCII letter,
+        // "!" or "?" (and "<%", server code) only.
+        QTest::newRow("php outside its marks") << "$html = '</'.$Element['name'].'>';"
+                                               << "$html = '</'.$Element['name'].'>';"
+                                               << "$html = '</'.$Element['name'].'>';";
+        QTest::newRow("</ and a blank") << "a</ b>c<b>" << "a</ b>c<B>" << "a</ b>c<b>";
+        QTest::newRow("< and a letter beyond ASCII") << "1 <ü 2 and More" << "1 <ü 2 and More" << "1 <ü 2 and More";
+    }
+    void caseRuleReCasesTagsOnly()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QFETCH(QString, lower);
+        QCOMPARE(withTagCase(text, true), upper);
+        QCOMPARE(withTagCase(text, false), lower);
+    }
+
     // A "<" inside a quoted value opens no tag of its own: the caret there
     // stands in the tag the value belongs to.
     void caretInAValueStandsInItsTag()
