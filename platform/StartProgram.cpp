@@ -107,10 +107,8 @@ pid_t forkFromChild()
 // another one may hold a lock (of malloc, say) at the fork.
 [[noreturn]] void runStarted(const char* path, char* const* argv, int report)
 {
-    sigset_t all;
-    sigfillset(&all);
-    ::sigprocmask(SIG_SETMASK, &all, nullptr);
-    // Every signal at its default: exec keeps an ignored one ignored.
+    // Every signal at its default (exec keeps an ignored one ignored), then
+    // none blocked.
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -149,8 +147,16 @@ bool startProgram(const QString& program, const QStringList& arguments)
     if (::pipe2(report, O_CLOEXEC) != 0)
         return false;
     // Detached: the first child starts a session and the program, then
-    // ends at once, so the program is no child of the editor's.
+    // ends at once, so the program is no child of the editor's. No signal
+    // reaches the children before the program's own are set: the editor's
+    // handlers would run in them, writing into the editor's pipes.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t child = ::fork();
+    if (child != 0)
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (child == 0) {
         ::close(report[0]);
         ::setsid();
