@@ -1,5 +1,6 @@
 #include "platform/DialogSeam.h"
 
+#include "platform/DialogKeys.h"
 #include "platform/SeamBoxes.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ class ModalScope {
 public:
     ModalScope()
     {
+        passEnterPastGroupBoxes();
         if (state().beforeShowing)
             state().beforeShowing();
         ++state().openModals;

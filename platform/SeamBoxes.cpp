@@ -2,10 +2,14 @@
 
 #include "platform/DialogFrame.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
 
@@ -15,18 +19,75 @@ namespace tw {
 
 namespace {
 
-QMessageBox::StandardButtons standardButtons(MsgButtons buttons)
+// A set's buttons in the classic message box's order, whichever order the
+// desktop shows them in.
+QList<QMessageBox::StandardButton> classicOrder(MsgButtons buttons)
 {
     switch (buttons) {
-    case MsgButtons::Ok: return QMessageBox::Ok;
-    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::Ok: return {QMessageBox::Ok};
+    case MsgButtons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case MsgButtons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case MsgButtons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+    case MsgButtons::RetryCancel: return {QMessageBox::Retry, QMessageBox::Cancel};
     }
-    return QMessageBox::Ok;
+    return {QMessageBox::Ok};
 }
+
+// The classic message box's keys, the same on every desktop and in every
+// palette: the first button is the default, the one Enter presses, though
+// GNOME's order puts Cancel first; Escape presses Cancel, or OK where it
+// stands alone, and nothing in a box without either (Qt's own choice there
+// would be No, or Abort). Ctrl+C copies the box as text.
+class SeamMessageBox final : public QMessageBox {
+public:
+    SeamMessageBox(MsgButtons set, Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, NoButton, parent)
+        , m_order(classicOrder(set))
+    {
+        for (StandardButton button : m_order)
+            addButton(button);
+        setDefaultButton(m_order.first());
+        if (m_order.contains(Cancel))
+            setEscapeButton(Cancel);
+        else if (m_order == QList<StandardButton> {Ok})
+            setEscapeButton(Ok);
+        else
+            m_escapes = false;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(asText());
+            event->accept();
+            return;
+        }
+        if (!m_escapes && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    // Title, text and buttons between dashed lines, as message boxes are
+    // copied on the desktop the program comes from.
+    QString asText() const
+    {
+        const QString rule = QStringLiteral("---------------------------\n");
+        QStringList names;
+        for (StandardButton button : m_order)
+            if (const QAbstractButton* shown = this->button(button))
+                names << QString(shown->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule + names.join(QStringLiteral("   "))
+            + u'\n' + rule;
+    }
+
+    QList<StandardButton> m_order;
+    bool m_escapes = true;
+};
 
 QMessageBox::Icon toIcon(MsgIcon icon)
 {
@@ -65,7 +126,7 @@ int titleBarWidth(const QString& title)
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                             const QString& title, QWidget* parent)
 {
-    auto box = std::make_unique<QMessageBox>(toIcon(icon), title, text, standardButtons(buttons), parent);
+    std::unique_ptr<QMessageBox> box = std::make_unique<SeamMessageBox>(buttons, toIcon(icon), title, text, parent);
     // The box fixes its own size from its layout's minimum when shown; a
     // spacer across the layout's foot carries the title's width into it.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {

@@ -1,10 +1,11 @@
 #pragma once
 // Programs the editor starts (browsers, the desktop's opener, system
 // information) get the process state a program gets from a shell, not
-// what the editor set up for itself: the open-file limits the editor was
-// started with (it raises its own, OpenFiles.h; a program using select()
-// would write past its fd_set with more), and SIGPIPE at its default.
-// SIGXFSZ comes back at its default by itself (FileSizeSignal.h).
+// what the editor set up for itself: descriptors 0 to 2 alone, the
+// environment the editor was started with, every signal at its default and
+// none blocked, and the open-file limits it was started with (it raises its
+// own, OpenFiles.h; a program using select() would write past its fd_set
+// with more).
 #include "platform/Export.h"
 
 #include <QString>
@@ -13,8 +14,7 @@
 namespace tw {
 
 // Starts the program detached (its own session, no shell, in the current
-// folder, with the environment as it stands). A program without a slash
-// is looked up in PATH. False when it could not be started.
+// folder). A program without a slash is looked up in the PATH of now. False when it could not be started.
 TW_PLATFORM_EXPORT bool startProgram(const QString& program, const QStringList& arguments);
 
 } // namespace tw

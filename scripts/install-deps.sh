@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config lld
-  qt6-base-dev libqt6sql6-sqlite qt6-webengine-dev qt6-svg-dev qt6-tools-dev
+  qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite qt6-webengine-dev qt6-svg-dev qt6-tools-dev
   libqscintilla2-qt6-dev
   libgl-dev
   libbenchmark-dev

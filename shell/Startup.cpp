@@ -12,6 +12,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Busy.h"
 #include "platform/DialogSeam.h"
+#include "platform/DialogKeys.h"
 #include "platform/OutlinedControls.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -178,6 +179,7 @@ bool Shell::start(const QByteArrayList& arguments)
     m_startingUp = true;
     initRunState();
     useOutlinedControls();
+    passEnterPastGroupBoxes();
 
     Splash splash;
     splash.showAndPaint();

@@ -4,6 +4,7 @@
 // nothing asked or reported, and keys typed at once landing where the caret is.
 // Every file chooser a builder opens starts where the user's files are.
 #include "tests/support/BuilderFixture.h"
+#include "tests/support/DesktopLooks.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/WindowFrame.h"
 
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -237,6 +239,80 @@ private slots:
         // No minimise or maximise box; only the image builder can be resized.
         QCOMPARE(frame, progId.startsWith(QLatin1String("TWBIMAGE.")) ? QStringLiteral("dialog title close")
                                                                       : QStringLiteral("dialog title close fixed"));
+    }
+
+    // Enter in the field that has the caret at opening presses the button
+    // the builder makes its default, and nothing where it has none; Escape
+    // presses nothing, as no builder has a cancel button. The same in a
+    // light and a dark palette, on a plain desktop and on GNOME's (whose
+    // theme let a group box around the field take the Enter).
+    void enterAndEscapeActAsTheBuilderSays_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("allText");
+        QTest::addColumn<QString>("pressed"); // by Enter; empty: none
+        QTest::addColumn<test::Desktop>("desktop");
+
+        const QString doc = QStringLiteral("<p>doc</p>");
+        const struct {
+            const char* row;
+            const char* progId;
+            QString allText;
+            const char* pressed;
+        } builders[] = {
+            {"frame set", "TWBFrame.clsBuilder", QString(), ""},
+            {"form", "TWBForm.clsBuilder", doc, ""},
+            {"image", "TWBIMAGE.clsBuilder", doc, "Command3"},
+            {"link", "TWBLINK.clsBuilder", doc, "Command3"},
+            {"URL", "TWBURL.clsBuilder", doc, "Command2"},
+            {"anchor chooser", "TWANCHOR.clsChooser", kTwoAnchors, "Command1"},
+            {"marquee", "TWMarquee.clsBuilder", doc, ""},
+            {"rule", "TWBHR.clsBuilder", doc, ""},
+            {"sound", "TWSound.clsBuilder", doc, ""},
+            {"document", "TWBDoc.clsBuilder", kDocument, "cmdOK"},
+        };
+        for (test::Desktop desktop : test::everyDesktop())
+            for (const auto& b : builders)
+                QTest::newRow(qPrintable(QString::fromLatin1(b.row) + ", " + test::desktopName(desktop)))
+                    << QString::fromLatin1(b.progId) << b.allText << QString::fromLatin1(b.pressed) << desktop;
+    }
+    void enterAndEscapeActAsTheBuilderSays()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, allText);
+        QFETCH(QString, pressed);
+        QFETCH(test::Desktop, desktop);
+        const test::DesktopLook look(desktop);
+        useBuilder(progId);
+        drive.appPath = programFolder;
+
+        QStringList clicked;
+        QStringList byEscape;
+        bool openAfterEscape = false;
+        const auto keys = [&](QDialog* d) {
+            for (QPushButton* button : d->findChildren<QPushButton*>())
+                connect(button, &QPushButton::clicked, d, [&clicked, button] { clicked << button->objectName(); });
+            QWidget* field = QApplication::focusWidget();
+            if (!field)
+                return int(QDialog::Rejected);
+            QTest::keyClick(field, Qt::Key_Escape);
+            byEscape = clicked;
+            openAfterEscape = d->isVisible();
+            clicked.clear();
+            QTest::keyClick(field, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        };
+        drive.create(allText, QString());
+        if (progId == builderclient::kAnchorChooserProgId) {
+            DialogSeam::answerDialog(keys);
+            builderclient::openAnchor(drive.builder.get(), allText);
+        } else {
+            drive.run(keys);
+        }
+        QCOMPARE(DialogSeam::pendingAnswers(), 0);
+        QCOMPARE(byEscape, QStringList());
+        QVERIFY(openAfterEscape);
+        QCOMPARE(clicked.join(' '), pressed);
     }
 
     // With no folder of its own stored, a chooser starts in the active

@@ -1,5 +1,6 @@
 // Settings store, per-user folders, busy pointer, the dialog seam and the
 // list whose rows only the user chooses.
+#include "tests/support/DesktopLooks.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/AppPaths.h"
@@ -8,16 +9,21 @@
 #include "platform/DialogSeam.h"
 #include "platform/Settings.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace tw;
+
+Q_DECLARE_METATYPE(tw::MsgButtons)
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -243,6 +249,92 @@ private slots:
         QCOMPARE(DialogSeam::exec(&dialog), int(QDialog::Rejected));
         QCOMPARE(DialogSeam::events().last().text, QString("frmGoto"));
         QCOMPARE(DialogSeam::pendingAnswers(), 0);
+    }
+
+    // A message box as the user meets it: the button with the focus is the
+    // first of its set (the save question's Yes), and Enter presses it;
+    // Escape presses Cancel, or OK where it stands alone, and nothing in a
+    // box without either. The same in a light and a dark palette, on a
+    // plain desktop and on GNOME's, which shows Cancel first.
+    void messageBoxKeys_data()
+    {
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<test::Desktop>("desktop");
+        QTest::addColumn<int>("byEnter");
+        QTest::addColumn<int>("byEscape"); // 0: the box stays open
+        const struct {
+            const char* row;
+            MsgButtons buttons;
+            int byEnter;
+            int byEscape;
+        } sets[] = {
+            {"save question", MsgButtons::YesNoCancel, MsgYes, MsgCancel},
+            {"Yes and No", MsgButtons::YesNo, MsgYes, 0},
+            {"OK", MsgButtons::Ok, MsgOk, MsgOk},
+            {"OK and Cancel", MsgButtons::OkCancel, MsgOk, MsgCancel},
+            {"Retry and Cancel", MsgButtons::RetryCancel, MsgRetry, MsgCancel},
+            {"Abort, Retry, Ignore", MsgButtons::AbortRetryIgnore, MsgAbort, 0},
+        };
+        for (test::Desktop desktop : test::everyDesktop())
+            for (const auto& set : sets)
+                QTest::newRow(qPrintable(QString::fromLatin1(set.row) + ", " + test::desktopName(desktop)))
+                    << set.buttons << desktop << set.byEnter << set.byEscape;
+    }
+    void messageBoxKeys()
+    {
+        QFETCH(MsgButtons, buttons);
+        QFETCH(test::Desktop, desktop);
+        QFETCH(int, byEnter);
+        QFETCH(int, byEscape);
+        const test::DesktopLook look(desktop);
+        DialogSeam::stopScript();
+        const auto script = qScopeGuard([] { DialogSeam::startScript(); });
+
+        // Shows the box, types the key where the focus is; answers what the
+        // box answered, or 0 when the key left it open, and the focused
+        // button's text.
+        const auto answerTo = [&](Qt::Key key, QString* focused) {
+            bool leftOpen = false;
+            QTimer::singleShot(0, this, [&] {
+                QWidget* box = QApplication::activeModalWidget();
+                QVERIFY(box && QTest::qWaitForWindowActive(box));
+                auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                *focused = button ? button->text().remove('&') : QString("<no button>");
+                QTest::keyClick(QApplication::focusWidget(), key);
+                if (box->isVisible()) {
+                    leftOpen = true;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                }
+            });
+            const int answer = DialogSeam::message("Do you want to save changes to page.htm", buttons,
+                                                   MsgIcon::Warning, "Tarnwick 2002");
+            return leftOpen ? 0 : answer;
+        };
+        QString focused;
+        QCOMPARE(answerTo(Qt::Key_Return, &focused), byEnter);
+        const QMap<int, QString> names {{MsgOk, "OK"}, {MsgYes, "Yes"}, {MsgRetry, "Retry"}, {MsgAbort, "Abort"}};
+        QCOMPARE(focused, names.value(byEnter));
+        QCOMPARE(answerTo(Qt::Key_Escape, &focused), byEscape);
+    }
+
+    // Ctrl+C copies a message box whole: title, text and buttons.
+    void messageBoxCopiesWithCtrlC()
+    {
+        DialogSeam::stopScript();
+        const auto script = qScopeGuard([] { DialogSeam::startScript(); });
+        QApplication::clipboard()->clear();
+        QTimer::singleShot(0, this, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box && QTest::qWaitForWindowActive(box));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QCOMPARE(DialogSeam::message("Quit Frame Builder ?\r\nAll changes go.", MsgButtons::OkCancel,
+                                     MsgIcon::Question, "Are you sure ?"),
+                 int(MsgCancel));
+        const QString rule = "---------------------------\n";
+        QCOMPARE(QApplication::clipboard()->text(), rule + "Are you sure ?\n" + rule
+                     + "Quit Frame Builder ?\r\nAll changes go.\n" + rule + "OK   Cancel\n" + rule);
     }
 
     // A scripted dialog is met as a user meets it: shown, active, its first

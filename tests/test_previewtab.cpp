@@ -47,6 +47,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -637,6 +639,50 @@ const framed = url => new Promise(done => {
         QVERIFY(w->close());
         QVERIFY(!QFile::exists(copy));
         QCOMPARE(bytesOf(file), bytes);
+    }
+
+    // The desktop's browser, started after a preview (F4), holds the
+    // standard descriptors alone, none of the web engine's, and the
+    // environment the test program was started with, not the variables set
+    // for the engine since.
+    void browserStartedAfterAPreviewGetsAShellsProcessState()
+    {
+        const QString record = env.root() + "process-state";
+        env.writeFile("data/applications/recorder.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" TW_RECORD_PROCESS_STATE "\" \""
+                          + QFile::encodeName(record) + "\" %u\n");
+        env.writeFile("config/mimeapps.list", "[Default Applications]\ntext/html=recorder.desktop;\n");
+        QVERIFY(openFileByPath(env.writeFile("site/page.htm", "<title>shown</title><p>page</p>")));
+        DocumentWindow* w = activeDocument();
+        w->doc->setCurrentIndex(1);
+        QTRY_COMPARE_WITH_TIMEOUT(previewBrowser(w)->title(), QString("shown"), RenderTimeout);
+
+        shell->runmacro("EXTERNALBROWSER");
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
+        const QByteArray state = bytesOf(record);
+        const qsizetype split = state.indexOf("\n\n");
+        QVERIFY(split >= 0);
+        QStringList numbers;
+        for (const QByteArray& line : state.left(split).split('\n'))
+            numbers << QString::fromUtf8(line.left(line.indexOf(' ')));
+        QVERIFY2(numbers == (QStringList{"0", "1", "2"}), state.left(split).constData());
+
+        // What the kernel keeps of this process's start, against what the
+        // browser got: nothing more, nothing less.
+        const auto entries = [](const QByteArray& block) {
+            QByteArrayList list = block.split('\0');
+            list.removeAll(QByteArray());
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        const QByteArrayList given = entries(state.mid(split + 2));
+        const QByteArrayList atStart = entries(bytesOf("/proc/self/environ"));
+        QByteArrayList gained;
+        QByteArrayList lost;
+        std::set_difference(given.begin(), given.end(), atStart.begin(), atStart.end(), std::back_inserter(gained));
+        std::set_difference(atStart.begin(), atStart.end(), given.begin(), given.end(), std::back_inserter(lost));
+        QCOMPARE(gained.join(' '), QByteArray());
+        QCOMPARE(lost.join(' '), QByteArray());
     }
 
     // The preview shows the document's text, edits not yet saved included,

@@ -12,11 +12,12 @@ class Refused : public QObject {
 public:
 #ifdef Q_OS_LINUX
     Q_INVOKABLE void called(); // refused
+    /* between */ Q_INVOKABLE void commented(); /* two comments */ // refused
 #endif
     int shown() const { return 0; }
 
 public slots:
-    void always();
+    void always(); // a line comment's /* opens nothing
 #if defined(Q_OS_UNIX) && \
     !defined(Q_OS_MACOS)
     void onUnix(); // refused
