@@ -360,6 +360,14 @@ private slots:
         row("group end ends the fallback", R"({\u233}x)", "éx");
         row("negative number", R"(\u-255?)", "！");
         row("pair of halves", R"(\u-10179?\u-8704?)", "😀");
+        // A character beyond U+FFFF as each writer gives it: LibreOffice
+        // changes the fallback count between the halves.
+        row("halves across a fallback count", R"(Smile \uc0 \u55357\uc1 \u56832\'3f and \uc0 \u55356\uc1 \u57225\'3f.)",
+            "Smile 😀 and 🎉.");
+        row("halves as pandoc writes them", R"(\u55357?\u56960?)", "🚀");
+        row("halves as AbiWord writes them", R"(\uc1\u-10179\'3f\u-8704\'3f x)", "😀 x");
+        row("halves with two-byte fallbacks", R"(\uc2\u-10179??\uc2\u-8704??)", "😀");
+        row("halves apart across a break", R"(\u55357?\par \u56832?)", "\xef\xbf\xbd<br>\r\n\xef\xbf\xbd");
         row("lone half", R"(\u-10179?x)", "\xef\xbf\xbdx");
         row("number out of range", R"(a\u70000?b)", "ab");
         row("NUL left out", R"(a\u0?b\'00c)", "abc");
@@ -370,6 +378,39 @@ private slots:
         row("underline words unchanged", R"(\ul a\ulnone\uc1 b)", "<u>a</u>b");
     }
     void characters() { checkConversionRow(); }
+
+    // Characters of the symbol fonts come out as the characters they show:
+    // bytes and the private-use codes U+F020-U+F0FF by the font in force (the
+    // associated font where the font itself is no symbol font, else Symbol),
+    // and the private-use bullets of OpenSymbol in that font.
+    void symbolFonts_data()
+    {
+        conversionColumns();
+        const char* fonts = R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}{\f1\froman\fcharset2 Symbol;})"
+                            R"({\f2\fnil\fcharset2{\*\panose 05000000000000000000}Wingdings;}{\f3\fmodern Courier New;})"
+                            R"({\f4\fnil\fcharset2 OpenSymbol{\*\falt Arial Unicode MS};}})";
+        const auto withFonts = [fonts](const char* name, const char* body, const char* expected) {
+            QTest::newRow(name) << QString::fromUtf8(fonts) + QString::fromUtf8(body) + u'}' << QString::fromUtf8(expected);
+        };
+        // As Word writes its list text.
+        withFonts("Symbol bullet as a byte", R"({\pntext\f1\'b7\tab}One\par)", "•\tOne");
+        withFonts("Wingdings bytes", R"({\f2 \'a7\'d8\'76\'fc\'6c\'6e}\par)", "▪➢❖✔●■");
+        withFonts("Symbol letters and signs", R"({\f1 a\'b3b \'ae p}=1\par)", "α≥β → π=1");
+        withFonts("font ends with its group", R"({\f1 \'b7}\'b7 x)", "•· x");
+        withFonts("plain returns to the default font", R"(\f1 a\plain a)", "αa");
+        withFonts("other fonts keep their bytes", R"(\f3 o\'b7\f0 a)", "o·a");
+        // As LibreOffice writes them: the font only as the associated one.
+        withFonts("Symbol private use by the associated font", R"({\listtext\pard\plain \rtlch\af1 \ltrch \u61623\'3f\tab}x)",
+                  "•\tx");
+        withFonts("Wingdings private use by the associated font", R"(\rtlch\af2 \ltrch \u61607\'3f\u61656\'3f\u61558\'3f)",
+                  "▪➢❖");
+        withFonts("the font before the associated one", R"(\af1\f2 \u61607\'3f)", "▪");
+        withFonts("private use in no symbol font reads as Symbol", R"(\u61623\'3f\u61607\'3f)", "•♣");
+        withFonts("OpenSymbol bullets", R"({\f4 \u57352\'3f\u57353\'3f\u57354\'3f\u57355\'3f})", "•◦▪▪");
+        withFonts("OpenSymbol's private use only in OpenSymbol", R"(\u57352\'3f)", "\xee\x80\x88");
+        row("no font table: Symbol private use", R"(\u-3913 ?)", "•");
+    }
+    void symbolFonts() { checkConversionRow(); }
 
     // Files as word processors write them, decoded but otherwise as read:
     // every word and every character of the text arrives.
@@ -404,6 +445,23 @@ private slots:
                                                           "Καλημέρα κόσμε<br>\r\n"
                                                           "Привет, мир<br>\r\n"
                                                           "5 € &amp; 3 &lt; 4 — “quoted”");
+        // Each level of a list keeps its own bullet. From the HTML page
+        // beside it; the second from the document beside it, saved as
+        // .docx and that opened and saved as RTF, as Word's lists come.
+        QTest::newRow("LibreOffice emoji and bullets")
+            << "libreoffice-lists.rtf"
+            << QByteArray("Party 🎉, smile 😀, rocket 🚀.<br>\r\n"
+                          "•\tDisc one <br>\r\n"
+                          "◦\tCircle two <br>\r\n"
+                          "▪\tSquare three");
+        QTest::newRow("LibreOffice Symbol and Wingdings bullets")
+            << "libreoffice-wordlists.rtf"
+            << QByteArray("<font size=4>•\t</font><font size=4>Symbol one</font><br>\r\n"
+                          "<font size=4>o\t</font><font size=4>Courier two</font><br>\r\n"
+                          "<font size=4>▪\t</font><font size=4>Wingdings three</font><br>\r\n"
+                          "<font size=4>▪\t</font><font size=4>Square one</font><br>\r\n"
+                          "<font size=4>➢\t</font><font size=4>Arrow two</font><br>\r\n"
+                          "<font size=4>❖\t</font><font size=4>Diamond three</font>");
         QTest::newRow("AbiWord") << "abiword.rtf"
                                  << QByteArray("<font size=5><b>Contents</b></font><br>\r\n"
                                                "<font size=4><b>How to use it</b></font><br>\r\n"

@@ -236,22 +236,35 @@ private slots:
         QVERIFY(messageTexts().isEmpty());
     }
 
-    // A word processor's file with accented, Greek and Cyrillic letters:
-    // the new document holds them and its first save writes them as UTF-8,
-    // without a question and without a "?" in their place.
+    // A word processor's file with accented, Greek and Cyrillic letters,
+    // emoji and list bullets: the new document holds them and its first save
+    // writes them as UTF-8, without a question and without a "?", a
+    // replacement character or a private-use code in their place.
+    void importedCharactersSaveAsUtf8_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("words");   // the first: nothing of the file's tables comes before the text
+        QTest::newRow("letters") << "libreoffice.rtf"
+                                 << QStringList{"<body>\nUn café", "Un café au lait, l'été, naïve et <b>crème brûlée</b>.",
+                                                "Καλημέρα κόσμε", "Привет, мир", "5 € &amp; 3 &lt; 4 — “quoted”"};
+        QTest::newRow("emoji and bullets")
+            << "libreoffice-lists.rtf"
+            << QStringList{"<body>\nParty 🎉, smile 😀, rocket 🚀.", "•\tDisc one", "◦\tCircle two", "▪\tSquare three"};
+    }
     void importedCharactersSaveAsUtf8()
     {
-        QFile fixture(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/libreoffice.rtf"));
+        QFETCH(QString, file);
+        QFETCH(QStringList, words);
+        QFile fixture(QStringLiteral(TW_SOURCE_DIR "tests/data/rtf/") + file);
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         const QString path = write("letter.rtf", fixture.readAll());
         DocumentWindow* w = import("IMPORT|RTF", path);
         QVERIFY(w);
         const QString text = w->txtTextNew->text();
-        // Nothing of the file's tables and page styles comes before the text.
-        QVERIFY2(text.contains(QString::fromUtf8("<body>\nUn café")), qPrintable(text));
-        for (const char* words : {"Un café au lait, l'été, naïve et <b>crème brûlée</b>.", "Καλημέρα κόσμε",
-                                  "Привет, мир", "5 € &amp; 3 &lt; 4 — “quoted”"})
-            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        for (const QString& expected : words)
+            QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+        for (QChar c : text)
+            QVERIFY2(c != QChar::ReplacementCharacter && c.category() != QChar::Other_PrivateUse, qPrintable(text));
         QCOMPARE(documentFormat(w), (DocumentFormat{TextEncoding::Utf8, false}));
 
         DialogSeam::clearEvents();

@@ -1,6 +1,8 @@
 #pragma once
 // The single-byte Windows code pages a rich-text file names with
-// "\ansicpg" for its "\'hh" escapes.
+// "\ansicpg" for its "\'hh" escapes, and the fonts whose codes are
+// pictures of their own rather than letters of a code page.
+#include <QStringView>
 #include <QtGlobal>
 
 namespace tw::rtf {
@@ -8,5 +10,22 @@ namespace tw::rtf {
 // The character of the byte in the code page. Windows-1250, -1251, -1252,
 // -1253, -1254 and -1257 are known; any other number reads as Windows-1252.
 char16_t codePageChar(int codePage, unsigned char byte);
+
+enum class SymbolFont { None, Symbol, Wingdings, OpenSymbol };
+
+// The font a font table's entry names (any case); None for text fonts.
+SymbolFont symbolFontNamed(QStringView name);
+
+// Symbol and Wingdings are reached by byte, or from Unicode by the byte
+// plus U+F000; OpenSymbol's bullets sit in private use from U+E000.
+inline bool isByteFont(SymbolFont font)
+{
+    return font == SymbolFont::Symbol || font == SymbolFont::Wingdings;
+}
+
+// The Unicode character the code shows in the font: a byte or U+F0xx in
+// Symbol or Wingdings, U+E0xx in OpenSymbol. 0 where the font has no
+// character of its own, so the code stays what it was.
+char32_t symbolFontChar(SymbolFont font, char32_t code);
 
 } // namespace tw::rtf

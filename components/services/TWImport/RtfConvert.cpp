@@ -584,6 +584,48 @@ void Converter::readFontTable(const QString& group)
     }
 }
 
+// Which entries of the font table are symbol fonts, by name. An entry is
+// "\fN", its words, then its name up to ";"; a group inside it (a panose
+// number, an alternative name) is no part of the name.
+void Converter::readSymbolFonts(QStringView group)
+{
+    m_symbolFonts.clear();
+    int depth = 0;
+    int entryDepth = -1;   // of the entry whose name is being read
+    int number = 0;
+    QString name;
+    for (qsizetype k = 0; k < group.size(); ++k) {
+        const QChar c = group[k];
+        if (c == u'{') {
+            ++depth;
+        } else if (c == u'}') {
+            if (depth-- == entryDepth)
+                entryDepth = -1;   // the entry ended without a name
+        } else if (c == u'\\') {
+            const qsizetype end = controlWordEnd(group, k);
+            if (end < 0) {
+                ++k;   // a control symbol
+                continue;
+            }
+            int n = 0;
+            if (controlWordAt(group, k) == u"f" && readNumber(group.mid(k + 2, end - k - 2), &n) == Number::Ok) {
+                number = n;
+                entryDepth = depth;
+                name.clear();
+            }
+            k = end < group.size() && group[end] == u' ' ? end : end - 1;
+        } else if (depth == entryDepth) {
+            if (c == u';') {
+                if (const SymbolFont font = symbolFontNamed(QStringView(name).trimmed()); font != SymbolFont::None)
+                    m_symbolFonts.insert(number, font);
+                entryDepth = -1;
+            } else {
+                name += c;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- tag lists
 
 QString Converter::tagCase(const QString& tag) const
@@ -806,6 +848,8 @@ void Converter::controlToken(QStringView t)
     if (head == u"\\a") {
         if (t.startsWith(u"\\ansicpg") && readNumber(t.mid(8), &n) == Number::Ok)
             m_codePage = n;
+        else if (t.startsWith(u"\\af") && readNumber(t.mid(3), &n) == Number::Ok)
+            m_altFont = n;
     } else if (head == u"\\b") {
         if (t == u"\\b")
             switchOn(QStringLiteral("</b>"), QStringLiteral("<b>"));
@@ -833,8 +877,13 @@ void Converter::controlToken(QStringView t)
             if (m_curColour != u"#")
                 fontUpdate();
         }
+    } else if (head == u"\\d") {
+        if (t.startsWith(u"\\deff") && readNumber(t.mid(5), &n) == Number::Ok)
+            m_defaultFont = m_font = n;
     } else if (head == u"\\f") {
-        if (t.startsWith(u"\\fs")) {
+        if (readNumber(t.mid(2), &n) == Number::Ok) {
+            m_font = n;
+        } else if (t.startsWith(u"\\fs")) {
             const Number kind = readNumber(t.mid(3), &n);
             if (kind == Number::Overflow)
                 fail(ErrOverflow);
@@ -861,8 +910,12 @@ void Converter::controlToken(QStringView t)
     } else if (head == u"\\p") {
         if (t == u"\\par" || t == u"\\page") {
             lineBreak();
-        } else if (t == u"\\pard" || t == u"\\plain") {
+        } else if (t == u"\\pard") {
             closeAll();
+        } else if (t == u"\\plain") {
+            closeAll();
+            m_font = m_defaultFont;
+            m_altFont = -1;
         } else if (t == u"\\pntxta" || t == u"\\pntxtb") {
             m_skipCount = 1;
         }
@@ -882,8 +935,6 @@ void Converter::controlToken(QStringView t)
             switchOn(QStringLiteral("</u>"), QStringLiteral("<u>"));
         else if (t == u"\\ulnone")
             switchOff(QStringLiteral("</u>"));
-        else if (t.startsWith(u"\\uc") && readNumber(t.mid(3), &n) == Number::Ok && n >= 0)
-            m_unicodeSkip = n;
     }
     // "\pnlvlblt" and every other word do nothing.
 }
@@ -918,7 +969,10 @@ bool Converter::characterToken(QStringView t)
     if (t[1] == u'\'') {
         if (t.size() != 4)
             return false;
-        appendCharacter(codePageChar(m_codePage, uchar(hexValue(t[2]) * 16 + hexValue(t[3]))));
+        const uchar byte = uchar(hexValue(t[2]) * 16 + hexValue(t[3]));
+        const SymbolFont font = symbolFont(m_font);
+        const char32_t c = isByteFont(font) ? symbolFontChar(font, byte) : 0;
+        appendCharacter(c != 0 ? c : codePageChar(m_codePage, byte));
         return true;
     }
     if (t.size() == 2) {
@@ -939,9 +993,59 @@ bool Converter::characterToken(QStringView t)
     // number is no character, but its fallback is skipped all the same.
     int n = 0;
     const bool number = readNumber(t.mid(2), &n) == Number::Ok && n >= -32768 && n <= 0xFFFF;
-    appendCharacter(number ? char32_t(n < 0 ? n + 65536 : n) : 0);
+    appendCharacter(number ? unicodeChar(char32_t(n < 0 ? n + 65536 : n)) : 0);
     m_fallbackLeft = m_unicodeSkip;
     return true;
+}
+
+// "\ucN" sets how many fallback characters follow each "\uN". It carries
+// no text, so the halves of a pair on either side of it still meet.
+bool Converter::unicodeSkipToken(QStringView t)
+{
+    int n = 0;
+    if (!t.startsWith(u"\\uc") || readNumber(t.mid(3), &n) != Number::Ok)
+        return false;
+    if (n >= 0)
+        m_unicodeSkip = n;
+    return true;
+}
+
+SymbolFont Converter::symbolFont(int number) const
+{
+    return m_symbolFonts.value(number, SymbolFont::None);
+}
+
+// A "\uN" character as the font in force shows it. The symbol fonts' codes
+// U+F020-U+F0FF mean nothing in any other font, so they take the associated
+// font where the font itself is no symbol font (LibreOffice names the font
+// of list text only so), and else Symbol, the usual bullet font.
+char32_t Converter::unicodeChar(char32_t c) const
+{
+    const SymbolFont font = symbolFont(m_font);
+    const SymbolFont alt = symbolFont(m_altFont);
+    SymbolFont by = SymbolFont::None;
+    if (c >= 0xF020 && c <= 0xF0FF)
+        by = isByteFont(font) ? font : isByteFont(alt) ? alt : SymbolFont::Symbol;
+    else if (c >= 0xE000 && c <= 0xE0FF && (font == SymbolFont::OpenSymbol || alt == SymbolFont::OpenSymbol))
+        by = SymbolFont::OpenSymbol;
+    else if (c <= 0xFF && isByteFont(font))
+        by = font;
+    const char32_t shown = symbolFontChar(by, c);
+    return shown != 0 ? shown : c;
+}
+
+// Text written in Symbol or Wingdings: its letters are the font's pictures.
+QString Converter::symbolText(QStringView run) const
+{
+    const SymbolFont font = symbolFont(m_font);
+    QString out;
+    for (QChar c : run) {
+        if (const char32_t shown = symbolFontChar(font, c.unicode()))
+            out += QStringView(QChar::fromUcs4(shown));
+        else
+            out += c;
+    }
+    return out;
 }
 
 // The characters that stand in for a "\uN" character for readers without
@@ -958,17 +1062,21 @@ QStringView Converter::skipFallback(QStringView token)
     return token.mid(n);
 }
 
-// Braces around a token open and close groups: "\ucN" holds within its
-// group, and fallback characters end with a group.
+// Braces around a token open and close groups: "\ucN" and the fonts hold
+// within their group, and fallback characters end with a group.
 void Converter::groupBraces(QStringView span)
 {
     for (QChar c : span) {
         if (c == u'{') {
-            m_unicodeSkipStack.append(m_unicodeSkip);
+            m_groupStack.append({m_unicodeSkip, m_font, m_altFont});
             m_fallbackLeft = 0;
         } else if (c == u'}') {
-            if (!m_unicodeSkipStack.isEmpty())
-                m_unicodeSkip = m_unicodeSkipStack.takeLast();
+            if (!m_groupStack.isEmpty()) {
+                const GroupState g = m_groupStack.takeLast();
+                m_unicodeSkip = g.unicodeSkip;
+                m_font = g.font;
+                m_altFont = g.altFont;
+            }
             m_fallbackLeft = 0;
         }
     }
@@ -988,7 +1096,10 @@ void Converter::textToken(QStringView run)
     if (!m_joinNext)
         flushText();
     startNextCell();
-    m_text += run;
+    if (isByteFont(symbolFont(m_font)))
+        m_text += symbolText(run);
+    else
+        m_text += run;
     m_joinNext = false;
 }
 
@@ -1029,7 +1140,7 @@ void Converter::convertToken(QStringView token)
             return;
     }
     if (isSpecial(token.front())) {
-        if (characterToken(token))
+        if (characterToken(token) || unicodeSkipToken(token))
             return;
         flushText();
         controlToken(token);
@@ -1057,7 +1168,11 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         m_cellEnded = false;
         m_codePage = 1252;
         m_unicodeSkip = 1;
-        m_unicodeSkipStack.clear();
+        m_groupStack.clear();
+        m_symbolFonts.clear();
+        m_defaultFont = 0;
+        m_font = 0;
+        m_altFont = -1;
         m_fallbackLeft = 0;
         // Far above what any document gives (a few tags per run of text);
         // only runaway input reaches it.
@@ -1074,10 +1189,12 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
             if (at < 0)
                 continue;
             const QString group = extractGroup(text, at + 1);
-            if (keyword == groups[0])
+            if (keyword == groups[0]) {
                 readColourTable(group);
-            else if (keyword == groups[1])
+            } else if (keyword == groups[1]) {
                 readFontTable(group);
+                readSymbolFonts(group);
+            }
         }
         text = withoutHiddenGroups(text);
 

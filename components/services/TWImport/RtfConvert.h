@@ -21,7 +21,14 @@
 // so a word keeps its letters and its tags. "\-" is a character of nothing
 // that joins all the same. "\line", "\page", "\sect", "\column", "\row" and
 // "\nestrow" break the line as "\par" does; "\cell" and "\nestcell" put a tab
-// before whatever the row shows next.
+// before whatever the row shows next. The two halves of a character beyond
+// U+FFFF meet across "\ucN" and the first half's fallback, which carry no
+// text. Characters of the Symbol, Wingdings and OpenSymbol fonts come out as
+// the characters those fonts show (list bullets among them), by the font in
+// force in their group.
+#include "RtfCodePages.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -76,11 +83,16 @@ private:
     QString extractGroup(QString& text, qsizetype position1);
     void readColourTable(const QString& group);
     static void readFontTable(const QString& group);
+    void readSymbolFonts(QStringView group);
 
     void resetCodes();
     void resetFontState();
     void convertToken(QStringView token);
     bool characterToken(QStringView token);
+    bool unicodeSkipToken(QStringView token);
+    SymbolFont symbolFont(int number) const;
+    char32_t unicodeChar(char32_t c) const;
+    QString symbolText(QStringView run) const;
     QStringView skipFallback(QStringView token);
     void groupBraces(QStringView span);
     void appendCharacter(char32_t c);
@@ -139,8 +151,18 @@ private:
     bool m_cellEnded = false;    // a tab is owed before the row's next text
     int m_codePage = 1252;       // of "\'hh"
     int m_unicodeSkip = 1;       // "\ucN": fallback characters after "\uN"
-    QList<int> m_unicodeSkipStack;   // one per open group
     int m_fallbackLeft = 0;      // still to skip after the last "\uN"
+    QHash<int, SymbolFont> m_symbolFonts;   // of the font table, by number
+    int m_defaultFont = 0;       // "\deffN"
+    int m_font = 0;              // "\fN"
+    int m_altFont = -1;          // "\afN", the associated font; -1 for none
+    // What a group restores when it ends: one per open group.
+    struct GroupState {
+        int unicodeSkip;
+        int font;
+        int altFont;
+    };
+    QList<GroupState> m_groupStack;
 };
 
 } // namespace tw::rtf
