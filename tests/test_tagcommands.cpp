@@ -221,13 +221,15 @@ private slots:
             << "<td><td>a</td></td>" << 5 << 0 << "<td>a</td>" << "Matching End Tag Found!";
         QTest::newRow("no end tag") << "<b>x<br>" << 1 << 0 << "<b>" << "Sorry No Matching Tag!";
         // The caret's "</div>" lies in a comment that holds more tags than
-        // the tag under the caret is read back over: read from the page's
-        // start it is no tag and ends nothing.
-        QString longComment = "<div>\n<!--";
+        // any count of tags back would pass: read from the page's start it
+        // is no tag, the comment is what the caret stands in, and it ends
+        // nothing.
+        QString comment = "<!--";
         for (int i = 0; i < 40; ++i)
-            longComment += "<p>";
+            comment += "<p>";
+        comment += "\n</div> -->";
         QTest::newRow("an end tag in a long comment")
-            << longComment + "\n</div> -->\n</div>" << 2 << 2 << "</div>" << "Sorry No Matching Tag!";
+            << "<div>\n" + comment + "\n</div>" << 2 << 2 << comment << "Sorry No Matching Tag!";
     }
     void matchTag()
     {
