@@ -13,3 +13,22 @@ function(tw_merge_units target)
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TW_MERGE_UNITS_SIZE})
   endif()
 endfunction()
+
+# The Qt headers nearly every unit includes, for precompiled headers.
+set(TW_QT_PCH_HEADERS
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDir> <QFileInfo> <QFrame> <QGridLayout>
+  <QGroupBox> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QPainter> <QPointer>
+  <QPushButton> <QStyle> <QTabWidget> <QTimer> <QVBoxLayout> <QWidget>)
+
+# With clang the libraries' units take those headers precompiled, a header
+# per library: clang reads what a unit uses of it, and parsing them was most
+# of a unit's compile (a twcomponent_common source: 10 s, 2 s so). GCC maps
+# the whole of such a header in, which cost these units about what it saved;
+# they parse the headers as before there.
+function(tw_precompile_qt_with_clang)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    foreach(target ${ARGN})
+      target_precompile_headers(${target} PRIVATE ${TW_QT_PCH_HEADERS})
+    endforeach()
+  endif()
+endfunction()

@@ -39,5 +39,11 @@ function(tw_add_component lib)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     AUTOMOC_MOC_OPTIONS "-I${CMAKE_CURRENT_BINARY_DIR}")
   tw_merge_units(${lib})
+  # The Qt headers come parsed from twcomponent_common, whose code flags the
+  # components share. GCC takes a header precompiled with other macros of the
+  # library's own (names, versions); other compilers parse them here.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${lib} REUSE_FROM twcomponent_common)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TW_COMPONENTS ${lib})
 endfunction()

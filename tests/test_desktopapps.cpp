@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#ifndef Q_MOC_RUN // moc needs none of QtTest (support/TestEnv.h)
 #include <QtTest>
+#endif
 
 #include <csignal>
 #include <sys/resource.h>

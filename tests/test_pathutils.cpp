@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#ifndef Q_MOC_RUN // moc needs none of QtTest (support/TestEnv.h)
 #include <QtTest>
+#endif
 
 #include <sys/stat.h>
 

@@ -8,7 +8,9 @@
 
 #include <QDialog>
 #include <QPushButton>
+#ifndef Q_MOC_RUN // moc needs none of QtTest (support/TestEnv.h)
 #include <QtTest>
+#endif
 #include <functional>
 #include <memory>
 

@@ -7,7 +7,9 @@
 #include <QMimeData>
 #include <QWidget>
 
+#ifndef Q_MOC_RUN // moc needs none of QtTest (support/TestEnv.h)
 #include <QtTest>
+#endif
 
 namespace tw::test {
 

@@ -4,7 +4,11 @@
 // scripted so that nothing waits for a person.
 #include <QApplication>
 #include <QTemporaryDir>
+// The whole of QtCore comes with QtTest's module header, and moc would read
+// it all for every test; it needs none of it.
+#ifndef Q_MOC_RUN
 #include <QtTest>
+#endif
 
 namespace tw::test {
 
