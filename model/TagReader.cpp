@@ -58,16 +58,11 @@ qsizetype TagReader::serverCodeEnd(qsizetype at)
     const QChar mark = m_text.at(at + 1);
     if (mark != u'?' && mark != u'%')
         return -1;
-    qsizetype& none = mark == u'?' ? m_noPhpEnd : m_noAspEnd;
-    // "?>" or "%>": the mark followed by ">".
-    for (qsizetype from = at + 2;;) {
-        const qsizetype found = firstIndexOf(mark, from, none);
-        if (found < 0)
-            return -1;
-        if (found + 1 < m_text.size() && m_text.at(found + 1) == u'>')
-            return found + 2;
-        from = found + 1;
-    }
+    // "?>" or "%>", looked for as one mark: a text without it, however
+    // many "?" it holds, is searched once.
+    const qsizetype end = mark == u'?' ? firstIndexOf(QStringView(u"?>"), at + 2, m_noPhpEnd)
+                                       : firstIndexOf(QStringView(u"%>"), at + 2, m_noAspEnd);
+    return end < 0 ? -1 : end + 2;
 }
 
 qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
