@@ -2,6 +2,7 @@
 // met as the engine meets it: a plain HTTP client on the loopback address.
 #include "components/common/browser/engine/LocalFileRelay.h"
 #include "platform/OpenFiles.h"
+#include "tests/support/LoopbackFlood.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -167,15 +168,6 @@ int openSockets()
     return count;
 }
 
-sockaddr_in loopback(quint16 port)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 // The reply to a GET, asked as the engine asks (on a thread of its own,
 // the request sent as soon as the connection stands); empty when the
 // connection is closed without a word or nothing comes in 10 s.
@@ -185,7 +177,7 @@ QByteArray askedApart(const QUrl& url)
     const timeval wait {10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    const sockaddr_in address = loopback(quint16(url.port()));
+    const sockaddr_in address = tw::test::loopbackAddress(quint16(url.port()));
     QByteArray received;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
         const QByteArray request = get(url);
@@ -204,49 +196,6 @@ qint64 nowMs()
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// Another user's client, in a child process: keeps as many connections to
-// the ports as it may (in turn), each sending the bytes given and then
-// nothing, making each again as soon as it is closed, for the time given;
-// then it is gone, and so are they. Run by root, it is another user
-// (nobody). Only system calls after the fork, on memory taken before it.
-[[noreturn]] void flood(const std::vector<quint16>& ports, std::vector<pollfd>& connections, const QByteArray& sent,
-                        qint64 forMs)
-{
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(1);
-    rlimit limit {};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    const auto connectAgain = [&ports, &connections](pollfd& connection) {
-        const sockaddr_in address = loopback(ports[size_t(&connection - connections.data()) % ports.size()]);
-        connection.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connection.events = POLLIN | POLLOUT;
-        if (connection.fd >= 0)
-            ::connect(connection.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    };
-    for (pollfd& connection : connections)
-        connectAgain(connection);
-    const qint64 end = nowMs() + forMs;
-    while (nowMs() < end) {
-        ::poll(connections.data(), connections.size(), 20);
-        for (pollfd& connection : connections) {
-            if (connection.fd >= 0 && (connection.revents & POLLOUT) && !(connection.revents & (POLLHUP | POLLERR))) {
-                // Connected: says what it says, once.
-                ::send(connection.fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-                connection.events = POLLIN;
-                continue;
-            }
-            if (connection.fd >= 0 && !(connection.revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            if (connection.fd >= 0)
-                ::close(connection.fd);
-            connectAgain(connection);
-        }
-    }
-    ::_exit(0);
 }
 
 // CPU time the calling thread or the process has used, in milliseconds.
@@ -578,7 +527,7 @@ private slots:
             portList.push_back(quint16(port));
         const pid_t client = ::fork();
         if (client == 0)
-            flood(portList, connections, sent, kFloodMs);
+            tw::test::floodLoopback(portList, connections, sent, kFloodMs);
         QVERIFY(client > 0);
 
         // The window's thread only counts sockets meanwhile: the rest of
@@ -619,6 +568,45 @@ private slots:
         QCOMPARE(relay.connectionsNotAsked(), 0);
     }
 
+    // While another user floods the relay with requests for keys never
+    // handed, such a request waits unseen in the system's queue, and one
+    // for a key waiting is answered; some seconds after the flood such a
+    // request is closed at once again, and answers handed since arrive.
+    void floodFilterGoesAfterTheFlood()
+    {
+        LocalFileRelay relay(nullptr);
+        const QUrl first = relay.hand(bodyOf("first"), "text/plain", QStringLiteral("/site/n.txt"));
+        const QByteArray unknown = "GET /" + QByteArray(64, 'e') + "/n.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        std::vector<pollfd> connections(300);
+        const std::vector<quint16> ports {quint16(first.port())};
+        const pid_t client = ::fork();
+        if (client == 0)
+            tw::test::floodLoopback(ports, connections, unknown, 1000);
+        QVERIFY(client > 0);
+        int status = 0;
+        QVERIFY(QTest::qWaitFor([&] { return ::waitpid(client, &status, WNOHANG) == client; }, kBoundMs));
+        // Closed at once, or not within a second.
+        const auto closedAtOnce = [&] {
+            QTcpSocket socket;
+            socket.connectToHost(first.host(), quint16(first.port()));
+            socket.write(unknown);
+            return socket.waitForDisconnected(1000);
+        };
+        QVERIFY(!closedAtOnce());
+        const QList<QByteArray> bodies {"during", "after"};
+        for (const QByteArray& body : bodies) {
+            if (body == "after")
+                QVERIFY(QTest::qWaitFor(closedAtOnce, LocalFileRelay::kFloodFilterMs + kBoundMs));
+            const QUrl url = relay.hand(bodyOf(body), "text/plain", QStringLiteral("/site/n.txt"));
+            auto asking = std::async(std::launch::async, askedApart, url);
+            QVERIFY(QTest::qWaitFor([&] { return asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                    kBoundMs));
+            QCOMPARE(parsed(asking.get()).body, body);
+        }
+        ASK(served, first);
+        QCOMPARE(served.body, QByteArray("first"));
+    }
+
     // While the process runs low on descriptors the relay takes no
     // connection (they wait in the system's queue); once there are some
     // again it takes them, and answers.
@@ -647,7 +635,7 @@ private slots:
         const std::vector<quint16> ports {quint16(url.port())};
         const pid_t client = ::fork();
         if (client == 0)
-            flood(ports, connections, QByteArray(), 1500);
+            tw::test::floodLoopback(ports, connections, QByteArray(), 1500);
         QVERIFY(client > 0);
         int most = 0;
         int status = 0;

@@ -53,10 +53,8 @@ constexpr int kMostHeld = 4 * kAnswersKept;
 constexpr QByteArrayView kGet = "GET /";
 constexpr qsizetype kKeyLength = 64;
 constexpr qsizetype kKeyEnd = kGet.size() + kKeyLength;
-// Refusals in a second that make a flood, and how long the filter stays on
-// after the last such second.
+// Refusals in a second that make a flood.
 constexpr int kFloodRefusals = 200;
-constexpr qint64 kFilterMs = 10000;
 constexpr int kMediaServers = 2;
 constexpr int kOtherServers = 4;
 
@@ -320,8 +318,11 @@ private:
         std::vector<sock_filter> program = filterFor(m_answers.keys());
         const sock_fprog filter {quint16(program.size()), program.data()};
         for (int fd : m_listeners)
-            if (fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) != 0)
-                m_filtered = false;
+            if (fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) != 0) {
+                // Better none than one of keys no longer waiting.
+                unfilter();
+                return;
+            }
     }
 
     // Refusals come one at a time, each closed at once. A flood of them
@@ -336,7 +337,7 @@ private:
             m_refusals = 0;
         }
         if (++m_refusals == kFloodRefusals) {
-            m_filterUntil = now + kFilterMs;
+            m_filterUntil = now + kFloodFilterMs;
             if (!m_filtered) {
                 const std::lock_guard lock(m_mutex);
                 m_filtered = true;
@@ -350,10 +351,18 @@ private:
         if (!m_filtered || nowMs() < m_filterUntil)
             return;
         const std::lock_guard lock(m_mutex);
+        unfilter();
+    }
+
+    // With the lock held.
+    void unfilter()
+    {
         m_filtered = false;
+        // The system reads an int it does not use.
+        const int none = 0;
         for (int fd : m_listeners)
             if (fd >= 0)
-                ::setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, nullptr, 0);
+                ::setsockopt(fd, SOL_SOCKET, SO_DETACH_FILTER, &none, sizeof none);
     }
 
     void watch(int fd, quint32 events)
@@ -457,15 +466,16 @@ private:
     {
         std::shared_ptr<Answer> answer;
         qsizetype requestBytes = 0;
+        // Past the most it holds, the newest goes, whatever it asks.
+        if (int(m_connections.size()) >= kMostHeld) {
+            drop(fd);
+            return;
+        }
         const Verdict verdict = judge(fd, answer, requestBytes);
         // With the filter on, one that comes with nothing has had its time
         // to ask in the system's queue, or asked for no key waiting.
         if (verdict == Verdict::Refuse || (verdict == Verdict::Nothing && m_filtered)) {
             refused();
-            drop(fd);
-            return;
-        }
-        if (int(m_connections.size()) >= kMostHeld) {
             drop(fd);
             return;
         }
@@ -489,7 +499,7 @@ private:
         ++ofUser;
         ++m_notAskedCount;
         m_deadlines.push_back({nowMs() + m_askWithinMs, fd, connection.serial});
-        watch(fd, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
+        watch(fd, EPOLLIN | EPOLLRDHUP | EPOLLET);
     }
 
     // What the first bytes of a request say. A request of the engine's is
@@ -556,6 +566,10 @@ private:
         const Verdict verdict = judge(fd, answer, requestBytes);
         if (verdict == Verdict::Answer) {
             notAskedGone(connection);
+            epoll_event writable {};
+            writable.events = EPOLLOUT | EPOLLET;
+            writable.data.fd = fd;
+            ::epoll_ctl(m_poll, EPOLL_CTL_MOD, fd, &writable);
             startAnswer(fd, connection, std::move(answer), requestBytes);
         } else if (verdict == Verdict::Refuse || (events & (EPOLLERR | EPOLLHUP | EPOLLRDHUP))) {
             close(fd);

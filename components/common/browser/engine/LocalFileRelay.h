@@ -16,10 +16,11 @@
 // Any user of the machine can connect to the loopback address, as fast as it
 // likes. So the connections are taken and answered on a thread of the
 // relay's own, never the window's; a request for a key never handed is
-// closed at once, judged from its first bytes in place; and the relay holds
-// only a few connections that have not asked beyond one for each answer
-// waiting, fewer for each other user, and none while the process runs low on
-// descriptors.
+// closed at once, judged from its first bytes in place, and a flood of them
+// turns on a socket filter that has the system drop them before they
+// become connections of the relay's; and the relay holds only a few
+// connections that have not asked beyond one for each answer waiting, fewer
+// for each other user, and none while the process runs low on descriptors.
 #include <QByteArray>
 #include <QObject>
 #include <QUrl>
@@ -40,6 +41,9 @@ public:
     // time); one not asked for by then belongs to a request the page gave
     // up, and goes.
     static constexpr int kUnaskedMs = 60000;
+    // A flood of requests for keys never handed turns on a filter that lets
+    // the system drop them unseen; it goes this long after the flood.
+    static constexpr int kFloodFilterMs = 10000;
     // Connections that have not asked yet kept beyond one for each answer
     // waiting (the engine's own user), or in all for another user of the
     // machine; a newer one that has not asked is closed at once.
