@@ -3,16 +3,14 @@
 // with the same pictures inside its site; and the outside pictures of a page
 // that also has media of its own to preload. Each run shows the page in a
 // fresh view and waits until every picture has come or failed.
+#include "bench/support/PicturePage.h"
 #include "bench/support/ProgramSetting.h"
 #include "components/common/browser/BrowserView.h"
 #include "platform/PageSite.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,19 +23,10 @@ using namespace tw;
 constexpr int kPictures = 300;
 constexpr int kMedia = 8;
 
+// Noise, so each is a file of its own size (about 37 KB).
 QByteArray picture(int seed)
 {
-    // Noise, so each is a file of its own size (about 37 KB).
-    QImage image(128, 96, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, random.generate());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return bench::noisePng(seed, 128, 96);
 }
 
 // Three minutes of 44.1 kHz stereo PCM (about 32 MB), more than the engine
@@ -138,17 +127,7 @@ void showPictures(benchmark::State& state, const char* name)
     bool allCame = true;
     int mediaSeconds = 0;
     for (auto _ : state) {
-        auto view = std::make_unique<BrowserView>();
-        view->resize(800, 600);
-        view->show();
-        QEventLoop loop;
-        QObject::connect(view.get(), &BrowserView::titleChanged, &loop, [&](const QString& title) {
-            if (title.startsWith(QLatin1String("done ")))
-                loop.quit();
-        });
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        view->navigateToFile(path);
-        loop.exec();
+        std::unique_ptr<BrowserView> view = bench::shownUntilDone(path);
         const QStringList done = view->title().split(QLatin1Char(' '));
         allCame = allCame && done.value(1) == QLatin1String("0");
         mediaSeconds = std::max(mediaSeconds, done.value(2).toInt());

@@ -2,6 +2,7 @@
 // met as the engine meets it: a plain HTTP client on the loopback address.
 #include "components/common/browser/engine/LocalFileRelay.h"
 #include "platform/OpenFiles.h"
+#include "tests/support/LoopbackFlood.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -95,7 +96,7 @@ std::optional<QByteArray> exchange(const QUrl& url, const QByteArray& request)
 }
 
 struct Reply {
-    QByteArray status; // "200", "404"; empty when closed without a word
+    QByteArray status; // "200"; empty when closed without a word
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
@@ -167,15 +168,6 @@ int openSockets()
     return count;
 }
 
-sockaddr_in loopback(quint16 port)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 // The reply to a GET, asked as the engine asks (on a thread of its own,
 // the request sent as soon as the connection stands); empty when the
 // connection is closed without a word or nothing comes in 10 s.
@@ -185,7 +177,7 @@ QByteArray askedApart(const QUrl& url)
     const timeval wait {10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    const sockaddr_in address = loopback(quint16(url.port()));
+    const sockaddr_in address = tw::test::loopbackAddress(quint16(url.port()));
     QByteArray received;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
         const QByteArray request = get(url);
@@ -206,45 +198,31 @@ qint64 nowMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Another user's client, in a child process: keeps as many connections to
-// the port as it may, each sending the bytes given and then nothing, making
-// each again as soon as it is closed, for the time given; then it is gone,
-// and so are they. Only system calls after the fork, on memory taken before
-// it.
-[[noreturn]] void flood(quint16 port, std::vector<pollfd>& connections, const QByteArray& sent, qint64 forMs)
+// CPU time the calling thread or the process has used, in milliseconds.
+qint64 cpuMs(clockid_t clock)
 {
-    rlimit limit {};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    const sockaddr_in address = loopback(port);
-    const auto connectAgain = [&address](pollfd& connection) {
-        connection.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connection.events = POLLIN | POLLOUT;
-        if (connection.fd >= 0)
-            ::connect(connection.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    };
-    for (pollfd& connection : connections)
-        connectAgain(connection);
-    const qint64 end = nowMs() + forMs;
-    while (nowMs() < end) {
-        ::poll(connections.data(), connections.size(), 20);
-        for (pollfd& connection : connections) {
-            if (connection.fd >= 0 && (connection.revents & POLLOUT) && !(connection.revents & (POLLHUP | POLLERR))) {
-                // Connected: says what it says, once.
-                ::send(connection.fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-                connection.events = POLLIN;
-                continue;
-            }
-            if (connection.fd >= 0 && !(connection.revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            if (connection.fd >= 0)
-                ::close(connection.fd);
-            connectAgain(connection);
-        }
-    }
-    ::_exit(0);
+    timespec used {};
+    ::clock_gettime(clock, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
+
+// The soft open-file limit raised to the hard one, as the program does at
+// start, while it lives.
+class AllOpenFiles {
+public:
+    AllOpenFiles()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_before);
+        rlimit all = m_before;
+        all.rlim_cur = all.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &all);
+    }
+    ~AllOpenFiles() { ::setrlimit(RLIMIT_NOFILE, &m_before); }
+    bool allows(int descriptors) const { return m_before.rlim_max >= rlim_t(descriptors + 100); }
+
+private:
+    rlimit m_before {};
+};
 
 } // namespace
 
@@ -284,7 +262,7 @@ private slots:
             QVERIFY2(!it.key().startsWith("access-control-"), it.key().constData());
 
         ASK(again, url);
-        QCOMPARE(again.status, QByteArray("404"));
+        QCOMPARE(again.status, QByteArray());
         QVERIFY(again.body.isEmpty());
     }
 
@@ -348,39 +326,37 @@ private slots:
         QCOMPARE(relay.fileNamedBy(handed), QStringLiteral("/site/css/site.css"));
     }
 
-    // What no engine asks is refused, and leaves the answer for the engine.
+    // What no engine asks is closed at once without a word, and leaves the
+    // answer for the engine.
     void refusesOtherRequests_data()
     {
         QTest::addColumn<QByteArray>("request"); // "<path>" stands for the address's
-        QTest::addColumn<QByteArray>("status");  // empty: closed without a word
         const QByteArray end = "Host: 127.0.0.1\r\n\r\n";
-        QTest::newRow("unknown key") << "GET /" + QByteArray(64, 'f') + "/x.js HTTP/1.1\r\n" + end
-                                     << QByteArray("404");
-        QTest::newRow("no key") << "GET / HTTP/1.1\r\n" + end << QByteArray("404");
-        QTest::newRow("name alone") << "GET /x.js HTTP/1.1\r\n" + end << QByteArray("404");
-        QTest::newRow("HEAD") << "HEAD <path> HTTP/1.1\r\n" + end << QByteArray("404");
-        QTest::newRow("POST") << "POST <path> HTTP/1.1\r\nContent-Length: 0\r\n" + end << QByteArray("404");
+        QTest::newRow("unknown key") << "GET /" + QByteArray(64, 'f') + "/x.js HTTP/1.1\r\n" + end;
+        QTest::newRow("unknown key, request unended") << "GET /" + QByteArray(64, 'f') + "/x.js HTTP/1.1\r\n";
+        QTest::newRow("key in capitals") << "GET <PATH> HTTP/1.1\r\n" + end;
+        QTest::newRow("no key") << "GET / HTTP/1.1\r\n" + end;
+        QTest::newRow("name alone") << "GET /x.js HTTP/1.1\r\n" + end;
+        QTest::newRow("HEAD") << "HEAD <path> HTTP/1.1\r\n" + end;
+        QTest::newRow("POST") << "POST <path> HTTP/1.1\r\nContent-Length: 0\r\n" + end;
+        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11);
         QTest::newRow("headers past the limit")
-            << "GET <path> HTTP/1.1\r\nX-Pad: " + QByteArray(70 * 1024, 'p') + "\r\n" + end << QByteArray();
+            << "GET <path> HTTP/1.1\r\nX-Pad: " + QByteArray(70 * 1024, 'p') + "\r\n" + end;
         QTest::newRow("request line past the limit")
-            << "GET <path>?" + QByteArray(70 * 1024, 'q') + " HTTP/1.1\r\n" + end << QByteArray();
+            << "GET <path>?" + QByteArray(70 * 1024, 'q') + " HTTP/1.1\r\n" + end;
     }
 
     void refusesOtherRequests()
     {
         QFETCH(QByteArray, request);
-        QFETCH(QByteArray, status);
         // Idle past the bound: only the refusal closes the connection.
         LocalFileRelay relay(nullptr, 2 * kBoundMs);
         const QUrl url = relay.hand(bodyOf("body { }"), "text/css", QStringLiteral("/site/x.css"));
+        const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
         const std::optional<QByteArray> raw
-            = exchange(url, request.replace("<path>", url.path(QUrl::FullyEncoded).toLatin1()));
+            = exchange(url, request.replace("<path>", path).replace("<PATH>", path.toUpper()));
         QVERIFY2(raw, "the relay never closed the connection");
-        const Reply refused = parsed(*raw);
-        QCOMPARE(refused.status, status);
-        QVERIFY(refused.body.isEmpty());
-        if (status.isEmpty())
-            QCOMPARE(*raw, QByteArray());
+        QCOMPARE(*raw, QByteArray());
 
         ASK(served, url);
         QCOMPARE(served.status, QByteArray("200"));
@@ -473,7 +449,7 @@ private slots:
         QCOMPARE(nextReply.body, QByteArray("next"));
         for (int i : {0, 1, 63}) {
             ASK(later, urls[i]);
-            QCOMPARE(later.status, oneTaken ? QByteArray("200") : QByteArray("404"));
+            QCOMPARE(later.status, oneTaken ? QByteArray("200") : QByteArray());
             if (oneTaken)
                 QCOMPARE(later.body, QByteArray::number(i));
         }
@@ -503,73 +479,132 @@ private slots:
         QVERIFY(reply->body == bytes);
     }
 
-    // Another user's client keeps 3,000 connections open that ask nothing,
-    // or begin a request and never end it, making each again as the relay
-    // closes it: the relay holds at most a few more than it has answers
-    // waiting, an answer asked for meanwhile still arrives, and none is left
-    // once the client is gone.
-    void idleConnectionsAreBounded_data()
+    // Another user's client keeps 500 connections in flight on every port,
+    // making each again as soon as it is closed: connections that ask
+    // nothing, or begin a request and never end it, or ask whole for a key
+    // never given (or answered already), which are closed at once. The
+    // relay holds at most a few more connections than it has answers
+    // waiting, neither the window's thread nor the rest of the process
+    // spends a tenth of a core on them, the engine's requests are answered
+    // meanwhile, and no socket is left once the client is gone.
+    void floodIsBounded_data()
     {
-        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("sent"); // "<taken>" stands for an answered address's path
+        const QByteArray end = " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n";
         QTest::newRow("nothing") << QByteArray();
         QTest::newRow("a request never ended") << QByteArray("GET / HTTP/1.1\r\n");
+        QTest::newRow("a key never given") << "GET /" + QByteArray(64, 'e') + "/site/n.txt" + end;
+        QTest::newRow("a key answered already") << "GET <taken>" + end;
+        QTest::newRow("no key") << "GET /site/n.txt" + end;
     }
-    void idleConnectionsAreBounded()
+    void floodIsBounded()
     {
         QFETCH(QByteArray, sent);
-        constexpr int kConnections = 3000;
-        constexpr qint64 kFloodMs = 4000;
-        rlimit limit {};
-        ::getrlimit(RLIMIT_NOFILE, &limit);
-        if (limit.rlim_max < rlim_t(kConnections + 100))
+        constexpr int kPerPort = 500;
+        constexpr qint64 kFloodMs = 6000;
+        const AllOpenFiles all;
+        if (!all.allows(6 * kPerPort))
             QSKIP("the hard open-file limit is below the client's connections");
-        // As the program does at start: the relay could take them all.
-        const rlimit before = limit;
-        limit.rlim_cur = limit.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &limit);
         LocalFileRelay relay(nullptr);
-        const QUrl first = relay.hand(bodyOf("first"), "text/plain", QStringLiteral("/site/n.txt"));
+        // An answer waiting at every port, media lanes and the others alike.
+        QList<QUrl> waiting;
+        QSet<int> ports;
+        for (int i = 0; i < 8; ++i) {
+            const auto lane = i % 4 == 0 ? LocalFileRelay::Lane::Media : LocalFileRelay::Lane::Other;
+            waiting << relay.hand(bodyOf("waiting " + QByteArray::number(i)), "text/plain",
+                                  QStringLiteral("/site/n.txt"), lane);
+            ports.insert(waiting.last().port());
+        }
+        QCOMPARE(ports.size(), 6);
+        const QUrl taken = relay.hand(bodyOf("taken"), "text/plain", QStringLiteral("/site/n.txt"));
+        ASK(takenReply, taken);
+        QCOMPARE(takenReply.body, QByteArray("taken"));
+        sent.replace("<taken>", taken.path(QUrl::FullyEncoded).toLatin1());
         const int socketsBefore = openSockets();
-        std::vector<pollfd> connections(kConnections);
+        std::vector<pollfd> connections(size_t(kPerPort) * 6);
+        std::vector<quint16> portList;
+        for (int port : std::as_const(ports))
+            portList.push_back(quint16(port));
         const pid_t client = ::fork();
         if (client == 0)
-            flood(quint16(first.port()), connections, sent, kFloodMs);
+            tw::test::floodLoopback(portList, connections, sent, kFloodMs);
         QVERIFY(client > 0);
 
+        // The window's thread only counts sockets meanwhile: the rest of
+        // what the process spends is the relay's.
+        QTest::qWait(500);
+        const qint64 cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const qint64 allCpuBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const qint64 wallBefore = nowMs();
         int most = 0;
-        int asked = 0;
-        int unanswered = 0;
-        const qint64 end = nowMs() + kFloodMs - 500;
-        while (nowMs() < end) {
-            QTest::qWait(50);
+        // Long enough for the system to hand over connections it held.
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(100);
             most = std::max(most, openSockets() - socketsBefore);
-            // One waits all along; each asked for is made anew.
-            const QUrl url = relay.hand(bodyOf("answer " + QByteArray::number(asked)), "text/plain",
-                                        QStringLiteral("/site/n.txt"));
-            // A request may meet its connection dropped as the newest past
-            // the bound, as any other; the engine's next one is answered.
-            QByteArray reply;
-            for (int attempt = 0; attempt < 5 && reply.isEmpty(); ++attempt) {
-                auto asking = std::async(std::launch::async, askedApart, url);
-                QVERIFY(QTest::qWaitFor([&] { return asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                        kBoundMs));
-                reply = asking.get();
-                unanswered += reply.isEmpty();
-            }
-            QCOMPARE(parsed(reply).body, "answer " + QByteArray::number(asked));
-            ++asked;
+        }
+        const qint64 cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+        const qint64 relayCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpuBefore - cpu;
+        const qint64 wall = nowMs() - wallBefore;
+        // Each waiting answer, and one handed during the flood, asked for
+        // as the engine asks, still arrives.
+        const int handedBefore = int(waiting.size());
+        for (const auto lane : {LocalFileRelay::Lane::Media, LocalFileRelay::Lane::Other})
+            waiting << relay.hand(bodyOf("waiting " + QByteArray::number(waiting.size())), "text/plain",
+                                  QStringLiteral("/site/n.txt"), lane);
+        for (int i = 0; i < waiting.size(); ++i) {
+            auto asking = std::async(std::launch::async, askedApart, waiting[i]);
+            QVERIFY(QTest::qWaitFor([&] { return asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                    kBoundMs));
+            QCOMPARE(parsed(asking.get()).body, "waiting " + QByteArray::number(i));
         }
         int status = 0;
         QVERIFY(QTest::qWaitFor([&] { return ::waitpid(client, &status, WNOHANG) == client; }, kBoundMs));
-        qInfo("%d answers asked for (%d requests met a dropped connection); at most %d sockets open", asked,
-              unanswered, most);
-        // The answers waiting: the first, and one asked for by then.
-        QVERIFY2(most <= 2 + LocalFileRelay::kSpareConnections, qPrintable(QString::number(most)));
+        qInfo("at most %d sockets open; in %lld ms the window's thread used %lld ms, the rest %lld ms", most, wall, cpu,
+              relayCpu);
+        QVERIFY2(most <= handedBefore + LocalFileRelay::kSpareConnections, qPrintable(QString::number(most)));
+        QVERIFY2(cpu * 10 < wall, qPrintable(QString::number(cpu)));
+        QVERIFY2(relayCpu * 10 < wall, qPrintable(QString::number(relayCpu)));
         QVERIFY(QTest::qWaitFor([&] { return openSockets() == socketsBefore; }, LocalFileRelay::kAskWithinMs + 1000));
-        QVERIFY(QTest::qWaitFor([&] { return relay.connectionsNotAsked() == 0; }, 1000));
+        QCOMPARE(relay.connectionsNotAsked(), 0);
+    }
+
+    // While another user floods the relay with requests for keys never
+    // handed, such a request waits unseen in the system's queue, and one
+    // for a key waiting is answered; some seconds after the flood such a
+    // request is closed at once again, and answers handed since arrive.
+    void floodFilterGoesAfterTheFlood()
+    {
+        LocalFileRelay relay(nullptr);
+        const QUrl first = relay.hand(bodyOf("first"), "text/plain", QStringLiteral("/site/n.txt"));
+        const QByteArray unknown = "GET /" + QByteArray(64, 'e') + "/n.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        std::vector<pollfd> connections(300);
+        const std::vector<quint16> ports {quint16(first.port())};
+        const pid_t client = ::fork();
+        if (client == 0)
+            tw::test::floodLoopback(ports, connections, unknown, 1000);
+        QVERIFY(client > 0);
+        int status = 0;
+        QVERIFY(QTest::qWaitFor([&] { return ::waitpid(client, &status, WNOHANG) == client; }, kBoundMs));
+        // Closed at once, or not within a second.
+        const auto closedAtOnce = [&] {
+            QTcpSocket socket;
+            socket.connectToHost(first.host(), quint16(first.port()));
+            socket.write(unknown);
+            return socket.waitForDisconnected(1000);
+        };
+        QVERIFY(!closedAtOnce());
+        const QList<QByteArray> bodies {"during", "after"};
+        for (const QByteArray& body : bodies) {
+            if (body == "after")
+                QVERIFY(QTest::qWaitFor(closedAtOnce, LocalFileRelay::kFloodFilterMs + kBoundMs));
+            const QUrl url = relay.hand(bodyOf(body), "text/plain", QStringLiteral("/site/n.txt"));
+            auto asking = std::async(std::launch::async, askedApart, url);
+            QVERIFY(QTest::qWaitFor([&] { return asking.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                    kBoundMs));
+            QCOMPARE(parsed(asking.get()).body, body);
+        }
         ASK(served, first);
         QCOMPARE(served.body, QByteArray("first"));
-        ::setrlimit(RLIMIT_NOFILE, &before);
     }
 
     // While the process runs low on descriptors the relay takes no
@@ -597,9 +632,10 @@ private slots:
         }
         QVERIFY(tw::descriptorsRunLow());
         std::vector<pollfd> connections(40);
+        const std::vector<quint16> ports {quint16(url.port())};
         const pid_t client = ::fork();
         if (client == 0)
-            flood(quint16(url.port()), connections, QByteArray(), 1500);
+            tw::test::floodLoopback(ports, connections, QByteArray(), 1500);
         QVERIFY(client > 0);
         int most = 0;
         int status = 0;

@@ -13,22 +13,22 @@
 // to an address of the relay ending in that file's path, which the request
 // guard judges as the page's request for the file (fileNamedBy).
 //
-// Any user of the machine can connect to the loopback address, so the relay
-// keeps only a few connections that have not asked beyond one for each
-// answer waiting, and takes none while the process runs low on descriptors.
+// Any user of the machine can connect to the loopback address, as fast as it
+// likes. So the connections are taken and answered on a thread of the
+// relay's own, never the window's; a request for a key never handed is
+// closed at once, judged from its first bytes in place, and a flood of them
+// turns on a socket filter that has the system drop them before they
+// become connections of the relay's; and the relay holds only a few
+// connections that have not asked beyond one for each answer waiting, fewer
+// for each other user, and none while the process runs low on descriptors.
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 
 class QIODevice;
-class QTcpServer;
-class QTcpSocket;
-class QTimer;
 
 namespace localpages {
 
@@ -41,8 +41,12 @@ public:
     // time); one not asked for by then belongs to a request the page gave
     // up, and goes.
     static constexpr int kUnaskedMs = 60000;
+    // A flood of requests for keys never handed turns on a filter that lets
+    // the system drop them unseen; it goes this long after the flood.
+    static constexpr int kFloodFilterMs = 10000;
     // Connections that have not asked yet kept beyond one for each answer
-    // waiting; a newer one that has not asked is closed at once.
+    // waiting (the engine's own user), or in all for another user of the
+    // machine; a newer one that has not asked is closed at once.
     static constexpr int kSpareConnections = 8;
 
     // The engine opens only a few connections to each address at once, so
@@ -55,12 +59,14 @@ public:
     ~LocalFileRelay() override;
 
     // The one-use address the body of the resolved file is answered at, with
-    // its type; empty when the relay cannot listen or has no room.
+    // its type; empty when the relay cannot listen or has no room. The body
+    // is sent as far as its size now.
     QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane = Lane::Other);
     // False while as many answers as it keeps wait to be asked for; whoever
     // has more to hand waits for the call below.
     bool hasRoom() const;
-    // Called whenever an answer waiting goes (asked for, or never asked).
+    // Called (on this object's thread) whenever an answer waiting goes
+    // (asked for, or never asked).
     void setRoomMade(std::function<void()> roomMade) { m_roomMade = std::move(roomMade); }
 
     // True when the address is one handed and not yet asked for.
@@ -71,33 +77,17 @@ public:
     QString fileNamedBy(const QUrl& url) const;
 
     // Connections open that have asked for nothing yet.
-    int connectionsNotAsked() const { return int(m_notAsked.size()); }
+    int connectionsNotAsked() const;
 
 private:
-    struct Answer {
-        std::unique_ptr<QIODevice> body;
-        QByteArray type;
-        QString file;
-    };
-    void accept(QTcpServer* server);
-    void take(QTcpSocket* socket);
-    void asked(QTcpSocket* socket);
-    void send(QTcpSocket* socket, QIODevice* body, qint64& left);
+    class Server;
     void madeRoom();
     bool isOwnAddress(const QUrl& url) const;
-    QByteArray keyOf(const QByteArray& path) const;
 
-    // The addresses media take in turn, then those the others take in turn.
-    static constexpr int kMediaServers = 2;
-    static constexpr int kOtherServers = 4;
-    QTcpServer* m_servers[kMediaServers + kOtherServers] = {};
+    std::unique_ptr<Server> m_server;
+    int m_unaskedMs;
     int m_nextMedia = 0;
     int m_nextOther = 0;
-    QTimer* m_resume = nullptr;
-    int m_askWithinMs;
-    int m_unaskedMs;
-    QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
-    QSet<QTcpSocket*> m_notAsked;
     std::function<void()> m_roomMade;
 };
 
