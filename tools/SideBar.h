@@ -88,9 +88,12 @@ public:
     QPushButton* Command2 = nullptr;
     QPushButton* cmdRefreshLoad = nullptr;
     SideBarFileList* HTMLFile1 = nullptr;
+    // Says so when the list's folder cannot be listed (hidden otherwise).
+    QLabel* lblLoadNotice = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* cmdPicRefresh = nullptr;
     SideBarFileList* PicFile1 = nullptr;
+    QLabel* lblPicNotice = nullptr;
     QLabel* previewpic = nullptr;
     QWidget* picdetails = nullptr;
     QLabel* picfile = nullptr;
@@ -106,7 +109,8 @@ public:
     QString pictureFolder() const { return m_picFolder; }
     void setHtmlPattern(const QString& pattern);
     QString htmlPattern() const { return m_htmlPattern; }
-    // Read the folder again.
+    // Read the folder again. A folder whose files cannot be listed shows no
+    // file, and the notice above the list says why.
     void refreshHtml();
     void refreshPictures();
     // The program changed files of the folder (renamed them): the lists that
@@ -132,7 +136,7 @@ public:
 
 private:
     void chooseFolder(bool pictures);
-    void fill(QListWidget* list, const QString& folder, const QString& pattern);
+    void fill(QListWidget* list, QLabel* notice, const QString& folder, const QString& pattern);
     void previewFor(QListWidgetItem* item);
     void openDocumentRowChanged(int row);
 
