@@ -373,16 +373,31 @@ void SideBar::fill(QListWidget* list, QLabel* notice, const QString& folder, con
     QString told;
     if (!failure.isEmpty())
         told = QStringLiteral("The folder '%1' cannot be listed (%2): its files are not shown.").arg(folder, failure);
-    // The name may break after each "/" in a narrow bar.
-    notice->setText(QString(told).replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
-    notice->setToolTip(told);
-    notice->setVisible(!told.isEmpty());
+    tell(notice, told);
     const QStringList names = failure.isEmpty() ? matchingFiles(folder, pattern) : QStringList();
     list->setUpdatesEnabled(false);
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(names);
     list->setUpdatesEnabled(true);
+}
+
+void SideBar::tell(QLabel* notice, const QString& text)
+{
+    // The name may break after each "/" in a narrow bar.
+    notice->setText(QString(text).replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+    notice->setToolTip(text);
+    notice->setVisible(!text.isEmpty());
+}
+
+void SideBar::folderNotShown(bool pictures, const QString& folder)
+{
+    QString why = folderListingFailure(folder);
+    if (why.isEmpty())
+        why = QStringLiteral("it cannot be read");
+    tell(pictures ? lblPicNotice : lblLoadNotice,
+         QStringLiteral("The folder '%1' cannot be listed (%2): the files of '%3' are shown instead.")
+             .arg(folder, why, pictures ? m_picFolder : m_htmlFolder));
 }
 
 bool SideBar::setHtmlFolder(const QString& folder)

@@ -107,6 +107,9 @@ public:
     bool setPictureFolder(const QString& folder);
     QString htmlFolder() const { return m_htmlFolder; }
     QString pictureFolder() const { return m_picFolder; }
+    // Says above the list that the folder could not be shown, the list's
+    // own folder shown in its place (until the list is read again).
+    void folderNotShown(bool pictures, const QString& folder);
     void setHtmlPattern(const QString& pattern);
     QString htmlPattern() const { return m_htmlPattern; }
     // Read the folder again. A folder whose files cannot be listed shows no
@@ -137,6 +140,7 @@ public:
 private:
     void chooseFolder(bool pictures);
     void fill(QListWidget* list, QLabel* notice, const QString& folder, const QString& pattern);
+    static void tell(QLabel* notice, const QString& text);
     void previewFor(QListWidgetItem* item);
     void openDocumentRowChanged(int row);
 
