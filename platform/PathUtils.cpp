@@ -1,6 +1,7 @@
 #include "platform/PathUtils.h"
 
 #include "platform/StartProgram.h"
+#include "platform/SystemErrorText.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <dirent.h>
 
 namespace tw {
 
@@ -229,6 +233,17 @@ QString longPathName(const QString& path)
     if (!path.startsWith(kSlash))
         return QString();
     return QFileInfo(path).canonicalFilePath();
+}
+
+QString folderListingFailure(const QString& folder)
+{
+    if (folder.isEmpty())
+        return systemErrorText(ENOENT);
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return systemErrorText(errno);
+    ::closedir(listing);
+    return {};
 }
 
 } // namespace tw

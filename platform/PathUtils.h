@@ -66,6 +66,11 @@ TW_PLATFORM_EXPORT QString nullToEmpty(const QVariant& value);
 // name, base or extension.
 TW_PLATFORM_EXPORT QString parsePath(const QString& path, const QVariant& code);
 
+// Why the folder's entries cannot be listed (no permission to read it, gone,
+// no folder), as the system says it; empty when they can. A folder that
+// only lets its entries be entered, not read, holds files all the same.
+TW_PLATFORM_EXPORT QString folderListingFailure(const QString& folder);
+
 // The canonical form of an absolute path (links resolved), or "" when the
 // path does not exist or is relative.
 TW_PLATFORM_EXPORT QString longPathName(const QString& path);

@@ -22,6 +22,7 @@
 #include <set>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -47,19 +48,31 @@ std::map<QString, Refusal>& refusedApps()
     return apps;
 }
 
-// The section every sound file of an application holds.
-std::map<QString, QString>& expectedSections()
+QString fullKey(const QString& section, const QString& key)
 {
-    static std::map<QString, QString> sections;
-    return sections;
+    return section + QLatin1Char('/') + key;
 }
 
-// Without the section its owner always writes, the file was emptied or cut
-// short before it.
-bool lacksExpectedSection(const QString& app, const QSettings& settings)
+// The key every sound file of an application holds, as section/key.
+std::map<QString, QString>& expectedKeys()
 {
-    const auto expected = expectedSections().find(app);
-    return expected != expectedSections().end() && !settings.childGroups().contains(expected->second);
+    static std::map<QString, QString> keys;
+    return keys;
+}
+
+// Without the key its owner always writes, the file was emptied or cut
+// short before it.
+bool lacksExpectedKey(const QString& app, const QSettings& settings)
+{
+    const auto expected = expectedKeys().find(app);
+    return expected != expectedKeys().end() && !settings.contains(expected->second);
+}
+
+// The INI writer ends every line: a last line without its end was cut off,
+// and its value may be cut with it (a version "1.1.20" for "1.1.204").
+bool lastLineCut(const QString& app, const QByteArray& bytes)
+{
+    return expectedKeys().count(app) != 0 && !bytes.isEmpty() && !bytes.endsWith('\n');
 }
 
 QString scratchPath(const QString& app)
@@ -165,8 +178,12 @@ std::unique_ptr<QSettings> openStore(const QString& app)
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (!bytes)
         return settings;
+    // The reader takes a section's lines only when the section is first
+    // used: read them all now, so that a line that does not read is found
+    // here and not left as an error for the first write to report.
+    settings->allKeys();
     if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8()
-        && !lacksExpectedSection(app, *settings))
+        && !lacksExpectedKey(app, *settings) && !lastLineCut(app, *bytes))
         return settings;
     damagedApps().insert(app);
     const QString failed = keepBackupCopy(path, *bytes);
@@ -189,18 +206,35 @@ QSettings& store(const QString& app)
     return *it->second;
 }
 
-QString fullKey(const QString& section, const QString& key)
+// QSettings keeps the first error it meets for good. A store that met one
+// is taken afresh before it is written, holding the same values, all of
+// them to be written: what the write reports is then its own.
+QSettings& freshStatus(const QString& app)
 {
-    return section + QLatin1Char('/') + key;
+    QSettings& met = store(app);
+    if (met.status() == QSettings::NoError)
+        return met;
+    // Read first: both stores may share what Qt holds of the file.
+    std::vector<std::pair<QString, QVariant>> values;
+    for (const QString& key : met.allKeys())
+        values.emplace_back(key, met.value(key));
+    auto fresh = std::make_unique<QSettings>(met.fileName(), QSettings::IniFormat);
+    fresh->clear();
+    for (const auto& [key, value] : values)
+        fresh->setValue(key, value);
+    cache()[app] = std::move(fresh);
+    return *cache()[app];
 }
 
 // Writes the changed settings out: a new file renamed over the old one, so
 // its folder is synced after it.
-void writeOut(QSettings& settings)
+QSettings& writeOut(const QString& app)
 {
+    QSettings& settings = freshStatus(app);
     settings.sync();
     if (settings.status() == QSettings::NoError)
         syncFolderOf(settings.fileName());
+    return settings;
 }
 
 // Every sync rewrites the whole file (with an fsync), so the writes of one
@@ -216,7 +250,7 @@ void changed(const QString& app)
 {
     auto* core = QCoreApplication::instance();
     if (!core) {
-        writeOut(store(app));
+        writeOut(app);
         return;
     }
     static bool hooked = false;
@@ -224,10 +258,16 @@ void changed(const QString& app)
         hooked = true;
         QObject::connect(core, &QCoreApplication::aboutToQuit, [] { Settings::flush(); });
     }
-    const bool scheduled = !pendingApps().empty();
     pendingApps().insert(app);
-    if (!scheduled)
-        QTimer::singleShot(0, core, [] { Settings::flush(); });
+    // A file waiting for its key stays pending: the flush is asked for anew.
+    static bool scheduled = false;
+    if (scheduled)
+        return;
+    scheduled = true;
+    QTimer::singleShot(0, core, [] {
+        scheduled = false;
+        Settings::flush();
+    });
 }
 } // namespace
 
@@ -297,13 +337,19 @@ bool Settings::toBool(const QString& text, bool defaultValue)
 
 void Settings::flush()
 {
-    auto& files = cache();
+    std::set<QString> waiting;
     for (const QString& app : pendingApps()) {
-        auto it = files.find(app);
-        if (it != files.end())
-            writeOut(*it->second);
+        const auto it = cache().find(app);
+        if (it == cache().end())
+            continue;
+        // Not before the key every file of the application holds: a start
+        // that ends before its owner sets it writes nothing.
+        if (lacksExpectedKey(app, *it->second))
+            waiting.insert(app);
+        else
+            writeOut(app);
     }
-    pendingApps().clear();
+    pendingApps() = std::move(waiting);
 }
 
 bool Settings::sync(const QString& app, QString* error)
@@ -316,11 +362,8 @@ bool Settings::sync(const QString& app, QString* error)
 
 QString Settings::syncFailure(const QString& app)
 {
-    QSettings& s = store(app);
-    if (pendingApps().erase(app) != 0)
-        writeOut(s);
-    else
-        s.sync();
+    pendingApps().erase(app);
+    const QSettings& s = writeOut(app);
     if (const auto refused = refusedApps().find(app); refused != refusedApps().end())
         return refused->second.why;
     if (s.status() == QSettings::NoError)
@@ -334,9 +377,6 @@ QString Settings::syncFailure(const QString& app)
         reason = trial.open(QIODevice::WriteOnly) ? QStringLiteral("the file cannot be written") : trial.errorString();
         trial.cancelWriting();
     }
-    // The status stays an error once set: a fresh object reports the next
-    // write on its own.
-    cache().erase(app);
     return reason;
 }
 
@@ -346,9 +386,9 @@ bool Settings::toldUnsaved(const QString& app)
     return refused != refusedApps().end() && refused->second.told;
 }
 
-void Settings::expectSection(const QString& app, const QString& section)
+void Settings::expectKey(const QString& app, const QString& section, const QString& key)
 {
-    expectedSections()[app] = section;
+    expectedKeys()[app] = fullKey(section, key);
 }
 
 void Settings::setDamageHandler(std::function<void(const SettingsDamage&)> handler)

@@ -10,6 +10,8 @@
 // it, and what does not read of it is dropped; where no copy can be kept it
 // is never touched, as a special file. Each damaged file found, and each
 // that cannot be read at all, is reported once to the damage handler.
+// What a write reports is that write's own: a failure earlier in the run, or
+// a line that did not read, says nothing of the next write.
 #include "platform/Export.h"
 #include <QString>
 #include <QStringList>
@@ -57,10 +59,13 @@ public:
     // True when the file is left as it is for the run and the damage
     // handler was told so: a failed sync says nothing new.
     static bool toldUnsaved(const QString& app);
-    // Every sound settings file of the application holds this section (its
-    // owner writes it on every run): a file there without it was emptied or
-    // cut short, and is damaged. Holds from the next read of the file.
-    static void expectSection(const QString& app, const QString& section);
+    // Every sound settings file of the application holds this key (its owner
+    // writes it on the first run and keeps it): a file there without it, or
+    // whose last line is cut off, was emptied or cut short, and is damaged.
+    // Writes gathered for the event loop wait until the key is set, so that
+    // no file of the application is written without it. Holds from the next
+    // read of the file.
+    static void expectKey(const QString& app, const QString& section, const QString& key);
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
     // True when the application's settings file was damaged when it was

@@ -210,15 +210,26 @@ SideBarHooks& sideBarHooks()
 void setSideBarFolders()
 {
     SideBarHooks& bar = sideBarHooks();
-    const auto show = [&bar](const QString& html, const QString& pic) {
-        const bool htmlShown = !bar.setHtmlFolder || bar.setHtmlFolder(html);
-        const bool picShown = !bar.setPictureFolder || bar.setPictureFolder(pic);
+    bool htmlShown = true;
+    bool picShown = true;
+    const auto show = [&](const QString& html, const QString& pic) {
+        htmlShown = !bar.setHtmlFolder || bar.setHtmlFolder(html);
+        picShown = !bar.setPictureFolder || bar.setPictureFolder(pic);
         return htmlShown && picShown;
     };
-    if (!show(workFolders().htmlFolder, workFolders().picFolder)) {
+    const QString storedHtml = workFolders().htmlFolder;
+    const QString storedPic = workFolders().picFolder;
+    if (!show(storedHtml, storedPic)) {
+        const bool htmlRefused = !htmlShown;
+        const bool picRefused = !picShown;
         // Not written to the settings: the stored folders may come back.
         workFolders().htmlFolder = workFolders().picFolder = AppPaths::homePath();
         show(workFolders().htmlFolder, workFolders().picFolder);
+        // The home folder's files must not pass for the stored folder's.
+        if (bar.folderNotShown && htmlRefused)
+            bar.folderNotShown(false, storedHtml);
+        if (bar.folderNotShown && picRefused)
+            bar.folderNotShown(true, storedPic);
     }
     if (bar.setHtmlFolderTip)
         bar.setHtmlFolderTip(workFolders().htmlFolder);

@@ -46,6 +46,9 @@ struct SideBarHooks {
     std::function<void(const QString& folder)> setHtmlFolderTip;
     std::function<void(const QString& folder)> setPictureFolderTip;
     std::function<void()> refreshPictures;
+    // A stored folder the list could not show, the home folder shown in its
+    // place: said above the list.
+    std::function<void(bool pictures, const QString& folder)> folderNotShown;
 };
 SideBarHooks& sideBarHooks();
 

@@ -146,9 +146,9 @@ Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
     setEditorHost(m_host.get());
     g_holdDamage = true;
     Settings::setDamageHandler(tellDamagedSettings);
-    // The main window writes this section on every run (its placement at
-    // unload): a file without it was emptied or cut short.
-    Settings::expectSection(keys::appMain, keys::secSettings);
+    // The main window's load sets the layout version on the first start and
+    // every start keeps it: a file without it was emptied or cut short.
+    Settings::expectKey(keys::appMain, keys::secSettings, keys::toolbarVersion);
 }
 
 Shell::~Shell()

@@ -1,5 +1,6 @@
 // The common-dialog component, created by ProgID from the program's own
 // TWDLL/ and driven through the dialog seam.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/FileChoice.h"
 
@@ -7,19 +8,30 @@
 #include "platform/AppPaths.h"
 #include "platform/Components.h"
 #include "platform/DialogSeam.h"
+#include "platform/SystemErrorText.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace tw;
 
 namespace {
 const QChar NUL(0);
 QString nuls(int n) { return QString(n, NUL); }
+QString withoutSlash(QString path)
+{
+    if (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
 
 const QString kWebFilter = QStringLiteral(
     "Web Documents (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -284,6 +296,62 @@ private slots:
         QString filter = kWebFilter;
         call("fileopen", {"Open", filter, folder, 0, 0});
         QCOMPARE(directory, home ? AppPaths::homePath() : folder);
+    }
+
+    // A folder whose files can be opened but not listed (mode 311, to a user
+    // without root) says so under the dialog's controls, wherever the dialog
+    // stands in it, and a file in it is still chosen by its typed name; a
+    // folder that lists says nothing.
+    void aFolderThatCannotBeListedIsTold_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void aFolderThatCannotBeListedIsTold()
+    {
+        QFETCH(bool, save);
+        QTemporaryDir reachable; // another user reaches what is in it
+        QVERIFY(::chmod(QFile::encodeName(reachable.path()).constData(), 0755) == 0);
+        const QString closed = reachable.path() + "/closed/";
+        const QString listed = reachable.path() + "/listed/";
+        QVERIFY(QDir().mkpath(closed) && QDir().mkpath(listed));
+        test::writeBytes(closed + "index.htm", "<html></html>");
+        QVERIFY(::chmod(QFile::encodeName(closed + "index.htm").constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(listed).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(closed).constData(), 0311) == 0);
+
+        const test::ChildRun run = test::runWithoutRoot([&] {
+            // A forked child has none of the threads painting uses: the
+            // dialog is handed over unshown.
+            DialogSeam::setShowScripted(false);
+            QByteArray seen;
+            DialogSeam::answerDialog([&](QDialog* d) {
+                auto* dialog = qobject_cast<QFileDialog*>(d);
+                const auto notice = [d] {
+                    auto* label = d->findChild<QLabel*>("folderNotice");
+                    return label && !label->isHidden() ? label->text().toUtf8() : QByteArray("-");
+                };
+                seen += notice() + '\n';
+                dialog->setDirectory(listed);
+                seen += notice() + '\n';
+                dialog->setDirectory(closed);
+                seen += notice() + '\n';
+                test::chooseFile(dialog, closed + "index.htm");
+                return int(QDialog::Accepted);
+            });
+            QString filter = kWebFilter;
+            const bool chosen = save ? call("FileSave", {"Save", "", filter, closed, 0, 0, 1}).value.toBool()
+                                     : call("FileOpen", {"Open", filter, closed, 0, 0, 1}).value.toBool();
+            DialogSeam::setShowScripted(true);
+            return seen + (chosen ? get("filepath").toString().toUtf8() : QByteArray("not chosen"));
+        });
+        QVERIFY(::chmod(QFile::encodeName(closed).constData(), 0755) == 0);
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        const QString told = "The folder '" + withoutSlash(closed) + "' cannot be listed (" + systemErrorText(EACCES)
+                             + "): its files are not shown. A file in it can still be chosen by typing its name.";
+        QCOMPARE(QString::fromUtf8(run.answer).split('\n'),
+                 (QStringList{told, "-", told, closed + "index.htm"}));
     }
 
     void fileInTheRootFolder()

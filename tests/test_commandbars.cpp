@@ -893,30 +893,40 @@ private slots:
         QCOMPARE(readAll(defaultLayoutPath()), custom);
     }
 
-    // "Toolbar Version" decides whether the user's layout file is taken: any
-    // other text (an older layout version, none at all) has the layout
-    // rebuilt and both files written again, the user's file first kept as it
-    // was. Only a settings file found damaged, which may have lost the
-    // version, leaves it to the file: one that reads stays the layout, and
-    // the version is set again for the next start.
+    // "Toolbar Version" decides whether the user's layout file is taken: an
+    // older version (any text that is no newer version, none at all) has the
+    // layout rebuilt and both files written again, the user's file first
+    // kept as it was; a newer program's version keeps the layout, and the
+    // version stays as that program wrote it. Only a settings file found
+    // damaged, which may have lost the version, leaves it to the file: one
+    // that reads stays the layout, and the version is set again for the next
+    // start.
     void theLayoutVersionDecidesUnlessTheSettingsAreDamaged_data()
     {
         QTest::addColumn<QString>("version"); // "-" for none
         QTest::addColumn<bool>("settingsDamaged");
         QTest::addColumn<bool>("userLayoutStays");
-        QTest::newRow("this version") << "1.1.204" << false << true;
-        QTest::newRow("older version") << "1.1.203" << false << false;
-        QTest::newRow("first run") << "FirstRun" << false << false;
-        QTest::newRow("empty version") << "" << false << false;
-        QTest::newRow("no version") << "-" << false << false;
-        QTest::newRow("damaged settings, older version") << "1.1.203" << true << true;
-        QTest::newRow("damaged settings, no version") << "-" << true << true;
+        QTest::addColumn<QString>("versionAfter");
+        QTest::newRow("this version") << "1.1.204" << false << true << "1.1.204";
+        QTest::newRow("older version") << "1.1.203" << false << false << "1.1.204";
+        QTest::newRow("older, fewer parts") << "1.1" << false << false << "1.1.204";
+        QTest::newRow("first run") << "FirstRun" << false << false << "1.1.204";
+        QTest::newRow("empty version") << "" << false << false << "1.1.204";
+        QTest::newRow("no version") << "-" << false << false << "1.1.204";
+        QTest::newRow("a version with words") << "1.1.300 beta" << false << false << "1.1.204";
+        QTest::newRow("newer version") << "1.1.300" << false << true << "1.1.300";
+        QTest::newRow("newer, more parts") << "1.1.204.1" << false << true << "1.1.204.1";
+        QTest::newRow("newer major version") << "2" << false << true << "2";
+        QTest::newRow("damaged settings, older version") << "1.1.203" << true << true << "1.1.204";
+        QTest::newRow("damaged settings, no version") << "-" << true << true << "1.1.204";
+        QTest::newRow("damaged settings, newer version") << "1.2.0" << true << true << "1.2.0";
     }
     void theLayoutVersionDecidesUnlessTheSettingsAreDamaged()
     {
         QFETCH(QString, version);
         QFETCH(bool, settingsDamaged);
         QFETCH(bool, userLayoutStays);
+        QFETCH(QString, versionAfter);
         designed();
         bars->setBandVisible("Development", true);
         QVERIFY(bars->saveLayout(customLayoutPath()));
@@ -942,7 +952,7 @@ private slots:
         designed();
         QCOMPARE(loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)), userLayoutStays);
         QCOMPARE(Settings::foundDamaged(keys::appMain), settingsDamaged);
-        QCOMPARE(toolbarVersion(), QString("1.1.204"));
+        QCOMPARE(toolbarVersion(), versionAfter);
         QCOMPARE(storedLayoutNote(), QString());
         if (userLayoutStays) {
             QVERIFY(bars->bandVisible("Development"));
@@ -961,33 +971,44 @@ private slots:
             QVERIFY(QFile::remove(Settings::filePath(keys::appMain) + ".bak"));
     }
 
+    // A layout file that is gone, of another format or damaged, and a newer
+    // program's layout that does not read cleanly here (a format of its own,
+    // a record not known here), give way to the designed layout as a whole:
+    // both files written again, the file written over kept first and told;
+    // the version is this program's, as after any rebuild.
     void anOutdatedOrMissingLayoutIsWrittenAgain_data()
     {
         QTest::addColumn<QByteArray>("file"); // "-" for no file
-        QTest::newRow("older format") << QByteArray("older");
-        QTest::newRow("file deleted") << QByteArray("-");
-        QTest::newRow("file damaged") << QByteArray("TarnwickCommandBars\t1\ntool\n");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("older format") << QByteArray("older") << "1.1.204";
+        QTest::newRow("file deleted") << QByteArray("-") << "1.1.204";
+        QTest::newRow("file damaged") << QByteArray("TarnwickCommandBars\t1\ntool\n") << "1.1.204";
+        QTest::newRow("newer program, a format of its own") << QByteArray("newer") << "1.1.300";
+        QTest::newRow("newer program, a record not known here") << QByteArray("record") << "1.1.300";
     }
 
     void anOutdatedOrMissingLayoutIsWrittenAgain()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QString, version);
         // A user's layout with a mark of its own, and a stale default file.
         designed();
         bars->setBandVisible("Development", true);
         QVERIFY(bars->saveLayout(customLayoutPath()));
         writeAll(defaultLayoutPath(), "old");
+        const auto format = [](const char* number) { return "TarnwickCommandBars\t" + QByteArray(number) + "\n"; };
         if (file == "-")
             QVERIFY(QFile::remove(customLayoutPath()));
-        else if (file == "older")
-            writeAll(customLayoutPath(), readAll(customLayoutPath()).replace("TarnwickCommandBars\t1\n",
-                                                                            "TarnwickCommandBars\t0\n"));
+        else if (file == "older" || file == "newer")
+            writeAll(customLayoutPath(), readAll(customLayoutPath()).replace(format("1"), format(file == "older" ? "0" : "2")));
+        else if (file == "record")
+            writeAll(customLayoutPath(), readAll(customLayoutPath()).replace(format("1"), format("1") + "ribbon\tHome\n"));
         else
             writeAll(customLayoutPath(), file);
         const QByteArray stored = file == "-" ? QByteArray() : readAll(customLayoutPath());
         QFile::remove(damagedLayoutBackupPath());
         // The setting says nothing against the file.
-        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("1.1.204"));
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
 
         // The next start: the window holds the designed layout, its tools
         // already set for no open document.
@@ -1010,9 +1031,12 @@ private slots:
             QCOMPARE(storedLayoutNote(), QString());
         } else {
             QCOMPARE(readAll(damagedLayoutBackupPath()), stored);
-            QCOMPARE(storedLayoutNote(), "The toolbar layout file '" + customLayoutPath() + "' is damaged: the "
-                                         "designed layout is used.\r\n\r\nThe damaged file is kept as '"
-                                         + damagedLayoutBackupPath() + "'.");
+            const QString why = version == "1.1.204" ? "is damaged" : "is from a newer version of the program and "
+                                                                      "does not read here";
+            const QString which = version == "1.1.204" ? "damaged file" : "file";
+            QCOMPARE(storedLayoutNote(), "The toolbar layout file '" + customLayoutPath() + "' " + why
+                                             + ": the designed layout is used.\r\n\r\nThe " + which
+                                             + " is kept as '" + damagedLayoutBackupPath() + "'.");
         }
     }
 

@@ -1150,7 +1150,12 @@ private slots:
         };
         sideBarHooks().setHtmlFolderTip = [&](const QString& f) { bar << "html tip " + f; };
         sideBarHooks().setPictureFolderTip = [&](const QString& f) { bar << "pic tip " + f; };
+        // The stored folder that is not shown is named where the home folder stands in.
+        sideBarHooks().folderNotShown = [&](bool pictures, const QString& f) {
+            bar << QString(pictures ? "pic" : "html") + " not shown " + f;
+        };
         setSideBarFolders();
+        sideBarHooks().folderNotShown = {};
         const bool ok = htmlShown && picShown;
         const QString html = ok ? QString("/web/") : home;
         const QString pic = ok ? QString("/pics/") : home;
@@ -1159,6 +1164,10 @@ private slots:
         QStringList expected = {"html /web/", "pic /pics/"};
         if (!ok)
             expected << "html " + home << "pic " + home;
+        if (!htmlShown)
+            expected << "html not shown /web/";
+        if (!picShown)
+            expected << "pic not shown /pics/";
         expected << "html tip " + html << "pic tip " + pic;
         QCOMPARE(bar, expected);
         QCOMPARE(Settings::get("TARN2002", keys::secFolders, keys::htmlFolder), QString("/web/"));

@@ -87,12 +87,22 @@ private slots:
         QTest::newRow("noise") << noise << false << true << "none";
         QTest::newRow("a line that does not read") << badLine << false << true << "12000";
         QTest::newRow("no copy can be kept") << badLine << true << true << "none";
-        QTest::newRow("sound, with a comment") << QByteArray("[Settings]\n; mine\nMainWidth=12000\n") << false
+        QTest::newRow("sound, with a comment") << QByteArray("[Settings]\n; mine\nMainHeight=1\nMainWidth=12000\n") << false
                                                << false << "12000";
-        // The section every file of this application holds is gone.
+        // The key every file of this application holds is gone, or may be cut.
         QTest::newRow("emptied") << QByteArray() << false << true << "none";
         QTest::newRow("cut short before its section") << QByteArray("[Options]\nAuto Sugest=True\nFo") << false
                                                       << true << "none";
+        QTest::newRow("cut short before the key") << QByteArray("[Options]\nAuto Sugest=True\n[Settings]\nMainWidth=12000\n")
+                                                  << false << true << "12000";
+        QTest::newRow("cut in the key's name")
+            << QByteArray("[Options]\nAuto Sugest=True\n[Settings]\nMainWidth=12000\nMainHei") << false << true
+            << "12000";
+        QTest::newRow("cut in a key's name after it")
+            << QByteArray("[Options]\nAuto Sugest=True\n[Settings]\nMainHeight=9000\nMainWidth=12000\nToolbar%20Ver")
+            << false << true << "12000";
+        QTest::newRow("cut in the key's value") << QByteArray("[Settings]\nMainWidth=12000\nMainHeight=90") << false
+                                                << true << "12000";
     }
 
     void damagedSettingsFileIsKeptBeforeItIsWritten()
@@ -102,7 +112,8 @@ private slots:
         QFETCH(bool, damaged);
         QFETCH(QString, width);
         const QString app = "TWDAMAGED";
-        Settings::expectSection(app, "Settings");
+        // The key its owner always writes, as below.
+        Settings::expectKey(app, "Settings", "MainHeight");
         const QString path = Settings::filePath(app);
         const QString copy = path + ".bak";
         Settings::reset();
@@ -155,6 +166,33 @@ private slots:
         if (bytes.startsWith("[Options]"))
             QCOMPARE(rewritten.value("Options/Auto Sugest").toString(), QString("True"));
         QFile::remove(copy);
+    }
+
+    // What a write tells is that write's own: one that failed earlier in the
+    // run (gathered for the event loop, so nobody was told) leaves nothing
+    // to tell once the file can be written again, and that write holds
+    // every setting of the run. A write that fails is told.
+    void aWriteTellsOnlyItsOwnFailure()
+    {
+        const QString app = "TWWRITES";
+        const QString path = Settings::filePath(app);
+        Settings::set(app, "Settings", "MainWidth", QString("12000"));
+        QCOMPARE(Settings::syncFailure(app), QString());
+        QVERIFY(QFile::remove(path) && QDir().mkpath(path)); // a folder in the file's place
+        Settings::set(app, "Settings", "MainHeight", QString("9000"));
+        Settings::flush();
+        QVERIFY(QDir(path).exists());
+        QVERIFY(QDir(path).removeRecursively());
+        QCOMPARE(Settings::syncFailure(app), QString());
+        QSettings written(path, QSettings::IniFormat);
+        QCOMPARE(written.value("Settings/MainWidth").toString(), QString("12000"));
+        QCOMPARE(written.value("Settings/MainHeight").toString(), QString("9000"));
+
+        QVERIFY(QFile::remove(path) && QDir().mkpath(path));
+        Settings::set(app, "Settings", "MainHeight", QString("1"));
+        QVERIFY(!Settings::syncFailure(app).isEmpty());
+        QVERIFY(QDir(path).removeRecursively());
+        Settings::reset();
     }
 
     void boolTexts_data()

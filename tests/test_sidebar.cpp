@@ -1,6 +1,7 @@
 // The side bar against the running program: its lists, the link and image
 // tags it writes, the opening of files, the open-documents list and its
 // menu, its Folder buttons.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DialogControls.h"
 #include "tests/support/FifoTrap.h"
 #include "tests/support/ProgramState.h"
@@ -18,6 +19,7 @@
 #include "platform/PathUtils.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
+#include "platform/SystemErrorText.h"
 #include "shell/DocumentFiles.h"
 #include "shell/MainWindow.h"
 #include "shell/RecentFiles.h"
@@ -34,6 +36,8 @@
 #include <QMimeData>
 #include <QTabWidget>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tw;
@@ -524,6 +528,46 @@ private slots:
         // Links are still written from the folder the list shows.
         QVERIFY(pictures ? bar->pictureTagText("a.gif").contains(before + "a.gif")
                          : bar->htmlLinkText("a.htm").contains(before + "a.htm"));
+    }
+
+    // A folder a list shows whose files can be opened but not listed (mode
+    // 311, to a user without root) shows no file, and the notice above the
+    // list says why; once it lists again, so does the list, without a notice.
+    void aFolderThatCannotBeListedIsTold_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::newRow("HTML") << false;
+        QTest::newRow("pictures") << true;
+    }
+    void aFolderThatCannotBeListedIsTold()
+    {
+        QFETCH(bool, pictures);
+        QTemporaryDir reachable; // another user reaches what is in it
+        QVERIFY(::chmod(QFile::encodeName(reachable.path()).constData(), 0755) == 0);
+        const QString folder = reachable.path() + "/closed/";
+        const QString file = pictures ? "a.gif" : "a.htm";
+        test::writeBytes(folder + file, "x");
+        QVERIFY(pictures ? bar->setPictureFolder(folder) : bar->setHtmlFolder(folder));
+        QListWidget* list = pictures ? bar->PicFile1 : bar->HTMLFile1;
+        const auto* notice = bar->findChild<QLabel*>(pictures ? "lblPicNotice" : "lblLoadNotice");
+        const auto shown = [&] {
+            QString told = notice && !notice->isHidden() ? notice->text().remove(QChar(0x200B)) : "-";
+            return QStringList{told} + entries(list);
+        };
+        const auto refresh = [&] { pictures ? bar->refreshPictures() : bar->refreshHtml(); };
+        QCOMPARE(shown(), (QStringList{"-", file}));
+
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0311) == 0);
+        const test::ChildRun run = test::runWithoutRoot([&] {
+            refresh();
+            return shown().join('\n').toUtf8();
+        });
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        QCOMPARE(QString::fromUtf8(run.answer), "The folder '" + folder + "' cannot be listed ("
+                                                    + systemErrorText(EACCES) + "): its files are not shown.");
+        refresh();
+        QCOMPARE(shown(), (QStringList{"-", file}));
     }
 
     // Files the file-name case tool renames show under their new names at

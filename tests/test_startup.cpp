@@ -93,6 +93,17 @@ class TestStartup : public QObject {
         return shell;
     }
 
+    // A run in which the user shows a toolbar the designed layout hides:
+    // its layout file and settings are then the user's own.
+    void runWithTheDevelopmentBar()
+    {
+        auto shell = startShell();
+        shell->mainWindow()->bars()->setBandVisible("Development", true);
+        shell->runmacro("EXIT");
+        shell.reset();
+        Settings::reset();
+    }
+
 private slots:
     void init()
     {
@@ -376,12 +387,7 @@ private slots:
             QFile::remove(layout);
         };
         clear();
-        {
-            auto shell = startShell();
-            shell->mainWindow()->bars()->setBandVisible("Development", true);
-            shell->runmacro("EXIT");
-        }
-        Settings::reset();
+        runWithTheDevelopmentBar();
         QByteArray customised = test::bytesOf(layout);
         QVERIFY(customised.contains("band\tDevelopment\ttoolbar\tDevelopment\t\t1\t"));
         if (layoutDamaged) {
@@ -546,11 +552,10 @@ private slots:
     }
 
     // A settings file that is there but does not read as settings (emptied,
-    // cut short before its "Settings" section, a folder) is damaged, not a
-    // first start: told once, at start, where it is kept (a folder cannot be
-    // kept, and is left alone for the run), and the user's toolbar layout
-    // stays. One that only lost the layout version is sound: the layout is
-    // rebuilt without a word.
+    // cut short before its "Settings" section, without the layout version
+    // every file the program writes holds, a folder) is damaged, not a first
+    // start: told once, at start, where it is kept (a folder cannot be kept,
+    // and is left alone for the run), and the user's toolbar layout stays.
     void aSettingsFileThatDoesNotReadIsNoFirstStart_data()
     {
         QTest::addColumn<QString>("damage");
@@ -562,7 +567,7 @@ private slots:
         QTest::newRow("folder") << "folder"
                                 << "The settings file '%1' cannot be read (it is a folder).\r\n\r\nIt is left as it "
                                    "is: the settings start from their defaults and are not saved in this run.";
-        QTest::newRow("no layout version") << "no version" << QString();
+        QTest::newRow("no layout version") << "no version" << kept;
     }
     void aSettingsFileThatDoesNotReadIsNoFirstStart()
     {
@@ -577,12 +582,7 @@ private slots:
             Settings::reset();
         };
         clear();
-        {
-            auto shell = startShell();
-            shell->mainWindow()->bars()->setBandVisible("Development", true);
-            shell->runmacro("EXIT");
-        }
-        Settings::reset();
+        runWithTheDevelopmentBar();
         const QByteArray customised = test::bytesOf(layout);
         const QByteArray sound = test::bytesOf(ini);
         QVERIFY(sound.contains("\n[Settings]\n"));
@@ -629,6 +629,87 @@ private slots:
         shell->runmacro("EXIT");
         shell.reset();
         clear();
+    }
+
+    // Every cut of a settings file the program wrote, from its "Settings"
+    // section to its end, keeps the user's toolbar layout. A cut that took
+    // the layout version, or ended inside a line (a version cut to "1.1.20"
+    // would read as an older one), is damage: told once at start, and the
+    // layout file decides. A cut at a line's end after the version leaves a
+    // sound file and says nothing. No close tells a failed write: each
+    // writes the file whole.
+    void everyCutOfTheSettingsKeepsTheLayout()
+    {
+        const QString layout = customLayoutPath();
+        const QString ini = Settings::filePath(keys::appMain);
+        runWithTheDevelopmentBar();
+        const QByteArray customised = test::bytesOf(layout);
+        const QByteArray sound = test::bytesOf(ini);
+        const qsizetype from = sound.indexOf("\n[Settings]\n") + 1;
+        QVERIFY(from > 0);
+        QVERIFY(sound.indexOf("\nToolbar%20Version=1.1.204\n") > from);
+        const QString told = QString("The settings file '%1' is damaged: the settings in it that could not be read "
+                                     "are back at their defaults.\r\n\r\nThe damaged file is kept as '%1.bak'.")
+                                 .arg(ini);
+        QStringList wrong;
+        for (qsizetype at = from; at <= sound.size(); ++at) {
+            const QByteArray cut = sound.left(at);
+            const bool whole = cut.endsWith('\n') && cut.contains("\nToolbar%20Version=1.1.204\n");
+            test::writeBytes(ini, cut);
+            test::writeBytes(layout, customised);
+            QFile::remove(ini + ".bak");
+            QFile::remove(layout + ".bak");
+            Settings::reset();
+            DialogSeam::clearEvents();
+            auto shell = startShell();
+            QCoreApplication::processEvents();
+            const bool kept = shell->mainWindow()->bars()->bandVisible("Development");
+            const QStringList atStart = test::messages();
+            DialogSeam::clearEvents();
+            shell->runmacro("EXIT");
+            shell.reset();
+            Settings::reset();
+            const QStringList atClose = test::messages();
+            if (!kept || atStart != (whole ? QStringList() : QStringList{told}) || !atClose.isEmpty())
+                wrong << QString("cut after \"%1\": the layout %2; at start: %3; at close: %4")
+                             .arg(QString::fromUtf8(cut.right(24)).replace('\n', "|"),
+                                  kept ? "kept" : "replaced", atStart.join(" / "), atClose.join(" / "))
+                             .replace("\r\n", " ");
+        }
+        for (const QString& line : std::as_const(wrong))
+            qWarning("%s", qPrintable(line));
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1 of %2 cuts").arg(wrong.size()).arg(sound.size() - from + 1)));
+        QFile::remove(ini + ".bak");
+    }
+
+    // The close tells a failure of its own write only: a write that failed
+    // earlier in the run, unseen, says nothing once the file takes the
+    // close's write, which holds what the run set.
+    void aWriteThatFailedEarlierIsNotToldAtClose()
+    {
+        const QString ini = Settings::filePath(keys::appMain);
+        auto shell = startShell();
+        QVERIFY(shell);
+        QCoreApplication::processEvents();
+        Settings::flush();
+        {
+            // A folder that takes no new file: the file stays as it was.
+            test::EntryLock lock(QFileInfo(ini).absolutePath());
+            if (!lock.held())
+                QSKIP("this file system or user cannot make a folder unchangeable");
+            Settings::set(keys::appMain, keys::secSettings, keys::undoGroup, QString("2"));
+            Settings::flush();
+            QCOMPARE(setting(keys::secSettings, keys::undoGroup), QString("2"));
+        }
+        QVERIFY(!test::bytesOf(ini).contains("Undo%20Group=2"));
+        DialogSeam::clearEvents();
+
+        shell->runmacro("EXIT");
+        shell.reset();
+        QCOMPARE(test::messages(), QStringList());
+        Settings::reset();
+        QCOMPARE(setting(keys::secSettings, keys::undoGroup), QString("2"));
+        QCOMPARE(setting(keys::secSettings, keys::toolbarVersion), QString("1.1.204"));
     }
 
     // What cannot be written at close (a file made unchangeable, a folder in

@@ -75,6 +75,17 @@ void paintList(QListWidget* list, const QColor& ground)
     list->setPalette(p);
 }
 
+// Above a file list: why its folder shows no files. Never wider than the
+// bar, whatever the folder's name.
+QLabel* folderNotice(const char* name, QWidget* parent)
+{
+    QLabel* notice = label(QString(), name, parent);
+    notice->setWordWrap(true);
+    notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    notice->hide();
+    return notice;
+}
+
 SideBarFileList* fileList(const char* name, const QColor& ground, QWidget* parent)
 {
     auto* list = new SideBarFileList(parent);
@@ -246,12 +257,14 @@ SideBar::SideBar(QWidget* parent) : QWidget(parent)
     Command2 = button(QStringLiteral("&Folder"), "Command2", loadPage);
     cmdRefreshLoad = button(QStringLiteral("&Refresh"), "cmdRefreshLoad", loadPage);
     HTMLFile1 = fileList("HTMLFile1", QColor(0xFF, 0xFF, 0xC0), loadPage);
+    lblLoadNotice = folderNotice("lblLoadNotice", loadPage);
     auto* loadButtons = new QHBoxLayout;
     loadButtons->addWidget(Command2);
     loadButtons->addWidget(cmdRefreshLoad);
     auto* loadLayout = new QVBoxLayout(loadPage);
     loadLayout->setContentsMargins(2, 2, 2, 2);
     loadLayout->addLayout(loadButtons);
+    loadLayout->addWidget(lblLoadNotice);
     loadLayout->addWidget(HTMLFile1, 1);
     side->addTab(loadPage, QStringLiteral("&Load"));
 
@@ -260,6 +273,7 @@ SideBar::SideBar(QWidget* parent) : QWidget(parent)
     Command1 = button(QStringLiteral("&Folder"), "Command1", picPage);
     cmdPicRefresh = button(QStringLiteral("&Refresh"), "cmdPicRefresh", picPage);
     PicFile1 = fileList("PicFile1", QColor(0xC0, 0xFF, 0xC0), picPage);
+    lblPicNotice = folderNotice("lblPicNotice", picPage);
     auto* square = new QFrame(picPage);
     square->setObjectName(QStringLiteral("picturebox"));
     square->setFixedSize(kPreviewSquare, kPreviewSquare);
@@ -292,6 +306,7 @@ SideBar::SideBar(QWidget* parent) : QWidget(parent)
     auto* picLayout = new QVBoxLayout(picPage);
     picLayout->setContentsMargins(2, 2, 2, 2);
     picLayout->addLayout(picButtons);
+    picLayout->addWidget(lblPicNotice);
     picLayout->addWidget(PicFile1, 1);
     picLayout->addLayout(previewRow);
     side->addTab(picPage, QStringLiteral("&Pictures"));
@@ -351,14 +366,38 @@ SideBar* SideBar::instance()
     return current();
 }
 
-void SideBar::fill(QListWidget* list, const QString& folder, const QString& pattern)
+void SideBar::fill(QListWidget* list, QLabel* notice, const QString& folder, const QString& pattern)
 {
-    const QStringList names = matchingFiles(folder, pattern);
+    // A folder that lets its files be opened but not listed would look empty.
+    const QString failure = folder.isEmpty() ? QString() : folderListingFailure(folder);
+    QString told;
+    if (!failure.isEmpty())
+        told = QStringLiteral("The folder '%1' cannot be listed (%2): its files are not shown.").arg(folder, failure);
+    tell(notice, told);
+    const QStringList names = failure.isEmpty() ? matchingFiles(folder, pattern) : QStringList();
     list->setUpdatesEnabled(false);
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(names);
     list->setUpdatesEnabled(true);
+}
+
+void SideBar::tell(QLabel* notice, const QString& text)
+{
+    // The name may break after each "/" in a narrow bar.
+    notice->setText(QString(text).replace(QLatin1Char('/'), QStringLiteral("/\u200B")));
+    notice->setToolTip(text);
+    notice->setVisible(!text.isEmpty());
+}
+
+void SideBar::folderNotShown(bool pictures, const QString& folder)
+{
+    QString why = folderListingFailure(folder);
+    if (why.isEmpty())
+        why = QStringLiteral("it cannot be read");
+    tell(pictures ? lblPicNotice : lblLoadNotice,
+         QStringLiteral("The folder '%1' cannot be listed (%2): the files of '%3' are shown instead.")
+             .arg(folder, why, pictures ? m_picFolder : m_htmlFolder));
 }
 
 bool SideBar::setHtmlFolder(const QString& folder)
@@ -386,12 +425,12 @@ void SideBar::setHtmlPattern(const QString& pattern)
 
 void SideBar::refreshHtml()
 {
-    fill(HTMLFile1, m_htmlFolder, m_htmlPattern);
+    fill(HTMLFile1, lblLoadNotice, m_htmlFolder, m_htmlPattern);
 }
 
 void SideBar::refreshPictures()
 {
-    fill(PicFile1, m_picFolder, kPictureListPattern);
+    fill(PicFile1, lblPicNotice, m_picFolder, kPictureListPattern);
 }
 
 void SideBar::filesChangedIn(const QString& folder)

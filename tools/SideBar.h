@@ -88,9 +88,12 @@ public:
     QPushButton* Command2 = nullptr;
     QPushButton* cmdRefreshLoad = nullptr;
     SideBarFileList* HTMLFile1 = nullptr;
+    // Says so when the list's folder cannot be listed (hidden otherwise).
+    QLabel* lblLoadNotice = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* cmdPicRefresh = nullptr;
     SideBarFileList* PicFile1 = nullptr;
+    QLabel* lblPicNotice = nullptr;
     QLabel* previewpic = nullptr;
     QWidget* picdetails = nullptr;
     QLabel* picfile = nullptr;
@@ -104,9 +107,13 @@ public:
     bool setPictureFolder(const QString& folder);
     QString htmlFolder() const { return m_htmlFolder; }
     QString pictureFolder() const { return m_picFolder; }
+    // Says above the list that the folder could not be shown, the list's
+    // own folder shown in its place (until the list is read again).
+    void folderNotShown(bool pictures, const QString& folder);
     void setHtmlPattern(const QString& pattern);
     QString htmlPattern() const { return m_htmlPattern; }
-    // Read the folder again.
+    // Read the folder again. A folder whose files cannot be listed shows no
+    // file, and the notice above the list says why.
     void refreshHtml();
     void refreshPictures();
     // The program changed files of the folder (renamed them): the lists that
@@ -132,7 +139,8 @@ public:
 
 private:
     void chooseFolder(bool pictures);
-    void fill(QListWidget* list, const QString& folder, const QString& pattern);
+    void fill(QListWidget* list, QLabel* notice, const QString& folder, const QString& pattern);
+    static void tell(QLabel* notice, const QString& text);
     void previewFor(QListWidgetItem* item);
     void openDocumentRowChanged(int row);
 

@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tw {
 
 QString customLayoutPath()
@@ -47,12 +49,41 @@ bool g_storedLayoutHeld = false;
 // What the last load did to the user's layout file, in the user's words.
 QString g_storedLayoutNote;
 
+// How the layout version the settings name stands to this program's.
+enum class LayoutVersion { Older, This, Newer };
+
+// Only a version of dotted numbers above ours is newer; any other text but
+// ours exactly (none, "FirstRun", a version of ours written otherwise) is
+// taken for an older one.
+LayoutVersion layoutVersionOf(const QString& text)
+{
+    if (text == QLatin1String(kToolbarLayoutVersion))
+        return LayoutVersion::This;
+    const QStringList ours = QString::fromLatin1(kToolbarLayoutVersion).split(QLatin1Char('.'));
+    const QStringList theirs = text.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
+        const QString part = i < theirs.size() ? theirs[i] : QStringLiteral("0");
+        if (part.isEmpty() || part.size() > 9
+            || !std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return LayoutVersion::Older;
+        const int mine = i < ours.size() ? ours[i].toInt() : 0;
+        if (part.toInt() != mine)
+            return part.toInt() > mine ? LayoutVersion::Newer : LayoutVersion::Older;
+    }
+    return LayoutVersion::Older;
+}
+
+// Why the user's layout file gives way, as the note tells it.
+enum class GivesWay { Damaged, OtherVersion, Newer };
+
 // The user's layout file stays at hand, as the bytes just read, before
 // anything writes over it. False when no copy could be kept; a special file
 // or one far too large is no layout, never read, and has none. loaded: what
-// reads of it is the layout. A kept copy is told only of a damaged file; a
-// layout of another version gives way as a matter of course.
-bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const QString& why, bool damaged = true)
+// reads of it is the layout. A kept copy is told of a damaged file and of a
+// newer program's layout; a layout of an older version gives way as a
+// matter of course.
+bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const QString& why,
+                      GivesWay cause = GivesWay::Damaged)
 {
     const QString failed = bytes ? keepBackupCopy(customLayoutPath(), *bytes) : QStringLiteral("it cannot be read");
     qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
@@ -61,12 +92,18 @@ bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const
     // Told as a damaged settings file is.
     const QString used = loaded ? QStringLiteral("the parts of it that could not be read are left out")
                                 : QStringLiteral("the designed layout is used");
-    const QString state = damaged ? QStringLiteral("is damaged") : QStringLiteral("is for another layout version");
+    const QString state = cause == GivesWay::Damaged        ? QStringLiteral("is damaged")
+                          : cause == GivesWay::OtherVersion ? QStringLiteral("is for another layout version")
+                                                            : QStringLiteral("is from a newer version of the "
+                                                                             "program and does not read here");
     if (failed.isEmpty()) {
-        if (damaged)
-            g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' is damaged: %2.\r\n\r\n"
-                                                "The damaged file is kept as '%3'.")
-                                     .arg(customLayoutPath(), used, damagedLayoutBackupPath());
+        if (cause != GivesWay::OtherVersion)
+            g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' %2: %3.\r\n\r\n"
+                                                "The %4 is kept as '%5'.")
+                                     .arg(customLayoutPath(), state, used,
+                                          cause == GivesWay::Damaged ? QStringLiteral("damaged file")
+                                                                     : QStringLiteral("file"),
+                                          damagedLayoutBackupPath());
     } else if (bytes) {
         g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' %2, and no copy of it could be "
                                             "kept (%3).\r\n\r\nThe file is left as it is: %4, and the layout is not "
@@ -90,29 +127,40 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     bool kept = false;
     g_storedLayoutNote.clear();
     // The settings name the layout version the user's file was written for;
-    // another version has the layout rebuilt. Only where the settings file
-    // was found damaged, and the version with it may be lost, does the file
-    // decide by its own format version: a damaged settings file must not
-    // cost the user's layout. What reads of a damaged file is kept; one that
-    // is no layout of this version gives way to the designed layout, the
-    // file first kept as it was read.
+    // an older version has the layout rebuilt. A newer program's layout is
+    // kept when it reads cleanly here, and so is its version. Where the
+    // settings file was found damaged, and the version with it may be lost,
+    // the file decides by its own format version: a damaged settings file
+    // must not cost the user's layout. What reads of a damaged file is kept;
+    // one that is no layout of this version gives way to the designed
+    // layout, the file first kept as it was read.
     const QString version = Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
-    const bool versionCurrent = version == QLatin1String(kToolbarLayoutVersion);
-    const bool fileDecides = versionCurrent || Settings::foundDamaged(app);
+    const LayoutVersion order = layoutVersionOf(version);
+    const bool fileDecides = order != LayoutVersion::Older || Settings::foundDamaged(app);
     if (QFileInfo::exists(customLayoutPath()) && !fileDecides) {
         stored = RegularFile::read(customLayoutPath(), kMaxDataFileBytes);
         copied = true;
         const QString why = QStringLiteral("is for another layout version (the settings say \"%1\")").arg(version);
-        kept = keepStoredLayout(stored, false, why, false);
+        kept = keepStoredLayout(stored, false, why, GivesWay::OtherVersion);
     } else if (QFileInfo::exists(customLayoutPath())) {
+        const QByteArray designed = order == LayoutVersion::Newer ? bars.layoutText() : QByteArray();
         QString refused;
         QStringList damage;
         loaded = bars.loadLayout(customLayoutPath(), &refused, &damage, &stored);
         if (!loaded)
             damage = QStringList{refused};
         copied = !damage.isEmpty();
-        if (copied)
+        if (copied && order == LayoutVersion::Newer) {
+            // Only what reads cleanly stands for a newer program's layout.
+            if (loaded)
+                bars.setLayoutText(designed);
+            loaded = false;
+            const QString why = QStringLiteral("is for a newer layout version (the settings say \"%1\"; %2)")
+                                    .arg(version, damage.join(QLatin1String("; ")));
+            kept = keepStoredLayout(stored, false, why, GivesWay::Newer);
+        } else if (copied) {
             kept = keepStoredLayout(stored, loaded, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
+        }
     }
     // Without its copy the file stays as it is, for this run.
     g_storedLayoutHeld = copied && stored && !kept;
@@ -135,6 +183,8 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
             sideBar->setWidth(3000);
         bars.recalcLayout();
         bars.flowToolbars();
+        // Set before anything can be told: a file written meanwhile holds it.
+        Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
         QString failed;
         if (!g_storedLayoutHeld)
             failed = layoutNotSaved(bars, customLayoutPath());
@@ -144,10 +194,9 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
         // A full disk or the file size limit: said once, as a failed save says it.
         if (!failed.isEmpty())
             DialogSeam::message(failed, MsgButtons::Ok);
-        Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
-    } else if (!versionCurrent) {
+    } else if (order == LayoutVersion::Older) {
         // The file read as a layout of this version: the settings say so
-        // again, for the next start.
+        // again, for the next start. A newer version stays as written.
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
     }
     bars.recalcLayout();

@@ -24,12 +24,13 @@ QString damagedLayoutBackupPath();
 // layout version (or the settings file was found damaged, so that it may have
 // lost it), and the file reads as a layout of this format version (what
 // reads of a damaged one, the file first kept as damagedLayoutBackupPath());
-// otherwise the layout the control holds (the designed one, built here when
-// the control is still empty), with the Toolbox band 3800 x 5200 twips placed
-// 500 twips from the screen's right edge and 1000 from its bottom edge and
-// the SideBar band 3000 wide, written to "CustomToolbar.tbr" and then
-// "Default.tbr", and the version set. A "CustomToolbar.tbr" that is there is
-// first kept as
+// the user's layout too when the setting names a newer version and the file
+// reads cleanly, the setting then left as it is; otherwise the layout the
+// control holds (the designed one, built here when the control is still
+// empty), with the Toolbox band 3800 x 5200 twips placed 500 twips from the
+// screen's right edge and 1000 from its bottom edge and the SideBar band
+// 3000 wide, written to "CustomToolbar.tbr" and then "Default.tbr", and the
+// version set. A "CustomToolbar.tbr" that is there is first kept as
 // damagedLayoutBackupPath(); where it cannot be, it is not written (here or
 // at close) this run. Then the control re-lays out and refreshes. The screen
 // size is the primary screen's unless given (logical pixels). True when the

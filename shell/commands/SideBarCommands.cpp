@@ -44,6 +44,10 @@ void installSideBar()
         if (SideBar* bar = SideBar::instance())
             bar->Command1->setToolTip(folder);
     };
+    hooks.folderNotShown = [](bool pictures, const QString& folder) {
+        if (SideBar* bar = SideBar::instance())
+            bar->folderNotShown(pictures, folder);
+    };
     hooks.refreshPictures = [] {
         if (SideBar* bar = SideBar::instance())
             bar->refreshPictures();

@@ -1,5 +1,6 @@
 #include "tests/support/ChildProcess.h"
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,18 @@ ChildRun runInChild(const std::function<QByteArray()>& work)
     return run;
 }
 
+ChildRun runWithoutRoot(const std::function<QByteArray()>& work)
+{
+    if (::geteuid() != 0)
+        return {0, work()};
+    return runInChild([&work] {
+        constexpr uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0
+            || ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(125);
+        return work();
+    });
+}
 
 bool lowerFileSizeLimit(qint64 bytes)
 {

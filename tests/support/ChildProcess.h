@@ -21,6 +21,11 @@ struct ChildRun {
 // _exit(0) (no destructors, no handlers of the parent's run).
 ChildRun runInChild(const std::function<QByteArray()>& work);
 
+// Runs work as a user without root: in this process when it has none, else
+// in a forked child (as runInChild) that first becomes the user nobody. What
+// root may read whatever its permissions say is then refused as to a user.
+ChildRun runWithoutRoot(const std::function<QByteArray()>& work);
+
 // Lowers this process's file size limit (RLIMIT_FSIZE) to bytes; false when
 // it cannot.
 bool lowerFileSizeLimit(qint64 bytes);

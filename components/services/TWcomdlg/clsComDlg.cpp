@@ -2,13 +2,17 @@
 
 #include "ComDlgRules.h"
 #include "platform/DialogSeam.h"
+#include "platform/PathUtils.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -82,6 +86,36 @@ void fitDetailColumns(QFileDialog& dialog)
     header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
+// A folder that lets its files be opened but not listed would look empty:
+// while the dialog shows one, a line under its controls says so.
+void tellUnlistedFolders(QFileDialog& dialog, bool foldersOnly = false)
+{
+    const QString what = foldersOnly ? QStringLiteral("folder") : QStringLiteral("file");
+    auto* notice = new QLabel(&dialog);
+    notice->setObjectName(QStringLiteral("folderNotice"));
+    notice->setTextFormat(Qt::PlainText);
+    notice->setWordWrap(true);
+    notice->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(notice, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dialog.layout())
+        dialog.layout()->addWidget(notice);
+    const auto shown = [notice, what](const QString& folder) {
+        const QString failure = folder.isEmpty() ? QString() : folderListingFailure(folder);
+        notice->setText(failure.isEmpty() ? QString()
+                                          : QStringLiteral("The folder '%1' cannot be listed (%2): its %3s are "
+                                                           "not shown. A %3 in it can still be chosen by typing "
+                                                           "its name.")
+                                                .arg(folder, failure, what));
+        notice->setVisible(!failure.isEmpty());
+    };
+    // Every way into a folder (a click, a typed path, Back) moves the model's root.
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, notice, shown);
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, notice, shown);
+    shown(dialog.directory().absolutePath());
+}
+
 struct FileChoice {
     bool ok = false;
     QString folder;
@@ -109,6 +143,7 @@ FileChoice showFileDialog(bool save, const QString& title, const QString& filter
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setDirectory(startFolder(folder));
     fitDetailColumns(dialog);
+    tellUnlistedFolders(dialog);
 
     const QList<FileFilter> filters = parseFilterList(filterList);
     const QStringList nameFilters = qtNameFilters(filters);
@@ -193,6 +228,7 @@ QString showFolderDialog(qlonglong window, const QString& title)
         dialog.setWindowTitle(title);
     dialog.setDirectory(AppPaths::homePath());
     fitDetailColumns(dialog);
+    tellUnlistedFolders(dialog, true);
     if (DialogSeam::exec(&dialog) != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
