@@ -276,17 +276,16 @@ namespace {
 constexpr int kTagsBack = 32;
 
 // The earliest of the kTagsBack "<"s up to at that open tags; -1 for none.
-// found tells how many there were.
-qsizetype readingStart(QStringView text, qsizetype at, int* found)
+qsizetype readingStart(QStringView text, qsizetype at)
 {
     qsizetype from = -1;
-    *found = 0;
+    int found = 0;
     const qsizetype last = std::min(at, text.size() - 1);
-    for (qsizetype lt = last >= 0 ? text.lastIndexOf(u'<', last) : -1; lt >= 0 && *found < kTagsBack;
+    for (qsizetype lt = last >= 0 ? text.lastIndexOf(u'<', last) : -1; lt >= 0 && found < kTagsBack;
          lt = lt > 0 ? text.lastIndexOf(u'<', lt - 1) : -1) {
         if (opensTag(text, lt)) {
             from = lt;
-            ++*found;
+            ++found;
         }
     }
     return from;
@@ -330,8 +329,7 @@ TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchor
 qsizetype openElementAtEnd(QStringView text)
 {
     TagReader reader(text);
-    int found = 0;
-    for (qsizetype open = readingStart(text, text.size(), &found); open >= 0;) {
+    for (qsizetype open = readingStart(text, text.size()); open >= 0;) {
         const TagSpan span = reader.span(open);
         if (!span.closed)
             return span.kind == TagKind::Element ? open : -1;

@@ -5,27 +5,25 @@ namespace tw {
 namespace {
 
 // An attribute as written, read alone.
-// Whether the attribute ends in a value without quotes, which a "/" after
-// it would join.
-bool endsInUnquotedValue(QStringView attribute)
+struct ValueShape {
+    // "name=" with nothing after: an attribute written right after it
+    // would be read as its value.
+    bool empty = false;
+    // A value without quotes, which a "/" after it would join.
+    bool unquoted = false;
+};
+
+ValueShape valueShape(QStringView attribute)
 {
     const QString probe = QLatin1String("<x ") + attribute.toString() + QLatin1String(" >");
     const TagSpan span = readTagSpan(probe, 0);
     if (span.attributes.isEmpty() || !span.attributes.last().value)
-        return false;
+        return {};
     const TextRange value = *span.attributes.last().value;
+    if (value.first == value.second)
+        return {true, false};
     const bool quoted = !span.openQuote && (probe.at(value.first) == u'"' || probe.at(value.first) == u'\'');
-    return value.second > value.first && !quoted;
-}
-
-// Whether the attribute is "name=" with nothing after: an attribute written
-// right after it would be read as its value.
-bool endsInEmptyValue(QStringView attribute)
-{
-    const QString probe = QLatin1String("<x ") + attribute.toString() + QLatin1String(">");
-    const TagSpan span = readTagSpan(probe, 0);
-    return !span.attributes.isEmpty() && span.attributes.last().value
-        && span.attributes.last().value->first == span.attributes.last().value->second;
+    return {false, !quoted};
 }
 
 // Whether "=x" after the attribute and a blank would be read as its value.
@@ -53,7 +51,8 @@ QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
     // A removal leaves one blank between the parts on either side of it.
     bool removedBefore = false;
     bool lastChanged = false;
-    QString lastAttribute;
+    // Points into the tag's text or into edit, both alive to the end.
+    QStringView lastAttribute;
     for (qsizetype i = 1; i < tag.spans.size(); ++i) {
         const std::size_t k = std::size_t(i - 1);
         const std::optional<QString> change = k < edit.attributes.size() ? edit.attributes[k] : std::nullopt;
@@ -75,20 +74,22 @@ QString rewriteTag(const ParsedTag& tag, const TagEdit& edit)
         out += gap;
         out += attribute;
         lastChanged = change.has_value();
-        lastAttribute = attribute.toString();
+        lastAttribute = attribute;
         written = last;
     }
     const QStringView tail = source(written, text.size());
     // Added attributes go after the last one, before any closing "/"; an
     // empty value is written as "" first, else the first would be its value.
-    if (!edit.added.isEmpty() && endsInEmptyValue(lastAttribute))
+    if (!edit.added.isEmpty() && valueShape(lastAttribute).empty)
         out += QLatin1String("\"\"");
     for (const QString& attribute : edit.added)
         out += QLatin1Char(' ') + attribute;
     // An unquoted value before "/>" would take the slash: "alt=x/>" reads
     // as the value "x/".
-    const bool endsInValue = !out.isEmpty() && !isTagBlank(out.back()) && endsInUnquotedValue(lastAttribute);
-    if (tail.startsWith(u'/') && (!edit.added.isEmpty() || ((removedBefore || lastChanged) && endsInValue)))
+    if (tail.startsWith(u'/')
+        && (!edit.added.isEmpty()
+            || ((removedBefore || lastChanged) && !out.isEmpty() && !isTagBlank(out.back())
+                && valueShape(lastAttribute).unquoted)))
         out += QLatin1Char(' ');
     // Nor may a "?" or "%" now last meet the ">": "?>" would close server
     // code opened in a value before.
