@@ -1,5 +1,6 @@
 // The relay that hands the web engine a file already opened and judged,
 // met as the engine meets it: a plain HTTP client on the loopback address.
+#include "components/common/browser/engine/ByteRange.h"
 #include "components/common/browser/engine/LocalFileRelay.h"
 #include "platform/OpenFiles.h"
 #include "tests/support/LoopbackFlood.h"
@@ -66,6 +67,11 @@ QByteArray requestLine(const QByteArray& method, const QUrl& url)
 }
 
 QByteArray get(const QUrl& url) { return requestLine("GET", url) + "\r\n"; }
+
+QByteArray getRange(const QUrl& url, const QByteArray& range)
+{
+    return requestLine("GET", url) + "Range: " + range + "\r\n\r\n";
+}
 
 // Runs the event loop until the connection is closed; false when it never is.
 bool closes(QTcpSocket& socket)
@@ -318,11 +324,11 @@ private slots:
         const QUrl handed = relay.hand(bodyOf("a"), "text/css", "/site/css/site.css");
         const QUrl resolved = handed.resolved(QUrl(reference.replace("PORT", QString::number(handed.port()))));
         QCOMPARE(relay.fileNamedBy(resolved), file);
-        QVERIFY(!relay.isWaiting(resolved));
-        QVERIFY(relay.isWaiting(handed));
+        QVERIFY(!relay.answers(resolved));
+        QVERIFY(relay.answers(handed));
         ASK(taken, handed);
         QCOMPARE(taken.status, QByteArray("200"));
-        QVERIFY(!relay.isWaiting(handed));
+        QVERIFY(!relay.answers(handed));
         QCOMPARE(relay.fileNamedBy(handed), QStringLiteral("/site/css/site.css"));
     }
 
@@ -455,6 +461,141 @@ private slots:
         }
     }
 
+    // The part of a body a request's Range header asks for, as a server
+    // reads it; anything it cannot take whole is a request for the whole.
+    void rangeOfTheRequest_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("expected"); // "whole", "none", or "from+count"
+        QTest::newRow("no header") << QByteArray("Accept: */*") << qint64(100) << "whole";
+        QTest::newRow("from the start") << QByteArray("Range: bytes=0-") << qint64(100) << "0+100";
+        QTest::newRow("from a place") << QByteArray("range:bytes=40-") << qint64(100) << "40+60";
+        QTest::newRow("a part") << QByteArray("RANGE: bytes=10-19") << qint64(100) << "10+10";
+        QTest::newRow("past the end") << QByteArray("Range: bytes=90-500") << qint64(100) << "90+10";
+        QTest::newRow("the last bytes") << QByteArray("Range: bytes=-30") << qint64(100) << "70+30";
+        QTest::newRow("more last bytes than there are") << QByteArray("Range: bytes=-300") << qint64(100) << "0+100";
+        QTest::newRow("beyond the body") << QByteArray("Range: bytes=100-") << qint64(100) << "none";
+        QTest::newRow("no last bytes") << QByteArray("Range: bytes=-0") << qint64(100) << "none";
+        QTest::newRow("of an empty body") << QByteArray("Range: bytes=0-") << qint64(0) << "none";
+        QTest::newRow("several") << QByteArray("Range: bytes=0-1,5-6") << qint64(100) << "whole";
+        QTest::newRow("backwards") << QByteArray("Range: bytes=9-3") << qint64(100) << "whole";
+        QTest::newRow("other unit") << QByteArray("Range: items=0-3") << qint64(100) << "whole";
+        QTest::newRow("not a number") << QByteArray("Range: bytes=1x-3") << qint64(100) << "whole";
+        QTest::newRow("huge number") << QByteArray("Range: bytes=99999999999999999999-") << qint64(100) << "whole";
+        QTest::newRow("in another header's value") << QByteArray("X-Note: Range: bytes=5-") << qint64(100) << "whole";
+        QTest::newRow("a longer name") << QByteArray("Ranges: bytes=5-") << qint64(100) << "whole";
+    }
+    void rangeOfTheRequest()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(qint64, length);
+        QFETCH(QString, expected);
+        const QByteArray head = "GET /k/x.ogg HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers;
+        const localpages::ByteRange range = localpages::askedRange(head, length);
+        using Ask = localpages::ByteRange::Ask;
+        const QString got = range.ask == Ask::Whole ? QStringLiteral("whole")
+            : range.ask == Ask::Unsatisfiable       ? QStringLiteral("none")
+                                                    : QStringLiteral("%1+%2").arg(range.from).arg(range.count);
+        QCOMPARE(got, expected);
+    }
+
+    // The engine asks for a medium again and again, in parts, as it plays
+    // and seeks: its answer stays, in the parts asked for, held in memory
+    // or open, until no page of its origin is shown; anything else is
+    // answered once, whole.
+    void mediumIsAnsweredInPartsWhileKept_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("held") << false;
+        QTest::newRow("open file") << true;
+    }
+    void mediumIsAnsweredInPartsWhileKept()
+    {
+        QFETCH(bool, open);
+        const QByteArray bytes = patterned(300 * 1024 + 7);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("header");
+        file.write(bytes);
+        file.flush();
+        std::unique_ptr<QIODevice> body;
+        if (open) {
+            auto opened = std::make_unique<QFile>(file.fileName());
+            QVERIFY(opened->open(QIODevice::ReadOnly));
+            opened->seek(6);
+            body = std::move(opened);
+        } else {
+            body = bodyOf(bytes);
+        }
+        LocalFileRelay relay(nullptr);
+        const QUrl url = relay.hand(std::move(body), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media,
+                                    QStringLiteral("s1"));
+        const auto ask = [&url](const QByteArray& range) {
+            const std::optional<QByteArray> raw = exchange(url, range.isEmpty() ? get(url) : getRange(url, range));
+            return raw ? parsed(*raw) : Reply {};
+        };
+        const Reply first = ask("bytes=0-");
+        QCOMPARE(first.status, QByteArray("206"));
+        QVERIFY(first.body == bytes);
+        QCOMPARE(first.headers.value("content-range"), "bytes 0-" + QByteArray::number(bytes.size() - 1) + "/"
+                     + QByteArray::number(bytes.size()));
+        QCOMPARE(first.headers.value("accept-ranges"), QByteArray("bytes"));
+        QVERIFY(relay.answers(url));
+        const Reply sought = ask("bytes=200000-");
+        QCOMPARE(sought.status, QByteArray("206"));
+        QCOMPARE(sought.headers.value("content-length"), QByteArray::number(bytes.size() - 200000));
+        QVERIFY(sought.body == bytes.mid(200000));
+        const Reply part = ask("bytes=10-19");
+        QCOMPARE(part.status, QByteArray("206"));
+        QCOMPARE(part.body, bytes.mid(10, 10));
+        const Reply whole = ask(QByteArray());
+        QCOMPARE(whole.status, QByteArray("200"));
+        QVERIFY(whole.body == bytes);
+        const Reply beyond = ask("bytes=999999999-");
+        QCOMPARE(beyond.status, QByteArray("416"));
+        QCOMPARE(beyond.headers.value("content-range"), "bytes */" + QByteArray::number(bytes.size()));
+        QVERIFY(beyond.body.isEmpty());
+
+        // Another origin's pages going leave it; its own going ends it.
+        relay.forgetMediaOf(QStringLiteral("s2"));
+        QCOMPARE(ask("bytes=0-9").status, QByteArray("206"));
+        relay.forgetMediaOf(QStringLiteral("s1"));
+        QVERIFY(!relay.answers(url));
+        QCOMPARE(ask("bytes=0-9").status, QByteArray());
+
+        // Not a medium: one answer, whole, whatever is asked.
+        const QUrl script = relay.hand(bodyOf(bytes), "text/javascript", "/site/a.js");
+        const std::optional<QByteArray> once = exchange(script, getRange(script, "bytes=10-19"));
+        QVERIFY(once);
+        const Reply onceReply = parsed(*once);
+        QCOMPARE(onceReply.status, QByteArray("200"));
+        QVERIFY(onceReply.body == bytes);
+        QVERIFY(!onceReply.headers.contains("accept-ranges"));
+        QVERIFY(!relay.answers(script));
+    }
+
+    // Media kept are bounded: past the most, the one asked for least lately
+    // goes, never one still playing.
+    void keepsTheMediaAskedForLatest()
+    {
+        LocalFileRelay relay(nullptr);
+        QList<QUrl> media;
+        for (int i = 0; i < 33; ++i) {
+            media << relay.hand(bodyOf(QByteArray::number(i)), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media,
+                                QStringLiteral("s1"));
+            ASK(taken, media.last());
+            QCOMPARE(taken.body, QByteArray::number(i));
+            // The first keeps being played.
+            ASK(playing, media.first());
+            QCOMPARE(playing.body, QByteArray("0"));
+        }
+        QVERIFY(relay.answers(media.first()));
+        QVERIFY(!relay.answers(media[1]));
+        for (int i = 2; i < 33; ++i)
+            QVERIFY(relay.answers(media[i]));
+    }
+
     // An answer is sent only as far as the length it announced, however
     // the file grows meanwhile.
     void growingFileStopsAtItsLength()
@@ -520,6 +661,11 @@ private slots:
         ASK(takenReply, taken);
         QCOMPARE(takenReply.body, QByteArray("taken"));
         sent.replace("<taken>", taken.path(QUrl::FullyEncoded).toLatin1());
+        // A medium playing, asked for again in the flood.
+        const QUrl playing = relay.hand(bodyOf("playing"), "audio/ogg", QStringLiteral("/site/a.ogg"),
+                                        LocalFileRelay::Lane::Media, QStringLiteral("s1"));
+        ASK(playingReply, playing);
+        QCOMPARE(playingReply.body, QByteArray("playing"));
         const int socketsBefore = openSockets();
         std::vector<pollfd> connections(size_t(kPerPort) * 6);
         std::vector<quint16> portList;
@@ -546,8 +692,12 @@ private slots:
         const qint64 relayCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpuBefore - cpu;
         const qint64 wall = nowMs() - wallBefore;
         // Each waiting answer, and one handed during the flood, asked for
-        // as the engine asks, still arrives.
+        // as the engine asks, still arrives; so does the medium's.
         const int handedBefore = int(waiting.size());
+        auto replaying = std::async(std::launch::async, askedApart, playing);
+        QVERIFY(QTest::qWaitFor([&] { return replaying.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                kBoundMs));
+        QCOMPARE(parsed(replaying.get()).body, QByteArray("playing"));
         for (const auto lane : {LocalFileRelay::Lane::Media, LocalFileRelay::Lane::Other})
             waiting << relay.hand(bodyOf("waiting " + QByteArray::number(waiting.size())), "text/plain",
                                   QStringLiteral("/site/n.txt"), lane);

@@ -54,9 +54,48 @@ QByteArray png(int width)
     return bytes;
 }
 
+// A sound of the given length in seconds: 8-bit mono PCM at 48 kHz.
+QByteArray wav(int seconds)
+{
+    constexpr quint32 rate = 48000;
+    const quint32 samples = rate * quint32(seconds);
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+    };
+    bytes.append("RIFF");
+    put(36 + samples, 4);
+    bytes.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate, 4);
+    put(1, 2);
+    put(8, 2);
+    bytes.append("data");
+    put(samples, 4);
+    const QByteArray tone = QByteArray(24, char(88)) + QByteArray(24, char(168));
+    bytes.append(tone.repeated(int(samples / tone.size())));
+    return bytes;
+}
+
 bool titleBecomes(BrowserView& view, const QString& prefix)
 {
     return QTest::qWaitFor([&] { return view.title().startsWith(prefix); }, RenderTimeout);
+}
+
+// The title the page comes to ("got ...") with no work folder set, so that
+// its own folder is its site.
+QString titleOnItsOwn(const QString& page)
+{
+    PageSite::setWorkFolderSource([] { return QString(); });
+    auto view = shownView();
+    view->navigateToFile(page);
+    const bool shown = titleBecomes(*view, QStringLiteral("got "));
+    PageSite::setWorkFolderSource(nullptr);
+    return shown ? view->title() : QStringLiteral("no title in time: ") + view->title();
 }
 
 // Boxes the engine would show on its own, past the seam, are closed here, so
@@ -517,25 +556,15 @@ const roads = (file, read) => ({
     // the work folder is the site's folder; until then, what its pages ask
     // for from above their own folder is refused, and the bar below the page
     // says which file and what sets the site, once for each load of the page.
+    // A track is refused as data is: its cues are text the page's script
+    // reads.
     void outsideSiteIsTold_data()
     {
         QTest::addColumn<bool>("workFolderIsSite");
-        QTest::newRow("work folder elsewhere") << false;
-        QTest::newRow("work folder is the site") << true;
-    }
-    void outsideSiteIsTold()
-    {
-        QFETCH(bool, workFolderIsSite);
-        const QString root = PageSite::resolved(env.root()) + QStringLiteral("/told/");
-        const QString data = env.writeFile("told/data/x.json", "\"site data\"");
-        const QString module = env.writeFile("told/js/mod.mjs", "window.moduleRan = 'module ran';");
-        // The first file the page asked for in vain.
-        const auto names = [&](const QString& notice) {
-            return (notice.contains(data) || notice.contains(module))
-                && notice.contains(QStringLiteral("side bar \u203a Load \u203a Folder"));
-        };
-        const QString page = env.writeFile("told/pages/a.html", R"(<html><head><title>loading</title>
-<script type="module" src="../js/mod.mjs"></script></head><body><script>
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("inside");  // the title, the work folder holding all
+        QTest::addColumn<QString>("outside"); // the title with it elsewhere
+        const QByteArray data = R"(<script type="module" src="../js/mod.mjs"></script><script>
 const xhr = url => new Promise(done => {
   const r = new XMLHttpRequest();
   r.onload = () => done('read ' + r.responseText);
@@ -547,27 +576,63 @@ window.onload = async () => {
   const got = [await xhr('../data/x.json'), await xhr('../data/x.json?again'), window.moduleRan || 'no module'];
   document.title = 'got ' + got.join('|');
 };
-</script></body></html>)");
+</script>)";
+        const QByteArray track = R"(<audio src="quiet.wav"><track id="t" kind="subtitles" src="../data/words.vtt">
+</audio><script>
+const t = document.getElementById('t');
+t.onload = () => { document.title = 'got ' + t.track.cues[0].text; };
+t.onerror = () => { document.title = 'got refused'; };
+t.track.mode = 'hidden';
+</script>)";
+        for (const bool workFolderIsSite : {false, true}) {
+            const char* const where = workFolderIsSite ? "work folder is the site" : "work folder elsewhere";
+            QTest::addRow("data, %s", where) << workFolderIsSite << data
+                                             << "got read \"site data\"|read \"site data\"|module ran"
+                                             << "got refused|refused|no module";
+            QTest::addRow("track, %s", where) << workFolderIsSite << track << "got secret words" << "got refused";
+        }
+    }
+    void outsideSiteIsTold()
+    {
+        QFETCH(bool, workFolderIsSite);
+        QFETCH(QByteArray, page);
+        QFETCH(QString, inside);
+        QFETCH(QString, outside);
+        const QString root = PageSite::resolved(env.root()) + QStringLiteral("/told/");
+        const QStringList outsideFiles = {
+            env.writeFile("told/data/x.json", "\"site data\""),
+            env.writeFile("told/js/mod.mjs", "window.moduleRan = 'module ran';"),
+            env.writeFile("told/data/words.vtt", "WEBVTT\n\n00:00.000 --> 00:05.000\nsecret words\n"),
+        };
+        env.writeFile("told/pages/quiet.wav", wav(1));
+        // The first file the page asked for in vain.
+        const auto names = [&](const QString& notice) {
+            return std::any_of(outsideFiles.begin(), outsideFiles.end(),
+                               [&notice](const QString& file) { return notice.contains(file); })
+                && notice.contains(QStringLiteral("side bar \u203a Load \u203a Folder"));
+        };
+        const QString pagePath =
+            env.writeFile("told/pages/a.html", "<html><head><title>loading</title></head><body>" + page + "</body></html>");
         const QString work = workFolderIsSite ? root : QString();
         PageSite::setWorkFolderSource([work] { return work; });
         auto view = shownView();
         QSignalSpy told(view.get(), &BrowserView::outsideSite);
-        view->navigateToFile(page);
+        view->navigateToFile(pagePath);
         QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
         if (workFolderIsSite) {
-            QCOMPARE(view->title(), QStringLiteral("got read \"site data\"|read \"site data\"|module ran"));
+            QCOMPARE(view->title(), inside);
             QCOMPARE(told.count(), 0);
             QCOMPARE(view->notice(), QString());
         } else {
-            QCOMPARE(view->title(), QStringLiteral("got refused|refused|no module"));
-            QCOMPARE(told.count(), 1);
+            QCOMPARE(view->title(), outside);
+            QTRY_COMPARE_WITH_TIMEOUT(told.count(), 1, RenderTimeout);
             QVERIFY2(names(view->notice()), qPrintable(view->notice()));
             // Told again for the next load of the page, once.
             view->refresh();
             QVERIFY(QTest::qWaitFor([&] { return view->isLoading(); }, RenderTimeout));
             QVERIFY(QTest::qWaitFor([&] { return !view->isLoading() && view->title().startsWith("got "); },
                                     RenderTimeout));
-            QCOMPARE(told.count(), 2);
+            QTRY_COMPARE_WITH_TIMEOUT(told.count(), 2, RenderTimeout);
             QVERIFY2(names(view->notice()), qPrintable(view->notice()));
         }
         PageSite::setWorkFolderSource(nullptr);
@@ -616,12 +681,27 @@ window.onload = async () => {
                              faces.length, picture].join('|');
 };
 </script></body></html>)");
-        PageSite::setWorkFolderSource([] { return QString(); });
-        auto view = shownView();
-        view->navigateToFile(page);
-        QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
-        PageSite::setWorkFolderSource(nullptr);
-        QCOMPARE(view->title(), QStringLiteral("got 7px|5px|0px|0px|1|9"));
+        QCOMPARE(titleOnItsOwn(page), QStringLiteral("got 7px|5px|0px|0px|1|9"));
+    }
+
+    // Media from outside the site play and seek as from a web server: the
+    // engine asks for the rest of the file from the place sought, again and
+    // again while the page is shown.
+    void outsideMediaSeeks()
+    {
+        env.writeFile("media/sounds/long.wav", wav(300));
+        const QString page = env.writeFile("media/pages/play.html", R"(<html><head><title>loading</title></head>
+<body><audio id="a" preload="auto" src="../sounds/long.wav"></audio><script>
+const a = document.getElementById('a');
+const when = (what, act) => new Promise(done => { a.addEventListener(what, () => done(), {once: true}); act(); });
+const to = async at => { await when('seeked', () => { a.currentTime = at; }); return a.currentTime.toFixed(1); };
+a.onerror = () => { document.title = 'got error'; };
+a.addEventListener('loadedmetadata', async () => {
+  const got = [a.duration.toFixed(1), await to(250), await to(5), await to(290)];
+  document.title = 'got ' + got.join('|');
+}, {once: true});
+</script></body></html>)");
+        QCOMPARE(titleOnItsOwn(page), QStringLiteral("got 300.0|250.0|5.0|290.0"));
     }
 
     // A frame set of one site: the page's script reaches its frames'

@@ -1,5 +1,7 @@
 #include "LocalFileRelay.h"
 
+#include "ByteRange.h"
+
 #include "platform/OpenFiles.h"
 
 #include <QBuffer>
@@ -56,6 +58,9 @@ constexpr qsizetype kKeyEnd = kGet.size() + kKeyLength;
 // Refusals in a second that make a flood.
 constexpr int kFloodRefusals = 200;
 constexpr int kMediaServers = 2;
+// Media answers kept for their pages after they are first asked for (each
+// holds its open file); past these the one asked for least lately goes.
+constexpr qsizetype kMediaKept = 32;
 constexpr int kOtherServers = 4;
 
 bool isKeyCharacter(char c)
@@ -225,6 +230,10 @@ public:
         qint64 length = 0;
         QByteArray type;
         QString path;
+        // A medium's: answered in ranges, again and again, while kept.
+        bool seekable = false;
+        QString origin;
+        quint64 lastAsked = 0;
         ~Answer()
         {
             if (file >= 0)
@@ -276,6 +285,7 @@ public:
         m_answers.insert(key, std::move(answer));
         refilter();
     }
+    // Not asked for in time: it goes, unless it is a medium kept.
     bool remove(const QByteArray& key)
     {
         const std::lock_guard lock(m_mutex);
@@ -283,6 +293,13 @@ public:
             return false;
         refilter();
         return true;
+    }
+    // The media kept for pages of the origin go.
+    void forgetMediaOf(const QString& origin)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_kept.removeIf([&origin](const auto& kept) { return kept.value()->origin == origin; }) > 0)
+            refilter();
     }
     qsizetype answersWaiting() const
     {
@@ -293,8 +310,10 @@ public:
     QString fileWaitingAt(const QByteArray& key) const
     {
         const std::lock_guard lock(m_mutex);
-        const auto answer = m_answers.constFind(key);
-        return answer == m_answers.cend() ? QString() : (*answer)->path;
+        if (const auto answer = m_answers.constFind(key); answer != m_answers.cend())
+            return (*answer)->path;
+        const auto kept = m_kept.constFind(key);
+        return kept == m_kept.cend() ? QString() : (*kept)->path;
     }
     int notAsked() const { return m_notAskedCount.load(); }
 
@@ -306,7 +325,9 @@ private:
         bool asked = false;
         std::shared_ptr<Answer> answer;
         QByteArray head; // of the answer, still to send
-        qint64 sent = 0; // of the body
+        qint64 from = 0;  // the part of the body asked for
+        qint64 count = 0;
+        qint64 sent = 0; // of that part
     };
 
     // The listeners let through only requests for the keys waiting; with
@@ -315,7 +336,7 @@ private:
     {
         if (!m_filtered)
             return;
-        std::vector<sock_filter> program = filterFor(m_answers.keys());
+        std::vector<sock_filter> program = filterFor(m_answers.keys() + m_kept.keys());
         const sock_fprog filter {quint16(program.size()), program.data()};
         for (int fd : m_listeners)
             if (fd >= 0 && ::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &filter, sizeof filter) != 0) {
@@ -527,26 +548,70 @@ private:
         const qsizetype end = seen.indexOf("\r\n\r\n");
         const std::lock_guard lock(m_mutex);
         const auto waiting = m_answers.find(key);
-        if (waiting == m_answers.end())
+        const auto kept = waiting == m_answers.end() ? m_kept.find(key) : m_kept.end();
+        if (waiting == m_answers.end() && kept == m_kept.end())
             return Verdict::Refuse;
         if (end < 0)
             return seen.size() >= kMaxRequestBytes ? Verdict::Refuse : Verdict::Wait;
-        answer = std::move(*waiting);
-        m_answers.erase(waiting);
-        refilter();
         requestBytes = end + 4;
+        if (kept != m_kept.end()) {
+            answer = *kept;
+        } else {
+            answer = std::move(*waiting);
+            m_answers.erase(waiting);
+            if (answer->seekable)
+                keep(key, answer);
+            refilter();
+        }
+        answer->lastAsked = ++m_asked;
         return Verdict::Answer;
+    }
+
+    // With the lock held. A medium's answer stays for its page, which asks
+    // for it again in parts as the medium plays and seeks.
+    void keep(const QByteArray& key, const std::shared_ptr<Answer>& answer)
+    {
+        if (m_kept.size() >= kMediaKept) {
+            auto oldest = m_kept.begin();
+            for (auto each = m_kept.begin(); each != m_kept.end(); ++each)
+                if ((*each)->lastAsked < (*oldest)->lastAsked)
+                    oldest = each;
+            m_kept.erase(oldest);
+        }
+        // The key judged lies in the request's buffer: the table keeps a copy.
+        m_kept.insert(QByteArray(key.constData(), key.size()), answer);
     }
 
     void startAnswer(int fd, Connection& connection, std::shared_ptr<Answer> answer, qsizetype requestBytes)
     {
         // The request is read, so that closing sends the rest of the answer
         // rather than cutting it.
-        [[maybe_unused]] const ssize_t read = ::recv(fd, m_request, size_t(requestBytes), MSG_DONTWAIT);
+        const ssize_t read = ::recv(fd, m_request, size_t(requestBytes), MSG_DONTWAIT);
+        const QByteArrayView request(m_request, std::max<ssize_t>(0, read));
         connection.asked = true;
-        connection.head = "HTTP/1.1 200 OK\r\nContent-Type: " + answer->type
-            + "\r\nContent-Length: " + QByteArray::number(answer->length)
-            + "\r\nX-Content-Type-Options: nosniff\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+        QByteArray status = "200 OK";
+        QByteArray ranges;
+        connection.from = 0;
+        connection.count = answer->length;
+        if (answer->seekable) {
+            const ByteRange range = askedRange(request, answer->length);
+            const QByteArray length = QByteArray::number(answer->length);
+            ranges = "Accept-Ranges: bytes\r\n";
+            if (range.ask == ByteRange::Ask::Part) {
+                status = "206 Partial Content";
+                connection.from = range.from;
+                connection.count = range.count;
+                ranges += "Content-Range: bytes " + QByteArray::number(range.from) + '-'
+                    + QByteArray::number(range.from + range.count - 1) + '/' + length + "\r\n";
+            } else if (range.ask == ByteRange::Ask::Unsatisfiable) {
+                status = "416 Range Not Satisfiable";
+                connection.count = 0;
+                ranges += "Content-Range: bytes */" + length + "\r\n";
+            }
+        }
+        connection.head = "HTTP/1.1 " + status + "\r\nContent-Type: " + answer->type
+            + "\r\nContent-Length: " + QByteArray::number(connection.count) + "\r\n" + ranges
+            + "X-Content-Type-Options: nosniff\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
         connection.answer = std::move(answer);
         QMetaObject::invokeMethod(m_relay, [relay = m_relay] { relay->madeRoom(); }, Qt::QueuedConnection);
         if (send(fd, connection))
@@ -588,15 +653,18 @@ private:
             connection.head.remove(0, sent);
         }
         const Answer& answer = *connection.answer;
-        // A file that grows meanwhile is sent only as far as announced.
-        while (connection.sent < answer.length) {
-            const size_t chunk = size_t(std::min(kChunkBytes, answer.length - connection.sent));
+        // A file that grows meanwhile is sent only as far as announced. The
+        // file's own offset is never moved: a medium's parts may be sent
+        // from it at once.
+        while (connection.sent < connection.count) {
+            const size_t chunk = size_t(std::min(kChunkBytes, connection.count - connection.sent));
+            const qint64 at = connection.from + connection.sent;
             ssize_t sent;
             if (answer.file >= 0) {
-                off_t from = answer.offset + connection.sent;
+                off_t from = answer.offset + at;
                 sent = ::sendfile(fd, answer.file, &from, chunk);
             } else {
-                sent = ::send(fd, answer.bytes.constData() + connection.sent, chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
+                sent = ::send(fd, answer.bytes.constData() + at, chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
             }
             if (sent < 0)
                 return errno != EAGAIN && errno != EWOULDBLOCK;
@@ -668,6 +736,8 @@ private:
 
     mutable std::mutex m_mutex;
     QHash<QByteArray, std::shared_ptr<Answer>> m_answers;
+    QHash<QByteArray, std::shared_ptr<Answer>> m_kept;
+    quint64 m_asked = 0;
 
     // The server thread's own.
     char m_request[kMaxRequestBytes];
@@ -698,7 +768,8 @@ LocalFileRelay::LocalFileRelay(QObject* parent, int askWithinMs, int unaskedMs)
 
 LocalFileRelay::~LocalFileRelay() = default;
 
-QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane)
+QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane,
+                          const QString& origin)
 {
     const int index = lane == Lane::Media ? m_nextMedia++ % kMediaServers
                                           : kMediaServers + m_nextOther++ % kOtherServers;
@@ -708,6 +779,8 @@ QUrl LocalFileRelay::hand(std::unique_ptr<QIODevice> body, const QByteArray& typ
     auto answer = std::make_shared<Server::Answer>();
     answer->type = type;
     answer->path = file;
+    answer->seekable = lane == Lane::Media;
+    answer->origin = origin;
     // The server's thread sends the bytes held, or the open file's from
     // where it stands, as far as its size now.
     auto* opened = qobject_cast<QFileDevice*>(body.get());
@@ -757,7 +830,12 @@ bool LocalFileRelay::isOwnAddress(const QUrl& url) const
     return false;
 }
 
-bool LocalFileRelay::isWaiting(const QUrl& url) const
+void LocalFileRelay::forgetMediaOf(const QString& origin)
+{
+    m_server->forgetMediaOf(origin);
+}
+
+bool LocalFileRelay::answers(const QUrl& url) const
 {
     if (!isOwnAddress(url))
         return false;

@@ -6,7 +6,9 @@
 // scheme; and a name handed to it would be opened again, after whatever a
 // racing process swapped in. So the open file is served once, over HTTP on
 // the loopback address, at an address no page can guess; its bytes are those
-// of the file judged.
+// of the file judged. A medium is the exception: the engine asks for it
+// again, in parts, as it plays and seeks, so its answer stays, open, while
+// the page that asked for it is shown.
 //
 // The address ends in the file's own path, so what the answer names
 // relative to itself (a style sheet's imports, fonts and pictures) resolves
@@ -60,8 +62,14 @@ public:
 
     // The one-use address the body of the resolved file is answered at, with
     // its type; empty when the relay cannot listen or has no room. The body
-    // is sent as far as its size now.
-    QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane = Lane::Other);
+    // is sent as far as its size now. A medium's is answered in the parts
+    // asked for, at every request until the pages of its origin (the page's
+    // that asked) are no longer shown (forgetMediaOf), or until it is the
+    // one asked for least lately of too many.
+    QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane = Lane::Other,
+              const QString& origin = QString());
+    // No page of the origin is shown any more: its media go.
+    void forgetMediaOf(const QString& origin);
     // False while as many answers as it keeps wait to be asked for; whoever
     // has more to hand waits for the call below.
     bool hasRoom() const;
@@ -69,8 +77,9 @@ public:
     // (asked for, or never asked).
     void setRoomMade(std::function<void()> roomMade) { m_roomMade = std::move(roomMade); }
 
-    // True when the address is one handed and not yet asked for.
-    bool isWaiting(const QUrl& url) const;
+    // True when the relay answers the address: one handed and not yet asked
+    // for, or a medium's while it is kept.
+    bool answers(const QUrl& url) const;
     // The file named by an address of the relay's other than those waiting:
     // a handed address's path, or one resolved against it; empty for an
     // address not of the relay.

@@ -113,7 +113,11 @@ void LocalFileServer::requestStarted(QWebEngineUrlRequestJob* job)
                                                              : QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    if (opened.size <= kMaxBytesInMemory) {
+    // A medium shown to a page of another origin stays open while the page
+    // plays it (the relay keeps it): it is never held in memory.
+    const bool relayedMedium =
+        url.host() == shownHost(file) && PageSite::kindOf(file) == PageSite::Kind::Media;
+    if (opened.size <= kMaxBytesInMemory && !relayedMedium) {
         const std::optional<QByteArray> bytes = tw::RegularFile::readOpened(opened, kMaxBytesInMemory);
         opened.file.reset();
         if (!bytes) {
@@ -148,10 +152,9 @@ void LocalFileServer::answer(QWebEngineUrlRequestJob* job, const QString& file, 
     // Shown to a page of another origin: the engine keeps the bytes from
     // the page's script only as another web origin's.
     if (job->requestUrl().host() == shownHost(file)) {
-        const PageSite::Kind kind = PageSite::kindOf(file);
-        const auto lane = kind == PageSite::Kind::Media || kind == PageSite::Kind::Track ? LocalFileRelay::Lane::Media
-                                                                                        : LocalFileRelay::Lane::Other;
-        const QUrl relayed = m_relay->hand(std::move(device), type, file, lane);
+        const auto lane = PageSite::kindOf(file) == PageSite::Kind::Media ? LocalFileRelay::Lane::Media
+                                                                          : LocalFileRelay::Lane::Other;
+        const QUrl relayed = m_relay->hand(std::move(device), type, file, lane, job->initiator().host());
         if (relayed.isEmpty())
             job->fail(QWebEngineUrlRequestJob::RequestFailed);
         else

@@ -23,7 +23,7 @@ public:
     explicit LocalFileServer(QObject* parent);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
     // The relay of the server's answers to pages of other origins.
-    const LocalFileRelay* relay() const { return m_relay; }
+    LocalFileRelay* relay() const { return m_relay; }
 
 private:
     // Answers the job with the file's opened bytes.

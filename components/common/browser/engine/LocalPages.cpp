@@ -8,6 +8,7 @@
 #include "platform/PageSite.h"
 
 #include <QDir>
+#include <QSet>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -82,7 +83,9 @@ bool ofItsKind(const QString& file, Info::ResourceType type)
     case Info::ResourceTypeFontResource:
         return kind == Kind::Font;
     case Info::ResourceTypeMedia:
-        return kind == Kind::Media || kind == Kind::Track;
+        // A track's cues are text the page's script reads: one comes only
+        // from the page's own site.
+        return kind == Kind::Media;
     default:
         return false;
     }
@@ -113,6 +116,12 @@ QString answeringHost(const QString& file, Info::ResourceType type, const QUrl& 
     if (type == Info::ResourceTypeSubFrame || type == Info::ResourceTypeObject)
         return fileHost(file);
     return shownHost(file);
+}
+
+LocalFileRelay*& installedRelay()
+{
+    static LocalFileRelay* relay = nullptr;
+    return relay;
 }
 
 OutsideSiteListener& outsideSiteListener()
@@ -147,7 +156,7 @@ public:
         // What the relay answers for the engine passes; any other address of
         // the relay's (one a style sheet resolved against its own) names a
         // file, and is judged as the page's request for it.
-        if (m_relay->isWaiting(url))
+        if (m_relay->answers(url))
             return;
         const QString relayedFile = m_relay->fileNamedBy(url);
         const bool isFile = isScheme(url, "file") || !relayedFile.isEmpty();
@@ -211,6 +220,20 @@ void install(QWebEngineProfile* profile)
     auto* server = new LocalFileServer(profile);
     profile->installUrlSchemeHandler(kScheme, server);
     profile->setUrlRequestInterceptor(new LocalPageGuard(server->relay(), profile));
+    installedRelay() = server->relay();
+}
+
+void setShownPages(const QList<QUrl>& addresses)
+{
+    static QSet<QString> shown;
+    QSet<QString> now;
+    for (const QUrl& address : addresses)
+        if (isScheme(address, kScheme))
+            now.insert(address.host());
+    if (LocalFileRelay* relay = installedRelay())
+        for (const QString& gone : shown - now)
+            relay->forgetMediaOf(gone);
+    shown = std::move(now);
 }
 
 QUrl shownUrl(const QUrl& url)

@@ -8,6 +8,7 @@
 // that asks; the server answers a file only at an origin it belongs to. A
 // page's script reads its own site's files and of the web what CORS allows;
 // from outside its site it only shows web content.
+#include <QList>
 #include <QUrl>
 
 #include <functional>
@@ -27,6 +28,11 @@ void install(QWebEngineProfile* profile);
 QUrl shownUrl(const QUrl& url);
 // The file an address of the scheme shows (other addresses as they are).
 QUrl fileUrl(const QUrl& url);
+
+// The addresses of the pages shown, as the engine has them, whenever one
+// changes or goes: what was kept for the pages of an origin no longer shown
+// (their media) goes.
+void setShownPages(const QList<QUrl>& addresses);
 
 // Told of each request of a site's page (the page's origin) for a file
 // outside its site that the page cannot use: refused, or a module, which

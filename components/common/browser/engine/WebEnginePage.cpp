@@ -141,6 +141,9 @@ public:
         });
     }
 
+    // Called as the page is about to go elsewhere (or again where it is).
+    void setNavigating(std::function<void()> navigating) { m_navigating = std::move(navigating); }
+
     // True while one of the page's boxes is open: the page must outlive it.
     bool boxOpen() const { return m_boxes > 0; }
     // Runs the step, which shows a box of the page's, as such a box.
@@ -157,6 +160,15 @@ public:
     }
 
 protected:
+    // Comes before any request of the page the navigation brings, which the
+    // engine's loadStarted may follow (or, on a reload, never come).
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && m_navigating)
+            m_navigating();
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
     void javaScriptAlert(const QUrl&, const QString& text) override
     {
         tw::PageDialogTurn turn(m_view, boxParent());
@@ -226,6 +238,7 @@ private:
     }
 
     QPointer<QWebEngineView> m_view;
+    std::function<void()> m_navigating;
     QUrl m_loaded;
     int m_boxes = 0;
     bool m_ending = false;
@@ -247,8 +260,9 @@ public:
         livePages().insert(this);
         m_guarded = new GuardedPage(this);
         setPage(m_guarded);
+        // Each load tells of the files it could not use once.
+        m_guarded->setNavigating([this] { m_outsideSiteTold = false; });
         connect(this, &QWebEngineView::loadStarted, this, [this] {
-            m_outsideSiteTold = false;
             if (m_events)
                 m_events->engineLoadStarted();
         });
@@ -269,6 +283,7 @@ public:
                 m_events->engineTitleChanged(title);
         });
         connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+            tellShownPages();
             if (m_events)
                 m_events->engineUrlChanged(localpages::fileUrl(url));
         });
@@ -294,6 +309,7 @@ public:
     ~WebEnginePage() override
     {
         livePages().remove(this);
+        tellShownPages();
         printsRunning().remove(this);
         orphans().remove(this);
     }
@@ -361,6 +377,14 @@ private:
     {
         static QSet<WebEnginePage*> pages;
         return pages;
+    }
+
+    static void tellShownPages()
+    {
+        QList<QUrl> shown;
+        for (const WebEnginePage* page : std::as_const(livePages()))
+            shown.append(page->QWebEngineView::url());
+        localpages::setShownPages(shown);
     }
 
     // The pages of the origin that asked are told, each once per load.
