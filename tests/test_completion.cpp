@@ -437,6 +437,28 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Tag 'U (Underlined text)' OK"));
     }
 
+    // Backspace with the caret on such a place: the character it takes
+    // stands before the place, so the reading starts before it. Here the
+    // ">" it takes leaves the caret in the name "t" of an attribute.
+    void backspaceBeforeAPlaceOutsideTags()
+    {
+        QString page = QStringLiteral("<body>\n");
+        page += (QString(99, u'x') + u'\n').repeated(655) + QString(24, u'x') + u'\n';
+        const int last = 657;
+        // The "<b>" opens past 65,536 characters, where the first such place
+        // is kept.
+        page += QStringLiteral("<i t><b>");
+        w->txtTextNew->setTextClearingUndo(page);
+        w->txtTextNew->moveCaret(8, last);
+        type(QStringLiteral("<u ti"));
+        QVERIFY(c->pickListShown());
+        w->txtTextNew->moveCaret(5, last);
+        key(Qt::Key_Backspace);
+        QCOMPARE(w->txtTextNew->copyRange(0, last, 12, last), QStringLiteral("<i t<b><u ti"));
+        QVERIFY(c->pickListShown());
+        QCOMPARE(selectedRow(), QStringLiteral("title"));
+    }
+
     void withoutAutoSuggestNothingIsRecorded()
     {
         tw::optionsStore().update([&](tw::Options& o) { o.autoSuggest = false; });
