@@ -117,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(around.has_value() == inside);
         check(!around || (around->open == tags.at(next).open && around->end == tags.at(next).end));
     }
-    tw::openElementAtEnd(page);
+    const std::optional<tw::TagSpan> last = tw::lastTagOf(page);
+    check(last.has_value() == !tags.isEmpty());
+    check(!last || (last->open == tags.last().open && last->end == tags.last().end));
 
     QList<qsizetype> opens;
     tw::TagWalk walk(page);

@@ -36,8 +36,6 @@ constexpr int kPickHeight = 1365;
 constexpr int kTipHeight = 225;
 constexpr int kCaretGap = 300;
 constexpr int kPickRows = 8;
-// How far back from the caret completion reads for the "<" of its tag.
-constexpr long kTagReach = 4096;
 constexpr int kPickIcon = 14;
 
 // Halves to even, as the placement rounds.
@@ -440,25 +438,57 @@ void TagCompletion::hidePickList()
     m_entryChosen = false;
 }
 
-QString TagCompletion::textBeforeCaret() const
+QString TagCompletion::textBeforeCaret(TextPos* start) const
 {
     const Selection s = m_view->selection();
-    TextPos start;
-    bool atStart = false;
-    return m_view->copyBehind(s.startColumn, s.startLine, kTagReach, &start, &atStart);
+    return textFromTagAnchor({s.startColumn, s.startLine}, start);
+}
+
+QString TagCompletion::textFromTagAnchor(const TextPos& at, TextPos* start) const
+{
+    qsizetype atOffset = 0;
+    bool atEnd = false;
+    // Read from where no tag can hold the reading's start: a "<" in a value
+    // or in server code opens nothing, however many of them stand before.
+    QString text = m_view->copyFromTagAnchor(at.column, at.line, 0, start, &atOffset, &atEnd);
+    text.truncate(atOffset);
+    return text;
+}
+
+void TagCompletion::keepTagAnchors(const TextPos& start, QStringView text, qsizetype own,
+                                   QList<qsizetype> anchors) const
+{
+    anchors.removeIf([own](qsizetype at) { return at >= own; });
+    if (!anchors.isEmpty())
+        m_view->noteTagAnchors(start, text.first(own), anchors);
 }
 
 TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
 {
-    QString text = textBeforeCaret();
+    TextPos start;
+    QString text = textBeforeCaret(&start);
     // Backspace takes the character before the caret (the selection alone
     // when there is one).
-    if (m_pending.erases && m_view->selection().empty() && !text.isEmpty())
-        text.chop(text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1);
+    if (m_pending.erases && m_view->selection().empty()) {
+        const TextPos caret = m_view->caret();
+        if (text.isEmpty() && (caret.column > 0 || caret.line > 0)) {
+            // The reading starts at the caret, a place outside every tag;
+            // without the character before it, it must start earlier.
+            const TextPos earlier = caret.column > 0 ? TextPos{0, caret.line}
+                                                     : TextPos{m_view->lineLength(caret.line - 1), caret.line - 1};
+            text = textFromTagAnchor(earlier, &start)
+                + m_view->copyRange(earlier.column, earlier.line, caret.column, caret.line);
+        }
+        if (!text.isEmpty())
+            text.chop(text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1);
+    }
+    const qsizetype own = text.size();
     text += m_pending.typed;
     if (blank && (text.isEmpty() || !isTagBlank(text.back())))
         text += QLatin1Char(' ');
-    const TypingPoint point = typingPointAtEnd(text);
+    QList<qsizetype> anchors;
+    const TypingPoint point = typingPointAtEnd(text, &anchors);
+    keepTagAnchors(start, text, own, std::move(anchors));
     if (word)
         *word = text.mid(point.word.first, point.word.second - point.word.first);
     return point.place;
@@ -642,7 +672,11 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
         break;
     case u'<': {
         // Inside a quoted value or server code a "<" is theirs and opens nothing.
-        const TypingPlace place = typingPointAtEnd(textBeforeCaret()).place;
+        TextPos start;
+        const QString before = textBeforeCaret(&start);
+        QList<qsizetype> anchors;
+        const TypingPlace place = typingPointAtEnd(before, &anchors).place;
+        keepTagAnchors(start, before, before.size(), std::move(anchors));
         if (place != TypingPlace::QuotedValue && place != TypingPlace::ServerCode)
             m_window->goStartRec();
         break;
@@ -752,8 +786,11 @@ void TagCompletion::finishTag(char16_t& ch)
     // The tag being closed is the document's, from its "<" to the caret,
     // read as every command reads it; the recording may be stale (Esc,
     // Backspace, other letters typed).
-    const QString before = textBeforeCaret();
-    const TypedGreater greater = typedGreater(before);
+    TextPos start;
+    const QString before = textBeforeCaret(&start);
+    QList<qsizetype> anchors;
+    const TypedGreater greater = typedGreater(before, &anchors);
+    keepTagAnchors(start, before, before.size(), std::move(anchors));
     // Inside a quoted value or server code the ">" is the value's: the tag
     // is still being typed, and nothing is checked or closed.
     if (greater.effect == TypedGreater::InValue)

@@ -27,6 +27,7 @@ namespace tw {
 
 class DocumentWindow;
 class SourceView;
+struct TextPos;
 
 class TagCompletion : public QObject {
     Q_OBJECT
@@ -97,8 +98,16 @@ private:
     void sizePickList();
     void hidePickList();
     void stepPickList(int steps);
-    // The document before the caret (before the selection).
-    QString textBeforeCaret() const;
+    // The document before the caret (before the selection), from the last
+    // place known to stand outside every tag or from its start; start tells
+    // where it starts.
+    QString textBeforeCaret(TextPos* start) const;
+    // The same, up to at.
+    QString textFromTagAnchor(const TextPos& at, TextPos* start) const;
+    // Keeps the places a reading of text (copied from start) found outside
+    // every tag, those within its first `own` characters (what follows is
+    // not the document's).
+    void keepTagAnchors(const TextPos& start, QStringView text, qsizetype own, QList<qsizetype> anchors) const;
     // Where the caret stands in the tag being typed, the key being handled
     // included; with blank, once a blank is typed there. word gets the name
     // or value it stands in.

@@ -270,27 +270,6 @@ TagSpan readTagSpan(QStringView text, qsizetype open)
 
 namespace {
 
-// Tags are read front to back from a "<" some tags before a place: a "<"
-// in a value or in server code of a tag read before is no tag of its own,
-// and a misreading of where the reading starts is over within a tag or two.
-constexpr int kTagsBack = 32;
-
-// The earliest of the kTagsBack "<"s up to at that open tags; -1 for none.
-qsizetype readingStart(QStringView text, qsizetype at)
-{
-    qsizetype from = -1;
-    int found = 0;
-    const qsizetype last = std::min(at, text.size() - 1);
-    for (qsizetype lt = last >= 0 ? text.lastIndexOf(u'<', last) : -1; lt >= 0 && found < kTagsBack;
-         lt = lt > 0 ? text.lastIndexOf(u'<', lt - 1) : -1) {
-        if (opensTag(text, lt)) {
-            from = lt;
-            ++found;
-        }
-    }
-    return from;
-}
-
 // The first "<" at or after from, up to at, that opens a tag; -1 for none.
 qsizetype nextOpener(QStringView text, qsizetype from, qsizetype at)
 {
@@ -300,11 +279,16 @@ qsizetype nextOpener(QStringView text, qsizetype from, qsizetype at)
     return open <= at ? open : -1;
 }
 
-} // namespace
+// What a reading of text's tags front to back, from its start up to at,
+// found: the tag it read last (the one that holds at, when one does).
+struct Reading {
+    std::optional<TagSpan> last;
+    bool needsMoreAfter = false;
+};
 
-TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors)
+Reading readUpTo(QStringView text, qsizetype at, QList<qsizetype>* anchors)
 {
-    TagSearch search;
+    Reading reading;
     TagReader reader(text);
     at = std::min(at, text.size());
     qsizetype lastAnchor = 0;
@@ -313,29 +297,32 @@ TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchor
             anchors->append(open);
             lastAnchor = open;
         }
-        const TagSpan span = reader.span(open);
+        reading.last = reader.span(open);
+        const TagSpan& span = *reading.last;
         if (!span.closed || span.openQuote)
-            search.needsMoreAfter = true;
-        if (span.contains(at)) {
-            if (span.closed)
-                search.tag = span;
+            reading.needsMoreAfter = true;
+        if (span.contains(at))
             break;
-        }
         open = nextOpener(text, span.end, at);
     }
+    return reading;
+}
+
+} // namespace
+
+TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors)
+{
+    Reading reading = readUpTo(text, at, anchors);
+    TagSearch search;
+    search.needsMoreAfter = reading.needsMoreAfter;
+    if (reading.last && reading.last->closed && reading.last->contains(std::min(at, text.size())))
+        search.tag = std::move(reading.last);
     return search;
 }
 
-qsizetype openElementAtEnd(QStringView text)
+std::optional<TagSpan> lastTagOf(QStringView text, QList<qsizetype>* anchors)
 {
-    TagReader reader(text);
-    for (qsizetype open = readingStart(text, text.size()); open >= 0;) {
-        const TagSpan span = reader.span(open);
-        if (!span.closed)
-            return span.kind == TagKind::Element ? open : -1;
-        open = nextOpener(text, span.end, text.size());
-    }
-    return -1;
+    return readUpTo(text, text.size(), anchors).last;
 }
 
 std::optional<TagSpan> tagAround(QStringView text, qsizetype at)

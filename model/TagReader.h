@@ -138,10 +138,10 @@ struct TagSearch {
 };
 TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors = nullptr);
 
-// Where the element still open at the end of text (a tag being typed)
-// has its "<"; -1 when the end of text stands in no element (in text, in a
-// comment or in server code). Read as findTagAround reads.
-TW_MODEL_EXPORT qsizetype openElementAtEnd(QStringView text);
+// The last tag of text, read as findTagAround reads (from the start of
+// text, which stands outside every tag): the one the end of text stands in
+// when nothing closes it. None when no tag opens. anchors as findTagAround's.
+TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<qsizetype>* anchors = nullptr);
 
 // The name of the tag whose "<" stands at open, as written, with the "/" of
 // an end tag.

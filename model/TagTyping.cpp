@@ -52,32 +52,51 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
     return false;
 }
 
-// The "<" of the element being typed at the end of text. A quote that
-// nothing closes in the last tag read runs to the end: that tag's reading
-// ends it at its first ">", but what is typed after it is still its value.
-qsizetype elementBeingTyped(QStringView text)
+// The element being typed at the end of text: one that nothing closes,
+// or whose quote nothing closes (its reading ends it at its first ">", but
+// what is typed after it is still its value). Read from the start of text.
+std::optional<TagSpan> elementBeingTyped(QStringView text, QList<qsizetype>* anchors)
 {
-    if (const qsizetype open = openElementAtEnd(text); open >= 0)
-        return open;
-    qsizetype last = text.lastIndexOf(u'<');
-    while (last >= 0 && !opensTag(text, last))
-        last = last > 0 ? text.lastIndexOf(u'<', last - 1) : -1;
-    if (last < 0)
-        return -1;
-    const std::optional<TagSpan> tag = tagAround(text, last);
-    return tag && tag->kind == TagKind::Element && tag->openQuote ? tag->open : -1;
+    std::optional<TagSpan> last = lastTagOf(text, anchors);
+    if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
+        return last;
+    return std::nullopt;
+}
+
+// The span, read from a text that starts at offset, as it stands in the
+// whole text.
+TagSpan movedBy(TagSpan span, qsizetype offset)
+{
+    auto move = [offset](TextRange& r) {
+        r.first += offset;
+        r.second += offset;
+    };
+    span.open += offset;
+    span.end += offset;
+    move(span.name);
+    for (TagAttribute& a : span.attributes) {
+        move(a.whole);
+        move(a.name);
+        if (a.value)
+            move(*a.value);
+    }
+    if (span.closingSlash)
+        *span.closingSlash += offset;
+    for (TextRange& r : span.serverCode)
+        move(r);
+    return span;
 }
 
 } // namespace
 
-TypingPoint typingPointAtEnd(QStringView text)
+TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors)
 {
     TypingPoint point;
-    const qsizetype open = elementBeingTyped(text);
-    if (open < 0)
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors);
+    if (!typed)
         return point;
-    point.open = open;
-    point.tag = readTagSpan(text, open);
+    point.open = typed->open;
+    point.tag = std::move(*typed);
     const TagSpan& span = point.tag;
     const qsizetype n = text.size();
     if (span.openQuote) {
@@ -120,19 +139,23 @@ TypingPoint typingPointAtEnd(QStringView text)
     return point;
 }
 
-TypedGreater typedGreater(QStringView text)
+TypedGreater typedGreater(QStringView text, QList<qsizetype>* anchors)
 {
     TypedGreater result;
-    const qsizetype open = elementBeingTyped(text);
-    if (open < 0)
+    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors);
+    if (!typed)
         return result;
-    const QString withGreater = text.toString() + u'>';
-    const qsizetype at = text.size();
-    result.tag = readTagSpan(withGreater, open);
+    // The tag is read again with the ">", from its "<" only: what stands
+    // before it does not change its reading.
+    const qsizetype open = typed->open;
+    const QString withGreater = text.mid(open).toString() + u'>';
+    const qsizetype at = text.size() - open;
+    result.tag = readTagSpan(withGreater, 0);
     const TagSpan& span = result.tag;
     const bool closesHere = span.closed && span.end == at + 1;
     result.effect = closesHere && !span.openQuote && !inServerCode(withGreater, span, at) ? TypedGreater::Closes
                                                                                           : TypedGreater::InValue;
+    result.tag = movedBy(result.tag, open);
     return result;
 }
 

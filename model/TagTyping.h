@@ -1,7 +1,10 @@
 #pragma once
 // Where a key typed at the end of a text lands, as the tag reader reads the
 // text: completion asks it where the caret stands in the tag being typed,
-// and what a typed ">" does.
+// and what a typed ">" does. The text is read from its start, which stands
+// outside every tag (a page's start, or a place an earlier reading found),
+// so a "<" inside a value or server code opens nothing however many there
+// are; anchors, when given, gets such places as findTagAround's does.
 #include "model/Export.h"
 #include "model/TagReader.h"
 
@@ -29,7 +32,7 @@ struct TypingPoint {
     TextRange word{0, 0};
 };
 
-TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text);
+TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors = nullptr);
 
 // What a ">" typed at the end of text does.
 struct TypedGreater {
@@ -42,6 +45,6 @@ struct TypedGreater {
     TagSpan tag;
 };
 
-TW_MODEL_EXPORT TypedGreater typedGreater(QStringView text);
+TW_MODEL_EXPORT TypedGreater typedGreater(QStringView text, QList<qsizetype>* anchors = nullptr);
 
 } // namespace tw

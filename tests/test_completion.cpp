@@ -38,20 +38,33 @@ class TestCompletion : public QObject {
     }
     void key(Qt::Key k) { QTest::keyClick(w->txtTextNew, k); }
     // Text with keys among it: \t Tab, \r Enter, \x1b Esc, \b Backspace,
-    // \x02 Left, \x01 Home, \x03 Down.
+    // \x02 Left, \x01 Home, \x03 Down; text between two \x16 is put in
+    // at the caret at once, as a paste.
     void typeKeys(const QString& keys)
     {
         static const QHash<char16_t, Qt::Key> special{
             {u'\t', Qt::Key_Tab},    {u'\x1b', Qt::Key_Escape}, {u'\b', Qt::Key_Backspace}, {u'\x02', Qt::Key_Left},
             {u'\x01', Qt::Key_Home}, {u'\r', Qt::Key_Return},   {u'\x03', Qt::Key_Down}};
-        for (QChar ch : keys) {
-            if (const auto k = special.constFind(ch.unicode()); k != special.cend())
-                key(*k);
-            else
-                QTest::keyClick(w->txtTextNew, ch.toLatin1());
+        const QStringList pieces = keys.split(u'\x16');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i % 2 == 1) {
+                const TextPos at = w->txtTextNew->caret();
+                w->txtTextNew->insert(at.column, at.line, pieces.at(i));
+                continue;
+            }
+            for (QChar ch : pieces.at(i)) {
+                if (const auto k = special.constFind(ch.unicode()); k != special.cend())
+                    key(*k);
+                else
+                    QTest::keyClick(w->txtTextNew, ch.toLatin1());
+            }
         }
     }
+    static QString pasted(const QString& text) { return QString(text).remove(u'\x16'); }
     QString text() const { return w->txtTextNew->text(); }
+    // A value's worth of tags: more than any count of tags back from the
+    // caret could reach past.
+    static QString manyTags() { return QStringLiteral("<b>x</b>").repeated(40); }
     QString status() const { return shell->mainWindow()->statusText().trimmed(); }
     QStringList rows() const
     {
@@ -226,6 +239,7 @@ private slots:
         QTest::newRow("> in a quoted value") << "<p title=\"x > y\" c" << "class";
         QTest::newRow("< in a quoted value") << "<p title=\"a <b\" c" << "class";
         QTest::newRow("php in a quoted value") << "<p title=\"<?= $t ?>\" i" << "id";
+        QTest::newRow("many tags in a pasted value") << "<p title=\x16\"" + manyTags() + "\"\x16 c" << "class";
     }
     void attributeListFollowsTheReading()
     {
@@ -235,7 +249,7 @@ private slots:
         QVERIFY(c->picklist()->isVisible());
         QCOMPARE(selectedRow(), selected);
         key(Qt::Key_Tab);
-        QCOMPARE(text(), keys.chopped(1) + selected + "=\"");
+        QCOMPARE(text(), pasted(keys).chopped(1) + selected + "=\"");
     }
 
     void spaceAfterAKnownTagShowsTheListAndEscHidesIt()
@@ -341,6 +355,14 @@ private slots:
             << "<li class=\"<?= $n > 1 ? $a : $b ?>\">x" << "<li class=\"<?= $n > 1 ? $a : $b ?>\">x</li>" << 37
             << " Tag 'LI (List item)' OK";
         QTest::newRow("a > in a quoted value") << "<p title=\"a >" << "<p title=\"a >" << 13 << "";
+        // However many tags a value or server code holds, the ">" after
+        // it closes the tag they stand in.
+        const QString inValue = "<p title=\x16\"" + manyTags() + "\"\x16>x";
+        QTest::newRow("many tags in a pasted value")
+            << inValue << pasted(inValue) + "</p>" << int(pasted(inValue).size()) << " Tag 'P (Paragraph)' OK";
+        const QString inPhp = "<li \x16<?php echo '" + manyTags() + "'; ?>\x16>x";
+        QTest::newRow("many tags in pasted php")
+            << inPhp << pasted(inPhp) + "</li>" << int(pasted(inPhp).size()) << " Tag 'LI (List item)' OK";
         QTest::newRow("a > in a single-quoted value, more attributes")
             << "<p title='a > b' id=x" << "<p title='a > b' id=x" << 21 << "";
     }
@@ -385,6 +407,56 @@ private slots:
         QCOMPARE(text(), QStringLiteral("<table>x</table>"));
         QCOMPARE(w->record, false);
         QVERIFY(c->Closingtag.isEmpty());
+    }
+
+    // Places found outside every tag while typing in a long page shorten
+    // the next reading, and go when the text before them changes: a
+    // comment opened at the top puts the tag being typed inside it.
+    void typingAfterAChangeAbove()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        QString page = QStringLiteral("<body>\n");
+        for (int i = 0; i < 6000; ++i)
+            page += QStringLiteral("<p class=a>line %1</p>\n").arg(i);
+        w->txtTextNew->setTextClearingUndo(page);
+        const int last = w->txtTextNew->lines() - 1;
+        auto lastLine = [&] { return w->txtTextNew->copyRange(0, last, w->txtTextNew->lineLength(last), last); };
+        w->txtTextNew->moveCaret(0, last);
+        type(QStringLiteral("<b>"));
+        QCOMPARE(lastLine(), QStringLiteral("<b></b>"));
+
+        w->txtTextNew->insert(0, 0, QStringLiteral("<!--"));
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
+        type(QStringLiteral("<i>"));
+        QCOMPARE(lastLine(), QStringLiteral("<b><i></b>"));
+        QCOMPARE(status(), QString());
+
+        w->txtTextNew->deleteRange(0, 0, 4, 0);
+        type(QStringLiteral("<u>"));
+        QCOMPARE(lastLine(), QStringLiteral("<b><i><u></u></b>"));
+        QCOMPARE(status(), QStringLiteral("Tag 'U (Underlined text)' OK"));
+    }
+
+    // Backspace with the caret on such a place: the character it takes
+    // stands before the place, so the reading starts before it. Here the
+    // ">" it takes leaves the caret in the name "t" of an attribute.
+    void backspaceBeforeAPlaceOutsideTags()
+    {
+        QString page = QStringLiteral("<body>\n");
+        page += (QString(99, u'x') + u'\n').repeated(655) + QString(24, u'x') + u'\n';
+        const int last = 657;
+        // The "<b>" opens past 65,536 characters, where the first such place
+        // is kept.
+        page += QStringLiteral("<i t><b>");
+        w->txtTextNew->setTextClearingUndo(page);
+        w->txtTextNew->moveCaret(8, last);
+        type(QStringLiteral("<u ti"));
+        QVERIFY(c->pickListShown());
+        w->txtTextNew->moveCaret(5, last);
+        key(Qt::Key_Backspace);
+        QCOMPARE(w->txtTextNew->copyRange(0, last, 12, last), QStringLiteral("<i t<b><u ti"));
+        QVERIFY(c->pickListShown());
+        QCOMPARE(selectedRow(), QStringLiteral("title"));
     }
 
     void withoutAutoSuggestNothingIsRecorded()
