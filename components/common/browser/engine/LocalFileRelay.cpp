@@ -58,10 +58,10 @@ constexpr qsizetype kKeyEnd = kGet.size() + kKeyLength;
 // Refusals in a second that make a flood.
 constexpr int kFloodRefusals = 200;
 constexpr int kMediaServers = 2;
+constexpr int kOtherServers = 4;
 // Media answers kept for their pages after they are first asked for (each
 // holds its open file); past these the one asked for least lately goes.
 constexpr qsizetype kMediaKept = 32;
-constexpr int kOtherServers = 4;
 
 bool isKeyCharacter(char c)
 {
