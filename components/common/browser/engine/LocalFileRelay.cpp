@@ -306,8 +306,8 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_answers.size();
     }
-    // The file of the answer waiting at the key; empty when none does.
-    QString fileWaitingAt(const QByteArray& key) const
+    // The file answered at the key (waiting or kept); empty when none is.
+    QString fileAnsweredAt(const QByteArray& key) const
     {
         const std::lock_guard lock(m_mutex);
         if (const auto answer = m_answers.constFind(key); answer != m_answers.cend())
@@ -841,7 +841,7 @@ bool LocalFileRelay::answers(const QUrl& url) const
         return false;
     // The engine may encode the path otherwise than it was handed.
     const QByteArray key = keyOf(url.path(QUrl::FullyEncoded).toLatin1());
-    const QString file = key.isEmpty() ? QString() : m_server->fileWaitingAt(key);
+    const QString file = key.isEmpty() ? QString() : m_server->fileAnsweredAt(key);
     return !file.isEmpty() && fileNamedBy(url) == file;
 }
 
