@@ -29,6 +29,11 @@ public:
     // The program refused a navigation of the page's own (not the server
     // failing it): the address, as a file's where it names one.
     virtual void engineNavigationRefused(const QUrl& url) = 0;
+    // The process that ran the page ended before its time: it crashed, or
+    // the system ended it (as when memory runs out). The page stays blank
+    // until it is shown again, which starts a new process. A load it was in
+    // has ended, failed, by the time this is told.
+    virtual void enginePageDied() = 0;
 
 protected:
     ~BrowserEngineEvents() = default;
@@ -74,7 +79,7 @@ struct BrowserEngineApi {
     QString (*engineVersion)();
 };
 
-inline constexpr int kBrowserEngineAbi = 4;
+inline constexpr int kBrowserEngineAbi = 5;
 // The function the library exports.
 inline constexpr char kBrowserEngineEntry[] = "twBrowserEngineApi";
 

@@ -4,6 +4,7 @@
 // dialogs or prints in a loop gets one at a time, with its repeats soon
 // after dropped, never over the program's own questions, and its box never
 // keeps its window from closing.
+#include "tests/support/PageProcess.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/WebServer.h"
@@ -25,9 +26,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 using namespace tw;
 
@@ -636,6 +640,60 @@ t.track.mode = 'hidden';
             QVERIFY2(names(view->notice()), qPrintable(view->notice()));
         }
         PageSite::setWorkFolderSource(nullptr);
+    }
+
+    // A page whose process dies (it crashed, or the system ended it when
+    // memory ran out) is told in the bar below it instead of leaving a blank
+    // page; a load it was in ends, failed, so no owner waits for it; and the
+    // next navigation or a refresh starts the page afresh and clears the bar.
+    void deadPageIsToldAndShownAfresh_data()
+    {
+        QTest::addColumn<bool>("midLoad");
+        QTest::addColumn<bool>("byRefresh");
+        QTest::newRow("shown, next navigation") << false << false;
+        QTest::newRow("shown, refresh") << false << true;
+        QTest::newRow("mid-load, next navigation") << true << false;
+        QTest::newRow("mid-load, refresh") << true << true;
+    }
+    void deadPageIsToldAndShownAfresh()
+    {
+        QFETCH(bool, midLoad);
+        QFETCH(bool, byRefresh);
+        // A picture from a server that never answers keeps the load running.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QByteArray hang =
+            midLoad ? QStringLiteral("<img src=\"http://127.0.0.1:%1/never.png\">").arg(silent.serverPort()).toUtf8()
+                    : QByteArray();
+        const QString page =
+            env.writeFile("dead/page.html", "<html><head><title>first</title></head><body>" + hang + "</body></html>");
+        auto view = shownView();
+        QSignalSpy finished(view.get(), &BrowserView::loadFinished);
+        view->navigateToFile(page);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return view->title() == "first" && view->isLoading() == midLoad && test::pageProcessPid(*view) > 0; },
+            RenderTimeout));
+        const qint64 pid = test::pageProcessPid(*view);
+        QVERIFY(pid != ::getpid());
+        finished.clear();
+
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return !view->notice().isEmpty(); }, RenderTimeout), "nothing told");
+        QVERIFY2(view->notice().contains(QStringLiteral("stopped")), qPrintable(view->notice()));
+        QVERIFY(!view->isLoading());
+        QCOMPARE(finished.count(), midLoad ? 1 : 0);
+        if (midLoad)
+            QCOMPARE(finished.at(0).at(0).toBool(), false);
+
+        env.writeFile("dead/page.html", "<html><head><title>again</title></head><body>shown</body></html>");
+        if (byRefresh)
+            view->refresh();
+        else
+            view->navigateToFile(page);
+        QVERIFY2(QTest::qWaitFor([&] { return view->title() == "again" && !view->isLoading(); }, RenderTimeout),
+                 qPrintable(view->title()));
+        QCOMPARE(view->notice(), QString());
+        QVERIFY(test::pageProcessPid(*view) > 0 && test::pageProcessPid(*view) != pid);
     }
 
     // A style sheet from above the page's folder (pages in a sub-folder, no

@@ -4,6 +4,7 @@
 // again with the source tab or the window, that a file the program did
 // not write is never replaced or deleted, and that a preview no longer
 // shown stops running.
+#include "tests/support/PageProcess.h"
 #include "tests/support/Palettes.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
@@ -38,6 +39,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QDockWidget>
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <csignal>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -777,6 +780,50 @@ r.send();
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(notice);
         const QString read = reader ? reader->text(QAccessible::Name) : QString();
         QVERIFY2(read.contains(data), qPrintable(read));
+    }
+
+    // A preview whose page process dies (a crash, or memory run out) says
+    // so below the page instead of standing blank, and the tab's Refresh or
+    // the next preview shows the page afresh, without the word.
+    void deadPreviewIsToldAndShownAgain_data()
+    {
+        QTest::addColumn<bool>("byRefresh");
+        QTest::newRow("Refresh") << true;
+        QTest::newRow("preview again") << false;
+    }
+    void deadPreviewIsToldAndShownAgain()
+    {
+        QFETCH(bool, byRefresh);
+        DocumentWindow* w = untitled(1, QStringLiteral("<html><head><title>alive</title></head><body>x</body></html>"));
+        w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        BrowserView* browser = previewBrowser(w);
+        QVERIFY(browser);
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("alive"), kPageTimeout);
+        const qint64 pid = test::pageProcessPid(*browser);
+        QVERIFY(pid > 0 && pid != ::getpid());
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        auto* notice = browser->findChild<QLabel*>(QStringLiteral("pageNotice"));
+        QVERIFY(notice);
+        QVERIFY2(QTest::qWaitFor([&] { return notice->isVisible(); }, kPageTimeout), "nothing told");
+        QVERIFY2(browser->notice().contains(QStringLiteral("stopped")), qPrintable(browser->notice()));
+        QVERIFY(!browser->isLoading());
+
+        w->txtTextNew->setTextClearingUndo(
+            QStringLiteral("<html><head><title>shown again</title></head><body>y</body></html>"));
+        if (byRefresh) {
+            // Refresh reads the copy as the last preview wrote it.
+            writeBytes(untitledCopy(1), w->txtTextNew->text().toUtf8());
+            auto* refresh = w->findChild<QPushButton*>(QStringLiteral("cmdRefresh"));
+            QVERIFY(refresh);
+            refresh->click();
+        } else {
+            w->doc->setCurrentIndex(DocumentWindow::SourceTab);
+            w->doc->setCurrentIndex(DocumentWindow::PreviewTab);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(browser->title(), QStringLiteral("shown again"), kPageTimeout);
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(browser->notice(), QString());
+        QVERIFY(messages().isEmpty());
     }
 
     void aFileTheProgramDidNotWriteIsLeftAlone_data()

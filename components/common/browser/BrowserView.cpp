@@ -60,6 +60,18 @@ void BrowserView::engineOutsideSite(const QString& file)
     emit outsideSite(message);
 }
 
+void BrowserView::enginePageDied()
+{
+    // The engine has ended the load the page was in; a body still being put
+    // in place ends here, as no script runs in a dead page.
+    m_loading = false;
+    m_notice->setText(QStringLiteral("The page stopped: it crashed or ran out of memory. Show it again "
+                                     "(Refresh, or preview again) to start it afresh."));
+    m_notice->show();
+    if (std::exchange(m_bodyScripts, 0) > 0)
+        emit loadFinished(false);
+}
+
 BrowserView::~BrowserView()
 {
     // The page must go before its profile; ending it here keeps that order
@@ -77,6 +89,7 @@ void BrowserView::endPage()
     m_pageWidget = nullptr;
     m_deferredStep = nullptr;
     m_bodyPending = false;
+    m_bodyScripts = 0;
     m_loading = false;
 }
 
@@ -151,9 +164,12 @@ void BrowserView::engineLoadFinished(bool ok)
         const QString list = jsonString(m_pendingBody);
         m_pendingBody.clear();
         QPointer<BrowserView> self(this);
+        ++m_bodyScripts;
         m_page->runScript(QStringLiteral("document.body.innerHTML = %1[0]; true;").arg(list), [self, ok] {
-            if (self)
+            if (self && self->m_bodyScripts > 0) {
+                --self->m_bodyScripts;
                 emit self->loadFinished(ok);
+            }
         });
         return;
     }

@@ -95,7 +95,8 @@ public:
     QWidget* view() const { return m_pageWidget; }
 
     // What the bar below the page tells of the page in view: which file it
-    // asked for in vain from outside its site (empty when nothing).
+    // asked for in vain from outside its site, or that the page died (empty
+    // when nothing).
     QString notice() const;
 
 signals:
@@ -126,6 +127,7 @@ private:
     void enginePrintFinished(bool ok) override;
     void engineOutsideSite(const QString& file) override;
     void engineNavigationRefused(const QUrl& url) override { emit navigationRefused(url); }
+    void enginePageDied() override;
 
     QVBoxLayout* m_layout = nullptr;
     PageNotice* m_notice = nullptr;
@@ -138,6 +140,9 @@ private:
     QUrl m_requested;
     QString m_pendingBody;
     bool m_bodyPending = false;
+    // Scripts putting a body in place: the load each ends is told when it
+    // has run, or when the page dies first.
+    int m_bodyScripts = 0;
     bool m_loading = false;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -263,13 +263,35 @@ public:
         // Each load tells of the files it could not use once.
         m_guarded->setNavigating([this] { m_outsideSiteTold = false; });
         connect(this, &QWebEngineView::loadStarted, this, [this] {
+            m_loadRunning = true;
+            m_loadEndedByDeath = false;
             if (m_events)
                 m_events->engineLoadStarted();
         });
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+            // The load the page died in was ended when its death was told.
+            if (std::exchange(m_loadEndedByDeath, false))
+                return;
+            m_loadRunning = false;
             if (m_events)
                 m_events->engineLoadFinished(ok);
         });
+        // The program's own ending of a page is a normal end; any other is
+        // told, so the page does not stand blank without a word, and a load
+        // it was in ends, so its owner does not wait for it.
+        connect(m_guarded, &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                    if (status == QWebEnginePage::NormalTerminationStatus || !m_events)
+                        return;
+                    const QPointer<WebEnginePage> self(this);
+                    if (std::exchange(m_loadRunning, false)) {
+                        m_loadEndedByDeath = true;
+                        m_events->engineLoadFinished(false);
+                        if (!self || !m_events)
+                            return;
+                    }
+                    m_events->enginePageDied();
+                });
         // The guard's block is the one failure the engine reports as
         // blocked by the client; the server's refusals and the network's
         // failures have codes of their own.
@@ -402,6 +424,8 @@ private:
 
     tw::BrowserEngineEvents* m_events = nullptr;
     bool m_outsideSiteTold = false;
+    bool m_loadRunning = false;
+    bool m_loadEndedByDeath = false;
     QPrinter* m_orphanPrinter = nullptr;
     GuardedPage* m_guarded = nullptr;
 };
