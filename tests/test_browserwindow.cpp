@@ -2,6 +2,8 @@
 // copy in it; its tools navigate, size and close it; typed addresses are read
 // safely; the maker's home page comes from the settings. Also the platform
 // and engine version answers of the browser settings.
+#include "tests/support/PageProcess.h"
+#include "tests/support/Palettes.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TestEnv.h"
@@ -23,10 +25,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <csignal>
 
 using namespace tw;
 using tw::test::writeBytes;
@@ -349,6 +354,38 @@ private slots:
     }
 
     // A page from a local file cannot read what a web server answers.
+    // The bar below the page (here telling that the page died) reads in the
+    // desktop palette, dark or light, though the window's own ground is the
+    // workspace's dark colour.
+    void noticeReadsInEitherPalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void noticeReadsInEitherPalette()
+    {
+        QFETCH(bool, dark);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        if (dark)
+            QApplication::setPalette(test::darkPalette());
+        BrowserWindow w(fileUrl(env.writeFile("notice/a.html", page("shown"))));
+        w.show();
+        QVERIFY(settledOn(w, "shown"));
+        const qint64 pid = test::pageProcessPid(*w.brwWebBrowser);
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        auto* notice = w.brwWebBrowser->findChild<QLabel*>(QStringLiteral("pageNotice"));
+        QVERIFY(notice);
+        QVERIFY2(QTest::qWaitFor([&] { return notice->isVisible(); }, RenderTimeout), "nothing told");
+        QColor ground;
+        const double furthest = test::drawnContrast(notice, &ground);
+        QVERIFY2(furthest >= 4.5, qPrintable(QStringLiteral("text at most %1:1 against %2")
+                                                 .arg(furthest, 0, 'f', 1)
+                                                 .arg(ground.name())));
+    }
+
     void localPageCannotReadRemoteAddresses()
     {
         test::WebServer server;

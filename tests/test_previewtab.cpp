@@ -757,25 +757,11 @@ r.send();
         auto* notice = browser->findChild<QLabel*>(QStringLiteral("pageNotice"));
         QVERIFY(notice);
 
-        // The bar's ground, and the colour standing furthest from it.
-        QWidget* window = notice->window();
-        const QImage drawn = window->grab(QRect(notice->mapTo(window, QPoint()), notice->size()))
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                ++counts[drawn.pixel(x, y)];
-        QRgb ground = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > counts.value(ground))
-                ground = it.key();
-        double furthest = 1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            furthest = std::max(furthest, test::contrast(QColor(ground), QColor(it.key())));
+        QColor ground;
+        const double furthest = test::drawnContrast(notice, &ground);
         QVERIFY2(furthest >= 4.5, qPrintable(QStringLiteral("text at most %1:1 against %2")
                                                  .arg(furthest, 0, 'f', 1)
-                                                 .arg(QColor(ground).name())));
+                                                 .arg(ground.name())));
 
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(notice);
         const QString read = reader ? reader->text(QAccessible::Name) : QString();

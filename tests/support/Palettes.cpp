@@ -1,5 +1,11 @@
 #include "tests/support/Palettes.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tw::test {
@@ -39,6 +45,28 @@ double contrast(QColor a, QColor b)
 {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double drawnContrast(QWidget* widget, QColor* ground)
+{
+    QWidget* window = widget->window();
+    const QImage drawn = window->grab(QRect(widget->mapTo(window, QPoint()), widget->size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    double furthest = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        furthest = std::max(furthest, contrast(QColor(most), QColor(it.key())));
+    if (ground)
+        *ground = QColor(most);
+    return furthest;
 }
 
 } // namespace tw::test

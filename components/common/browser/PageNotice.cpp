@@ -14,6 +14,11 @@ PageNotice::PageNotice(QWidget* parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setContentsMargins(4, 2, 4, 2);
     setAutoFillBackground(true);
+    // Roles of its own: left unset, they follow a holder that grounds
+    // itself in another role (the browser window's dark workspace), and the
+    // text would take that role's partner (Light on Dark).
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     takeDesktopColours();
 }
 
