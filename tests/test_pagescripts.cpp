@@ -128,6 +128,16 @@ QMessageBox* pageBox(const QString& text)
     return nullptr;
 }
 
+// Descriptors the process holds open on the file.
+int openOn(const QString& file)
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        count += QFile::symLinkTarget(fds.filePath(fd)) == file;
+    return count;
+}
+
 int seamEvents(SeamEvent::Kind kind, const QString& text)
 {
     int count = 0;
@@ -702,6 +712,37 @@ a.addEventListener('loadedmetadata', async () => {
 }, {once: true});
 </script></body></html>)");
         QCOMPARE(titleOnItsOwn(page), QStringLiteral("got 300.0|250.0|5.0|290.0"));
+    }
+
+    // Media of an outside page shown in a frame seek while the page holding
+    // the frame is shown, and are let go with it, as the page's own are.
+    void outsideFramesMediaGoWithThePage()
+    {
+        const QString sound = PageSite::resolved(env.writeFile("framed/sounds/long.wav", wav(300)));
+        env.writeFile("framed/player/player.html", R"(<html><body>
+<audio id="a" preload="auto" src="../sounds/long.wav"></audio><script>
+const a = document.getElementById('a');
+const when = (what, act) => new Promise(done => { a.addEventListener(what, () => done(), {once: true}); act(); });
+const to = async at => { await when('seeked', () => { a.currentTime = at; }); return a.currentTime.toFixed(1); };
+a.onerror = () => parent.postMessage('error', '*');
+a.addEventListener('loadedmetadata', async () => {
+  parent.postMessage([a.duration.toFixed(1), await to(250), await to(5)].join('|'), '*');
+}, {once: true});
+</script></body></html>)");
+        const QString page = env.writeFile("framed/pages/page.html", R"(<html><head><title>loading</title></head>
+<body><iframe src="../player/player.html"></iframe><script>
+addEventListener('message', e => { document.title = 'got ' + e.data; });
+</script></body></html>)");
+        PageSite::setWorkFolderSource([] { return QString(); });
+        auto view = shownView();
+        view->navigateToFile(page);
+        const bool played = titleBecomes(*view, QStringLiteral("got "));
+        PageSite::setWorkFolderSource(nullptr);
+        QVERIFY(played);
+        QCOMPARE(view->title(), QStringLiteral("got 300.0|250.0|5.0"));
+        QVERIFY(openOn(sound) > 0);
+        view.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(openOn(sound), 0, 5000);
     }
 
     // A frame set of one site: the page's script reaches its frames'

@@ -31,7 +31,7 @@ QUrl fileUrl(const QUrl& url);
 
 // The addresses of the pages shown, as the engine has them, whenever one
 // changes or goes: what was kept for the pages of an origin no longer shown
-// (their media) goes.
+// (their media, and those of the frames they showed) goes.
 void setShownPages(const QList<QUrl>& addresses);
 
 // Told of each request of a site's page (the page's origin) for a file
