@@ -567,7 +567,8 @@ const roads = (file, read) => ({
     // for from above their own folder is refused, and the bar below the page
     // says which file and what sets the site, once for each load of the page.
     // A track is refused as data is: its cues are text the page's script
-    // reads.
+    // reads. What the engine refuses for want of CORS (a module, a medium
+    // asked for with `crossorigin`) is told as well.
     void outsideSiteIsTold_data()
     {
         QTest::addColumn<bool>("workFolderIsSite");
@@ -594,8 +595,18 @@ t.onload = () => { document.title = 'got ' + t.track.cues[0].text; };
 t.onerror = () => { document.title = 'got refused'; };
 t.track.mode = 'hidden';
 </script>)";
+        // Asked for in CORS mode, which the engine refuses across origins.
+        const QByteArray moduleJs = R"(<script type="module" src="../js/plain.js"></script><script>
+window.onload = () => { document.title = 'got ' + (window.moduleRan || 'no module'); };
+</script>)";
+        const QByteArray corsMedium = R"(<audio crossorigin preload="auto" src="../data/sound.wav"
+ onloadedmetadata="document.title = 'got sound'" onerror="document.title = 'got refused'"></audio>)";
         for (const bool workFolderIsSite : {false, true}) {
             const char* const where = workFolderIsSite ? "work folder is the site" : "work folder elsewhere";
+            QTest::addRow("module of a .js, %s", where) << workFolderIsSite << moduleJs << "got module ran"
+                                                        << "got no module";
+            QTest::addRow("crossorigin medium, %s", where) << workFolderIsSite << corsMedium << "got sound"
+                                                           << "got refused";
             QTest::addRow("data, %s", where) << workFolderIsSite << data
                                              << "got read \"site data\"|read \"site data\"|module ran"
                                              << "got refused|refused|no module";
@@ -613,6 +624,8 @@ t.track.mode = 'hidden';
             env.writeFile("told/data/x.json", "\"site data\""),
             env.writeFile("told/js/mod.mjs", "window.moduleRan = 'module ran';"),
             env.writeFile("told/data/words.vtt", "WEBVTT\n\n00:00.000 --> 00:05.000\nsecret words\n"),
+            env.writeFile("told/js/plain.js", "window.moduleRan = 'module ran';"),
+            env.writeFile("told/data/sound.wav", wav(1)),
         };
         env.writeFile("told/pages/quiet.wav", wav(1));
         // The first file the page asked for in vain.

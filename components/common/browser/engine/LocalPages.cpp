@@ -280,6 +280,21 @@ void setOutsideSiteListener(OutsideSiteListener listener)
     outsideSiteListener() = std::move(listener);
 }
 
+QString refusedForCors(const QString& message)
+{
+    // "Access to script at '<address>' (redirected from ...) from origin
+    // '...' has been blocked by CORS policy: ..."
+    static const QString at = QStringLiteral(" at '");
+    if (!message.startsWith(QLatin1String("Access to ")) || !message.contains(QLatin1String("blocked by CORS policy")))
+        return QString();
+    const qsizetype start = message.indexOf(at);
+    const qsizetype end = start < 0 ? -1 : message.indexOf(QLatin1Char('\''), start + at.size());
+    if (end < 0)
+        return QString();
+    const QUrl address(message.mid(start + at.size(), end - start - at.size()));
+    return isScheme(address, kScheme) ? pathOf(address) : QString();
+}
+
 QUrl fileUrl(const QUrl& url)
 {
     if (!isScheme(url, kScheme))

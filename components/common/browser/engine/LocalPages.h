@@ -40,4 +40,10 @@ void setShownPages(const QList<QUrl>& addresses);
 using OutsideSiteListener = std::function<void(const QUrl& pageOrigin, const QString& file)>;
 void setOutsideSiteListener(OutsideSiteListener listener);
 
+// The file a message of the engine's says it kept from a page for want of
+// CORS (a module script, a `crossorigin` medium or picture asked for from
+// outside the page's site, which the guard let through as of its kind);
+// empty for any other message.
+QString refusedForCors(const QString& message);
+
 } // namespace localpages
