@@ -132,6 +132,16 @@ QMessageBox* pageBox(const QString& text)
     return nullptr;
 }
 
+// Descriptors the process holds open on the file.
+int openOn(const QString& file)
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        count += QFile::symLinkTarget(fds.filePath(fd)) == file;
+    return count;
+}
+
 int seamEvents(SeamEvent::Kind kind, const QString& text)
 {
     int count = 0;
@@ -561,7 +571,8 @@ const roads = (file, read) => ({
     // for from above their own folder is refused, and the bar below the page
     // says which file and what sets the site, once for each load of the page.
     // A track is refused as data is: its cues are text the page's script
-    // reads.
+    // reads. What the engine refuses for want of CORS (a module, a medium
+    // asked for with `crossorigin`) is told as well.
     void outsideSiteIsTold_data()
     {
         QTest::addColumn<bool>("workFolderIsSite");
@@ -588,8 +599,18 @@ t.onload = () => { document.title = 'got ' + t.track.cues[0].text; };
 t.onerror = () => { document.title = 'got refused'; };
 t.track.mode = 'hidden';
 </script>)";
+        // Asked for in CORS mode, which the engine refuses across origins.
+        const QByteArray moduleJs = R"(<script type="module" src="../js/plain.js"></script><script>
+window.onload = () => { document.title = 'got ' + (window.moduleRan || 'no module'); };
+</script>)";
+        const QByteArray corsMedium = R"(<audio crossorigin preload="auto" src="../data/sound.wav"
+ onloadedmetadata="document.title = 'got sound'" onerror="document.title = 'got refused'"></audio>)";
         for (const bool workFolderIsSite : {false, true}) {
             const char* const where = workFolderIsSite ? "work folder is the site" : "work folder elsewhere";
+            QTest::addRow("module of a .js, %s", where) << workFolderIsSite << moduleJs << "got module ran"
+                                                        << "got no module";
+            QTest::addRow("crossorigin medium, %s", where) << workFolderIsSite << corsMedium << "got sound"
+                                                           << "got refused";
             QTest::addRow("data, %s", where) << workFolderIsSite << data
                                              << "got read \"site data\"|read \"site data\"|module ran"
                                              << "got refused|refused|no module";
@@ -607,6 +628,8 @@ t.track.mode = 'hidden';
             env.writeFile("told/data/x.json", "\"site data\""),
             env.writeFile("told/js/mod.mjs", "window.moduleRan = 'module ran';"),
             env.writeFile("told/data/words.vtt", "WEBVTT\n\n00:00.000 --> 00:05.000\nsecret words\n"),
+            env.writeFile("told/js/plain.js", "window.moduleRan = 'module ran';"),
+            env.writeFile("told/data/sound.wav", wav(1)),
         };
         env.writeFile("told/pages/quiet.wav", wav(1));
         // The first file the page asked for in vain.
@@ -760,6 +783,37 @@ a.addEventListener('loadedmetadata', async () => {
 }, {once: true});
 </script></body></html>)");
         QCOMPARE(titleOnItsOwn(page), QStringLiteral("got 300.0|250.0|5.0|290.0"));
+    }
+
+    // Media of an outside page shown in a frame seek while the page holding
+    // the frame is shown, and are let go with it, as the page's own are.
+    void outsideFramesMediaGoWithThePage()
+    {
+        const QString sound = PageSite::resolved(env.writeFile("framed/sounds/long.wav", wav(300)));
+        env.writeFile("framed/player/player.html", R"(<html><body>
+<audio id="a" preload="auto" src="../sounds/long.wav"></audio><script>
+const a = document.getElementById('a');
+const when = (what, act) => new Promise(done => { a.addEventListener(what, () => done(), {once: true}); act(); });
+const to = async at => { await when('seeked', () => { a.currentTime = at; }); return a.currentTime.toFixed(1); };
+a.onerror = () => parent.postMessage('error', '*');
+a.addEventListener('loadedmetadata', async () => {
+  parent.postMessage([a.duration.toFixed(1), await to(250), await to(5)].join('|'), '*');
+}, {once: true});
+</script></body></html>)");
+        const QString page = env.writeFile("framed/pages/page.html", R"(<html><head><title>loading</title></head>
+<body><iframe src="../player/player.html"></iframe><script>
+addEventListener('message', e => { document.title = 'got ' + e.data; });
+</script></body></html>)");
+        PageSite::setWorkFolderSource([] { return QString(); });
+        auto view = shownView();
+        view->navigateToFile(page);
+        const bool played = titleBecomes(*view, QStringLiteral("got "));
+        PageSite::setWorkFolderSource(nullptr);
+        QVERIFY(played);
+        QCOMPARE(view->title(), QStringLiteral("got 300.0|250.0|5.0"));
+        QVERIFY(openOn(sound) > 0);
+        view.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(openOn(sound), 0, 5000);
     }
 
     // A frame set of one site: the page's script reaches its frames'

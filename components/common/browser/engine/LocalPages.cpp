@@ -8,6 +8,7 @@
 #include "platform/PageSite.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
@@ -142,6 +143,20 @@ void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& i
         outsideSiteListener()(initiator, file);
 }
 
+// The origins of frames that asked for media, each with the origins of the
+// pages shown around them: a frame's media go with the last of those pages.
+QHash<QString, QSet<QString>>& mediaFramedBy()
+{
+    static QHash<QString, QSet<QString>> framed;
+    return framed;
+}
+
+void noteMediaFramed(const QUrl& initiator, const QUrl& page)
+{
+    if (isScheme(page, kScheme) && initiator.host() != page.host())
+        mediaFramedBy()[initiator.host()].insert(page.host());
+}
+
 class LocalPageGuard final : public QWebEngineUrlRequestInterceptor {
 public:
     LocalPageGuard(const LocalFileRelay* relay, QObject* parent)
@@ -196,6 +211,8 @@ public:
         // Where the page went, the history may take it back.
         if (type == Info::ResourceTypeMainFrame)
             noteOwnLoad(host, path);
+        if (type == Info::ResourceTypeMedia)
+            noteMediaFramed(initiator, info.firstPartyUrl());
         if (isFile || url.host() != host)
             info.redirect(at(url, host, path));
     }
@@ -230,9 +247,20 @@ void setShownPages(const QList<QUrl>& addresses)
     for (const QUrl& address : addresses)
         if (isScheme(address, kScheme))
             now.insert(address.host());
-    if (LocalFileRelay* relay = installedRelay())
+    LocalFileRelay* relay = installedRelay();
+    if (relay)
         for (const QString& gone : shown - now)
             relay->forgetMediaOf(gone);
+    auto& framed = mediaFramedBy();
+    for (auto frame = framed.begin(); frame != framed.end();) {
+        if (frame->intersects(now)) {
+            ++frame;
+            continue;
+        }
+        if (relay && !now.contains(frame.key()))
+            relay->forgetMediaOf(frame.key());
+        frame = framed.erase(frame);
+    }
     shown = std::move(now);
 }
 
@@ -250,6 +278,21 @@ QUrl shownUrl(const QUrl& url)
 void setOutsideSiteListener(OutsideSiteListener listener)
 {
     outsideSiteListener() = std::move(listener);
+}
+
+QString refusedForCors(const QString& message)
+{
+    // "Access to script at '<address>' (redirected from ...) from origin
+    // '...' has been blocked by CORS policy: ..."
+    static const QString at = QStringLiteral(" at '");
+    if (!message.startsWith(QLatin1String("Access to ")) || !message.contains(QLatin1String("blocked by CORS policy")))
+        return QString();
+    const qsizetype start = message.indexOf(at);
+    const qsizetype end = start < 0 ? -1 : message.indexOf(QLatin1Char('\''), start + at.size());
+    if (end < 0)
+        return QString();
+    const QUrl address(message.mid(start + at.size(), end - start - at.size()));
+    return isScheme(address, kScheme) ? pathOf(address) : QString();
 }
 
 QUrl fileUrl(const QUrl& url)

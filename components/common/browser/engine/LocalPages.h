@@ -31,7 +31,7 @@ QUrl fileUrl(const QUrl& url);
 
 // The addresses of the pages shown, as the engine has them, whenever one
 // changes or goes: what was kept for the pages of an origin no longer shown
-// (their media) goes.
+// (their media, and those of the frames they showed) goes.
 void setShownPages(const QList<QUrl>& addresses);
 
 // Told of each request of a site's page (the page's origin) for a file
@@ -39,5 +39,11 @@ void setShownPages(const QList<QUrl>& addresses);
 // the engine takes from no other origin.
 using OutsideSiteListener = std::function<void(const QUrl& pageOrigin, const QString& file)>;
 void setOutsideSiteListener(OutsideSiteListener listener);
+
+// The file a message of the engine's says it kept from a page for want of
+// CORS (a module script, a `crossorigin` medium or picture asked for from
+// outside the page's site, which the guard let through as of its kind);
+// empty for any other message.
+QString refusedForCors(const QString& message);
 
 } // namespace localpages

@@ -143,6 +143,9 @@ public:
 
     // Called as the page is about to go elsewhere (or again where it is).
     void setNavigating(std::function<void()> navigating) { m_navigating = std::move(navigating); }
+    // Called with each file outside the page's site the engine kept from it
+    // for want of CORS.
+    void setCorsRefused(std::function<void(const QString&)> refused) { m_corsRefused = std::move(refused); }
 
     // True while one of the page's boxes is open: the page must outlive it.
     bool boxOpen() const { return m_boxes > 0; }
@@ -167,6 +170,17 @@ protected:
         if (isMainFrame && m_navigating)
             m_navigating();
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+    // The guard lets a file of its kind through; the engine alone knows the
+    // request wanted CORS, and says so only here.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override
+    {
+        if (level == ErrorMessageLevel && m_corsRefused)
+            if (const QString file = localpages::refusedForCors(message); !file.isEmpty())
+                m_corsRefused(file);
+        QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
     }
 
     void javaScriptAlert(const QUrl&, const QString& text) override
@@ -239,6 +253,7 @@ private:
 
     QPointer<QWebEngineView> m_view;
     std::function<void()> m_navigating;
+    std::function<void(const QString&)> m_corsRefused;
     QUrl m_loaded;
     int m_boxes = 0;
     bool m_ending = false;
@@ -262,6 +277,12 @@ public:
         setPage(m_guarded);
         // Each load tells of the files it could not use once.
         m_guarded->setNavigating([this] { m_outsideSiteTold = false; });
+        m_guarded->setCorsRefused([this](const QString& file) {
+            if (!m_outsideSiteTold && m_events) {
+                m_outsideSiteTold = true;
+                m_events->engineOutsideSite(file);
+            }
+        });
         connect(this, &QWebEngineView::loadStarted, this, [this] {
             m_loadRunning = true;
             m_loadEndedByDeath = false;
