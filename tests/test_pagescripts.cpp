@@ -719,6 +719,29 @@ window.onload = () => { document.title = 'got ' + (window.moduleRan || 'no modul
         QVERIFY(test::pageProcessPid(*view) > 0 && test::pageProcessPid(*view) != pid);
     }
 
+    // The bar speaks for the program: a page that writes the engine's own
+    // words of a refusal to its console names no file by them.
+    void pageWordsTellNothing()
+    {
+        const QString secret = env.writeFile("words/outside/secret.txt", "secret");
+        const QString page = env.writeFile("words/pages/a.html", QByteArray(R"(<html><head><title>loading</title></head>
+<body><script>
+const address = location.origin + 'FILE';
+console.error("Access to script at '" + address + "' from origin '" + location.origin
+              + "' has been blocked by CORS policy: No 'Access-Control-Allow-Origin' header is present.");
+setTimeout(() => { document.title = 'got written'; }, 500);
+</script></body></html>)")
+                .replace("FILE", QUrl::fromLocalFile(secret).path(QUrl::FullyEncoded).toUtf8()));
+        PageSite::setWorkFolderSource([] { return QString(); });
+        auto view = shownView();
+        QSignalSpy told(view.get(), &BrowserView::outsideSite);
+        view->navigateToFile(page);
+        QVERIFY(titleBecomes(*view, QStringLiteral("got ")));
+        PageSite::setWorkFolderSource(nullptr);
+        QCOMPARE(told.count(), 0);
+        QCOMPARE(view->notice(), QString());
+    }
+
     // A style sheet from above the page's folder (pages in a sub-folder, no
     // work folder set) reads its own files from beside it, as a browser
     // does: a sheet it imports, a font and a picture; what the page itself

@@ -133,6 +133,18 @@ OutsideSiteListener& outsideSiteListener()
 
 // Tells the listener when a site's page asks in vain for a file outside its
 // site (never one hidden from it).
+// Files outside their site that pages of an origin were let have, as
+// content of their kind; the engine may still refuse them for want of CORS,
+// and only such a file can be told so. Bounded: a page that asks for more
+// starts the list again.
+constexpr qsizetype kPassedOutsideKept = 1024;
+
+QHash<QString, QSet<QString>>& passedOutside()
+{
+    static QHash<QString, QSet<QString>> passed;
+    return passed;
+}
+
 void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& initiator, bool refused)
 {
     const QString site = isScheme(initiator, kScheme) ? siteOf(initiator.host()) : QString();
@@ -141,6 +153,12 @@ void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& i
     const bool module = type == Info::ResourceTypeScript && PageSite::kindOf(file) == PageSite::Kind::Module;
     if ((refused || module) && outsideSiteListener())
         outsideSiteListener()(initiator, file);
+    if (!refused) {
+        QSet<QString>& passed = passedOutside()[initiator.host()];
+        if (passed.size() >= kPassedOutsideKept)
+            passed.clear();
+        passed.insert(file);
+    }
 }
 
 // The origins of frames that asked for media, each with the origins of the
@@ -261,6 +279,9 @@ void setShownPages(const QList<QUrl>& addresses)
             relay->forgetMediaOf(frame.key());
         frame = framed.erase(frame);
     }
+    passedOutside().removeIf([&now, &framed](const auto& passed) {
+        return !now.contains(passed.key()) && !framed.contains(passed.key());
+    });
     shown = std::move(now);
 }
 
@@ -283,16 +304,23 @@ void setOutsideSiteListener(OutsideSiteListener listener)
 QString refusedForCors(const QString& message)
 {
     // "Access to script at '<address>' (redirected from ...) from origin
-    // '...' has been blocked by CORS policy: ..."
-    static const QString at = QStringLiteral(" at '");
+    // '<origin>' has been blocked by CORS policy: ..."
     if (!message.startsWith(QLatin1String("Access to ")) || !message.contains(QLatin1String("blocked by CORS policy")))
         return QString();
-    const qsizetype start = message.indexOf(at);
-    const qsizetype end = start < 0 ? -1 : message.indexOf(QLatin1Char('\''), start + at.size());
-    if (end < 0)
+    const auto quoted = [&message](QLatin1String before) {
+        const qsizetype start = message.indexOf(before);
+        const qsizetype end = start < 0 ? -1 : message.indexOf(QLatin1Char('\''), start + before.size());
+        return end < 0 ? QString() : message.mid(start + before.size(), end - start - before.size());
+    };
+    const QUrl address(quoted(QLatin1String(" at '")));
+    const QUrl origin(quoted(QLatin1String(" from origin '")));
+    if (!isScheme(address, kScheme) || !isScheme(origin, kScheme))
         return QString();
-    const QUrl address(message.mid(start + at.size(), end - start - at.size()));
-    return isScheme(address, kScheme) ? pathOf(address) : QString();
+    // A page's script may write such a message itself: only a file its
+    // origin was let have from outside its site is told.
+    const QString file = PageSite::resolved(pathOf(address));
+    const auto passed = passedOutside().constFind(origin.host());
+    return passed != passedOutside().cend() && passed->contains(file) ? file : QString();
 }
 
 QUrl fileUrl(const QUrl& url)
