@@ -117,9 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(around.has_value() == inside);
         check(!around || (around->open == tags.at(next).open && around->end == tags.at(next).end));
     }
+    // The last tag, or the first element whose quote nothing closes.
     const std::optional<tw::TagSpan> last = tw::lastTagOf(page);
     check(last.has_value() == !tags.isEmpty());
-    check(!last || (last->open == tags.last().open && last->end == tags.last().end));
+    const auto openValue = std::find_if(tags.cbegin(), tags.cend(), [](const tw::TagSpan& tag) {
+        return tag.kind == tw::TagKind::Element && tag.openQuote;
+    });
+    const tw::TagSpan* expected = openValue != tags.cend() ? &*openValue : tags.isEmpty() ? nullptr : &tags.last();
+    check(!last || (last->open == expected->open && last->end == expected->end));
 
     QList<qsizetype> opens;
     tw::TagWalk walk(page);

@@ -283,6 +283,10 @@ qsizetype nextOpener(QStringView text, qsizetype from, qsizetype at)
 // found: the tag it read last (the one that holds at, when one does).
 struct Reading {
     std::optional<TagSpan> last;
+    // The first element whose quote nothing up to the end of text closes:
+    // the end of text stands in its value, whatever follows the value's
+    // first ">" (which the reading ends it at).
+    std::optional<TagSpan> openValue;
     bool needsMoreAfter = false;
 };
 
@@ -301,6 +305,8 @@ Reading readUpTo(QStringView text, qsizetype at, QList<qsizetype>* anchors)
         const TagSpan& span = *reading.last;
         if (!span.closed || span.openQuote)
             reading.needsMoreAfter = true;
+        if (span.openQuote && span.kind == TagKind::Element && !reading.openValue)
+            reading.openValue = span;
         if (span.contains(at))
             break;
         open = nextOpener(text, span.end, at);
@@ -322,7 +328,8 @@ TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchor
 
 std::optional<TagSpan> lastTagOf(QStringView text, QList<qsizetype>* anchors)
 {
-    return readUpTo(text, text.size(), anchors).last;
+    Reading reading = readUpTo(text, text.size(), anchors);
+    return reading.openValue ? std::move(reading.openValue) : std::move(reading.last);
 }
 
 std::optional<TagSpan> tagAround(QStringView text, qsizetype at)

@@ -140,7 +140,9 @@ TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<qs
 
 // The last tag of text, read as findTagAround reads (from the start of
 // text, which stands outside every tag): the one the end of text stands in
-// when nothing closes it. None when no tag opens. anchors as findTagAround's.
+// when nothing closes it, or the first element whose quote nothing closes
+// (the end of text stands in that value, whatever tags it holds). None when
+// no tag opens. anchors as findTagAround's.
 TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<qsizetype>* anchors = nullptr);
 
 // The name of the tag whose "<" stands at open, as written, with the "/" of

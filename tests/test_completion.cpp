@@ -365,6 +365,9 @@ private slots:
             << inPhp << pasted(inPhp) + "</li>" << int(pasted(inPhp).size()) << " Tag 'LI (List item)' OK";
         QTest::newRow("a > in a single-quoted value, more attributes")
             << "<p title='a > b' id=x" << "<p title='a > b' id=x" << 21 << "";
+        // Typed key by key, the quote stays open to the caret: the tags
+        // after the value's first ">" are its text too.
+        QTest::newRow("tags typed in a value") << "<p title=\"<b>x</b> <i>y" << "<p title=\"<b>x</b> <i>y" << 23 << "";
     }
     void automaticClosingTags()
     {
