@@ -131,8 +131,6 @@ OutsideSiteListener& outsideSiteListener()
     return listener;
 }
 
-// Tells the listener when a site's page asks in vain for a file outside its
-// site (never one hidden from it).
 // Files outside their site that pages of an origin were let have, as
 // content of their kind; the engine may still refuse them for want of CORS,
 // and only such a file can be told so. Bounded: a page that asks for more
@@ -145,6 +143,8 @@ QHash<QString, QSet<QString>>& passedOutside()
     return passed;
 }
 
+// Tells the listener when a site's page asks in vain for a file outside its
+// site (never one hidden from it), and keeps what it was let have.
 void noteOutsideSite(const QString& file, Info::ResourceType type, const QUrl& initiator, bool refused)
 {
     const QString site = isScheme(initiator, kScheme) ? siteOf(initiator.host()) : QString();

@@ -277,12 +277,7 @@ public:
         setPage(m_guarded);
         // Each load tells of the files it could not use once.
         m_guarded->setNavigating([this] { m_outsideSiteTold = false; });
-        m_guarded->setCorsRefused([this](const QString& file) {
-            if (!m_outsideSiteTold && m_events) {
-                m_outsideSiteTold = true;
-                m_events->engineOutsideSite(file);
-            }
-        });
+        m_guarded->setCorsRefused([this](const QString& file) { tellOutsideSite(file); });
         connect(this, &QWebEngineView::loadStarted, this, [this] {
             m_loadRunning = true;
             m_loadEndedByDeath = false;
@@ -435,12 +430,18 @@ private:
     {
         for (WebEnginePage* page : std::as_const(livePages())) {
             const QUrl shown = page->QWebEngineView::url();
-            if (page->m_outsideSiteTold || !page->m_events || shown.scheme() != pageOrigin.scheme()
-                || shown.host() != pageOrigin.host())
-                continue;
-            page->m_outsideSiteTold = true;
-            page->m_events->engineOutsideSite(file);
+            if (shown.scheme() == pageOrigin.scheme() && shown.host() == pageOrigin.host())
+                page->tellOutsideSite(file);
         }
+    }
+
+    // Once per load.
+    void tellOutsideSite(const QString& file)
+    {
+        if (m_outsideSiteTold || !m_events)
+            return;
+        m_outsideSiteTold = true;
+        m_events->engineOutsideSite(file);
     }
 
     tw::BrowserEngineEvents* m_events = nullptr;
