@@ -5,6 +5,7 @@
 #include "model/HtmlText.h"
 
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -191,11 +192,12 @@ QString colourComponent(const QString& group, qsizetype at)
 }
 
 // Destinations this converter reads even when marked "{\*": a field's
-// result (AbiWord marks every link and contents entry so) and a nested
-// table's properties, which hold the end of its row.
+// result (AbiWord marks every link and contents entry so), a nested
+// table's properties, which hold the end of its row, and footnotes and
+// endnotes (LibreOffice marks them), which come out where they stand.
 bool isReadDestination(QStringView word)
 {
-    return word == u"fldrslt" || word == u"nesttableprops";
+    return word == u"fldrslt" || word == u"nesttableprops" || word == u"footnote";
 }
 
 // Groups no reader shows: tables and document data, pictures, bookmarks and
@@ -587,12 +589,14 @@ void Converter::readFontTable(const QString& group)
 // Which entries of the font table are symbol fonts, by name. An entry is
 // "\fN", its words, then its name up to ";"; a group inside it (a panose
 // number, an alternative name) is no part of the name.
-void Converter::readSymbolFonts(QStringView group)
+void Converter::readFonts(QStringView group)
 {
     m_symbolFonts.clear();
+    m_fontCodePages.clear();
     int depth = 0;
     int entryDepth = -1;   // of the entry whose name is being read
     int number = 0;
+    int codePage = 0;      // of the entry's character set or "\cpgN"
     QString name;
     for (qsizetype k = 0; k < group.size(); ++k) {
         const QChar c = group[k];
@@ -608,14 +612,24 @@ void Converter::readSymbolFonts(QStringView group)
                 continue;
             }
             int n = 0;
-            if (controlWordAt(group, k) == u"f" && readNumber(group.mid(k + 2, end - k - 2), &n) == Number::Ok) {
+            const QStringView word = controlWordAt(group, k);
+            const QStringView parameter = group.mid(k + 1 + word.size(), end - k - 1 - word.size());
+            if (word == u"f" && readNumber(parameter, &n) == Number::Ok) {
                 number = n;
                 entryDepth = depth;
+                codePage = 0;
                 name.clear();
+            } else if (depth == entryDepth && word == u"fcharset" && readNumber(parameter, &n) == Number::Ok) {
+                if (codePage == 0)
+                    codePage = charsetCodePage(n);
+            } else if (depth == entryDepth && word == u"cpg" && readNumber(parameter, &n) == Number::Ok) {
+                codePage = n;
             }
             k = end < group.size() && group[end] == u' ' ? end : end - 1;
         } else if (depth == entryDepth) {
             if (c == u';') {
+                if (codePage > 0)
+                    m_fontCodePages.insert(number, codePage);
                 if (const SymbolFont font = symbolFontNamed(QStringView(name).trimmed()); font != SymbolFont::None)
                     m_symbolFonts.insert(number, font);
                 entryDepth = -1;
@@ -971,8 +985,15 @@ bool Converter::characterToken(QStringView t)
             return false;
         const uchar byte = uchar(hexValue(t[2]) * 16 + hexValue(t[3]));
         const SymbolFont font = symbolFont(m_font);
-        const char32_t c = isByteFont(font) ? symbolFontChar(font, byte) : 0;
-        appendCharacter(c != 0 ? c : codePageChar(m_codePage, byte));
+        if (const char32_t c = isByteFont(font) ? symbolFontChar(font, byte) : 0)
+            appendCharacter(c);
+        else
+            appendByte(byte);
+        return true;
+    }
+    // An escaped backslash or brace may be the second byte of a pair.
+    if (t.size() == 2 && m_leadPending && (t[1] == u'\\' || isBrace(t[1]))) {
+        appendByte(uchar(t[1].unicode()));
         return true;
     }
     if (t.size() == 2) {
@@ -1082,8 +1103,47 @@ void Converter::groupBraces(QStringView span)
     }
 }
 
+// The code page of "\'hh" bytes: their font's, else the document's.
+int Converter::byteCodePage() const
+{
+    return m_fontCodePages.value(m_font, m_codePage);
+}
+
+// Bytes wait until something other than a byte comes, so that the two
+// bytes of a double-byte character read as one.
+void Converter::appendByte(uchar byte)
+{
+    const int page = byteCodePage();
+    if (!m_bytes.isEmpty() && page != m_decoder->codePage())
+        flushBytes();
+    if (!m_decoder || page != m_decoder->codePage())
+        m_decoder = std::make_unique<CodePageDecoder>(page);
+    m_bytes += char(byte);
+    m_leadPending = !m_leadPending && isLeadByte(page, byte);
+    m_joinNext = true;
+}
+
+void Converter::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    // A first byte whose second never came is no character.
+    const bool cut = m_leadPending;
+    QString text = m_decoder->decode(cut ? QByteArrayView(m_bytes).chopped(1) : QByteArrayView(m_bytes));
+    if (cut)
+        text += QChar::ReplacementCharacter;
+    m_bytes.clear();
+    m_leadPending = false;
+    text.remove(QChar(0));   // a text holds no NUL
+    if (!text.isEmpty()) {
+        startNextCell();
+        m_text += text;
+    }
+}
+
 void Converter::appendCharacter(char32_t c)
 {
+    flushBytes();
     if (c != 0) {   // a text holds no NUL
         startNextCell();
         m_text += QStringView(QChar::fromUcs4(c));
@@ -1093,8 +1153,16 @@ void Converter::appendCharacter(char32_t c)
 
 void Converter::textToken(QStringView run)
 {
+    // Older writers leave a pair's second byte as it is when it is ASCII.
+    if (m_leadPending && run.front() >= u'@' && run.front() <= u'~') {
+        appendByte(uchar(run.front().unicode()));
+        run = run.mid(1);
+        if (run.isEmpty())
+            return;
+    }
     if (!m_joinNext)
         flushText();
+    flushBytes();
     startNextCell();
     if (isByteFont(symbolFont(m_font)))
         m_text += symbolText(run);
@@ -1106,6 +1174,7 @@ void Converter::textToken(QStringView run)
 // Writes the text gathered since the last control word as one run.
 void Converter::flushText()
 {
+    flushBytes();
     m_joinNext = false;
     if (m_text.isEmpty())
         return;
@@ -1170,6 +1239,9 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         m_unicodeSkip = 1;
         m_groupStack.clear();
         m_symbolFonts.clear();
+        m_fontCodePages.clear();
+        m_bytes.clear();
+        m_leadPending = false;
         m_defaultFont = 0;
         m_font = 0;
         m_altFont = -1;
@@ -1193,7 +1265,7 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
                 readColourTable(group);
             } else if (keyword == groups[1]) {
                 readFontTable(group);
-                readSymbolFonts(group);
+                readFonts(group);
             }
         }
         text = withoutHiddenGroups(text);

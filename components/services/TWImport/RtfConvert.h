@@ -33,6 +33,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+
 namespace tw::rtf {
 
 // Automation error numbers the conversion fails with.
@@ -83,7 +85,7 @@ private:
     QString extractGroup(QString& text, qsizetype position1);
     void readColourTable(const QString& group);
     static void readFontTable(const QString& group);
-    void readSymbolFonts(QStringView group);
+    void readFonts(QStringView group);
 
     void resetCodes();
     void resetFontState();
@@ -95,6 +97,9 @@ private:
     QString symbolText(QStringView run) const;
     QStringView skipFallback(QStringView token);
     void groupBraces(QStringView span);
+    int byteCodePage() const;
+    void appendByte(uchar byte);
+    void flushBytes();
     void appendCharacter(char32_t c);
     void textToken(QStringView run);
     void flushText();
@@ -149,10 +154,14 @@ private:
     QString m_text;
     bool m_joinNext = false;     // a character escape came last: text joins it
     bool m_cellEnded = false;    // a tab is owed before the row's next text
-    int m_codePage = 1252;       // of "\'hh"
+    int m_codePage = 1252;       // of "\'hh", unless their font has one
+    QByteArray m_bytes;          // "\'hh" bytes not yet read, of m_decoder's page
+    bool m_leadPending = false;  // they end with the first byte of a pair
+    std::unique_ptr<CodePageDecoder> m_decoder;
     int m_unicodeSkip = 1;       // "\ucN": fallback characters after "\uN"
     int m_fallbackLeft = 0;      // still to skip after the last "\uN"
     QHash<int, SymbolFont> m_symbolFonts;   // of the font table, by number
+    QHash<int, int> m_fontCodePages;        // their character sets' pages
     int m_defaultFont = 0;       // "\deffN"
     int m_font = 0;              // "\fN"
     int m_altFont = -1;          // "\afN", the associated font; -1 for none
