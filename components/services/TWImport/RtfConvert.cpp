@@ -1,6 +1,8 @@
 #include "RtfConvert.h"
 
 #include "RtfCodePages.h"
+#include "RtfLists.h"
+#include "RtfScan.h"
 
 #include "model/HtmlText.h"
 
@@ -37,40 +39,14 @@ struct Failure {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isBrace(QChar c)
-{
-    return c == u'{' || c == u'}';
-}
-
 bool isSpecial(QChar c)
 {
     return c == u'\\' || isBrace(c);
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
-}
-
-bool isLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-int hexValue(QChar c)
-{
-    if (isDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 
 // The characters the control symbols stand for; 0 for the symbols that are
@@ -145,36 +121,6 @@ qsizetype escapeLength(QStringView line, qsizetype* delimiter)
     return n;
 }
 
-enum class Number { None, Ok, Overflow };
-
-// An optional sign and decimal digits, nothing else; any length.
-Number readNumber(QStringView s, int* value)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (!s.isEmpty() && (s[0] == u'+' || s[0] == u'-')) {
-        negative = s[0] == u'-';
-        i = 1;
-    }
-    if (i == s.size())
-        return Number::None;
-    for (qsizetype k = i; k < s.size(); ++k)
-        if (!isDigit(s[k]))
-            return Number::None;
-    qint64 v = 0;
-    for (; i < s.size(); ++i) {
-        v = v * 10 + (s[i].unicode() - u'0');
-        if (v > qint64(std::numeric_limits<int>::max()) + 1)
-            return Number::Overflow;
-    }
-    if (negative)
-        v = -v;
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        return Number::Overflow;
-    *value = int(v);
-    return Number::Ok;
-}
-
 // One colour component: the character right after the keyword, which must be
 // a digit, then each of the next two when it is a digit, as hexadecimal.
 QString colourComponent(const QString& group, qsizetype at)
@@ -213,34 +159,6 @@ bool isHiddenDestination(QStringView word)
         if (word == QStringView(w))
             return true;
     return false;
-}
-
-// The control word at `at` (a backslash) without its parameter; empty when
-// none stands there.
-QStringView controlWordAt(QStringView text, qsizetype at)
-{
-    if (at >= text.size() || text[at] != u'\\')
-        return {};
-    qsizetype end = at + 1;
-    while (end < text.size() && isLetter(text[end]))
-        ++end;
-    return text.mid(at + 1, end - at - 1);
-}
-
-// At a backslash: the position after the control word that starts there
-// (letters, then an optional number), or -1 when none does.
-qsizetype controlWordEnd(QStringView text, qsizetype at)
-{
-    qsizetype end = at + 1;
-    while (end < text.size() && isLetter(text[end]))
-        ++end;
-    if (end == at + 1)
-        return -1;
-    if (end + 1 < text.size() && text[end] == u'-' && isDigit(text[end + 1]))
-        ++end;
-    while (end < text.size() && isDigit(text[end]))
-        ++end;
-    return end;
 }
 
 // Follows text as it is appended, one character at a time, to tell whether
@@ -311,35 +229,6 @@ bool groupIsHidden(QStringView text, qsizetype open)
     if (at + 1 < text.size() && text[at] == u'\\' && text[at + 1] == u'*')
         return !isReadDestination(controlWordAt(text, skipLineBreaks(text, at + 2)));
     return isHiddenDestination(controlWordAt(text, at));
-}
-
-// The position after the group opening at `open` (the text's end for an
-// unclosed one). Escaped braces do not count, and "\binN" data is passed
-// over whole.
-qsizetype groupEnd(QStringView text, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype k = open; k < text.size(); ++k) {
-        const QChar c = text[k];
-        if (c == u'\\') {
-            if (controlWordAt(text, k) == u"bin") {
-                qsizetype d = k + 4;
-                qint64 length = 0;
-                while (d < text.size() && isDigit(text[d]) && length < text.size())
-                    length = length * 10 + (text[d++].unicode() - u'0');
-                if (d < text.size() && text[d] == u' ')
-                    ++d;
-                k = d + length - 1;
-            } else {
-                ++k;   // the escaped character, or a word's first letter
-            }
-        } else if (c == u'{') {
-            ++depth;
-        } else if (c == u'}' && --depth == 0) {
-            return k + 1;
-        }
-    }
-    return text.size();
 }
 
 // The text without the groups a reader leaves out, in one pass.
@@ -1256,21 +1145,31 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
 
         static const char* const groups[] = {"\\colortbl", "\\fonttbl", "\\stylesheet",
                                              "\\info", "\\listtable", "\\listoverridetable"};
+        QString lists;
+        QString listOverrides;
         for (const char* keyword : groups) {
             const qsizetype at = text.indexOf(QLatin1String(keyword));
             if (at < 0)
                 continue;
-            const QString group = extractGroup(text, at + 1);
+            QString group = extractGroup(text, at + 1);
             if (keyword == groups[0]) {
                 readColourTable(group);
             } else if (keyword == groups[1]) {
                 readFontTable(group);
                 readFonts(group);
+            } else if (keyword == groups[4]) {
+                lists = std::move(group);
+            } else if (keyword == groups[5]) {
+                listOverrides = std::move(group);
             }
         }
         text = withoutHiddenGroups(text);
 
         text = withoutLineBreaks(text);
+
+        ListTable listTable;
+        listTable.read(lists, listOverrides, m_symbolFonts);
+        text = listTable.withListText(text);
 
         QStringView rest(text);
         int generator = 0;
