@@ -1,7 +1,7 @@
 #pragma once
-// The single-byte Windows code pages a rich-text file names with
-// "\ansicpg" for its "\'hh" escapes, and the fonts whose codes are
-// pictures of their own rather than letters of a code page.
+// The code pages of a rich-text file's "\'hh" escapes (named by "\ansicpg"
+// or by a font's character set), and the fonts whose codes are pictures of
+// their own rather than letters of a code page.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>

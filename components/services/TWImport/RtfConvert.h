@@ -15,17 +15,20 @@
 // formats held at once (kMaxFormats) so that hostile input cannot make every
 // text run repeat an ever longer list of tags.
 //
-// Characters written as escapes ("\'hh" in the file's code page, "\uN",
-// "\\", "\{", "\}", "\~", "\_") and as words ("\tab", "\rquote", "\emdash"
-// and the like) are text: they join the text on either side into one run,
-// so a word keeps its letters and its tags. "\-" is a character of nothing
-// that joins all the same. "\line", "\page", "\sect", "\column", "\row" and
-// "\nestrow" break the line as "\par" does; "\cell" and "\nestcell" put a tab
-// before whatever the row shows next. The two halves of a character beyond
-// U+FFFF meet across "\ucN" and the first half's fallback, which carry no
-// text. Characters of the Symbol, Wingdings and OpenSymbol fonts come out as
-// the characters those fonts show (list bullets among them), by the font in
-// force in their group.
+// Characters written as escapes ("\'hh" in the code page of their font's
+// character set, else of the file, two bytes to a character in the double-byte
+// pages; "\uN", "\\", "\{", "\}", "\~", "\_") and as words ("\tab", "\rquote",
+// "\emdash" and the like) are text: they join the text on either side into one
+// run, so a word keeps its letters and its tags. "\-" is a character of
+// nothing that joins all the same. "\line", "\page", "\sect", "\column",
+// "\row" and "\nestrow" break the line as "\par" does; "\cell" and "\nestcell"
+// put a tab before whatever the row shows next. The two halves of a character
+// beyond U+FFFF meet across "\ucN" and the first half's fallback, which carry
+// no text. Characters of the Symbol, Wingdings and OpenSymbol fonts come out
+// as the characters those fonts show (list bullets among them), by the font in
+// force in their group. Footnotes and endnotes come out where they stand, and
+// a list paragraph's number or bullet as the list table gives it where the
+// writer's list text lacks it (RtfLists.h).
 #include "RtfCodePages.h"
 
 #include <QHash>

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <array>
+#include <limits>
 
 namespace tw::rtf {
 
@@ -335,7 +336,8 @@ QString ListTable::withListText(const QString& text) const
                 shown = level->text;
         } else {
             auto& count = counters[item.list];
-            count[item.level] = count[item.level] == 0 ? level->start : count[item.level] + 1;
+            int& n = count[item.level];
+            n = n == 0 ? level->start : n < std::numeric_limits<int>::max() ? n + 1 : n;
             for (int deeper = item.level + 1; deeper < kLevels; ++deeper)
                 count[deeper] = 0;
             if (!showsText(content)) {
