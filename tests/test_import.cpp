@@ -237,6 +237,8 @@ private slots:
         row("spaces inside a line stay", R"(a\b  \b0 b)", "a b");
         row("tabs count as text", "\\par \t\\b b", "<br>\r\n\t<b>b</b>");
         row("a tab does not end a control word", "\\par\t\\b b", "<b>b</b>");
+        // As hand-written files have it ("{\i(n.m.)}").
+        row("punctuation ends a control word", R"({\i(n.m.)} x\b, y\b0; z)", "<i>(n.m.)</i> x<b>, y</b>; z");
         row("group close ends bold", R"({\b x} y)", "<b>x</b> y");
         row("brace before backslash ends nothing", R"({\b x}\par y)", "<b>x</b><br>\r\n<b>y</b>");
         row("close all keeps queued formats", R"(a\b}b)", "a<b>b</b>");

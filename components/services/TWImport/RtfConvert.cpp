@@ -91,6 +91,14 @@ char32_t wordCharacter(QStringView word)
     return 0;
 }
 
+// A printed character that is no part of a control word ends it and is
+// text: "\i(n.m.)" is "\i" and "(n.m.)". A letter after the number, a tab
+// and the like still run on, as they always have.
+bool endsControlWord(QChar c)
+{
+    return c > u' ' && c != u'-' && !isLetter(c) && !isDigit(c) && !isSpecial(c);
+}
+
 // At a backslash: the length of a control symbol, or of "\uN" (its
 // delimiting blank, which the token does not hold, in `delimiter`), or 0.
 qsizetype escapeLength(QStringView line, qsizetype* delimiter)
@@ -348,7 +356,7 @@ QStringView Converter::nextToken(QStringView& line)
                 line = line.mid(i - 1);
                 break;
             }
-        } else if (c == u' ' && control) {
+        } else if (control && (c == u' ' || (i > 2 && endsControlWord(c)))) {
             candidate = line.left(i - 1);
             line = line.mid(i - 1);
             break;

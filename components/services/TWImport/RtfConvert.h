@@ -73,7 +73,9 @@ public:
     static QStringView trimBreaks(QStringView text);
     // The next token (may be empty); `line` loses it. A control symbol (a
     // backslash and one character that is no letter; "\'" with its two hex
-    // digits) and "\uN" end where they end: what follows is text again.
+    // digits) and "\uN" end where they end: what follows is text again, as
+    // it is after a control word that a printed character other than a
+    // letter, digit or "-" ends.
     static QStringView nextToken(QStringView& line);
     // Every occurrence, left to right; a replacement is never searched again.
     static QString replaceAll(const QString& text, const QString& search, const QString& replacement);
