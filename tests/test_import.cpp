@@ -237,6 +237,8 @@ private slots:
         row("spaces inside a line stay", R"(a\b  \b0 b)", "a b");
         row("tabs count as text", "\\par \t\\b b", "<br>\r\n\t<b>b</b>");
         row("a tab does not end a control word", "\\par\t\\b b", "<b>b</b>");
+        // As hand-written files have it ("{\i(n.m.)}").
+        row("punctuation ends a control word", R"({\i(n.m.)} x\b, y\b0; z)", "<i>(n.m.)</i> x<b>, y</b>; z");
         row("group close ends bold", R"({\b x} y)", "<b>x</b> y");
         row("brace before backslash ends nothing", R"({\b x}\par y)", "<b>x</b><br>\r\n<b>y</b>");
         row("close all keeps queued formats", R"(a\b}b)", "a<b>b</b>");
@@ -303,6 +305,12 @@ private slots:
         row("picture in both forms", R"(a{\*\shppict{\pict\emfblip 0100}}{\nonshppict{\pict\wmetafile8 0100}}b)", "ab");
         row("binary data may hold braces", "a{\\pict\\bin3 }{x}b", "ab");
         row("escaped braces stay inside", R"(a{\*\x y\}z\{{\w}}b\{c)", "ab{c");
+        // Footnotes and endnotes hold the document's words, marked or not;
+        // they come out where their anchor stands.
+        row("footnote marked ignorable", R"(Apple{\super \chftn{\*\footnote \chftn\pard\plain lemon text}} pear)",
+            "Applelemon text pear");
+        row("endnote marked ignorable", R"(a{\*\footnote\ftnalt melon}b)", "amelonb");
+        row("a picture in a footnote stays out", R"(a{\*\footnote x{\*\bkmkstart n}{\pict 0a}y}b)", "axyb");
         row("unclosed group runs to the end", R"(a\b b{\*\x y)", "a<b>b</b>");
         row("a later style sheet", R"(x{\stylesheet{\s0 Normal;}}y)", "xy");
     }
@@ -346,7 +354,7 @@ private slots:
         row("Windows-1250", R"({\rtf1\ansi\ansicpg1250 \'9ala\'9aa \'e8aj})", "šlaša čaj");
         row("Windows-1251", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'ec\'e8\'f0})", "Привет, мир");
         row("Windows-1257", R"(\ansicpg1257 \'e0\'e8\'fe)", "ąčž");
-        row("unknown code page reads as 1252", R"(\ansicpg932 caf\'e9)", "café");
+        row("unknown code page reads as 1252", R"(\ansicpg99999 caf\'e9)", "café");
         row("short hex escape is no character", R"(a\'e b\'zz)", "a bzz");
         row("unicode with its fallback", R"(\uc1 na\u239?ve)", "naïve");
         row("one fallback by default", R"(na\u239?ve)", "naïve");
@@ -378,6 +386,40 @@ private slots:
         row("underline words unchanged", R"(\ul a\ulnone\uc1 b)", "<u>a</u>b");
     }
     void characters() { checkConversionRow(); }
+
+    // Bytes read in the code page of their font's character set, else of
+    // the document's: double-byte pages take their bytes in pairs.
+    void codePages_data()
+    {
+        conversionColumns();
+        const auto inFont = [](const char* name, int charset, const char* bytes, const char* expected) {
+            QTest::newRow(name) << QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman Times;}{\\f1\\fnil\\fcharset%1 F;}}"
+                                                  "\\f1 %2\\f0  \\'e9}").arg(charset).arg(QLatin1String(bytes))
+                                << QString::fromUtf8(expected) + QString::fromUtf8(" é");
+        };
+        inFont("GB2312", 134, R"(\'d6\'d0\'ce\'c4)", "中文");
+        inFont("Shift JIS", 128, R"(\'93\'fa\'96\'7b)", "日本");
+        inFont("Hangul", 129, R"(\'c7\'d1\'b1\'b9)", "한국");
+        inFont("Big5", 136, R"(\'a4\'a4\'a4\'e5)", "中文");
+        inFont("Thai", 222, R"(\'ca\'c7\'d1\'ca\'b4\'d5)", "สวัสดี");
+        inFont("Hebrew", 177, R"(\'f9\'ec\'e5\'ed)", "שלום");
+        inFont("Arabic", 178, R"(\'d3\'e1\'c7\'e3)", "سلام");
+        inFont("Vietnamese", 163, R"(Vi\'ea\'f2t)", "Vi\u00ea\u0323t");
+        inFont("Cyrillic", 204, R"(\'cf\'f0\'e8\'e2\'e5\'f2)", "Привет");
+        inFont("Greek", 161, R"(\'e1\'e2\'e3)", "αβγ");
+        inFont("Turkish", 162, R"(\'f0\'fd\'fe)", "ğış");
+        inFont("Central European", 238, R"(\'9a\'e8)", "šč");
+        inFont("Baltic", 186, R"(\'e0\'e8)", "ąč");
+        row("document code page 936", R"({\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 \'cb\'ce\'cc\'e5;}}\f0\fs20 \'d6\'d0\'ce\'c4\par})",
+            "<font size=3>中文</font>");
+        row("document code page 932", R"(\ansicpg932 \'93\'fa\'96\'7b\'8c\'ea)", "日本語");
+        row("a literal trail byte", R"(\ansicpg932 \'83A\'83C\'83E \'95\\)", "アイウ 表");
+        row("a pair split by nothing else stays one", R"(\ansicpg936 \b \'d6\'d0\b0  x)", "<b>中</b> x");
+        row("a lone lead byte", R"(\ansicpg936 a\'d6 b)", "a\xef\xbf\xbd b");
+        row("the font's page ends with its group", R"(\ansicpg1252{\fonttbl{\f1\fcharset204 C;}}{\f1 \'cf}\'cf)", "ПÏ");
+        row("a code page of the font's own", R"({\fonttbl{\f1\fcharset0\cpg1251 C;}}\f1 \'cf)", "П");
+    }
+    void codePages() { checkConversionRow(); }
 
     // Characters of the symbol fonts come out as the characters they show:
     // bytes and the private-use codes U+F020-U+F0FF by the font in force (the
@@ -411,6 +453,47 @@ private slots:
         row("no font table: Symbol private use", R"(\u-3913 ?)", "•");
     }
     void symbolFonts() { checkConversionRow(); }
+
+    // A list's text as the list table gives it where the paragraph's own
+    // list text lacks it: numbers a writer left out, each level's bullet
+    // where the list text shows one bullet for all, and a symbol font's
+    // bullet whose font only the list table names.
+    void listText_data()
+    {
+        conversionColumns();
+        const QString head = QStringLiteral(
+            R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f2\fcharset2 Wingdings;}})"
+            R"({\*\listtable{\list\listtemplateid1)"
+            R"({\listlevel\levelnfc23\levelstartat1{\leveltext\'01\u8226 ?;}{\levelnumbers;}})"
+            R"({\listlevel\levelnfc23\levelstartat1{\leveltext\'01\u9702 ?;}{\levelnumbers;}})"
+            R"({\listlevel\levelnfc23\levelstartat1{\leveltext\'01\u9642 ?;}{\levelnumbers;}}\listid7})"
+            R"({\list\listtemplateid2{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}{\levelnumbers\'01;}})"
+            R"({\listlevel\levelnfc0\levelstartat1{\leveltext\'04\'00.\'01.;}{\levelnumbers\'01\'03;}}\listid8})"
+            R"({\list\listtemplateid3{\listlevel\levelnfc4\levelstartat1{\leveltext\'02\'00);}{\levelnumbers\'01;}})"
+            R"({\listlevel\levelnfc2\levelstartat3{\leveltext\'03(\'01);}{\levelnumbers\'02;}})"
+            R"({\listlevel\levelnfc1\levelstartat9{\leveltext\'02\'02.;}{\levelnumbers\'01;}}\listid9})"
+            R"({\list\listtemplateid4{\listlevel\levelnfc23{\leveltext\'01\u-3929 ?;}\f2}{\listlevel\levelnfc23{\leveltext\'01\'d8;}\f2}\listid10}})"
+            R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}{\listoverride\listid9\ls3}{\listoverride\listid10\ls4}})");
+        const auto list = [&head](const char* name, const char* body, const char* expected) {
+            QTest::newRow(name) << head + QString::fromUtf8(body) + u'}' << QString::fromUtf8(expected);
+        };
+        list("one bullet for every level",
+             R"({\listtext\pard\plain \u8226\'95\tab}\ilvl0\ls1 One\par{\listtext\pard\plain \u8226\'95\tab}\ilvl1\ls1 Two\par)"
+             R"({\listtext\pard\plain \u8226\'95\tab}\ilvl2\ls1 Three\par)",
+             "•\tOne<br>\r\n◦\tTwo<br>\r\n▪\tThree");
+        list("numbers left out",
+             "{\\listtext\\pard  \t}\\pard\\plain{\\ls2\\ilvl0 First}\\par\r\n{\\listtext\\pard  \t}\\pard\\plain{\\ls2\\ilvl1 Inner}\\par\r\n"
+             "{\\listtext\\pard  \t}\\pard\\plain{\\ls2\\ilvl0 Second}\\par\r\n{\\listtext\\pard  \t}\\pard\\plain{\\ls2\\ilvl1 Again}\\par",
+             "1.\tFirst<br>\r\n1.1.\tInner<br>\r\n2.\tSecond<br>\r\n2.1.\tAgain");
+        list("letters and roman numerals",
+             R"({\listtext\tab}\ls3 A\par{\listtext\tab}\ls3\ilvl1 B\par{\listtext\tab}\ls3\ilvl1 C\par{\listtext\tab}\ls3\ilvl0 D\par)"
+             R"({\listtext\tab}\ls3\ilvl2 E\par)",
+             "a)\tA<br>\r\n(iii)\tB<br>\r\n(iv)\tC<br>\r\nb)\tD<br>\r\nIX.\tE");
+        list("Wingdings bullets without their font",
+             R"({\listtext\pard\plain \u61607\'3f\tab}\ilvl0\ls4 Square\par{\listtext\pard\plain \u61656\'3f\tab}\ilvl1\ls4 Arrow\par)",
+             "▪\tSquare<br>\r\n➢\tArrow");
+    }
+    void listText() { checkConversionRow(); }
 
     // Files as word processors write them, decoded but otherwise as read:
     // every word and every character of the text arrives.
@@ -462,6 +545,27 @@ private slots:
                           "<font size=4>▪\t</font><font size=4>Square one</font><br>\r\n"
                           "<font size=4>➢\t</font><font size=4>Arrow two</font><br>\r\n"
                           "<font size=4>❖\t</font><font size=4>Diamond three</font>");
+        // Footnotes and endnotes come out where their anchor stands.
+        QTest::newRow("LibreOffice notes, scripts and lists")
+            << "libreoffice-notes.rtf"
+            << QByteArray("<font size=4>Apple text</font><font size=3>\tfootnote body lemon text</font> and pear"
+                          "<font size=3>\tendnote body melon text</font> end.<br>\r\n"
+                          "<font size=4>Emoji 🎉 and 😀 here.</font><br>\r\n"
+                          "<font size=4>中文 </font>and Привет.<br>\r\n"
+                          "<font size=4> •\t</font><font size=4>Disc one</font><br>\r\n"
+                          "<font size=4> ◦\t</font><font size=4>Circle two</font><br>\r\n"
+                          "<font size=4> ▪\t</font><font size=4>Square three</font><br>\r\n"
+                          "<font size=4> 1.\t</font><font size=4>First step</font><br>\r\n"
+                          "<font size=4> 1.1.\t</font><font size=4>Inner step</font><br>\r\n"
+                          "<font size=4> 2.\t</font><font size=4>Second step</font>");
+        // AbiWord leaves the numbers out of the list text.
+        QTest::newRow("AbiWord lists") << "abiword-lists.rtf"
+                                       << QByteArray("<font size=4>中文 and Привет.</font><br>\r\n"
+                                                     "<font size=4>•\t</font><font size=4>Outer one </font><br>\r\n"
+                                                     "<font size=4>•\t</font><font size=4>Middle two</font><br>\r\n"
+                                                     "<font size=4>1.\t</font><font size=4>First step</font><br>\r\n"
+                                                     "<font size=4>1.1.\t</font><font size=4>Inner step</font><br>\r\n"
+                                                     "<font size=4>2.\t</font><font size=4>Second step</font></font>");
         QTest::newRow("AbiWord") << "abiword.rtf"
                                  << QByteArray("<font size=5><b>Contents</b></font><br>\r\n"
                                                "<font size=4><b>How to use it</b></font><br>\r\n"

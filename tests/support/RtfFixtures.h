@@ -2,7 +2,8 @@
 // Small rich-text files shaped like word processors' output, with the HTML
 // fragment each must give (lower-case tags, CR LF after each break): tables,
 // the symbol words of curly quotes, dashes, tabs and bullets, and lines the
-// writer wrapped in the middle of a sentence.
+// writer wrapped in the middle of a sentence, and text of other scripts in
+// the bytes of their code pages.
 #include <QByteArray>
 #include <QString>
 #include <QTest>
@@ -36,6 +37,20 @@ inline void addWordProcessorRtfRows()
     row("a left-out group before a wrapped line",
         "{\\rtf1\\ansi Some words.{\\*\\bkmkend note}\r\n continues \\b here\\b0\r\n and there.\\par}",
         "Some words. continues <b>here</b> and there.");
+    // As WordPad and older word processors store text of other scripts:
+    // bytes of the locale's code page, the font naming its character set.
+    row("Chinese, code page 936",
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
+        "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs24 \\'d6\\'d0\\'ce\\'c4\\'ce\\'c4\\'b1\\'be, 2024\\par\r\n}\r\n",
+        "<font size=4>中文文本, 2024</font>");
+    row("Japanese, code page 932",
+        "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 MS UI Gothic;}}\r\n"
+        "\\pard\\f0 \\'93\\'fa\\'96\\'7b\\'8c\\'ea\\'83\\'65\\'83L\\'83X\\'83g\\par\r\n}\r\n",
+        "日本語テキスト");
+    row("Russian in a font of character set 204",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset204 Arial CYR;}}\r\n"
+        "\\pard\\f0 Hello, \\f1\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\f0 , caf\\'e9.\\par\r\n}\r\n",
+        "Hello, Привет, café.");
     row("lines ending in LF alone",
         "{\\rtf1\\ansi\n\\b Hello\\b0\\par\nWorld, \\i\nagain\\i0\\par\n}\n",
         "<b>Hello</b><br>\r\nWorld, <i>again</i>");

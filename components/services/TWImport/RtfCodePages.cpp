@@ -2,7 +2,12 @@
 
 #include "platform/TextCodec.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <array>
+#include <cerrno>
+#include <iconv.h>
 
 namespace tw::rtf {
 
@@ -200,6 +205,125 @@ char16_t codePageChar(int codePage, unsigned char byte)
         return (*table)[byte - 0x80];
     // Windows-1252, also for every code page without a table here.
     return TextCodec::windows1252Char(byte);
+}
+
+int charsetCodePage(int charset)
+{
+    switch (charset) {
+    case 77: return 10000;    // Mac Roman
+    case 128: return 932;     // Shift JIS
+    case 129: return 949;     // Hangul
+    case 130: return 1361;    // Johab
+    case 134: return 936;     // GB2312
+    case 136: return 950;     // Big5
+    case 161: return 1253;    // Greek
+    case 162: return 1254;    // Turkish
+    case 163: return 1258;    // Vietnamese
+    case 177: return 1255;    // Hebrew
+    case 178: return 1256;    // Arabic
+    case 186: return 1257;    // Baltic
+    case 204: return 1251;    // Cyrillic
+    case 222: return 874;     // Thai
+    case 238: return 1250;    // Central European
+    case 254: return 437;     // PC 437
+    case 255: return 850;     // OEM
+    default: return 0;
+    }
+}
+
+bool isLeadByte(int codePage, unsigned char byte)
+{
+    switch (codePage) {
+    case 932:
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return byte >= 0x81 && byte <= 0xFE;
+    case 1361:
+        return (byte >= 0x84 && byte <= 0xD3) || (byte >= 0xD8 && byte <= 0xDE) || (byte >= 0xE0 && byte <= 0xF9);
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The names the converters may know a Windows code page by.
+QList<QByteArray> codePageNames(int codePage)
+{
+    const QByteArray n = QByteArray::number(codePage);
+    if (codePage == 10000)
+        return {"macintosh", "MACINTOSH"};
+    if (codePage == 1361)
+        return {"JOHAB", "CP1361"};
+    return {"windows-" + n, "CP" + n, "IBM" + n};
+}
+
+} // namespace
+
+CodePageDecoder::CodePageDecoder(int codePage)
+    : m_codePage(codePage)
+{
+    if (codePage == 1252 || highHalf(codePage)) {
+        m_table = true;
+        return;
+    }
+    if (codePage <= 0 || codePage > 65535)
+        return;
+    const QList<QByteArray> names = codePageNames(codePage);
+    for (const QByteArray& name : names) {
+        QStringDecoder qt(name.constData(), QStringDecoder::Flag::Stateless);
+        if (qt.isValid()) {
+            m_qt = std::move(qt);
+            return;
+        }
+    }
+    for (const QByteArray& name : names) {
+        const iconv_t cd = iconv_open("UTF-16LE", name.constData());
+        if (cd != iconv_t(-1)) {
+            m_iconv = cd;
+            return;
+        }
+    }
+}
+
+CodePageDecoder::~CodePageDecoder()
+{
+    if (m_iconv)
+        iconv_close(iconv_t(m_iconv));
+}
+
+QString CodePageDecoder::decode(QByteArrayView bytes)
+{
+    if (m_qt.isValid())
+        return m_qt.decode(bytes);
+    QString out;
+    if (!m_iconv) {
+        for (char b : bytes)
+            out += QChar(codePageChar(m_table ? m_codePage : 1252, uchar(b)));
+        return out;
+    }
+    const iconv_t cd = iconv_t(m_iconv);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    QByteArray buffer(qsizetype(inLeft) * 4 + 8, Qt::Uninitialized);
+    while (inLeft > 0) {
+        char* outPtr = buffer.data();
+        size_t outLeft = size_t(buffer.size());
+        const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out += QStringView(reinterpret_cast<const char16_t*>(buffer.constData()),
+                           (buffer.size() - qsizetype(outLeft)) / 2);
+        if (r == size_t(-1) && errno != E2BIG) {
+            // A byte the page does not hold, or a pair cut short.
+            out += QChar::ReplacementCharacter;
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
 }
 
 SymbolFont symbolFontNamed(QStringView name)

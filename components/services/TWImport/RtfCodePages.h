@@ -1,7 +1,10 @@
 #pragma once
-// The single-byte Windows code pages a rich-text file names with
-// "\ansicpg" for its "\'hh" escapes, and the fonts whose codes are
-// pictures of their own rather than letters of a code page.
+// The code pages of a rich-text file's "\'hh" escapes (named by "\ansicpg"
+// or by a font's character set), and the fonts whose codes are pictures of
+// their own rather than letters of a code page.
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -10,6 +13,35 @@ namespace tw::rtf {
 // The character of the byte in the code page. Windows-1250, -1251, -1252,
 // -1253, -1254 and -1257 are known; any other number reads as Windows-1252.
 char16_t codePageChar(int codePage, unsigned char byte);
+
+// The code page a font's "\fcharsetN" names; 0 for the character sets that
+// name none of their own (ANSI, default, symbol) and for unknown ones.
+int charsetCodePage(int charset);
+
+// Whether the byte starts a two-byte character in the code page (932, 936,
+// 949, 950 and 1361); false in every single-byte page.
+bool isLeadByte(int codePage, unsigned char byte);
+
+// Bytes of one code page to text: the tables above for their pages, else
+// the platform's converters (Qt's, which reach ICU where Qt has it, then
+// iconv); a page neither knows reads byte by byte as Windows-1252.
+class CodePageDecoder {
+public:
+    explicit CodePageDecoder(int codePage = 1252);
+    ~CodePageDecoder();
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+
+    int codePage() const { return m_codePage; }
+    // A byte sequence the page does not hold reads as U+FFFD.
+    QString decode(QByteArrayView bytes);
+
+private:
+    int m_codePage;
+    bool m_table = false;
+    QStringDecoder m_qt;
+    void* m_iconv = nullptr;   // an iconv_t, or null
+};
 
 enum class SymbolFont { None, Symbol, Wingdings, OpenSymbol };
 

@@ -1,10 +1,13 @@
 #include "RtfConvert.h"
 
 #include "RtfCodePages.h"
+#include "RtfLists.h"
+#include "RtfScan.h"
 
 #include "model/HtmlText.h"
 
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -36,40 +39,14 @@ struct Failure {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool isBrace(QChar c)
-{
-    return c == u'{' || c == u'}';
-}
-
 bool isSpecial(QChar c)
 {
     return c == u'\\' || isBrace(c);
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
-}
-
-bool isLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-int hexValue(QChar c)
-{
-    if (isDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 
 // The characters the control symbols stand for; 0 for the symbols that are
@@ -114,6 +91,14 @@ char32_t wordCharacter(QStringView word)
     return 0;
 }
 
+// A printed character that is no part of a control word ends it and is
+// text: "\i(n.m.)" is "\i" and "(n.m.)". A letter after the number, a tab
+// and the like still run on, as they always have.
+bool endsControlWord(QChar c)
+{
+    return c > u' ' && c != u'-' && !isLetter(c) && !isDigit(c) && !isSpecial(c);
+}
+
 // At a backslash: the length of a control symbol, or of "\uN" (its
 // delimiting blank, which the token does not hold, in `delimiter`), or 0.
 qsizetype escapeLength(QStringView line, qsizetype* delimiter)
@@ -144,36 +129,6 @@ qsizetype escapeLength(QStringView line, qsizetype* delimiter)
     return n;
 }
 
-enum class Number { None, Ok, Overflow };
-
-// An optional sign and decimal digits, nothing else; any length.
-Number readNumber(QStringView s, int* value)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (!s.isEmpty() && (s[0] == u'+' || s[0] == u'-')) {
-        negative = s[0] == u'-';
-        i = 1;
-    }
-    if (i == s.size())
-        return Number::None;
-    for (qsizetype k = i; k < s.size(); ++k)
-        if (!isDigit(s[k]))
-            return Number::None;
-    qint64 v = 0;
-    for (; i < s.size(); ++i) {
-        v = v * 10 + (s[i].unicode() - u'0');
-        if (v > qint64(std::numeric_limits<int>::max()) + 1)
-            return Number::Overflow;
-    }
-    if (negative)
-        v = -v;
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        return Number::Overflow;
-    *value = int(v);
-    return Number::Ok;
-}
-
 // One colour component: the character right after the keyword, which must be
 // a digit, then each of the next two when it is a digit, as hexadecimal.
 QString colourComponent(const QString& group, qsizetype at)
@@ -191,11 +146,12 @@ QString colourComponent(const QString& group, qsizetype at)
 }
 
 // Destinations this converter reads even when marked "{\*": a field's
-// result (AbiWord marks every link and contents entry so) and a nested
-// table's properties, which hold the end of its row.
+// result (AbiWord marks every link and contents entry so), a nested
+// table's properties, which hold the end of its row, and footnotes and
+// endnotes (LibreOffice marks them), which come out where they stand.
 bool isReadDestination(QStringView word)
 {
-    return word == u"fldrslt" || word == u"nesttableprops";
+    return word == u"fldrslt" || word == u"nesttableprops" || word == u"footnote";
 }
 
 // Groups no reader shows: tables and document data, pictures, bookmarks and
@@ -211,34 +167,6 @@ bool isHiddenDestination(QStringView word)
         if (word == QStringView(w))
             return true;
     return false;
-}
-
-// The control word at `at` (a backslash) without its parameter; empty when
-// none stands there.
-QStringView controlWordAt(QStringView text, qsizetype at)
-{
-    if (at >= text.size() || text[at] != u'\\')
-        return {};
-    qsizetype end = at + 1;
-    while (end < text.size() && isLetter(text[end]))
-        ++end;
-    return text.mid(at + 1, end - at - 1);
-}
-
-// At a backslash: the position after the control word that starts there
-// (letters, then an optional number), or -1 when none does.
-qsizetype controlWordEnd(QStringView text, qsizetype at)
-{
-    qsizetype end = at + 1;
-    while (end < text.size() && isLetter(text[end]))
-        ++end;
-    if (end == at + 1)
-        return -1;
-    if (end + 1 < text.size() && text[end] == u'-' && isDigit(text[end + 1]))
-        ++end;
-    while (end < text.size() && isDigit(text[end]))
-        ++end;
-    return end;
 }
 
 // Follows text as it is appended, one character at a time, to tell whether
@@ -309,35 +237,6 @@ bool groupIsHidden(QStringView text, qsizetype open)
     if (at + 1 < text.size() && text[at] == u'\\' && text[at + 1] == u'*')
         return !isReadDestination(controlWordAt(text, skipLineBreaks(text, at + 2)));
     return isHiddenDestination(controlWordAt(text, at));
-}
-
-// The position after the group opening at `open` (the text's end for an
-// unclosed one). Escaped braces do not count, and "\binN" data is passed
-// over whole.
-qsizetype groupEnd(QStringView text, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype k = open; k < text.size(); ++k) {
-        const QChar c = text[k];
-        if (c == u'\\') {
-            if (controlWordAt(text, k) == u"bin") {
-                qsizetype d = k + 4;
-                qint64 length = 0;
-                while (d < text.size() && isDigit(text[d]) && length < text.size())
-                    length = length * 10 + (text[d++].unicode() - u'0');
-                if (d < text.size() && text[d] == u' ')
-                    ++d;
-                k = d + length - 1;
-            } else {
-                ++k;   // the escaped character, or a word's first letter
-            }
-        } else if (c == u'{') {
-            ++depth;
-        } else if (c == u'}' && --depth == 0) {
-            return k + 1;
-        }
-    }
-    return text.size();
 }
 
 // The text without the groups a reader leaves out, in one pass.
@@ -457,7 +356,7 @@ QStringView Converter::nextToken(QStringView& line)
                 line = line.mid(i - 1);
                 break;
             }
-        } else if (c == u' ' && control) {
+        } else if (control && (c == u' ' || (i > 2 && endsControlWord(c)))) {
             candidate = line.left(i - 1);
             line = line.mid(i - 1);
             break;
@@ -587,12 +486,14 @@ void Converter::readFontTable(const QString& group)
 // Which entries of the font table are symbol fonts, by name. An entry is
 // "\fN", its words, then its name up to ";"; a group inside it (a panose
 // number, an alternative name) is no part of the name.
-void Converter::readSymbolFonts(QStringView group)
+void Converter::readFonts(QStringView group)
 {
     m_symbolFonts.clear();
+    m_fontCodePages.clear();
     int depth = 0;
     int entryDepth = -1;   // of the entry whose name is being read
     int number = 0;
+    int codePage = 0;      // of the entry's character set or "\cpgN"
     QString name;
     for (qsizetype k = 0; k < group.size(); ++k) {
         const QChar c = group[k];
@@ -608,14 +509,24 @@ void Converter::readSymbolFonts(QStringView group)
                 continue;
             }
             int n = 0;
-            if (controlWordAt(group, k) == u"f" && readNumber(group.mid(k + 2, end - k - 2), &n) == Number::Ok) {
+            const QStringView word = controlWordAt(group, k);
+            const QStringView parameter = group.mid(k + 1 + word.size(), end - k - 1 - word.size());
+            if (word == u"f" && readNumber(parameter, &n) == Number::Ok) {
                 number = n;
                 entryDepth = depth;
+                codePage = 0;
                 name.clear();
+            } else if (depth == entryDepth && word == u"fcharset" && readNumber(parameter, &n) == Number::Ok) {
+                if (codePage == 0)
+                    codePage = charsetCodePage(n);
+            } else if (depth == entryDepth && word == u"cpg" && readNumber(parameter, &n) == Number::Ok) {
+                codePage = n;
             }
             k = end < group.size() && group[end] == u' ' ? end : end - 1;
         } else if (depth == entryDepth) {
             if (c == u';') {
+                if (codePage > 0)
+                    m_fontCodePages.insert(number, codePage);
                 if (const SymbolFont font = symbolFontNamed(QStringView(name).trimmed()); font != SymbolFont::None)
                     m_symbolFonts.insert(number, font);
                 entryDepth = -1;
@@ -971,8 +882,15 @@ bool Converter::characterToken(QStringView t)
             return false;
         const uchar byte = uchar(hexValue(t[2]) * 16 + hexValue(t[3]));
         const SymbolFont font = symbolFont(m_font);
-        const char32_t c = isByteFont(font) ? symbolFontChar(font, byte) : 0;
-        appendCharacter(c != 0 ? c : codePageChar(m_codePage, byte));
+        if (const char32_t c = isByteFont(font) ? symbolFontChar(font, byte) : 0)
+            appendCharacter(c);
+        else
+            appendByte(byte);
+        return true;
+    }
+    // An escaped backslash or brace may be the second byte of a pair.
+    if (t.size() == 2 && m_leadPending && (t[1] == u'\\' || isBrace(t[1]))) {
+        appendByte(uchar(t[1].unicode()));
         return true;
     }
     if (t.size() == 2) {
@@ -1082,8 +1000,47 @@ void Converter::groupBraces(QStringView span)
     }
 }
 
+// The code page of "\'hh" bytes: their font's, else the document's.
+int Converter::byteCodePage() const
+{
+    return m_fontCodePages.value(m_font, m_codePage);
+}
+
+// Bytes wait until something other than a byte comes, so that the two
+// bytes of a double-byte character read as one.
+void Converter::appendByte(uchar byte)
+{
+    const int page = byteCodePage();
+    if (!m_bytes.isEmpty() && page != m_decoder->codePage())
+        flushBytes();
+    if (!m_decoder || page != m_decoder->codePage())
+        m_decoder = std::make_unique<CodePageDecoder>(page);
+    m_bytes += char(byte);
+    m_leadPending = !m_leadPending && isLeadByte(page, byte);
+    m_joinNext = true;
+}
+
+void Converter::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    // A first byte whose second never came is no character.
+    const bool cut = m_leadPending;
+    QString text = m_decoder->decode(cut ? QByteArrayView(m_bytes).chopped(1) : QByteArrayView(m_bytes));
+    if (cut)
+        text += QChar::ReplacementCharacter;
+    m_bytes.clear();
+    m_leadPending = false;
+    text.remove(QChar(0));   // a text holds no NUL
+    if (!text.isEmpty()) {
+        startNextCell();
+        m_text += text;
+    }
+}
+
 void Converter::appendCharacter(char32_t c)
 {
+    flushBytes();
     if (c != 0) {   // a text holds no NUL
         startNextCell();
         m_text += QStringView(QChar::fromUcs4(c));
@@ -1093,8 +1050,16 @@ void Converter::appendCharacter(char32_t c)
 
 void Converter::textToken(QStringView run)
 {
+    // Older writers leave a pair's second byte as it is when it is ASCII.
+    if (m_leadPending && run.front() >= u'@' && run.front() <= u'~') {
+        appendByte(uchar(run.front().unicode()));
+        run = run.mid(1);
+        if (run.isEmpty())
+            return;
+    }
     if (!m_joinNext)
         flushText();
+    flushBytes();
     startNextCell();
     if (isByteFont(symbolFont(m_font)))
         m_text += symbolText(run);
@@ -1106,6 +1071,7 @@ void Converter::textToken(QStringView run)
 // Writes the text gathered since the last control word as one run.
 void Converter::flushText()
 {
+    flushBytes();
     m_joinNext = false;
     if (m_text.isEmpty())
         return;
@@ -1170,6 +1136,9 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         m_unicodeSkip = 1;
         m_groupStack.clear();
         m_symbolFonts.clear();
+        m_fontCodePages.clear();
+        m_bytes.clear();
+        m_leadPending = false;
         m_defaultFont = 0;
         m_font = 0;
         m_altFont = -1;
@@ -1184,21 +1153,31 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
 
         static const char* const groups[] = {"\\colortbl", "\\fonttbl", "\\stylesheet",
                                              "\\info", "\\listtable", "\\listoverridetable"};
+        QString lists;
+        QString listOverrides;
         for (const char* keyword : groups) {
             const qsizetype at = text.indexOf(QLatin1String(keyword));
             if (at < 0)
                 continue;
-            const QString group = extractGroup(text, at + 1);
+            QString group = extractGroup(text, at + 1);
             if (keyword == groups[0]) {
                 readColourTable(group);
             } else if (keyword == groups[1]) {
                 readFontTable(group);
-                readSymbolFonts(group);
+                readFonts(group);
+            } else if (keyword == groups[4]) {
+                lists = std::move(group);
+            } else if (keyword == groups[5]) {
+                listOverrides = std::move(group);
             }
         }
         text = withoutHiddenGroups(text);
 
         text = withoutLineBreaks(text);
+
+        ListTable listTable;
+        listTable.read(lists, listOverrides, m_symbolFonts);
+        text = listTable.withListText(text);
 
         QStringView rest(text);
         int generator = 0;

@@ -15,23 +15,28 @@
 // formats held at once (kMaxFormats) so that hostile input cannot make every
 // text run repeat an ever longer list of tags.
 //
-// Characters written as escapes ("\'hh" in the file's code page, "\uN",
-// "\\", "\{", "\}", "\~", "\_") and as words ("\tab", "\rquote", "\emdash"
-// and the like) are text: they join the text on either side into one run,
-// so a word keeps its letters and its tags. "\-" is a character of nothing
-// that joins all the same. "\line", "\page", "\sect", "\column", "\row" and
-// "\nestrow" break the line as "\par" does; "\cell" and "\nestcell" put a tab
-// before whatever the row shows next. The two halves of a character beyond
-// U+FFFF meet across "\ucN" and the first half's fallback, which carry no
-// text. Characters of the Symbol, Wingdings and OpenSymbol fonts come out as
-// the characters those fonts show (list bullets among them), by the font in
-// force in their group.
+// Characters written as escapes ("\'hh" in the code page of their font's
+// character set, else of the file, two bytes to a character in the double-byte
+// pages; "\uN", "\\", "\{", "\}", "\~", "\_") and as words ("\tab", "\rquote",
+// "\emdash" and the like) are text: they join the text on either side into one
+// run, so a word keeps its letters and its tags. "\-" is a character of
+// nothing that joins all the same. "\line", "\page", "\sect", "\column",
+// "\row" and "\nestrow" break the line as "\par" does; "\cell" and "\nestcell"
+// put a tab before whatever the row shows next. The two halves of a character
+// beyond U+FFFF meet across "\ucN" and the first half's fallback, which carry
+// no text. Characters of the Symbol, Wingdings and OpenSymbol fonts come out
+// as the characters those fonts show (list bullets among them), by the font in
+// force in their group. Footnotes and endnotes come out where they stand, and
+// a list paragraph's number or bullet as the list table gives it where the
+// writer's list text lacks it (RtfLists.h).
 #include "RtfCodePages.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 namespace tw::rtf {
 
@@ -68,7 +73,9 @@ public:
     static QStringView trimBreaks(QStringView text);
     // The next token (may be empty); `line` loses it. A control symbol (a
     // backslash and one character that is no letter; "\'" with its two hex
-    // digits) and "\uN" end where they end: what follows is text again.
+    // digits) and "\uN" end where they end: what follows is text again, as
+    // it is after a control word that a printed character other than a
+    // letter, digit or "-" ends.
     static QStringView nextToken(QStringView& line);
     // Every occurrence, left to right; a replacement is never searched again.
     static QString replaceAll(const QString& text, const QString& search, const QString& replacement);
@@ -83,7 +90,7 @@ private:
     QString extractGroup(QString& text, qsizetype position1);
     void readColourTable(const QString& group);
     static void readFontTable(const QString& group);
-    void readSymbolFonts(QStringView group);
+    void readFonts(QStringView group);
 
     void resetCodes();
     void resetFontState();
@@ -95,6 +102,9 @@ private:
     QString symbolText(QStringView run) const;
     QStringView skipFallback(QStringView token);
     void groupBraces(QStringView span);
+    int byteCodePage() const;
+    void appendByte(uchar byte);
+    void flushBytes();
     void appendCharacter(char32_t c);
     void textToken(QStringView run);
     void flushText();
@@ -149,10 +159,14 @@ private:
     QString m_text;
     bool m_joinNext = false;     // a character escape came last: text joins it
     bool m_cellEnded = false;    // a tab is owed before the row's next text
-    int m_codePage = 1252;       // of "\'hh"
+    int m_codePage = 1252;       // of "\'hh", unless their font has one
+    QByteArray m_bytes;          // "\'hh" bytes not yet read, of m_decoder's page
+    bool m_leadPending = false;  // they end with the first byte of a pair
+    std::unique_ptr<CodePageDecoder> m_decoder;
     int m_unicodeSkip = 1;       // "\ucN": fallback characters after "\uN"
     int m_fallbackLeft = 0;      // still to skip after the last "\uN"
     QHash<int, SymbolFont> m_symbolFonts;   // of the font table, by number
+    QHash<int, int> m_fontCodePages;        // their character sets' pages
     int m_defaultFont = 0;       // "\deffN"
     int m_font = 0;              // "\fN"
     int m_altFont = -1;          // "\afN", the associated font; -1 for none
