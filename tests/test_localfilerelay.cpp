@@ -28,12 +28,12 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -212,6 +212,11 @@ std::optional<QByteArray> askedAsAnotherUser(const QUrl& url, const QByteArray& 
     if (::pipe2(out, O_CLOEXEC) != 0)
         return std::nullopt;
     const pid_t client = ::fork();
+    if (client < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return std::nullopt;
+    }
     if (client == 0) {
         ::close(out[0]);
         constexpr uid_t kNobody = 65534;
