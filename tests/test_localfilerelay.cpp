@@ -4,10 +4,12 @@
 #include "components/common/browser/engine/LocalFileRelay.h"
 #include "platform/OpenFiles.h"
 #include "tests/support/LoopbackFlood.h"
+#include "tests/support/TakenDescriptors.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -26,6 +28,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -194,6 +197,59 @@ QByteArray askedApart(const QUrl& url)
         }
     }
     ::close(fd);
+    return received;
+}
+
+// What another user of the machine (nobody) gets for the request, sent
+// whole or in two parts a moment apart, until the relay closes; none when
+// the client could not become that user or connect. The client is a child
+// process, run by root, that drops to that user and makes system calls only.
+std::optional<QByteArray> askedAsAnotherUser(const QUrl& url, const QByteArray& request, bool inParts)
+{
+    const sockaddr_in address = tw::test::loopbackAddress(quint16(url.port()));
+    const qsizetype firstPart = inParts ? request.indexOf("\r\n") + 2 : request.size();
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t client = ::fork();
+    if (client < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return std::nullopt;
+    }
+    if (client == 0) {
+        ::close(out[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
+            || ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const timeval wait {10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(3);
+        ::send(fd, request.constData(), size_t(firstPart), MSG_NOSIGNAL);
+        if (firstPart < request.size()) {
+            const timespec pause {0, 50 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+            ::send(fd, request.constData() + firstPart, size_t(request.size() - firstPart), MSG_NOSIGNAL);
+        }
+        char buffer[4096];
+        for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            if (::write(out[1], buffer, size_t(got)) != got)
+                ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, got);
+    ::close(out[0]);
+    int status = -1;
+    ::waitpid(client, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
     return received;
 }
 
@@ -573,6 +629,84 @@ private slots:
         QVERIFY(onceReply.body == bytes);
         QVERIFY(!onceReply.headers.contains("accept-ranges"));
         QVERIFY(!relay.answers(script));
+    }
+
+    // A medium whose pages went before the engine first asked for it is
+    // not kept: its file is closed then, and a late request for it is
+    // closed without a word. Another origin's medium still waits.
+    void mediumOfAPageGoneIsNotKept()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("gone medium");
+        file.close();
+        const QString path = QFileInfo(file.fileName()).canonicalFilePath();
+        auto body = std::make_unique<QFile>(path);
+        QVERIFY(body->open(QIODevice::ReadOnly));
+        LocalFileRelay relay(nullptr);
+        const QUrl gone = relay.hand(std::move(body), "audio/ogg", "/site/a.ogg", LocalFileRelay::Lane::Media,
+                                     QStringLiteral("s1"));
+        const QUrl other = relay.hand(bodyOf("other"), "audio/ogg", "/site/b.ogg", LocalFileRelay::Lane::Media,
+                                      QStringLiteral("s2"));
+        QCOMPARE(tw::test::openOn(path), 1);
+        relay.forgetMediaOf(QStringLiteral("s1"));
+        QCOMPARE(tw::test::openOn(path), 0);
+        QVERIFY(!relay.answers(gone));
+        ASK(late, gone);
+        QCOMPARE(late.status, QByteArray());
+        QVERIFY(late.body.isEmpty());
+        QVERIFY(relay.answers(other));
+        ASK(otherReply, other);
+        QCOMPARE(otherReply.body, QByteArray("other"));
+    }
+
+    // Only the user the program runs as is answered: another user's
+    // request is closed without a byte, for a key waiting or a medium kept,
+    // and the answer stays the engine's.
+    void anotherUserGetsNothing_data()
+    {
+        QTest::addColumn<bool>("medium");
+        QTest::addColumn<bool>("kept"); // asked for once by the engine first
+        QTest::addColumn<bool>("inParts");
+        QTest::newRow("key waiting") << false << false << false;
+        QTest::newRow("key waiting, asked in parts") << false << false << true;
+        QTest::newRow("medium waiting") << true << false << false;
+        QTest::newRow("medium kept") << true << true << false;
+        QTest::newRow("medium kept, asked in parts") << true << true << true;
+    }
+    void anotherUserGetsNothing()
+    {
+        QFETCH(bool, medium);
+        QFETCH(bool, kept);
+        QFETCH(bool, inParts);
+        if (::geteuid() != 0)
+            QSKIP("another user's client needs root to become nobody");
+        // A file only its owner may read.
+        const QByteArray bytes = patterned(64 * 1024);
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(bytes);
+        file.close();
+        QCOMPARE(QFile::permissions(file.fileName()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        auto body = std::make_unique<QFile>(file.fileName());
+        QVERIFY(body->open(QIODevice::ReadOnly));
+        LocalFileRelay relay(nullptr);
+        const QUrl url = relay.hand(std::move(body), medium ? "audio/ogg" : "text/javascript",
+                                    medium ? "/site/a.ogg" : "/site/a.js",
+                                    medium ? LocalFileRelay::Lane::Media : LocalFileRelay::Lane::Other,
+                                    QStringLiteral("s1"));
+        if (kept) {
+            const std::optional<QByteArray> first = exchange(url, getRange(url, "bytes=0-"));
+            QVERIFY(first);
+            QVERIFY(parsed(*first).body == bytes);
+        }
+        const std::optional<QByteArray> theirs = askedAsAnotherUser(url, getRange(url, "bytes=0-"), inParts);
+        QVERIFY2(theirs, "no client as another user");
+        QCOMPARE(theirs->size(), 0);
+        QVERIFY(relay.answers(url));
+        const std::optional<QByteArray> ours = exchange(url, getRange(url, "bytes=0-"));
+        QVERIFY(ours);
+        QVERIFY(parsed(*ours).body == bytes);
     }
 
     // Media kept are bounded: past the most, the one asked for least lately

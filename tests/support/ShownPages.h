@@ -3,6 +3,7 @@
 // pages, small files of web content, and waits on what a page does.
 #include "components/common/browser/BrowserView.h"
 #include "platform/PageSite.h"
+#include "tests/support/TakenDescriptors.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -78,16 +79,6 @@ inline QString titleOnItsOwn(const QString& page)
     const bool shown = titleBecomes(*view, QStringLiteral("got "));
     PageSite::setWorkFolderSource(nullptr);
     return shown ? view->title() : QStringLiteral("no title in time: ") + view->title();
-}
-
-// Descriptors the process holds open on the file.
-inline int openOn(const QString& file)
-{
-    int count = 0;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        count += QFile::symLinkTarget(fds.filePath(fd)) == file;
-    return count;
 }
 
 } // namespace tw::test

@@ -1,5 +1,8 @@
 #include "tests/support/TakenDescriptors.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -37,6 +40,15 @@ int descriptorsFree(int most)
     for (int fd : std::as_const(room))
         ::close(fd);
     return int(room.size());
+}
+
+int openOn(const QString& file)
+{
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+        count += QFile::symLinkTarget(fds.filePath(fd)) == file;
+    return count;
 }
 
 } // namespace tw::test

@@ -3,6 +3,7 @@
 // limit, as a page flooding the web engine takes them. Given back, with the
 // limit as it was, by release() or at the end of scope.
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <sys/resource.h>
@@ -29,5 +30,8 @@ private:
 // How many of up to `most` descriptors could be opened now (closed again
 // at once): the room a box has to be drawn in.
 int descriptorsFree(int most);
+
+// Descriptors the process holds open on the file.
+int openOn(const QString& file);
 
 } // namespace tw::test

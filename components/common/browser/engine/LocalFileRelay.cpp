@@ -85,8 +85,12 @@ qint64 nowMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// Not looked up yet.
+constexpr qint64 kUserUnread = -2;
+
 // The user whose socket is the other end of a loopback connection, from
-// the system's table of sockets; -1 when it cannot tell.
+// the system's table of sockets; -1 when it cannot tell, or when no process
+// holds that socket any more (the system then names no user).
 qint64 peerUser(int socket, int diag)
 {
     sockaddr_in local {}, peer {};
@@ -120,7 +124,13 @@ qint64 peerUser(int socket, int diag)
     const auto* header = reinterpret_cast<const nlmsghdr*>(reply);
     if (got < ssize_t(NLMSG_LENGTH(sizeof(inet_diag_msg))) || header->nlmsg_type != SOCK_DIAG_BY_FAMILY)
         return -1;
-    return reinterpret_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_uid;
+    const auto* found = reinterpret_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+    return found->idiag_inode == 0 ? -1 : qint64(found->idiag_uid);
+}
+
+bool isOwnUser(qint64 user)
+{
+    return user == qint64(::geteuid());
 }
 
 // A request's first bytes, "GET /" and its key's first 16 digits, as the
@@ -294,12 +304,19 @@ public:
         refilter();
         return true;
     }
-    // The media kept for pages of the origin go.
-    void forgetMediaOf(const QString& origin)
+    // The media of the origin's pages go, kept or not asked for yet (the
+    // engine asking later asks for no page). True when answers waiting went.
+    bool forgetMediaOf(const QString& origin)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_kept.removeIf([&origin](const auto& kept) { return kept.value()->origin == origin; }) > 0)
+        const auto ofOrigin = [&origin](const auto& each) {
+            return each.value()->seekable && each.value()->origin == origin;
+        };
+        const qsizetype kept = m_kept.removeIf(ofOrigin);
+        const qsizetype waiting = m_answers.removeIf(ofOrigin);
+        if (kept + waiting > 0)
             refilter();
+        return waiting > 0;
     }
     qsizetype answersWaiting() const
     {
@@ -492,7 +509,8 @@ private:
             drop(fd);
             return;
         }
-        const Verdict verdict = judge(fd, answer, requestBytes);
+        qint64 user = kUserUnread;
+        const Verdict verdict = judge(fd, user, answer, requestBytes);
         // With the filter on, one that comes with nothing has had its time
         // to ask in the system's queue, or asked for no key waiting.
         if (verdict == Verdict::Refuse || (verdict == Verdict::Nothing && m_filtered)) {
@@ -502,14 +520,16 @@ private:
         }
         Connection& connection = m_connections[fd];
         connection.serial = ++m_serial;
+        connection.user = user;
         if (verdict == Verdict::Answer) {
             watch(fd, EPOLLOUT | EPOLLET);
             startAnswer(fd, connection, std::move(answer), requestBytes);
             return;
         }
         // Yet to ask: only so many of them for each user of the machine.
-        connection.user = peerUser(fd, m_diag);
-        const bool anotherUser = connection.user >= 0 && connection.user != qint64(::geteuid());
+        if (connection.user == kUserUnread)
+            connection.user = peerUser(fd, m_diag);
+        const bool anotherUser = connection.user >= 0 && !isOwnUser(connection.user);
         const qsizetype kept = anotherUser ? kSpareConnections : answersWaiting() + kSpareConnections;
         int& ofUser = m_notAskedOf[connection.user];
         if (ofUser >= kept) {
@@ -525,8 +545,11 @@ private:
 
     // What the first bytes of a request say. A request of the engine's is
     // "GET /<key>/<path> HTTP/1.1", headers, an empty line; any other is
-    // refused as soon as its bytes differ, the key by the table's word.
-    Verdict judge(int fd, std::shared_ptr<Answer>& answer, qsizetype& requestBytes)
+    // refused as soon as its bytes differ, the key by the table's word. A
+    // request whole for a key answered is the engine's only when it comes
+    // from the user the program runs as (the peer's user is read into
+    // `user` once); anyone else's is refused and the answer stays.
+    Verdict judge(int fd, qint64& user, std::shared_ptr<Answer>& answer, qsizetype& requestBytes)
     {
         const ssize_t got = ::recv(fd, m_request, sizeof m_request, MSG_PEEK | MSG_DONTWAIT);
         if (got < 0)
@@ -546,13 +569,24 @@ private:
         // Not copied: the bytes in place are looked up.
         const QByteArray key = QByteArray::fromRawData(m_request + kGet.size(), kKeyLength);
         const qsizetype end = seen.indexOf("\r\n\r\n");
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_answers.contains(key) && !m_kept.contains(key))
+                return Verdict::Refuse;
+        }
+        if (end < 0)
+            return seen.size() >= kMaxRequestBytes ? Verdict::Refuse : Verdict::Wait;
+        // Looked up without the lock, which the window's thread takes too.
+        if (user == kUserUnread)
+            user = peerUser(fd, m_diag);
+        if (!isOwnUser(user))
+            return Verdict::Refuse;
         const std::lock_guard lock(m_mutex);
         const auto waiting = m_answers.find(key);
         const auto kept = waiting == m_answers.end() ? m_kept.find(key) : m_kept.end();
+        // Gone meanwhile.
         if (waiting == m_answers.end() && kept == m_kept.end())
             return Verdict::Refuse;
-        if (end < 0)
-            return seen.size() >= kMaxRequestBytes ? Verdict::Refuse : Verdict::Wait;
         requestBytes = end + 4;
         if (kept != m_kept.end()) {
             answer = *kept;
@@ -628,7 +662,7 @@ private:
         }
         std::shared_ptr<Answer> answer;
         qsizetype requestBytes = 0;
-        const Verdict verdict = judge(fd, answer, requestBytes);
+        const Verdict verdict = judge(fd, connection.user, answer, requestBytes);
         if (verdict == Verdict::Answer) {
             notAskedGone(connection);
             epoll_event writable {};
@@ -832,7 +866,10 @@ bool LocalFileRelay::isOwnAddress(const QUrl& url) const
 
 void LocalFileRelay::forgetMediaOf(const QString& origin)
 {
-    m_server->forgetMediaOf(origin);
+    // Not from within the caller's own work: whoever waits for room hands
+    // more.
+    if (m_server->forgetMediaOf(origin))
+        QMetaObject::invokeMethod(this, &LocalFileRelay::madeRoom, Qt::QueuedConnection);
 }
 
 bool LocalFileRelay::answers(const QUrl& url) const

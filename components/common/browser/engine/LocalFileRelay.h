@@ -16,13 +16,17 @@
 // guard judges as the page's request for the file (fileNamedBy).
 //
 // Any user of the machine can connect to the loopback address, as fast as it
-// likes. So the connections are taken and answered on a thread of the
-// relay's own, never the window's; a request for a key never handed is
-// closed at once, judged from its first bytes in place, and a flood of them
-// turns on a socket filter that has the system drop them before they
-// become connections of the relay's; and the relay holds only a few
-// connections that have not asked beyond one for each answer waiting, fewer
-// for each other user, and none while the process runs low on descriptors.
+// likes. Only the user the program runs as is answered: the system's table
+// of sockets names the user at the other end of a connection, and another
+// user's request is closed unanswered, whatever key it names (the engine's
+// requests come from a process of the program's own user). The connections
+// are taken and answered on a thread of the relay's own, never the
+// window's; a request for a key never handed is closed at once, judged from
+// its first bytes in place, and a flood of them turns on a socket filter
+// that has the system drop them before they become connections of the
+// relay's; and the relay holds only a few connections that have not asked
+// beyond one for each answer waiting, fewer for each other user, and none
+// while the process runs low on descriptors.
 #include <QByteArray>
 #include <QObject>
 #include <QUrl>
@@ -68,7 +72,8 @@ public:
     // one asked for least lately of too many.
     QUrl hand(std::unique_ptr<QIODevice> body, const QByteArray& type, const QString& file, Lane lane = Lane::Other,
               const QString& origin = QString());
-    // No page of the origin is shown any more: its media go.
+    // No page of the origin is shown any more: its media go, those kept and
+    // those not asked for yet alike.
     void forgetMediaOf(const QString& origin);
     // False while as many answers as it keeps wait to be asked for; whoever
     // has more to hand waits for the call below.
