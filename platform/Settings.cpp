@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <set>
 #include <memory>
@@ -53,10 +54,17 @@ QString fullKey(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
-// The key every sound file of an application holds, as section/key.
-std::map<QString, QString>& expectedKeys()
+// The key every sound file of an application holds, and how its value reads.
+struct ExpectedKey {
+    QString section;
+    QString key;
+    Settings::KeyCheck check;
+    QString path() const { return fullKey(section, key); }
+};
+
+std::map<QString, ExpectedKey>& expectedKeys()
 {
-    static std::map<QString, QString> keys;
+    static std::map<QString, ExpectedKey> keys;
     return keys;
 }
 
@@ -65,14 +73,67 @@ std::map<QString, QString>& expectedKeys()
 bool lacksExpectedKey(const QString& app, const QSettings& settings)
 {
     const auto expected = expectedKeys().find(app);
-    return expected != expectedKeys().end() && !settings.contains(expected->second);
+    return expected != expectedKeys().end() && !settings.contains(expected->second.path());
 }
 
-// The INI writer ends every line: a last line without its end was cut off,
-// and its value may be cut with it (a version "1.1.20" for "1.1.204").
-bool lastLineCut(const QString& app, const QByteArray& bytes)
+// The last line when the file does not end it (as some editors save a hand
+// edit); empty when it does.
+QByteArray openLastLine(const QByteArray& bytes)
 {
-    return expectedKeys().count(app) != 0 && !bytes.isEmpty() && !bytes.endsWith('\n');
+    return bytes.mid(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+}
+
+// A value that ends inside its quotes, or in a backslash that joins it to a
+// next line, was cut there: the INI reader takes it all the same. A line
+// cut in its name does not read at all, and a section or comment line has
+// no value.
+bool endsInsideValue(const QByteArray& line)
+{
+    const QByteArray text = line.trimmed();
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0 || text.startsWith('[') || text.startsWith(';') || text.startsWith('#'))
+        return false;
+    bool quoted = false;
+    for (qsizetype i = equals + 1; i < text.size(); ++i) {
+        if (text[i] == '\\' && ++i == text.size())
+            return true;
+        if (text[i] == '"')
+            quoted = !quoted;
+    }
+    return quoted;
+}
+
+// A section or key name as the INI writer encodes it ("Toolbar%20Version").
+QString iniName(const QByteArray& encoded)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.trimmed()));
+}
+
+// Whether the file's open last line holds the expected key.
+bool lastLineHolds(const QByteArray& bytes, const QByteArray& lastLine, const ExpectedKey& expected)
+{
+    const qsizetype equals = lastLine.indexOf('=');
+    if (lastLine.isEmpty() || equals < 0 || iniName(lastLine.left(equals)) != expected.key)
+        return false;
+    QString section;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith('[') && text.endsWith(']'))
+            section = iniName(text.mid(1, text.size() - 2));
+    }
+    return section == expected.section;
+}
+
+// The expected key's value, where it is there and its owner does not read
+// it; empty otherwise.
+QString unreadExpectedValue(const QString& app, const QSettings& settings, const QByteArray& bytes)
+{
+    const auto it = expectedKeys().find(app);
+    if (it == expectedKeys().end() || !it->second.check || !settings.contains(it->second.path()))
+        return {};
+    const ExpectedKey& expected = it->second;
+    const bool openEnded = lastLineHolds(bytes, openLastLine(bytes), expected);
+    return expected.check(settings.value(expected.path()).toString(), openEnded) ? QString() : expected.path();
 }
 
 QString scratchPath(const QString& app)
@@ -122,9 +183,42 @@ bool unreadableName(const QString& name)
            || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar(0x7F); });
 }
 
+// Why settings could not be written to path, in the system's words (QSettings
+// keeps no reason): as many bytes as they take written there afresh, as the
+// failed write did. Qt's words where it gives no number.
+QString writeFailure(const QSettings& settings, const QString& path)
+{
+    // The file's size, near enough: each line and section header as the
+    // INI writer sets it out, a blank in a name taking three bytes.
+    qsizetype size = 0;
+    QStringList sections;
+    for (const QString& key : settings.allKeys()) {
+        const QByteArray name = key.toUtf8();
+        size += name.size() + 2 * name.count(' ') + settings.value(key).toString().toUtf8().size() + 2;
+        if (const QString section = key.section(QLatin1Char('/'), 0, -2); !sections.contains(section)) {
+            sections << section;
+            size += section.toUtf8().size() + 4;
+        }
+    }
+    QSaveFile trial(path);
+    errno = 0;
+    if (!trial.open(QIODevice::WriteOnly))
+        return errno ? systemErrorText(errno) : trial.errorString();
+    errno = 0;
+    const QByteArray text(size, ' ');
+    const bool written = trial.write(text) == text.size() && trial.flush() && ::fsync(trial.handle()) == 0;
+    const int error = errno;
+    trial.cancelWriting();
+    if (written)
+        return QStringLiteral("the file cannot be written");
+    // Qt reads a full disk found by a flush as "Unknown error".
+    return error ? systemErrorText(error) : trial.errorString();
+}
+
 // What did read of a damaged file, written as sound settings in its place
-// (whole or not at all); empty when done, else why not.
-QString rewriteSound(const QSettings& damaged, const QString& path)
+// (whole or not at all); empty when done, else why not. unread: a key whose
+// value did not read, left out.
+QString rewriteSound(const QSettings& damaged, const QString& path, const QString& unread)
 {
     QTemporaryFile fresh(path + QStringLiteral(".XXXXXX"));
     if (!fresh.open())
@@ -134,12 +228,12 @@ QString rewriteSound(const QSettings& damaged, const QString& path)
         QSettings sound(fresh.fileName(), QSettings::IniFormat);
         for (const QString& key : damaged.allKeys()) {
             const QVariant value = damaged.value(key);
-            if (!unreadableName(key) && !unreadableValue(value.toString()))
+            if (key != unread && !unreadableName(key) && !unreadableValue(value.toString()))
                 sound.setValue(key, value);
         }
         sound.sync();
         if (sound.status() != QSettings::NoError)
-            return QStringLiteral("the file cannot be written");
+            return writeFailure(sound, fresh.fileName());
     }
     if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return systemErrorText(errno);
@@ -182,8 +276,9 @@ std::unique_ptr<QSettings> openStore(const QString& app)
     // used: read them all now, so that a line that does not read is found
     // here and not left as an error for the first write to report.
     settings->allKeys();
+    const QString unread = unreadExpectedValue(app, *settings, *bytes);
     if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8()
-        && !lacksExpectedKey(app, *settings) && !lastLineCut(app, *bytes))
+        && !lacksExpectedKey(app, *settings) && !endsInsideValue(openLastLine(*bytes)) && unread.isEmpty())
         return settings;
     damagedApps().insert(app);
     const QString failed = keepBackupCopy(path, *bytes);
@@ -192,7 +287,7 @@ std::unique_ptr<QSettings> openStore(const QString& app)
         return runOnly(app, QStringLiteral("it is damaged, and no copy of it could be kept: ") + failed, true);
     }
     tellDamage({path, backupPathOf(path), {}});
-    if (const QString unwritten = rewriteSound(*settings, path); !unwritten.isEmpty())
+    if (const QString unwritten = rewriteSound(*settings, path, unread); !unwritten.isEmpty())
         return runOnly(app, QStringLiteral("it is damaged, and cannot be written again: ") + unwritten, false);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
@@ -368,16 +463,11 @@ QString Settings::syncFailure(const QString& app)
         return refused->second.why;
     if (s.status() == QSettings::NoError)
         return {};
-    // QSettings keeps no reason: what stands in the way tells it, else a
-    // trial write of the same kind.
+    // What stands in the way tells why, else a trial of the same write.
     const QString path = filePath(app);
-    QString reason = replaceRefusal(path);
-    if (reason.isEmpty()) {
-        QSaveFile trial(path);
-        reason = trial.open(QIODevice::WriteOnly) ? QStringLiteral("the file cannot be written") : trial.errorString();
-        trial.cancelWriting();
-    }
-    return reason;
+    if (QString refused = replaceRefusal(path); !refused.isEmpty())
+        return refused;
+    return writeFailure(s, path);
 }
 
 bool Settings::toldUnsaved(const QString& app)
@@ -386,9 +476,9 @@ bool Settings::toldUnsaved(const QString& app)
     return refused != refusedApps().end() && refused->second.told;
 }
 
-void Settings::expectKey(const QString& app, const QString& section, const QString& key)
+void Settings::expectKey(const QString& app, const QString& section, const QString& key, KeyCheck check)
 {
-    expectedKeys()[app] = fullKey(section, key);
+    expectedKeys()[app] = {section, key, std::move(check)};
 }
 
 void Settings::setDamageHandler(std::function<void(const SettingsDamage&)> handler)

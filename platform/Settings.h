@@ -5,13 +5,16 @@
 // a device, a huge file) is never read or written: that application's
 // settings start from the defaults and last for the run, and sync() reports
 // them unsaved. A file that does not read as settings (not text, lines the
-// INI reader cannot take, or without a section its owner always writes) is
-// damaged: it is kept as "<name>.bak" before anything can be written over
-// it, and what does not read of it is dropped; where no copy can be kept it
-// is never touched, as a special file. Each damaged file found, and each
-// that cannot be read at all, is reported once to the damage handler.
-// What a write reports is that write's own: a failure earlier in the run, or
-// a line that did not read, says nothing of the next write.
+// INI reader cannot take, a last line that ends inside its quotes, or
+// without the key its owner always writes) is damaged: it is kept as
+// "<name>.bak" before anything can be written over it, and what does not
+// read of it is dropped; where no copy can be kept it is never touched, as a
+// special file. A last line without its line break that reads whole is read
+// as any other. Each damaged file found, and each that cannot be read at
+// all, is reported once to the damage handler. What a write reports is that
+// write's own, in the system's words where a write failed (a full disk): a
+// failure earlier in the run, or a line that did not read, says nothing of
+// the next write.
 #include "platform/Export.h"
 #include <QString>
 #include <QStringList>
@@ -59,13 +62,17 @@ public:
     // True when the file is left as it is for the run and the damage
     // handler was told so: a failed sync says nothing new.
     static bool toldUnsaved(const QString& app);
+    // Whether a value of an expected key reads as one; openEnded: it stands
+    // on a last line without its line break, and may have been cut there.
+    using KeyCheck = std::function<bool(const QString& value, bool openEnded)>;
     // Every sound settings file of the application holds this key (its owner
     // writes it on the first run and keeps it): a file there without it, or
-    // whose last line is cut off, was emptied or cut short, and is damaged.
-    // Writes gathered for the event loop wait until the key is set, so that
-    // no file of the application is written without it. Holds from the next
-    // read of the file.
-    static void expectKey(const QString& app, const QString& section, const QString& key);
+    // with a value of it that check does not read, was emptied, cut short or
+    // damaged otherwise, and is damaged (the value is dropped with what else
+    // did not read). Writes gathered for the event loop wait until the key
+    // is set, so that no file of the application is written without it.
+    // Holds from the next read of the file.
+    static void expectKey(const QString& app, const QString& section, const QString& key, KeyCheck check = {});
     // Drops cached files (tests that move XDG_CONFIG_HOME).
     static void reset();
     // True when the application's settings file was damaged when it was

@@ -147,8 +147,9 @@ Shell::Shell() : m_host(std::make_unique<ShellHost>(*this))
     g_holdDamage = true;
     Settings::setDamageHandler(tellDamagedSettings);
     // The main window's load sets the layout version on the first start and
-    // every start keeps it: a file without it was emptied or cut short.
-    Settings::expectKey(keys::appMain, keys::secSettings, keys::toolbarVersion);
+    // every start keeps it: a file without it, or with a version that is
+    // none, was emptied, cut short or damaged otherwise.
+    expectLayoutVersion(keys::appMain);
 }
 
 Shell::~Shell()

@@ -1,4 +1,6 @@
 // The command-bar control, the designed layout and the layout files.
+#include "tests/support/FifoTrap.h"
+#include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/AppPaths.h"
@@ -30,6 +32,9 @@
 #include <QStyle>
 #include <QMouseEvent>
 #include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace tw;
 
@@ -140,6 +145,9 @@ class TestCommandBars : public QObject {
     }
 
 private slots:
+    // Every settings file the program writes holds the layout version.
+    void initTestCase() { expectLayoutVersion(keys::appMain); }
+
     void init()
     {
         Settings::flush(); // nothing pending may land in the fresh store
@@ -894,37 +902,42 @@ private slots:
     }
 
     // "Toolbar Version" decides whether the user's layout file is taken: an
-    // older version (any text that is no newer version, none at all) has the
-    // layout rebuilt and both files written again, the user's file first
-    // kept as it was; a newer program's version keeps the layout, and the
-    // version stays as that program wrote it. Only a settings file found
-    // damaged, which may have lost the version, leaves it to the file: one
-    // that reads stays the layout, and the version is set again for the next
-    // start.
+    // older version has the layout rebuilt and both files written again, the
+    // user's file first kept as it was; this version, however its numbers
+    // are written, and a newer program's version keep the layout, and the
+    // version stays as written; without a settings file it is a first start.
+    // A version that is none (empty, words) is damage, as any settings file
+    // found damaged, which may have lost the version: the file decides, one that reads stays the
+    // layout, and the version is set again for the next start.
     void theLayoutVersionDecidesUnlessTheSettingsAreDamaged_data()
     {
         QTest::addColumn<QString>("version"); // "-" for none
-        QTest::addColumn<bool>("settingsDamaged");
+        QTest::addColumn<bool>("otherDamage"); // a line besides the version does not read
+        QTest::addColumn<bool>("damaged");
         QTest::addColumn<bool>("userLayoutStays");
         QTest::addColumn<QString>("versionAfter");
-        QTest::newRow("this version") << "1.1.204" << false << true << "1.1.204";
-        QTest::newRow("older version") << "1.1.203" << false << false << "1.1.204";
-        QTest::newRow("older, fewer parts") << "1.1" << false << false << "1.1.204";
-        QTest::newRow("first run") << "FirstRun" << false << false << "1.1.204";
-        QTest::newRow("empty version") << "" << false << false << "1.1.204";
-        QTest::newRow("no version") << "-" << false << false << "1.1.204";
-        QTest::newRow("a version with words") << "1.1.300 beta" << false << false << "1.1.204";
-        QTest::newRow("newer version") << "1.1.300" << false << true << "1.1.300";
-        QTest::newRow("newer, more parts") << "1.1.204.1" << false << true << "1.1.204.1";
-        QTest::newRow("newer major version") << "2" << false << true << "2";
-        QTest::newRow("damaged settings, older version") << "1.1.203" << true << true << "1.1.204";
-        QTest::newRow("damaged settings, no version") << "-" << true << true << "1.1.204";
-        QTest::newRow("damaged settings, newer version") << "1.2.0" << true << true << "1.2.0";
+        QTest::newRow("this version") << "1.1.204" << false << false << true << "1.1.204";
+        QTest::newRow("this version, a fourth part") << "1.1.204.0" << false << false << true << "1.1.204.0";
+        QTest::newRow("this version, a leading zero") << "01.1.204" << false << false << true << "01.1.204";
+        QTest::newRow("older version") << "1.1.203" << false << false << false << "1.1.204";
+        QTest::newRow("older, fewer parts") << "1.1" << false << false << false << "1.1.204";
+        QTest::newRow("first run") << "FirstRun" << false << false << false << "1.1.204";
+        QTest::newRow("empty version") << "" << false << true << true << "1.1.204";
+        QTest::newRow("no version at all") << "garbage" << false << true << true << "1.1.204";
+        QTest::newRow("a version with words") << "1.1.300 beta" << false << true << true << "1.1.204";
+        QTest::newRow("no settings file") << "-" << false << false << false << "1.1.204";
+        QTest::newRow("newer version") << "1.1.300" << false << false << true << "1.1.300";
+        QTest::newRow("newer, more parts") << "1.1.204.1" << false << false << true << "1.1.204.1";
+        QTest::newRow("newer major version") << "2" << false << false << true << "2";
+        QTest::newRow("damaged settings, older version") << "1.1.203" << true << true << true << "1.1.204";
+        QTest::newRow("damaged settings, no version") << "-" << true << true << true << "1.1.204";
+        QTest::newRow("damaged settings, newer version") << "1.2.0" << true << true << true << "1.2.0";
     }
     void theLayoutVersionDecidesUnlessTheSettingsAreDamaged()
     {
         QFETCH(QString, version);
-        QFETCH(bool, settingsDamaged);
+        QFETCH(bool, otherDamage);
+        QFETCH(bool, damaged);
         QFETCH(bool, userLayoutStays);
         QFETCH(QString, versionAfter);
         designed();
@@ -938,9 +951,9 @@ private slots:
         else
             Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, version);
         Settings::reset();
-        if (settingsDamaged) {
+        const QString ini = Settings::filePath(keys::appMain);
+        if (otherDamage) {
             // What follows the version does not read as text.
-            const QString ini = Settings::filePath(keys::appMain);
             QVERIFY(QDir().mkpath(QFileInfo(ini).absolutePath()));
             writeAll(ini, readAll(ini) + "[Other]\nValue=\xff\xfe\x01\n");
             Settings::reset();
@@ -951,7 +964,7 @@ private slots:
         bars = new CommandBarControl(window);
         designed();
         QCOMPARE(loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)), userLayoutStays);
-        QCOMPARE(Settings::foundDamaged(keys::appMain), settingsDamaged);
+        QCOMPARE(Settings::foundDamaged(keys::appMain), damaged);
         QCOMPARE(toolbarVersion(), versionAfter);
         QCOMPARE(storedLayoutNote(), QString());
         if (userLayoutStays) {
@@ -967,8 +980,7 @@ private slots:
             QCOMPARE(bars->band("Toolbox")->left(), 800 * 15 - 3800 - 500);
             QCOMPARE(readAll(damagedLayoutBackupPath()), stored);
         }
-        if (settingsDamaged)
-            QVERIFY(QFile::remove(Settings::filePath(keys::appMain) + ".bak"));
+        QCOMPARE(QFile::remove(ini + ".bak"), damaged);
     }
 
     // A layout file that is gone, of another format or damaged, and a newer
@@ -1038,6 +1050,63 @@ private slots:
                                              + ": the designed layout is used.\r\n\r\nThe " + which
                                              + " is kept as '" + damagedLayoutBackupPath() + "'.");
         }
+    }
+
+    // A FIFO, a device or a file far too large in the layout file's place is
+    // no layout: never read (nothing blocks), told, and left as it is at load
+    // and at close; the designed layout serves the run, and "Default.tbr" is
+    // written as after any rebuild.
+    void aLayoutFileThatIsNoPlainFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("FIFO") << "FIFO" << "it is not a plain file";
+        QTest::newRow("device") << "device" << "it is not a plain file";
+        QTest::newRow("sparse 1 GiB") << "sparse 1 GiB" << "it is far too large";
+    }
+    void aLayoutFileThatIsNoPlainFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        const QString path = customLayoutPath();
+        QVERIFY(QDir().mkpath(AppPaths::userDataPath()));
+        Settings::set(keys::appMain, keys::secSettings, keys::toolbarVersion, QString("1.1.204"));
+        std::optional<test::FifoTrap> trap;
+        if (kind == "FIFO")
+            trap.emplace(path);
+        else if (kind == "device" && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            QSKIP("this user cannot make a device"); // a device of its own: a link to one could be written through
+        else if (kind == "sparse 1 GiB")
+            test::writeSparse(path, qint64(1) << 30, "TarnwickCommandBars\t1\n");
+        const auto untouched = [&] {
+            struct stat entry {};
+            if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+                return false;
+            return kind == "FIFO"     ? S_ISFIFO(entry.st_mode)
+                   : kind == "device" ? S_ISCHR(entry.st_mode)
+                                      : S_ISREG(entry.st_mode) && entry.st_size == (qint64(1) << 30);
+        };
+
+        designed();
+        QVERIFY(!loadOrRebuildLayout(*bars, keys::appMain, QSize(800, 600)));
+        QVERIFY2(!trap || !trap->sprung(), "blocked on the FIFO");
+        QVERIFY(untouched());
+        QVERIFY(!QFileInfo::exists(damagedLayoutBackupPath()));
+        QCOMPARE(storedLayoutNote(), "The toolbar layout file '" + path + "' cannot be read (" + why
+                                         + ").\r\n\r\nIt is left as it is: the designed layout is used, and the "
+                                           "layout is not saved in this run.");
+        QCOMPARE(bars->band("Toolbox")->left(), 800 * 15 - 3800 - 500);
+        QVERIFY(readAll(defaultLayoutPath()).startsWith("TarnwickCommandBars\t1\n"));
+        QCOMPARE(toolbarVersion(), QString("1.1.204"));
+        QCOMPARE(test::messages(), QStringList());
+
+        QString reason;
+        QVERIFY(!saveLayoutAtClose(*bars, &reason));
+        QCOMPARE(reason, QString());
+        QVERIFY2(!trap || !trap->sprung(), "blocked on the FIFO");
+        QVERIFY(untouched());
+        trap.reset();
+        QFile::remove(path);
     }
 
     // Where no copy of the user's layout can be kept, the file stays as it

@@ -1,5 +1,6 @@
 // Settings store, per-user folders, busy pointer, the dialog seam and the
 // list whose rows only the user chooses.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DesktopLooks.h"
 #include "tests/support/TestEnv.h"
 
@@ -7,6 +8,7 @@
 #include "platform/Busy.h"
 #include "platform/ChoiceList.h"
 #include "platform/DialogSeam.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/Settings.h"
 
 #include <QClipboard>
@@ -20,6 +22,11 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 using namespace tw;
 
@@ -89,7 +96,7 @@ private slots:
         QTest::newRow("no copy can be kept") << badLine << true << true << "none";
         QTest::newRow("sound, with a comment") << QByteArray("[Settings]\n; mine\nMainHeight=1\nMainWidth=12000\n") << false
                                                << false << "12000";
-        // The key every file of this application holds is gone, or may be cut.
+        // The key every file of this application holds is gone, or cut.
         QTest::newRow("emptied") << QByteArray() << false << true << "none";
         QTest::newRow("cut short before its section") << QByteArray("[Options]\nAuto Sugest=True\nFo") << false
                                                       << true << "none";
@@ -101,8 +108,10 @@ private slots:
         QTest::newRow("cut in a key's name after it")
             << QByteArray("[Options]\nAuto Sugest=True\n[Settings]\nMainHeight=9000\nMainWidth=12000\nToolbar%20Ver")
             << false << true << "12000";
-        QTest::newRow("cut in the key's value") << QByteArray("[Settings]\nMainWidth=12000\nMainHeight=90") << false
-                                                << true << "12000";
+        // As some editors save a hand edit: every line reads, the last one whole.
+        QTest::newRow("no line break after the last line")
+            << QByteArray("[Options]\nAuto Sugest=True\n[Settings]\nMainHeight=9000\nMainWidth=12000") << false
+            << false << "12000";
     }
 
     void damagedSettingsFileIsKeptBeforeItIsWritten()
@@ -192,6 +201,51 @@ private slots:
         Settings::set(app, "Settings", "MainHeight", QString("1"));
         QVERIFY(!Settings::syncFailure(app).isEmpty());
         QVERIFY(QDir(path).removeRecursively());
+        Settings::reset();
+    }
+
+    // A write the disk refuses is told in the system's words: a full disk
+    // (a small file system of the writing process's own, where this user
+    // may mount one) and the file size limit, which fails a write alike.
+    // The file keeps what it held.
+    void aFailedWriteNamesTheSystemsReason_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << ENOSPC;
+        QTest::newRow("file size limit") << EFBIG;
+    }
+    void aFailedWriteNamesTheSystemsReason()
+    {
+        QFETCH(int, error);
+        const QString app = "TWFULL";
+        const QString path = Settings::filePath(app);
+        Settings::set(app, "Settings", "MainWidth", QString("12000"));
+        QCOMPARE(Settings::syncFailure(app), QString());
+        const QByteArray before = test::bytesOf(path);
+        const test::ChildRun run = test::runInChild([&]() -> QByteArray {
+            catchFileSizeSignal();
+            if (error == EFBIG && !test::lowerFileSizeLimit(before.size() + 64))
+                return "no limit";
+            if (error == ENOSPC) {
+                // Mounted for this process alone, and gone with it.
+                const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                    || ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=16k") != 0)
+                    return "no mount";
+                QFile filler(QFileInfo(path).absolutePath() + "/filler");
+                if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                    return "no mount";
+                while (filler.write(QByteArray(512, 'f')) > 0) {
+                }
+            }
+            Settings::set(app, "Recent Files", "0", QString(4096, 'a'));
+            return Settings::syncFailure(app).toUtf8();
+        });
+        QVERIFY2(run.exitedNormally(), run.how().constData());
+        if (run.answer == "no mount")
+            QSKIP("this user cannot mount a file system of its own");
+        QCOMPARE(QString::fromUtf8(run.answer), QString::fromLocal8Bit(std::strerror(error)));
+        QCOMPARE(test::bytesOf(path), before);
         Settings::reset();
     }
 

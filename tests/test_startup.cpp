@@ -553,10 +553,13 @@ private slots:
 
     // A settings file that is there but does not read as settings (emptied,
     // cut short before its "Settings" section, without the layout version
-    // every file the program writes holds, a folder) is damaged, not a first
-    // start: told once, at start, where it is kept (a folder cannot be kept,
-    // and is left alone for the run), and the user's toolbar layout stays.
-    void aSettingsFileThatDoesNotReadIsNoFirstStart_data()
+    // every file the program writes holds or with one that is no version, a
+    // folder) is damaged, not a first start: told once, at start, where it is
+    // kept (a folder cannot be kept, and is left alone for the run). A file
+    // that reads whole says nothing, though its last line lacks its line
+    // break or its version is written otherwise. The user's toolbar layout
+    // stays in every case.
+    void aSettingsFileIsDamagedOnlyWhereItDoesNotRead_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("told"); // %1 the settings file; empty: nothing
@@ -568,8 +571,14 @@ private slots:
                                 << "The settings file '%1' cannot be read (it is a folder).\r\n\r\nIt is left as it "
                                    "is: the settings start from their defaults and are not saved in this run.";
         QTest::newRow("no layout version") << "no version" << kept;
+        QTest::newRow("an empty layout version") << "version=" << kept;
+        QTest::newRow("a layout version that is none") << "version=garbage" << kept;
+        QTest::newRow("no line break after the last line") << "no last line break" << QString();
+        QTest::newRow("this version, a fourth part") << "version=1.1.204.0" << QString();
+        QTest::newRow("this version, a leading zero, last without a line break") << "version last=01.1.204"
+                                                                                 << QString();
     }
-    void aSettingsFileThatDoesNotReadIsNoFirstStart()
+    void aSettingsFileIsDamagedOnlyWhereItDoesNotRead()
     {
         QFETCH(QString, damage);
         QFETCH(QString, told);
@@ -585,12 +594,21 @@ private slots:
         runWithTheDevelopmentBar();
         const QByteArray customised = test::bytesOf(layout);
         const QByteArray sound = test::bytesOf(ini);
+        const QByteArray versionLine = "Toolbar%20Version=1.1.204\n";
         QVERIFY(sound.contains("\n[Settings]\n"));
+        QVERIFY(sound.contains("\n" + versionLine));
+        QVERIFY(sound.endsWith('\n'));
         QByteArray damaged;
         if (damage == "cut off")
             damaged = sound.left(62); // ends in the middle of a line, sections before "Settings" whole
         else if (damage == "no version")
-            damaged = QByteArray(sound).replace("Toolbar%20Version=1.1.204\n", "");
+            damaged = QByteArray(sound).replace(versionLine, "");
+        else if (damage.startsWith("version="))
+            damaged = QByteArray(sound).replace(versionLine, "Toolbar%20Version=" + damage.mid(8).toUtf8() + "\n");
+        else if (damage == "no last line break")
+            damaged = sound.chopped(1);
+        else if (damage.startsWith("version last="))
+            damaged = QByteArray(sound).replace(versionLine, "") + "Toolbar%20Version=" + damage.mid(13).toUtf8();
         QFile::remove(ini);
         if (damage == "folder")
             QVERIFY(QDir().mkpath(ini));
@@ -603,11 +621,10 @@ private slots:
         QCoreApplication::processEvents();
 
         const bool damagedStart = !told.isEmpty();
-        QCOMPARE(shell->mainWindow()->bars()->bandVisible("Development"), damagedStart);
+        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
         QCOMPARE(test::messages(), damagedStart ? QStringList{told.arg(ini)} : QStringList());
-        if (damagedStart)
-            QCOMPARE(test::bytesOf(layout), customised);
-        QCOMPARE(QFileInfo::exists(layout + ".bak"), !damagedStart);
+        QCOMPARE(test::bytesOf(layout), customised);
+        QVERIFY(!QFileInfo::exists(layout + ".bak"));
         QCOMPARE(QFileInfo::exists(ini + ".bak"), damagedStart && damage != "folder");
         if (damagedStart && damage != "folder")
             QCOMPARE(test::bytesOf(ini + ".bak"), damaged);
@@ -625,7 +642,7 @@ private slots:
             QCOMPARE(again, QStringList{told.arg(ini)});
         else
             QCOMPARE(again, QStringList());
-        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development") == damagedStart);
+        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
         shell->runmacro("EXIT");
         shell.reset();
         clear();
@@ -633,11 +650,11 @@ private slots:
 
     // Every cut of a settings file the program wrote, from its "Settings"
     // section to its end, keeps the user's toolbar layout. A cut that took
-    // the layout version, or ended inside a line (a version cut to "1.1.20"
-    // would read as an older one), is damage: told once at start, and the
-    // layout file decides. A cut at a line's end after the version leaves a
-    // sound file and says nothing. No close tells a failed write: each
-    // writes the file whole.
+    // the layout version, or any of its digits (a version cut to "1.1.20"
+    // would read as an older one), or that ends inside a key's name is
+    // damage: told once at start, and the layout file decides. A cut
+    // anywhere else leaves a last line that reads whole, and says nothing.
+    // No close tells a failed write: each writes the file whole.
     void everyCutOfTheSettingsKeepsTheLayout()
     {
         const QString layout = customLayoutPath();
@@ -647,14 +664,17 @@ private slots:
         const QByteArray sound = test::bytesOf(ini);
         const qsizetype from = sound.indexOf("\n[Settings]\n") + 1;
         QVERIFY(from > 0);
-        QVERIFY(sound.indexOf("\nToolbar%20Version=1.1.204\n") > from);
+        const QByteArray versionLine = "\nToolbar%20Version=1.1.204";
+        QVERIFY(sound.indexOf(versionLine + "\n") > from);
         const QString told = QString("The settings file '%1' is damaged: the settings in it that could not be read "
                                      "are back at their defaults.\r\n\r\nThe damaged file is kept as '%1.bak'.")
                                  .arg(ini);
         QStringList wrong;
         for (qsizetype at = from; at <= sound.size(); ++at) {
             const QByteArray cut = sound.left(at);
-            const bool whole = cut.endsWith('\n') && cut.contains("\nToolbar%20Version=1.1.204\n");
+            const QByteArray lastLine = cut.mid(cut.lastIndexOf('\n') + 1);
+            const bool versionWhole = cut.contains(versionLine + "\n") || cut.endsWith(versionLine);
+            const bool whole = versionWhole && (lastLine.isEmpty() || lastLine.contains('='));
             test::writeBytes(ini, cut);
             test::writeBytes(layout, customised);
             QFile::remove(ini + ".bak");

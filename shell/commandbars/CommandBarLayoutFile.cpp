@@ -17,6 +17,7 @@
 // read takes its default.
 #include "shell/commandbars/CommandBarControl.h"
 
+#include "platform/FileReplace.h"
 #include "platform/FolderSync.h"
 #include "platform/ScreenArea.h"
 #include "platform/RegularFile.h"
@@ -445,6 +446,12 @@ bool CommandBarControl::setLayoutText(const QByteArray& bytes, QString* error, Q
 
 bool CommandBarControl::saveLayout(const QString& path, QString* error)
 {
+    // A FIFO or device there is not ours to replace.
+    if (const QString special = specialFileReason(path); !special.isEmpty()) {
+        if (error)
+            *error = special;
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

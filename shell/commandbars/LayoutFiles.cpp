@@ -10,7 +10,6 @@
 #include "shell/commandbars/DesignedLayout.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -50,42 +49,42 @@ bool g_storedLayoutHeld = false;
 QString g_storedLayoutNote;
 
 // How the layout version the settings name stands to this program's.
-enum class LayoutVersion { Older, This, Newer };
+enum class LayoutVersion { None, Older, This, Newer };
 
-// Only a version of dotted numbers above ours is newer; any other text but
-// ours exactly (none, "FirstRun", a version of ours written otherwise) is
-// taken for an older one.
+// Dotted numbers are a version, compared by their numbers (missing parts are
+// 0: "1.1.204.0" and "01.1.204" are ours); "FirstRun", what the settings
+// held before any layout was written, is older than any. Other text is no
+// version at all.
 LayoutVersion layoutVersionOf(const QString& text)
 {
-    if (text == QLatin1String(kToolbarLayoutVersion))
-        return LayoutVersion::This;
+    if (text == QLatin1String("FirstRun"))
+        return LayoutVersion::Older;
     const QStringList ours = QString::fromLatin1(kToolbarLayoutVersion).split(QLatin1Char('.'));
     const QStringList theirs = text.split(QLatin1Char('.'));
-    for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
-        const QString part = i < theirs.size() ? theirs[i] : QStringLiteral("0");
+    for (const QString& part : theirs)
         if (part.isEmpty() || part.size() > 9
             || !std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return LayoutVersion::Older;
+            return LayoutVersion::None;
+    for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
+        const int part = i < theirs.size() ? theirs[i].toInt() : 0;
         const int mine = i < ours.size() ? ours[i].toInt() : 0;
-        if (part.toInt() != mine)
-            return part.toInt() > mine ? LayoutVersion::Newer : LayoutVersion::Older;
+        if (part != mine)
+            return part > mine ? LayoutVersion::Newer : LayoutVersion::Older;
     }
-    return LayoutVersion::Older;
+    return LayoutVersion::This;
 }
 
 // Why the user's layout file gives way, as the note tells it.
 enum class GivesWay { Damaged, OtherVersion, Newer };
 
 // The user's layout file stays at hand, as the bytes just read, before
-// anything writes over it. False when no copy could be kept; a special file
-// or one far too large is no layout, never read, and has none. loaded: what
+// anything writes over it. False when no copy could be kept. loaded: what
 // reads of it is the layout. A kept copy is told of a damaged file and of a
 // newer program's layout; a layout of an older version gives way as a
 // matter of course.
-bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const QString& why,
-                      GivesWay cause = GivesWay::Damaged)
+bool keepStoredLayout(const QByteArray& bytes, bool loaded, const QString& why, GivesWay cause = GivesWay::Damaged)
 {
-    const QString failed = bytes ? keepBackupCopy(customLayoutPath(), *bytes) : QStringLiteral("it cannot be read");
+    const QString failed = keepBackupCopy(customLayoutPath(), bytes);
     qWarning("%s %s; %s", qPrintable(customLayoutPath()), qPrintable(why),
              failed.isEmpty() ? qPrintable(QStringLiteral("kept as ") + damagedLayoutBackupPath())
                               : qPrintable(QStringLiteral("no copy could be kept: ") + failed));
@@ -104,7 +103,7 @@ bool keepStoredLayout(const std::optional<QByteArray>& bytes, bool loaded, const
                                           cause == GivesWay::Damaged ? QStringLiteral("damaged file")
                                                                      : QStringLiteral("file"),
                                           damagedLayoutBackupPath());
-    } else if (bytes) {
+    } else {
         g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' %2, and no copy of it could be "
                                             "kept (%3).\r\n\r\nThe file is left as it is: %4, and the layout is not "
                                             "saved in this run.")
@@ -119,9 +118,20 @@ QString storedLayoutNote()
     return g_storedLayoutNote;
 }
 
+void expectLayoutVersion(const QString& app)
+{
+    Settings::expectKey(app, keys::secSettings, keys::toolbarVersion, [](const QString& value, bool openEnded) {
+        // Cut at the end of a file, our version may have lost digits
+        // ("1.1.20"), and would read as an older one.
+        const QString ours = QString::fromLatin1(kToolbarLayoutVersion);
+        if (openEnded && value.size() < ours.size() && ours.startsWith(value))
+            return false;
+        return layoutVersionOf(value) != LayoutVersion::None;
+    });
+}
+
 bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels)
 {
-    std::optional<QByteArray> stored;
     bool loaded = false;
     bool copied = false; // a copy was asked for
     bool kept = false;
@@ -130,23 +140,36 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     // an older version has the layout rebuilt. A newer program's layout is
     // kept when it reads cleanly here, and so is its version. Where the
     // settings file was found damaged, and the version with it may be lost,
-    // the file decides by its own format version: a damaged settings file
-    // must not cost the user's layout. What reads of a damaged file is kept;
-    // one that is no layout of this version gives way to the designed
-    // layout, the file first kept as it was read.
+    // or names no version at all (which makes it damaged), the file decides
+    // by its own format version: a damaged settings file must not cost the
+    // user's layout. What reads of a damaged file is kept; one that is no
+    // layout of this version gives way to the designed layout, the file
+    // first kept as it was read.
     const QString version = Settings::get(app, keys::secSettings, keys::toolbarVersion, QStringLiteral("FirstRun"));
     const LayoutVersion order = layoutVersionOf(version);
     const bool fileDecides = order != LayoutVersion::Older || Settings::foundDamaged(app);
-    if (QFileInfo::exists(customLayoutPath()) && !fileDecides) {
-        stored = RegularFile::read(customLayoutPath(), kMaxDataFileBytes);
+    // A FIFO, a device or a file far too large is no layout, and is not
+    // ours to replace: told, and left as it is, as such a settings file is.
+    FileRefusal refusal = FileRefusal::None;
+    QString reason;
+    const std::optional<QByteArray> stored =
+        RegularFile::read(customLayoutPath(), kMaxDataFileBytes, &refusal, &reason);
+    const bool unreadable = !stored && refusal != FileRefusal::Missing;
+    if (unreadable) {
+        qWarning("%s cannot be read: %s", qPrintable(customLayoutPath()), qPrintable(refusalText(refusal, reason)));
+        g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' cannot be read (%2).\r\n\r\nIt is left as "
+                                            "it is: the designed layout is used, and the layout is not saved in this "
+                                            "run.")
+                                 .arg(customLayoutPath(), refusalText(refusal, reason));
+    } else if (stored && !fileDecides) {
         copied = true;
         const QString why = QStringLiteral("is for another layout version (the settings say \"%1\")").arg(version);
-        kept = keepStoredLayout(stored, false, why, GivesWay::OtherVersion);
-    } else if (QFileInfo::exists(customLayoutPath())) {
+        kept = keepStoredLayout(*stored, false, why, GivesWay::OtherVersion);
+    } else if (stored) {
         const QByteArray designed = order == LayoutVersion::Newer ? bars.layoutText() : QByteArray();
         QString refused;
         QStringList damage;
-        loaded = bars.loadLayout(customLayoutPath(), &refused, &damage, &stored);
+        loaded = bars.setLayoutText(*stored, &refused, &damage);
         if (!loaded)
             damage = QStringList{refused};
         copied = !damage.isEmpty();
@@ -157,13 +180,13 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
             loaded = false;
             const QString why = QStringLiteral("is for a newer layout version (the settings say \"%1\"; %2)")
                                     .arg(version, damage.join(QLatin1String("; ")));
-            kept = keepStoredLayout(stored, false, why, GivesWay::Newer);
+            kept = keepStoredLayout(*stored, false, why, GivesWay::Newer);
         } else if (copied) {
-            kept = keepStoredLayout(stored, loaded, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
+            kept = keepStoredLayout(*stored, loaded, QStringLiteral("is damaged (%1)").arg(damage.join(QLatin1String("; "))));
         }
     }
     // Without its copy the file stays as it is, for this run.
-    g_storedLayoutHeld = copied && stored && !kept;
+    g_storedLayoutHeld = unreadable || (copied && !kept);
     if (!loaded) {
         // The window normally holds the designed layout from its creation on,
         // with the tool states already set for no open document.
@@ -194,9 +217,10 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
         // A full disk or the file size limit: said once, as a failed save says it.
         if (!failed.isEmpty())
             DialogSeam::message(failed, MsgButtons::Ok);
-    } else if (order == LayoutVersion::Older) {
+    } else if (order == LayoutVersion::Older || order == LayoutVersion::None) {
         // The file read as a layout of this version: the settings say so
-        // again, for the next start. A newer version stays as written.
+        // again, for the next start. Ours or a newer version stays as
+        // written.
         Settings::set(app, keys::secSettings, keys::toolbarVersion, QString::fromLatin1(kToolbarLayoutVersion));
     }
     bars.recalcLayout();

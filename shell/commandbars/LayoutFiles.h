@@ -19,22 +19,30 @@ QString defaultLayoutPath();
 // last one kept).
 QString damagedLayoutBackupPath();
 
+// Every settings file of app holds "Toolbar Version" from the first start
+// on: one without it, or whose value is no version (empty, words, digits of
+// ours cut off at the file's end), is damaged.
+void expectLayoutVersion(const QString& app);
+
 // The main window's toolbar layout at load: the user's layout when
 // "CustomToolbar.tbr" exists, the setting "Toolbar Version" names this
-// layout version (or the settings file was found damaged, so that it may have
-// lost it), and the file reads as a layout of this format version (what
-// reads of a damaged one, the file first kept as damagedLayoutBackupPath());
-// the user's layout too when the setting names a newer version and the file
-// reads cleanly, the setting then left as it is; otherwise the layout the
-// control holds (the designed one, built here when the control is still
-// empty), with the Toolbox band 3800 x 5200 twips placed 500 twips from the
-// screen's right edge and 1000 from its bottom edge and the SideBar band
-// 3000 wide, written to "CustomToolbar.tbr" and then "Default.tbr", and the
-// version set. A "CustomToolbar.tbr" that is there is first kept as
+// layout version by its numbers ("1.1.204.0" too; or the settings file was
+// found damaged, so that it may have lost it), and the file reads as a
+// layout of this format version (what reads of a damaged one, the file
+// first kept as damagedLayoutBackupPath()); the user's layout too when the
+// setting names a newer version and the file reads cleanly, the setting then
+// left as it is; otherwise the layout the control holds (the designed one,
+// built here when the control is still empty), with the Toolbox band
+// 3800 x 5200 twips placed 500 twips from the screen's right edge and 1000
+// from its bottom edge and the SideBar band 3000 wide, written to
+// "CustomToolbar.tbr" and then "Default.tbr", and the version set. A
+// "CustomToolbar.tbr" that is there is first kept as
 // damagedLayoutBackupPath(); where it cannot be, it is not written (here or
-// at close) this run. Then the control re-lays out and refreshes. The screen
-// size is the primary screen's unless given (logical pixels). True when the
-// user's layout was loaded.
+// at close) this run, nor is one that cannot be read (a FIFO, a device, a
+// folder, far too large), which storedLayoutNote() then tells. Then the
+// control re-lays out and refreshes. The screen size is the primary
+// screen's unless given (logical pixels). True when the user's layout was
+// loaded.
 bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize screenPixels = QSize());
 
 // What the last load did to the user's layout file, said for the user:
