@@ -42,6 +42,9 @@
 #include <map>
 #include <optional>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace tw;
 
 namespace {
@@ -290,9 +293,9 @@ private slots:
         std::optional<test::FifoTrap> trap;
         if (kind == "FIFO")
             trap.emplace(path);
-        else if (kind == "device")
-            QVERIFY(QFile::link("/dev/null", path));
-        else
+        else if (kind == "device" && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            QSKIP("this user cannot make a device"); // a device of its own: a link to one could be written through
+        else if (kind == "sparse 1 GiB")
             test::writeSparse(path, qint64(1) << 30, "[Section]\nKey=stored\n");
 
         QElapsedTimer clock;
