@@ -368,6 +368,20 @@ private slots:
         // Typed key by key, the quote stays open to the caret: the tags
         // after the value's first ">" are its text too.
         QTest::newRow("tags typed in a value") << "<p title=\"<b>x</b> <i>y" << "<p title=\"<b>x</b> <i>y" << 23 << "";
+        // A tag typed in the text of a script, a textarea or a title is
+        // text: it closes nothing and is not checked; the element's own end
+        // tag typed by hand still takes the place of the one put in.
+        const QString script = "<script>var s = \"<div>\";</script>";
+        QTest::newRow("a tag in a script's string")
+            << script << script << int(script.size()) << " Tag '/SCRIPT (Script code, or a link to a script file)' OK";
+        QTest::newRow("a tag in a textarea") << "<textarea>Use <b>x" << "<textarea>Use <b>x</textarea>" << 18
+                                             << " Tag 'TEXTAREA (Multi-line text field)' OK";
+        QTest::newRow("a tag in a title") << "<title>A <i>b" << "<title>A <i>b</title>" << 13
+                                          << " Tag 'TITLE (Title of the page, shown in the window\'s title bar)' OK";
+        // Server code still open is code, though it holds a quote of the
+        // value's kind that seems to close the value.
+        const QString php = "<textarea name=\"b\" rows=\"<?php echo count(explode(\"\\n\", $filter->";
+        QTest::newRow("> in php still being typed in a value") << php << php << int(php.size()) << "";
     }
     void automaticClosingTags()
     {
@@ -412,6 +426,21 @@ private slots:
         QVERIFY(c->Closingtag.isEmpty());
     }
 
+    // In the text of a script no tag name is offered, and "</" offers the
+    // script's own end tag, not that of a tag typed in its text.
+    void textOffersOnlyItsOwnEndTag()
+    {
+        type(QStringLiteral("<script>var s = \"<d"));
+        QVERIFY(!c->tipShown());
+        type(QStringLiteral("iv "));
+        QVERIFY(!c->pickListShown());
+        type(QStringLiteral("id=a>\";</"));
+        QVERIFY(c->tipShown());
+        QCOMPARE(c->Maybeehtml, QStringLiteral("/script"));
+        key(Qt::Key_Tab);
+        QCOMPARE(text(), QStringLiteral("<script>var s = \"<div id=a>\";</script>"));
+    }
+
     // Places found outside every tag while typing in a long page shorten
     // the next reading, and go when the text before them changes: a
     // comment opened at the top puts the tag being typed inside it.
@@ -438,6 +467,30 @@ private slots:
         type(QStringLiteral("<u>"));
         QCOMPARE(lastLine(), QStringLiteral("<b><i><u></u></b>"));
         QCOMPARE(status(), QStringLiteral("Tag 'U (Underlined text)' OK"));
+    }
+
+    // In a script longer than the stretch between such places, the tags
+    // its strings hold are text however the reading is taken up again: no
+    // place is kept inside it. Past its end tag, tags are tags again.
+    void tagsInALongScriptAreText()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        const QString script = QStringLiteral("<script>\n") + QStringLiteral("s += \"<b>x</b>\";\n").repeated(6000);
+        w->txtTextNew->setTextClearingUndo(script);
+        auto line = [&](int l) { return w->txtTextNew->copyRange(0, l, w->txtTextNew->lineLength(l), l); };
+        const int last = w->txtTextNew->lines() - 1;
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
+        for (int l = last; l < last + 2; ++l) {
+            w->txtTextNew->moveCaret(0, l);
+            type(QStringLiteral("s = \"<i>\";"));
+            key(Qt::Key_Return);
+            QCOMPARE(line(l), QStringLiteral("s = \"<i>\";"));
+        }
+        QVERIFY(!w->txtTextNew->text().contains(QStringLiteral("</i>")));
+        QCOMPARE(status(), QString());
+        type(QStringLiteral("</script><p>"));
+        QCOMPARE(line(last + 2), QStringLiteral("</script><p></p>"));
+        QCOMPARE(status(), QStringLiteral("Tag 'P (Paragraph)' OK"));
     }
 
     // Backspace with the caret on such a place: the character it takes
