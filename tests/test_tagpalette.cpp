@@ -940,6 +940,7 @@ private slots:
         QTest::newRow("this document closes") << "4" << "away, edit there, back, close" << QString() << other;
         QTest::newRow("text before the tag changed while away")
             << "4" << "away, text before, back" << "<!-- x -->\n" + edited << other;
+        QTest::newRow("the page reloaded") << "4" << "reload" << "<font>" + page << other;
         QTest::newRow("the tag's text changed")
             << "4" << "tag text" << "<p>x</p>\n<font face=\"Times\" size=3><font>f</font>\n" << other;
         QTest::newRow("the tag's text changed while away")
@@ -996,7 +997,10 @@ private slots:
                 QTRY_VERIFY(closing.isNull());
                 settle();
             } else if (step == "text before") {
-                view->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "<!-- x -->\n");
+                view->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 4L);
+                view->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "<!-- x -->\n<p>x");
+            } else if (step == "reload") {
+                view->setTextClearingUndo(view->text());
             } else if (step == "tag text") {
                 view->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 21UL, 26L);
                 view->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, -1L, "Times");
@@ -1005,7 +1009,8 @@ private slots:
         QCOMPARE(messages(), QStringList());
         // Back in the edit's document its rows are as left; its tag's text
         // changed, they are the chosen tag's, empty.
-        const bool resumed = here && activeDocument() == here && !route.contains("tag text");
+        const bool tagChanged = route.contains("tag text") || route.contains("reload");
+        const bool resumed = here && activeDocument() == here && !tagChanged;
         if (resumed) {
             QCOMPARE(sizeRow().Text1->text(), shown);
             QVERIFY(sizeRow().Check1->isChecked());

@@ -233,6 +233,7 @@ private:
     QPointer<DocumentWindow> m_rowsDocument;
     // To Doc's own write over the tag touches nothing.
     bool m_writingEdit = false;
+    // The edit of the document the rows are of, unless put aside.
     DocumentEdit* liveEdit();
     void holdEdit(DocumentEdit& edit);
     void resumeEdit(DocumentEdit& edit);
