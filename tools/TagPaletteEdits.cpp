@@ -38,8 +38,7 @@ void TagPalette::activeDocumentChanged()
     if (DocumentEdit* edit = liveEdit(); edit && editing) {
         holdEdit(*edit);
     } else if (edit) {
-        if (edit->place)
-            edit->place->deleteLater();
+        delete edit->place;
         m_edits.erase(m_rowsDocument.data());
     } else {
         endLiveEdit();
@@ -129,6 +128,7 @@ void TagPalette::editedTagTouched(const QObject* document)
             QTimer::singleShot(0, this, &TagPalette::dropLeftSelections);
         m_selectionsToDrop.emplace_back(place->view());
     }
+    // It follows nothing now; it goes once its notice is done.
     if (found->second.place)
         found->second.place->deleteLater();
     const bool live = !found->second.held;
@@ -157,8 +157,7 @@ bool TagPalette::editTagInPalette(const QString& listText)
     if (document) {
         const bool known = m_edits.count(document) != 0;
         DocumentEdit& edit = m_edits[document];
-        if (edit.place)
-            edit.place->deleteLater();
+        delete edit.place;
         edit = DocumentEdit{};
         edit.parsed = editedTag();
         edit.place = new FollowedSpan(document->txtTextNew);
