@@ -450,6 +450,7 @@ void SourceView::endUtf8Load()
     applyMargin();
     emit linesChanged();
     emit textChanged();
+    emit textReplaced();
     onUpdateUi(0);
 }
 

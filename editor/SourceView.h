@@ -310,6 +310,9 @@ signals:
     // The event without arguments: completion should end (the text
     // scrolled, so a pop-up placed at the caret no longer is).
     void completionCancelled();
+    // A whole new text was put in (a load or reload), of which no change
+    // was told on the way.
+    void textReplaced();
     void marginWidthChanged(tw::SourceView::MarginWidth width);
 
 protected:

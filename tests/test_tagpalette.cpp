@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -865,10 +866,11 @@ private slots:
         }
     }
 
-    // Edit-tag mode ends with its document: To Doc in another one writes
-    // the chosen tag afresh at its caret, never the tag of the one before;
-    // back in the first, Edit Tag reads its tag again.
-    void editTagEndsWhenTheDocumentChanges()
+    // To Doc in another document writes the chosen tag afresh at its caret,
+    // never the tag of the one before; back in the first, Edit Tag reads its
+    // tag again. A tag the list does not hold waits, with its document, for
+    // a choice there.
+    void editTagElsewhereWritesTheChosenTagAnew()
     {
         QVERIFY(shell.start({.scripted = true}));
         settle();
@@ -894,15 +896,135 @@ private slots:
         // A tag the list does not hold: the choice made in the other
         // document fills nothing from it.
         const QString unknown = "<blink2 data-x=\"1\">";
-        openDocument(unknown);
+        DocumentWindow* waiting = openDocument(unknown);
         DialogSeam::clearEvents();
         editTagAt(1);
         QCOMPARE(messages(), QStringList{"Tag Not Known!"});
-        openDocument("");
+        openDocument("<font size=2>");
         p->cmbotags->setCurrentIndex(p->cmbotags->findText("<a>"));
         settle();
         p->Command3->click();
-        QCOMPARE(documentText(), QString("<a>"));
+        QCOMPARE(documentText(), QString("<a><font size=2>"));
+        editTagAt(5);
+        shell.main()->documents()->setActiveSubWindow(waiting);
+        settle();
+        p->cmbotags->setCurrentIndex(p->cmbotags->findText("<p>"));
+        settle();
+        QCOMPARE(p->row(0).Text1->text(), QString("data-x=\"1\""));
+        p->Command3->click();
+        QCOMPARE(documentText(), QString("<p data-x=\"1\">"));
+    }
+
+    // An edit belongs to the document it read its tag from. Away from it
+    // (by the other page's tab in the open-documents strip, or as a
+    // document closes) and back, the rows are as the user left them and To
+    // Doc writes them over that tag; elsewhere To Doc writes the chosen tag
+    // anew at the caret. Closing the document, or a change to its tag's
+    // text, ends the edit. This page's font tag is edited (its size retyped
+    // unless the row's size is null), then the route runs, then To Doc.
+    void editTagBelongsToItsDocument_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");  // at the end; null when closed
+        QTest::addColumn<QString>("other"); // likewise
+        const QString page = "<p>x</p>\n<font face=\"Arial\" size=3>f</font>\n";
+        const QString edited = "<p>x</p>\n<font face=\"Arial\" size=4>f</font>\n";
+        const QString other = "abc <font size=1>g</font>";
+        QTest::newRow("away and back") << QString() << "away, back" << page << other;
+        QTest::newRow("away and back, size retyped") << "4" << "away, back" << edited << other;
+        QTest::newRow("To Doc in the other document")
+            << "4" << "away, to doc, back" << edited << other + "<font>";
+        QTest::newRow("the other document closes") << "4" << "away, close" << edited << QString();
+        // The other document's own edit comes back with it.
+        QTest::newRow("this document closes") << "4" << "away, edit there, back, close" << QString() << other;
+        QTest::newRow("text before the tag changed while away")
+            << "4" << "away, text before, back" << "<!-- x -->\n" + edited << other;
+        QTest::newRow("the page reloaded") << "4" << "reload" << "<font>" + page << other;
+        QTest::newRow("the tag's text changed")
+            << "4" << "tag text" << "<p>x</p>\n<font face=\"Times\" size=3><font>f</font>\n" << other;
+        QTest::newRow("the tag's text changed while away")
+            << "4" << "away, tag text, back" << "<p>x</p>\n<font face=\"Times\" size=3><font>f</font>\n" << other;
+    }
+    void editTagBelongsToItsDocument()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        QFETCH(QString, other);
+        QVERIFY(shell.start({.scripted = true}));
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        QTabBar* strip = shell.main()->documentselector();
+        // The document's tab in the open-documents strip, clicked.
+        auto clickTabOf = [&](DocumentWindow* w) {
+            for (int i = 0; i < strip->count() && activeDocument() != w; ++i)
+                QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(i).center());
+            settle();
+        };
+        auto sizeRow = [&] { return palette()->row(rowNamed(palette(), "size")); };
+        const QString original = "<p>x</p>\n<font face=\"Arial\" size=3>f</font>\n";
+        QPointer<DocumentWindow> here = openDocument(original);
+        QPointer<DocumentWindow> there = openDocument("abc <font size=1>g</font>");
+        there->txtTextNew->moveCaret(25, 0);
+        clickTabOf(here);
+        QCOMPARE(activeDocument(), here.data());
+        editTagAt(10);
+        QCOMPARE(getSelText(), QString("<font face=\"Arial\" size=3>"));
+        if (!size.isNull())
+            sizeRow().Text1->setText(size);
+        const QString shown = size.isNull() ? QString("3") : size;
+
+        SourceView* view = here->txtTextNew;
+        for (const QString& step : route.split(", ")) {
+            if (step == "away") {
+                clickTabOf(there);
+                QCOMPARE(activeDocument(), there.data());
+                // The rows are the chosen tag's, empty: nothing of this edit.
+                for (int i = 0; i < palette()->rowCount(); ++i)
+                    QVERIFY2(!palette()->row(i).Check1->isChecked(), qPrintable(palette()->row(i).name));
+            } else if (step == "back") {
+                clickTabOf(here);
+                QCOMPARE(activeDocument(), here.data());
+            } else if (step == "to doc") {
+                palette()->Command3->click();
+            } else if (step == "edit there") {
+                editTagAt(6);
+                QCOMPARE(sizeRow().Text1->text(), QString("1"));
+            } else if (step == "close") {
+                const QPointer<DocumentWindow> closing = activeDocument();
+                shell->runmacro("CLOSE");
+                QTRY_VERIFY(closing.isNull());
+                settle();
+            } else if (step == "text before") {
+                view->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 4L);
+                view->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "<!-- x -->\n<p>x");
+            } else if (step == "reload") {
+                view->setTextClearingUndo(view->text());
+            } else if (step == "tag text") {
+                view->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 21UL, 26L);
+                view->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, -1L, "Times");
+            }
+        }
+        QCOMPARE(messages(), QStringList());
+        // Back in the edit's document its rows are as left; its tag's text
+        // changed, they are the chosen tag's, empty.
+        const bool tagChanged = route.contains("tag text") || route.contains("reload");
+        const bool resumed = here && activeDocument() == here && !tagChanged;
+        if (resumed) {
+            QCOMPARE(sizeRow().Text1->text(), shown);
+            QVERIFY(sizeRow().Check1->isChecked());
+            QCOMPARE(palette()->row(rowNamed(palette(), "face")).Text1->text(), QString("Arial"));
+        } else if (here) {
+            QVERIFY(!sizeRow().Check1->isChecked());
+        }
+        palette()->Command3->click();
+        if (here)
+            QCOMPARE(view->text(), page);
+        QCOMPARE(here.isNull(), page.isNull());
+        if (there)
+            QCOMPARE(there->txtTextNew->text(), other);
+        QCOMPARE(there.isNull(), other.isNull());
     }
 
     // In a CR LF page a lone LF inside the tag stays lone, changed or not.

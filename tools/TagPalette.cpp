@@ -8,6 +8,7 @@
 #include "editor/DialogResult.h"
 #include "editor/DocumentWindow.h"
 #include "editor/EditorHost.h"
+#include "editor/FollowedSpan.h"
 #include "editor/SourceView.h"
 #include "editor/TagCommands.h"
 #include "model/HtmlText.h"
@@ -842,7 +843,8 @@ void TagPalette::fillEditedTag()
     attributes->hide();
     Picture2->hide();
     setEditTagMode(false);
-    const ParsedTag& tag = editedTag();
+    const DocumentEdit* live = liveEdit();
+    const ParsedTag& tag = live ? live->parsed : editedTag();
     // Rows by upper-case name, so that a tag of many attributes fills in one pass.
     QHash<QString, QList<int>> rowsByName;
     rowsByName.reserve(m_attrs);
@@ -895,32 +897,6 @@ void TagPalette::fillEditedTag()
     m_edited = std::move(edited);
     Picture2->show();
     attributes->show();
-}
-
-void TagPalette::activeDocumentChanged()
-{
-    const bool editing = m_edited || m_awaitingChoice || editTagMode();
-    if (!editing || activeDocument() == m_editDocument)
-        return;
-    setEditTagMode(false);
-    m_awaitingChoice = false;
-    if (m_edited)
-        goFill();
-}
-
-bool TagPalette::editTagInPalette(const QString& listText)
-{
-    m_editDocument = activeDocument();
-    const int index = cmbotags->findText(listText, Qt::MatchFixedString);
-    m_awaitingChoice = index < 0;
-    if (index >= 0) {
-        cmbotags->setCurrentIndex(index);
-        // Choosing the item already chosen is no change of the list: the
-        // fill is armed here whatever the list did.
-        armFill();
-    }
-    bringTabToFront();
-    return index >= 0;
 }
 
 void TagPalette::bringTabToFront()
@@ -1165,12 +1141,22 @@ void TagPalette::editMore(int i)
 void TagPalette::toDoc()
 {
     consthtml();
+    dropLeftSelections();
     if (!activeDocument() || m_awaitingChoice) {
         QApplication::beep();
         return;
     }
-    // A tag given back keeps the line breaks it held.
-    replaceSelectionWithResult(m_curhtmlstr, m_edited ? LineBreaks::AsGiven : LineBreaks::Converted);
+    // The rows of an edit go over the tag they were read from, wherever the
+    // caret stands now; a tag given back keeps the line breaks it held.
+    DocumentEdit* edit = m_edited ? liveEdit() : nullptr;
+    if (edit && edit->place)
+        edit->place->select();
+    {
+        const QScopedValueRollback writing(m_writingEdit, true);
+        replaceSelectionWithResult(m_curhtmlstr, m_edited ? LineBreaks::AsGiven : LineBreaks::Converted);
+    }
+    if (edit && edit->place)
+        edit->place->reseat();
     if (optionsStore().options().closeToolbox)
         editorHost().runCommand(QStringLiteral("TOOLBOX|OFF"));
 }

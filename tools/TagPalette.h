@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ class QTimer;
 namespace tw {
 
 class DocumentWindow;
+class FollowedSpan;
+class SourceView;
 
 // "&Preview" hands the start tag here; the shell sets it to its preview.
 std::function<void(QString& text)>& tagPalettePreview();
@@ -84,8 +87,10 @@ public:
     // Arms the one-shot fill; several arms before it runs give one fill.
     void armFill();
     // Told when another document becomes the active one: an edit of a tag
-    // of the one before ends, and the rows are the chosen tag's again,
-    // empty, so To Doc never writes one document's tag into another.
+    // of the one before is put aside with that document, as the user left
+    // it, and the rows are the chosen tag's, empty, so To Doc never writes
+    // one document's tag into another; an edit the new one put aside comes
+    // back.
     void activeDocumentChanged();
 
     QString curhtmlstr() const { return m_curhtmlstr; }
@@ -200,8 +205,44 @@ private:
     // The edit-tag command met a tag the list does not hold: To Doc writes
     // nothing over the document's selection until the user chooses a tag.
     bool m_awaitingChoice = false;
-    // The document of the tag being edited.
-    QPointer<DocumentWindow> m_editDocument;
+    // An edit as the user left it, kept while its document is not the
+    // active one.
+    struct RowValue {
+        QString text;
+        bool ticked = false;
+        std::optional<QChar> quote;
+    };
+    struct HeldEdit {
+        int chosen = -1;
+        std::vector<RowValue> rows;
+        int selected = -1;
+        int scroll = 0;
+        std::optional<EditedTag> edited;
+        bool awaitingChoice = false;
+        bool fillToCome = false;
+    };
+    // The edit of each document that has one: the tag the command read, and
+    // where it stands as the document's text changes.
+    struct DocumentEdit {
+        QPointer<FollowedSpan> place;
+        ParsedTag parsed;
+        std::optional<HeldEdit> held;
+    };
+    std::map<const QObject*, DocumentEdit> m_edits;
+    // The document the rows are of: the active one as last told.
+    QPointer<DocumentWindow> m_rowsDocument;
+    // To Doc's own write over the tag touches nothing.
+    bool m_writingEdit = false;
+    // The edit of the document the rows are of, unless put aside.
+    DocumentEdit* liveEdit();
+    void holdEdit(DocumentEdit& edit);
+    void resumeEdit(DocumentEdit& edit);
+    void editedTagTouched(const QObject* document);
+    void endLiveEdit();
+    // The views whose selection an ended edit left: once the change that
+    // ended it is done, the caret alone stays.
+    std::vector<QPointer<SourceView>> m_selectionsToDrop;
+    void dropLeftSelections();
     QString editedTagText() const;
     QString attributeText(const Row& r) const;
     std::vector<QLabel*> m_swatches;
