@@ -176,6 +176,20 @@ QString titleOrDefault(const QString& title)
     return title.isEmpty() ? state().defaultTitle : title;
 }
 
+// What Enter answers in a box of the set.
+int enterAnswer(MsgButtons buttons, MsgDefault byEnter)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return MsgOk;
+    case MsgButtons::AbortRetryIgnore: return MsgAbort;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo: return byEnter == MsgDefault::No ? MsgNo : MsgYes;
+    case MsgButtons::RetryCancel: return MsgRetry;
+    }
+    return MsgOk;
+}
+
 int toResult(int button)
 {
     switch (button) {
@@ -191,19 +205,6 @@ int toResult(int button)
 }
 
 } // namespace
-
-int DialogSeam::enterAnswer(MsgButtons buttons, MsgDefault byEnter)
-{
-    switch (buttons) {
-    case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return MsgOk;
-    case MsgButtons::AbortRetryIgnore: return MsgAbort;
-    case MsgButtons::YesNoCancel:
-    case MsgButtons::YesNo: return byEnter == MsgDefault::No ? MsgNo : MsgYes;
-    case MsgButtons::RetryCancel: return MsgRetry;
-    }
-    return MsgOk;
-}
 
 void DialogSeam::setDefaultTitle(const QString& title) { state().defaultTitle = title; }
 QString DialogSeam::defaultTitle() { return state().defaultTitle; }

@@ -45,8 +45,6 @@ public:
     static int message(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                        MsgIcon icon = MsgIcon::None, const QString& title = QString(),
                        QWidget* parent = nullptr, MsgDefault byEnter = MsgDefault::First);
-    // What Enter answers in a box of the set.
-    static int enterAnswer(MsgButtons buttons, MsgDefault byEnter);
     // An input box; no value when cancelled.
     static std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                                         const QString& defaultText = QString(), QWidget* parent = nullptr);
