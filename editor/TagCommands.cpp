@@ -268,6 +268,8 @@ private:
         const bool known = info.found;
         QPalette p = lblDispTag->palette();
         p.setColor(QPalette::Window, known ? QColor(0, 255, 0) : QColor(255, 0, 0));
+        // Black reads on both grounds; a dark palette's light text does not.
+        p.setColor(QPalette::WindowText, Qt::black);
         lblDispTag->setPalette(p);
         cmdHelp->setEnabled(known);
         if (!known)

@@ -655,8 +655,10 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
         endCompletionAwayFromCaret();
     if (ch == u'\t' && !acceptPending) {
         // Tab takes an entry only once something was typed since its list
-        // opened (the tip opens at "<"), or one was chosen; else it is a Tab.
-        if ((tipShown() && m_window->FHTMLTAG.size() > 1) || (pickListShown() && entryTypedOrChosen())) {
+        // opened (the tip opens at "<", its pending closing tag at "</"), or
+        // one was chosen; else it is a Tab.
+        const qsizetype tipOpenedAt = Maybeehtml.startsWith(QLatin1Char('/')) ? 2 : 1;
+        if ((tipShown() && m_window->FHTMLTAG.size() > tipOpenedAt) || (pickListShown() && entryTypedOrChosen())) {
             ch = 0;
             acceptPending = true;
         } else {

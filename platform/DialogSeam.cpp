@@ -176,14 +176,15 @@ QString titleOrDefault(const QString& title)
     return title.isEmpty() ? state().defaultTitle : title;
 }
 
-int firstButton(MsgButtons buttons)
+// What Enter answers in a box of the set.
+int enterAnswer(MsgButtons buttons, MsgDefault byEnter)
 {
     switch (buttons) {
     case MsgButtons::Ok:
     case MsgButtons::OkCancel: return MsgOk;
     case MsgButtons::AbortRetryIgnore: return MsgAbort;
     case MsgButtons::YesNoCancel:
-    case MsgButtons::YesNo: return MsgYes;
+    case MsgButtons::YesNo: return byEnter == MsgDefault::No ? MsgNo : MsgYes;
     case MsgButtons::RetryCancel: return MsgRetry;
     }
     return MsgOk;
@@ -209,16 +210,19 @@ void DialogSeam::setDefaultTitle(const QString& title) { state().defaultTitle = 
 QString DialogSeam::defaultTitle() { return state().defaultTitle; }
 void DialogSeam::setBeforeShowing(std::function<void()> hook) { state().beforeShowing = std::move(hook); }
 
-int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent)
+int DialogSeam::message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* parent,
+                        MsgDefault byEnter)
 {
     const ModalScope open;
     const OpenCount question(state().openQuestions);
     const QString shownTitle = titleOrDefault(title);
-    state().events.append({SeamEvent::Message, shownTitle, text, buttons});
+    const int enter = enterAnswer(buttons, byEnter);
+    state().events.append({SeamEvent::Message, shownTitle, text, buttons, enter});
     if (state().scripted)
-        return takeAnswer<int>().value_or(firstButton(buttons));
+        return takeAnswer<int>().value_or(enter);
 
-    const auto box = makeMessageBox(text, buttons, icon, shownTitle, parent ? parent : QApplication::activeWindow());
+    const auto box = makeMessageBox(text, buttons, icon, shownTitle, parent ? parent : QApplication::activeWindow(),
+                                    byEnter);
     return toResult(box->exec());
 }
 
@@ -245,9 +249,10 @@ int DialogSeam::pageMessage(const QString& page, const QString& text, MsgButtons
     const ModalScope open;
     const OpenCount pageBox(state().openPageBoxes);
     const QString shownTitle = pageBoxTitle(page);
-    state().events.append({SeamEvent::Message, shownTitle, text, buttons});
+    const int enter = enterAnswer(buttons, MsgDefault::First);
+    state().events.append({SeamEvent::Message, shownTitle, text, buttons, enter});
     if (state().scripted)
-        return takeAnswer<int>().value_or(firstButton(buttons));
+        return takeAnswer<int>().value_or(enter);
     auto box = makeMessageBox(text, buttons, icon, shownTitle, window);
     const QPointer<QMessageBox> alive(box.get());
     const int result = runPageBox(box.get(), window);

@@ -16,6 +16,9 @@ namespace tw {
 enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum MsgResult { MsgOk = 1, MsgCancel = 2, MsgAbort = 3, MsgRetry = 4, MsgIgnore = 5, MsgYes = 6, MsgNo = 7 };
 enum class MsgIcon { None, Information, Question, Warning, Critical };
+// The button Enter presses: the set's first, or No for a question whose Yes
+// throws text away, so that a hurried Enter keeps it.
+enum class MsgDefault { First, No };
 
 // One thing shown through the seam, as a test reads it back.
 struct SeamEvent {
@@ -24,6 +27,8 @@ struct SeamEvent {
     QString title;
     QString text;       // message or prompt; a dialog's objectName
     MsgButtons buttons = MsgButtons::Ok;
+    // A message's answer by Enter.
+    int byEnter = MsgOk;
 };
 
 class TW_PLATFORM_EXPORT DialogSeam {
@@ -39,7 +44,7 @@ public:
     // A message box; answers one of MsgResult.
     static int message(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                        MsgIcon icon = MsgIcon::None, const QString& title = QString(),
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, MsgDefault byEnter = MsgDefault::First);
     // An input box; no value when cancelled.
     static std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                                         const QString& defaultText = QString(), QWidget* parent = nullptr);
@@ -73,8 +78,8 @@ public:
 
     // ---- test side ----
     // While scripted, no message or input box is shown. Each event takes the
-    // next scripted answer; with none left, a message answers its first
-    // button, an input is cancelled and a dialog is rejected.
+    // next scripted answer; with none left, a message answers what Enter
+    // would, an input is cancelled and a dialog is rejected.
     static void startScript();
     static void stopScript();
     static bool scripted();

@@ -36,18 +36,20 @@ QList<QMessageBox::StandardButton> classicOrder(MsgButtons buttons)
 
 // The classic message box's keys, the same on every desktop and in every
 // palette: the first button is the default, the one Enter presses, though
-// GNOME's order puts Cancel first; Escape presses Cancel, or OK where it
-// stands alone, and nothing in a box without either (Qt's own choice there
-// would be No, or Abort). Ctrl+C copies the box as text.
+// GNOME's order puts Cancel first (No where Yes would throw text away);
+// Escape presses Cancel, or OK where it stands alone, and nothing in a box
+// without either (Qt's own choice there would be No, or Abort). Ctrl+C
+// copies the box as text.
 class SeamMessageBox final : public QMessageBox {
 public:
-    SeamMessageBox(MsgButtons set, Icon icon, const QString& title, const QString& text, QWidget* parent)
+    SeamMessageBox(MsgButtons set, MsgDefault byEnter, Icon icon, const QString& title, const QString& text,
+                   QWidget* parent)
         : QMessageBox(icon, title, text, NoButton, parent)
         , m_order(classicOrder(set))
     {
         for (StandardButton button : m_order)
             addButton(button);
-        setDefaultButton(m_order.first());
+        setDefaultButton(byEnter == MsgDefault::No && m_order.contains(No) ? No : m_order.first());
         if (m_order.contains(Cancel))
             setEscapeButton(Cancel);
         else if (m_order == QList<StandardButton> {Ok})
@@ -124,9 +126,10 @@ int titleBarWidth(const QString& title)
 }
 
 std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
-                                            const QString& title, QWidget* parent)
+                                            const QString& title, QWidget* parent, MsgDefault byEnter)
 {
-    std::unique_ptr<QMessageBox> box = std::make_unique<SeamMessageBox>(buttons, toIcon(icon), title, text, parent);
+    std::unique_ptr<QMessageBox> box =
+        std::make_unique<SeamMessageBox>(buttons, byEnter, toIcon(icon), title, text, parent);
     // The box fixes its own size from its layout's minimum when shown; a
     // spacer across the layout's foot carries the title's width into it.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {

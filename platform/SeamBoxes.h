@@ -18,7 +18,8 @@ namespace tw {
 TW_PLATFORM_EXPORT int titleBarWidth(const QString& title);
 
 TW_PLATFORM_EXPORT std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
-                                                               const QString& title, QWidget* parent);
+                                                               const QString& title, QWidget* parent,
+                                                               MsgDefault byEnter = MsgDefault::First);
 TW_PLATFORM_EXPORT std::unique_ptr<QInputDialog> makeInputBox(const QString& prompt, const QString& title,
                                                               const QString& defaultText, QWidget* parent);
 

@@ -129,7 +129,10 @@ bool replaceChangedFileAllowed(const DocumentWindow* window, const QString& targ
                              "saved.\r\n\r\nDo you want to replace it with this document and lose those changes?")
             : QStringLiteral("The file '%1' has been deleted or moved by another program since it was opened or "
                              "last saved.\r\n\r\nDo you want to save this document there again?");
-    return DialogSeam::message(question.arg(path), MsgButtons::YesNo, MsgIcon::Warning) == MsgYes;
+    // Enter keeps the other program's change; a file that went loses nothing.
+    return DialogSeam::message(question.arg(path), MsgButtons::YesNo, MsgIcon::Warning, QString(), nullptr,
+                               now ? MsgDefault::No : MsgDefault::First)
+        == MsgYes;
 }
 
 // ---- Reading ---------------------------------------------------------------
@@ -785,7 +788,8 @@ bool askReload(const QString& path)
     const int answer = DialogSeam::message(QStringLiteral("Document `%1` is already open.\r\n\r\n"
                                                           "Do you want to re-load this file and lose changes ?")
                                                .arg(path),
-                                           MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Reload?"));
+                                           MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Reload?"), nullptr,
+                                           MsgDefault::No);
     return answer == MsgYes;
 }
 

@@ -54,7 +54,7 @@ void withdrawSavedNotice()
 int replaceQuestion(const QString& name)
 {
     return DialogSeam::message(QStringLiteral("Do you want to replace the existing `%1`?").arg(name),
-                               MsgButtons::YesNoCancel, MsgIcon::Warning);
+                               MsgButtons::YesNoCancel, MsgIcon::Warning, QString(), nullptr, MsgDefault::No);
 }
 
 // Writes a titled document to its caption's path. An imported document

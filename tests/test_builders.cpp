@@ -230,6 +230,7 @@ private slots:
         QTest::newRow("unchanged closes at once") << false << 0 << true;
         QTest::newRow("changed, No stays") << true << int(MsgNo) << false;
         QTest::newRow("changed, Yes closes") << true << int(MsgYes) << true;
+        QTest::newRow("changed, Enter stays") << true << 0 << false;
     }
     void confirmingCancelAsksOnlyAfterAnEdit()
     {
@@ -248,7 +249,8 @@ private slots:
             if (edit) {
                 textBox(d)->moveCursor(QTextCursor::End);
                 QTest::keyClicks(textBox(d), "!");
-                DialogSeam::answerMessage(answer);
+                if (answer)
+                    DialogSeam::answerMessage(answer);
             }
             click(d, "Command2");
             finished = spy.count();

@@ -193,6 +193,8 @@ private slots:
         QTest::newRow("no entry selected, Down, Enter") << "<td \x03\r" << "<td \n";
         QTest::newRow("accepted tag name, Tab") << "<ta\t\t" << "<table \t";
         QTest::newRow("<, Tab") << "<\t" << "<\t";
+        // The closing tag offered at "</" is the list's default, not a choice.
+        QTest::newRow("pending closing tag offered, Tab") << "<p>x</\t" << "<p>x</\t";
         // Chosen with an arrow key, the entry is taken.
         QTest::newRow("blank, Enter, blank, Down, Enter")
             << "<p id=\"a\" \r \x03\r" << "<p id=\"a\" \n class=\"";

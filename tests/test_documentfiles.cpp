@@ -423,6 +423,7 @@ private slots:
         QTest::newRow("dialog, No") << Road::Dialog << int(MsgNo);
         QTest::newRow("dialog, Yes") << Road::Dialog << int(MsgYes);
         QTest::newRow("recent, Yes") << Road::Recent << int(MsgYes);
+        QTest::newRow("by path, Enter") << Road::ByPath << 0;
     }
 
     void openFileComesToFrontWithReloadQuestion()
@@ -438,7 +439,7 @@ private slots:
         write("a.htm", "changed on disk");
         DialogSeam::clearEvents();
 
-        openThrough(road, a, {answer});
+        openThrough(road, a, answer ? QList<int>{answer} : QList<int>{});
 
         QCOMPARE(openDocCount(), 2);
         QCOMPARE(activeDocument(), wa);
@@ -448,6 +449,7 @@ private slots:
                  "Document `" + a + "` is already open.\r\n\r\nDo you want to re-load this file and lose changes ?");
         QCOMPARE(question.title, QString("Reload?"));
         QCOMPARE(question.buttons, MsgButtons::YesNo);
+        QCOMPARE(question.byEnter, int(MsgNo));
         if (answer == MsgYes) {
             QCOMPARE(wa->txtTextNew->text(), QString("changed on disk"));
             QVERIFY(!wa->dirty);
@@ -854,10 +856,18 @@ private slots:
         DialogSeam::clearEvents();
         main()->showStatus(QString(), StatusKind::Plain);
 
+        // Enter keeps their change; where the file went it writes it again.
+        if (change != "delete") {
+            QVERIFY(saveDocument(w) != SaveResult::Saved);
+            QCOMPARE(readBytes(path), theirs);
+            QCOMPARE(messageTexts(), QStringList{question});
+            DialogSeam::clearEvents();
+        }
         DialogSeam::answerMessage(MsgNo);
         QVERIFY(saveDocument(w) != SaveResult::Saved);
         QCOMPARE(messageTexts(), QStringList{question});
         QCOMPARE(DialogSeam::events().first().buttons, MsgButtons::YesNo);
+        QCOMPARE(DialogSeam::events().first().byEnter, int(change == "delete" ? MsgYes : MsgNo));
         QCOMPARE(readBytes(path), theirs);
         QVERIFY(w->dirty);
         QVERIFY(!main()->statusText().contains("Saved!"));
@@ -1139,9 +1149,8 @@ private slots:
         DocumentWindow* w = newDocumentWindow();
         type(w, "mine");
 
-        // No shows the dialog again; Cancel then writes nothing.
+        // Enter (No) shows the dialog again; Cancel then writes nothing.
         confirmSave(path);
-        DialogSeam::answerMessage(MsgNo);
         confirmSave(path);
         DialogSeam::answerMessage(MsgCancel);
         QCOMPARE(saveDocumentAs(w, w->caption()), SaveResult::Cancelled);
@@ -1278,6 +1287,7 @@ private slots:
             inFront << activeDocument();
             return int(QDialog::Rejected);
         });
+        DialogSeam::answerMessage(MsgYes); // replace the change on disk
         main()->showStatus(QString(), StatusKind::Plain);
 
         QVERIFY(!saveAllDocuments());

@@ -504,22 +504,29 @@ private slots:
         for (const char* closer : {"Command2", "Command1"}) {
             const bool quick = QByteArray(closer) == "Command2";
             DialogSeam::clearEvents();
+            bool keptAfterEnter = false;
             bool keptAfterNo = false;
             const Result r = open([&](QDialog* d) {
                 int finishedCount = 0;
                 connect(d, &QDialog::finished, d, [&] { ++finishedCount; });
                 act(d);
-                // No leaves everything as it was.
+                // Enter and No leave everything as it was.
                 const int rows = grid(d)->rowCount();
                 const QString name = textOf(d, "Text1");
-                pressConfirming(d, closer, asks, [&] {
-                    keptAfterNo = finishedCount == 0 && grid(d)->rowCount() == rows && textOf(d, "Text1") == name;
-                });
+                const auto kept = [&] {
+                    return finishedCount == 0 && grid(d)->rowCount() == rows && textOf(d, "Text1") == name;
+                };
+                if (asks) {
+                    press(d, closer);
+                    keptAfterEnter = kept();
+                }
+                pressConfirming(d, closer, asks, [&] { keptAfterNo = kept(); });
                 return int(QDialog::Accepted);
             });
             const QString question = quick ? "Lose all changes" : "Quit Form Builder ?";
-            QCOMPARE(messages(), asks ? (QStringList{question, question}) : QStringList());
+            QCOMPARE(messages(), asks ? QStringList(3, question) : QStringList());
             if (asks) {
+                QVERIFY(keptAfterEnter);
                 QVERIFY(keptAfterNo);
                 QCOMPARE(DialogSeam::events().value(1).title, QString("Are you sure ?"));
             }

@@ -31,6 +31,7 @@
 using namespace tw;
 
 Q_DECLARE_METATYPE(tw::MsgButtons)
+Q_DECLARE_METATYPE(tw::MsgDefault)
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -313,13 +314,19 @@ private slots:
         DialogSeam::clearEvents();
         DialogSeam::answerMessage(MsgNo);
         QCOMPARE(DialogSeam::message("Save changes?", MsgButtons::YesNoCancel), int(MsgNo));
-        // Unscripted: the first button.
+        // With no answer given, what Enter would answer: the first button,
+        // or No where Yes throws text away.
         QCOMPARE(DialogSeam::message("Done", MsgButtons::Ok, MsgIcon::None, "Error"), int(MsgOk));
+        QCOMPARE(DialogSeam::message("Lose them?", MsgButtons::YesNo, MsgIcon::Question, QString(), nullptr,
+                                     MsgDefault::No),
+                 int(MsgNo));
         const auto events = DialogSeam::events();
-        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.size(), 3);
         QCOMPARE(events[0].title, QString("Tarnwick 2002"));
         QCOMPARE(events[0].text, QString("Save changes?"));
+        QCOMPARE(events[0].byEnter, int(MsgYes));
         QCOMPARE(events[1].title, QString("Error"));
+        QCOMPARE(events[2].byEnter, int(MsgNo));
     }
 
     void seamAnswersInputsAndDialogs()
@@ -344,37 +351,43 @@ private slots:
     }
 
     // A message box as the user meets it: the button with the focus is the
-    // first of its set (the save question's Yes), and Enter presses it;
-    // Escape presses Cancel, or OK where it stands alone, and nothing in a
-    // box without either. The same in a light and a dark palette, on a
-    // plain desktop and on GNOME's, which shows Cancel first.
+    // first of its set (the save question's Yes), or No in a question whose
+    // Yes throws text away, and Enter presses it; Escape presses Cancel, or
+    // OK where it stands alone, and nothing in a box without either. The
+    // same in a light and a dark palette, on a plain desktop and on GNOME's,
+    // which shows Cancel first.
     void messageBoxKeys_data()
     {
         QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<MsgDefault>("asked");
         QTest::addColumn<test::Desktop>("desktop");
         QTest::addColumn<int>("byEnter");
         QTest::addColumn<int>("byEscape"); // 0: the box stays open
         const struct {
             const char* row;
             MsgButtons buttons;
+            MsgDefault asked;
             int byEnter;
             int byEscape;
         } sets[] = {
-            {"save question", MsgButtons::YesNoCancel, MsgYes, MsgCancel},
-            {"Yes and No", MsgButtons::YesNo, MsgYes, 0},
-            {"OK", MsgButtons::Ok, MsgOk, MsgOk},
-            {"OK and Cancel", MsgButtons::OkCancel, MsgOk, MsgCancel},
-            {"Retry and Cancel", MsgButtons::RetryCancel, MsgRetry, MsgCancel},
-            {"Abort, Retry, Ignore", MsgButtons::AbortRetryIgnore, MsgAbort, 0},
+            {"save question", MsgButtons::YesNoCancel, MsgDefault::First, MsgYes, MsgCancel},
+            {"Yes and No", MsgButtons::YesNo, MsgDefault::First, MsgYes, 0},
+            {"Yes that throws away, and No", MsgButtons::YesNo, MsgDefault::No, MsgNo, 0},
+            {"Yes that throws away, No and Cancel", MsgButtons::YesNoCancel, MsgDefault::No, MsgNo, MsgCancel},
+            {"OK", MsgButtons::Ok, MsgDefault::First, MsgOk, MsgOk},
+            {"OK and Cancel", MsgButtons::OkCancel, MsgDefault::First, MsgOk, MsgCancel},
+            {"Retry and Cancel", MsgButtons::RetryCancel, MsgDefault::First, MsgRetry, MsgCancel},
+            {"Abort, Retry, Ignore", MsgButtons::AbortRetryIgnore, MsgDefault::First, MsgAbort, 0},
         };
         for (test::Desktop desktop : test::everyDesktop())
             for (const auto& set : sets)
                 QTest::newRow(qPrintable(QString::fromLatin1(set.row) + ", " + test::desktopName(desktop)))
-                    << set.buttons << desktop << set.byEnter << set.byEscape;
+                    << set.buttons << set.asked << desktop << set.byEnter << set.byEscape;
     }
     void messageBoxKeys()
     {
         QFETCH(MsgButtons, buttons);
+        QFETCH(MsgDefault, asked);
         QFETCH(test::Desktop, desktop);
         QFETCH(int, byEnter);
         QFETCH(int, byEscape);
@@ -399,12 +412,13 @@ private slots:
                 }
             });
             const int answer = DialogSeam::message("Do you want to save changes to page.htm", buttons,
-                                                   MsgIcon::Warning, "Tarnwick 2002");
+                                                   MsgIcon::Warning, "Tarnwick 2002", nullptr, asked);
             return leftOpen ? 0 : answer;
         };
         QString focused;
         QCOMPARE(answerTo(Qt::Key_Return, &focused), byEnter);
-        const QMap<int, QString> names {{MsgOk, "OK"}, {MsgYes, "Yes"}, {MsgRetry, "Retry"}, {MsgAbort, "Abort"}};
+        const QMap<int, QString> names {
+            {MsgOk, "OK"}, {MsgYes, "Yes"}, {MsgNo, "No"}, {MsgRetry, "Retry"}, {MsgAbort, "Abort"}};
         QCOMPARE(focused, names.value(byEnter));
         QCOMPARE(answerTo(Qt::Key_Escape, &focused), byEscape);
     }

@@ -1,6 +1,7 @@
 // The preview component: the kept text shown as coloured read-only source and
 // rendered below it, the title label, the lexer's colouring, and the Help
 // button's page found in a folder whose name holds "#" and a blank.
+#include "tests/support/PageProcess.h"
 #include "tests/support/TestEnv.h"
 
 #include "components/common/PreviewClient.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <csignal>
 #include <functional>
 
 using namespace tw;
@@ -231,6 +233,53 @@ private slots:
         } else {
             QCOMPARE(missing, page);
         }
+    }
+
+    // A page whose process dies (a crash, memory run out) is told below it,
+    // with only what its window offers to show it again: the preview window
+    // has no Refresh, the help window over it previews nothing.
+    void deadPageNamesWhatItsWindowOffers_data()
+    {
+        QTest::addColumn<bool>("inHelp");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("notNamed");
+        QTest::newRow("preview window") << false << "preview again" << "Refresh";
+        QTest::newRow("its help window") << true << "Refresh" << "preview";
+    }
+    void deadPageNamesWhatItsWindowOffers()
+    {
+        QFETCH(bool, inHelp);
+        QFETCH(QString, named);
+        QFETCH(QString, notNamed);
+        env.writeFile("site/help/180.htm", "<html><head><title>Previewer help</title></head><body></body></html>");
+        auto window = newPreview();
+        QVERIFY(preview::setText(window.get(), "<title>alive</title><p>x</p>").ok);
+        const auto noticeAfterDeath = [](QWidget* browser, const QString& title) {
+            if (!browser || !QTest::qWaitFor([&] { return browser->property("title") == title; }, RenderTimeout))
+                return QStringLiteral("<not shown>");
+            auto* notice = browser->findChild<QLabel*>(QStringLiteral("pageNotice"));
+            const qint64 pid = test::pageProcessPid(*browser);
+            if (!notice || pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+                return QStringLiteral("<no page process>");
+            if (!QTest::qWaitFor([&] { return notice->isVisible(); }, RenderTimeout))
+                return QStringLiteral("<nothing told>");
+            return notice->text();
+        };
+        QString notice;
+        runPreview(window.get(), env.root() + "site/", false, [&](QDialog* dialog) {
+            if (!inHelp) {
+                notice = noticeAfterDeath(child<QWidget>(dialog, "WebBrowser1"), "alive");
+                return;
+            }
+            DialogSeam::answerDialog([&](QDialog* help) {
+                notice = noticeAfterDeath(help->findChild<QWidget*>("helpBrowser"), "Previewer help");
+                return int(QDialog::Rejected);
+            });
+            child<QPushButton>(dialog, "btnHELP")->click();
+        });
+        QVERIFY2(notice.startsWith("The page stopped: it crashed or ran out of memory."), qPrintable(notice));
+        QVERIFY2(notice.contains(named), qPrintable(notice));
+        QVERIFY2(!notice.contains(notNamed, Qt::CaseInsensitive), qPrintable(notice));
     }
 };
 

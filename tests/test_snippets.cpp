@@ -458,8 +458,8 @@ private slots:
         QCOMPARE(test::sqlColumn(userFile(), "SELECT Custom_End FROM tblCustom WHERE Custom_Desc = 'b2''; --'"),
                  QStringList{"</i>\r\n"});
 
+        // Enter keeps the text.
         DialogSeam::clearEvents();
-        DialogSeam::answerMessage(MsgNo);
         editor.cmdDelete->click();
         QCOMPARE(DialogSeam::events().size(), 1);
         QCOMPARE(DialogSeam::events()[0].text, QString("Delete Custom Text ?"));
@@ -543,8 +543,8 @@ private slots:
         QCOMPARE(editor.lstGroupsIndex.at(editor.comGroups->currentIndex()), typeIds.first());
         QCOMPARE(editor.lstCustom->count(), 0);
 
+        // Enter keeps the group.
         DialogSeam::clearEvents();
-        DialogSeam::answerMessage(MsgNo);
         editor.cmdDeleteGroup->click();
         QCOMPARE(DialogSeam::events()[0].text, QString("Delete Group ?"));
         QCOMPARE(DialogSeam::events()[0].title, QString("Are you sure ?"));

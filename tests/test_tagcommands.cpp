@@ -1,6 +1,7 @@
 // The tag parser and the commands on the tag under the caret: matching by
 // exact name with balanced nesting, the two all-tags case commands as one
 // undo step, the check-tag dialog, the context menu and the click pair.
+#include "tests/support/Palettes.h"
 #include "tests/support/SeamEvents.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ShellRun.h"
@@ -19,6 +20,7 @@
 #include "shell/Startup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -489,6 +491,40 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(getSelText(), text);
         QVERIFY(shell->tagDatabase()->errorString().isEmpty());
+    }
+
+    // The tag's name reads on its green (known) or red (unknown) ground in a
+    // light and a dark palette.
+    void checkTagNameReadsInEitherPalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("text");
+        for (const bool dark : {false, true}) {
+            const QString palette = dark ? "dark" : "light";
+            QTest::newRow(qPrintable("known, " + palette)) << dark << "<table border=1>";
+            QTest::newRow(qPrintable("unknown, " + palette)) << dark << "<bogus x=1>";
+        }
+    }
+    void checkTagNameReadsInEitherPalette()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, text);
+        const QPalette original = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        if (dark)
+            QApplication::setPalette(test::darkPalette());
+        DocumentWindow* w = newDoc(text);
+        w->txtTextNew->moveCaret(2, 0);
+        double furthest = 0;
+        QColor ground;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            furthest = test::drawnContrast(d->findChild<QLabel*>("lblDispTag"), &ground);
+            return int(QDialog::Accepted);
+        });
+        run(QStringLiteral("CHECKTAG"));
+        QVERIFY2(furthest >= 4.5, qPrintable(QStringLiteral("text at most %1:1 against %2")
+                                                 .arg(furthest, 0, 'f', 1)
+                                                 .arg(ground.name())));
     }
 
     // Values and verdicts stand in columns, after a short name as after a

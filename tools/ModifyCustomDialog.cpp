@@ -398,7 +398,7 @@ void ModifyCustomDialog::deleteItem()
         return;
     }
     if (DialogSeam::message(QStringLiteral("Delete Custom Text ?"), MsgButtons::YesNo, MsgIcon::Question,
-                            QStringLiteral("Are you sure ?"), this)
+                            QStringLiteral("Are you sure ?"), this, MsgDefault::No)
         != MsgYes)
         return;
     myIndex = qMax(row - 1, 0);
@@ -447,7 +447,7 @@ void ModifyCustomDialog::newGroup()
 void ModifyCustomDialog::deleteGroup()
 {
     if (DialogSeam::message(QStringLiteral("Delete Group ?"), MsgButtons::YesNo, MsgIcon::Question,
-                            QStringLiteral("Are you sure ?"), this)
+                            QStringLiteral("Are you sure ?"), this, MsgDefault::No)
         != MsgYes)
         return;
     const auto outcome = m_db->deleteGroup(chosenGroup());

@@ -174,7 +174,8 @@ QPushButton* BuilderDialog::addConfirmingCancelButton(const QString& objectName,
 void BuilderDialog::cancelAfterAsking(const QString& prompt)
 {
     if (m_changed
-        && DialogSeam::message(prompt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Are you sure ?"), this)
+        && DialogSeam::message(prompt, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Are you sure ?"), this,
+                               MsgDefault::No)
                != MsgYes)
         return;
     finish(ReturnNothing);

@@ -7,14 +7,20 @@
 
 namespace tw::test {
 
+// The process id of the page shown in a widget (a view of a component's
+// window, whose class the test cannot cast to); 0 while it has none.
+inline qint64 pageProcessPid(const QWidget& holder)
+{
+    for (QObject* child : holder.findChildren<QObject*>())
+        if (child->inherits("QWebEnginePage"))
+            return child->property("renderProcessPid").toLongLong();
+    return 0;
+}
+
 // The page's process id; 0 while the view has no page or no process.
 inline qint64 pageProcessPid(const BrowserView& view)
 {
-    if (QWidget* engine = view.view())
-        for (QObject* child : engine->findChildren<QObject*>())
-            if (child->inherits("QWebEnginePage"))
-                return child->property("renderProcessPid").toLongLong();
-    return 0;
+    return view.view() ? pageProcessPid(*view.view()) : 0;
 }
 
 } // namespace tw::test

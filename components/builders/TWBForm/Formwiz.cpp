@@ -619,7 +619,7 @@ void Formwiz::quick()
 {
     if (changed()
         && tw::DialogSeam::message(QStringLiteral("Lose all changes"), tw::MsgButtons::YesNo, tw::MsgIcon::Question,
-                                   QStringLiteral("Are you sure ?"), this)
+                                   QStringLiteral("Are you sure ?"), this, tw::MsgDefault::No)
                != tw::MsgYes)
         return;
     // The placeholders are written as empty quoted values.

@@ -65,8 +65,7 @@ void BrowserView::enginePageDied()
     // The engine has ended the load the page was in; a body still being put
     // in place ends here, as no script runs in a dead page.
     m_loading = false;
-    m_notice->setText(QStringLiteral("The page stopped: it crashed or ran out of memory. Refresh or preview "
-                                     "again to start it afresh."));
+    m_notice->setText(QStringLiteral("The page stopped: it crashed or ran out of memory. ") + m_deadPageAdvice);
     m_notice->show();
     if (std::exchange(m_bodyScripts, 0) > 0)
         emit loadFinished(false);

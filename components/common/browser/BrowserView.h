@@ -43,6 +43,10 @@ public:
     // Either way loadFinished(false) follows.
     void setReportsMissingEngine(bool on) { m_reportsMissingEngine = on; }
 
+    // How the notice of a page that died tells the user to show it again,
+    // naming only what the view's window offers.
+    void setDeadPageAdvice(const QString& advice) { m_deadPageAdvice = advice; }
+
     // Shows a local file. The URL is built from the path, so "#", "?" and
     // blanks in names are part of the name. A relative path is taken from
     // the current folder. With replaceCurrent the page takes the place of
@@ -134,6 +138,7 @@ private:
     BrowserEnginePage* m_page = nullptr;
     QPointer<QWidget> m_pageWidget;
     bool m_reportsMissingEngine = true;
+    QString m_deadPageAdvice = QStringLiteral("Refresh or preview again to start it afresh.");
     bool m_retryQueued = false;
     std::function<void(BrowserEnginePage*)> m_deferredStep;
     QUrl m_home;

@@ -267,6 +267,7 @@ void frmHelp::buildBrowserPane()
 
     m_browser = new tw::BrowserView(m_browserPane);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setDeadPageAdvice(QStringLiteral("Refresh to start it afresh."));
     layout->addWidget(m_browser, 1);
     connect(m_browser, &tw::BrowserView::titleChanged, m_title, &QLabel::setText);
 

@@ -61,6 +61,8 @@ frmPreview::frmPreview(const QString& text, const QString& folder, QWidget* pare
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
     // Without the engine the window's own load message says it.
     m_browser->setReportsMissingEngine(false);
+    // No Refresh here: the window shows one text, kept as it was sent.
+    m_browser->setDeadPageAdvice(QStringLiteral("Close this window and preview again to start it afresh."));
     browserLabel->setBuddy(m_browser);
 
     m_help = new QPushButton(QStringLiteral("&Help"), this);
