@@ -26,16 +26,21 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
         if (within(r, at))
             return true;
     }
+    // The units and the attributes stand in order, as the "<"s are met:
+    // each is passed once.
+    qsizetype unit = 0;
+    qsizetype attribute = 0;
     auto literal = [&](qsizetype q) {
-        for (const TextRange& r : span.serverCode) {
-            if (within(r, q))
-                return true;
-        }
-        for (const TagAttribute& a : span.attributes) {
-            if (isQuotedValue(text, a) && within(*a.value, q))
-                return true;
-        }
-        return false;
+        const QList<TextRange>& units = span.serverCode;
+        while (unit < units.size() && units.at(unit).second <= q)
+            ++unit;
+        if (unit < units.size() && within(units.at(unit), q))
+            return true;
+        const QList<TagAttribute>& attributes = span.attributes;
+        while (attribute < attributes.size() && attributes.at(attribute).whole.second <= q)
+            ++attribute;
+        return attribute < attributes.size() && isQuotedValue(text, attributes.at(attribute))
+            && within(*attributes.at(attribute).value, q);
     };
     for (qsizetype q = text.indexOf(u'<', span.open + 1); q >= 0 && q < at && q + 1 < text.size();
          q = text.indexOf(u'<', q + 1)) {
@@ -55,9 +60,9 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
 // The element being typed at the end of text: one that nothing closes,
 // or whose quote nothing closes (its reading ends it at its first ">", but
 // what is typed after it is still its value). Read from the start of text.
-std::optional<TagSpan> elementBeingTyped(QStringView text, QList<qsizetype>* anchors)
+std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
-    std::optional<TagSpan> last = lastTagOf(text, anchors);
+    std::optional<TagSpan> last = lastTagOf(text, anchors, relies);
     if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
         return last;
     return std::nullopt;
@@ -89,10 +94,14 @@ TagSpan movedBy(TagSpan span, qsizetype offset)
 
 } // namespace
 
-TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors)
+TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
     TypingPoint point;
-    std::optional<TagSpan> typed = elementBeingTyped(text, anchors);
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies);
+    if (relies & ValueOpenBefore) {
+        point.place = TypingPlace::QuotedValue;
+        return point;
+    }
     if (!typed)
         return point;
     point.open = typed->open;
@@ -139,10 +148,14 @@ TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors)
     return point;
 }
 
-TypedGreater typedGreater(QStringView text, QList<qsizetype>* anchors)
+TypedGreater typedGreater(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
     TypedGreater result;
-    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors);
+    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies);
+    if (relies & ValueOpenBefore) {
+        result.effect = TypedGreater::InValue;
+        return result;
+    }
     if (!typed)
         return result;
     // The tag is read again with the ">", from its "<" only: what stands
