@@ -204,6 +204,7 @@ void TagCompletion::syncRecord()
 void TagCompletion::onRecordChanged()
 {
     m_window->record2 = false;
+    m_textOf.clear();
     setCode(QString());
     Maybeehtml.clear();
     Maybeedesc.clear();
@@ -224,6 +225,14 @@ void TagCompletion::setMirror(const QString& value)
 void TagCompletion::onMirrorChanged()
 {
     const QString m = m_window->FHTMLTAG;
+    if (!m_textOf.isEmpty()) {
+        // Typed in the text of an element that holds text: no tag is looked
+        // up or recognised there, and only that element's end tag is offered.
+        hideTip();
+        if (Closingtag.compare(QLatin1Char('/') + m_textOf, Qt::CaseInsensitive) == 0)
+            offerClosingTag(m);
+        return;
+    }
     // The pending closing tag of the name just typed.
     if (m.size() > 1) {
         if (m.contains(QLatin1Char('\'')))
@@ -254,6 +263,11 @@ void TagCompletion::onMirrorChanged()
         }
         hideTip();
     }
+    offerClosingTag(m);
+}
+
+void TagCompletion::offerClosingTag(const QString& m)
+{
     if (m.startsWith(QStringLiteral("</")) && !Closingtag.isEmpty()) {
         if (m.endsWith(QLatin1Char('>')))
             Closingtag.clear();
@@ -542,6 +556,7 @@ void TagCompletion::editorKeyDown(QKeyEvent* event, bool* swallow)
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier && key == Qt::Key_Comma) {
         m_window->goStartRec();
+        m_textOf.clear();
         setMirror(QStringLiteral("<"));
         wrapTag(QStringLiteral("<"), QStringLiteral(">"));
         *swallow = true;
@@ -679,10 +694,13 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
         quint16 relies = 0;
         const QString before = textBeforeCaret(&start, &relies);
         QList<TagAnchor> anchors;
-        const TypingPlace place = typingPointAtEnd(before, &anchors, relies).place;
+        const TypingPoint point = typingPointAtEnd(before, &anchors, relies);
         keepTagAnchors(start, before, before.size(), std::move(anchors));
-        if (place != TypingPlace::QuotedValue && place != TypingPlace::ServerCode)
+        if (point.place != TypingPlace::QuotedValue && point.place != TypingPlace::ServerCode)
             m_window->goStartRec();
+        // In the text of a script, a textarea and the like it may only begin
+        // that element's end tag.
+        m_textOf = point.place == TypingPlace::TextContent ? tagNameAt(before, point.tag.open) : QString();
         break;
     }
     case u'>':

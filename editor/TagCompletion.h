@@ -89,6 +89,8 @@ private:
     void onRecordChanged();
     void setMirror(const QString& value);
     void onMirrorChanged();
+    // Offers the pending closing tag for a mirror that begins one.
+    void offerClosingTag(const QString& m);
     void setAttPrefix(const QString& value);
     void onAttPrefixChanged();
     void setCode(const QString& value);
@@ -132,6 +134,9 @@ private:
     DocumentWindow* m_window;
     SourceView* m_view;
     bool m_seenRecord = false;
+    // The element in whose text the tag being recorded was begun; empty
+    // while it was begun where a tag opens.
+    QString m_textOf;
     QFrame* m_tip = nullptr;
     QLabel* m_tipLabel = nullptr;
     QFrame* m_picklist = nullptr;

@@ -36,8 +36,8 @@ QString setTagCase(QString& text, bool upper)
     text.detach();
     // Comments, declarations, CDATA sections and server code are the user's
     // text ("<!DOCTYPE" stays as XML readers want it, "$Total" is not
-    // "$TOTAL"), and so is what a script, a style sheet, a textarea or a
-    // title holds.
+    // "$TOTAL"), and so is what a script, a style sheet, a textarea and the
+    // like hold.
     TagWalk walk(text);
     while (const std::optional<TagSpan> span = walk.next()) {
         if (span->kind == TagKind::Element)

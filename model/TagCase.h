@@ -10,8 +10,8 @@ namespace tw {
 // into upper or lower case, the tags being those TagWalk meets. Attribute
 // values, quoted or not, server code ("<?...?>", "<%...%>") wherever it
 // stands, comments, declarations ("<!DOCTYPE ...>"), CDATA sections, the
-// content of script, style, textarea and title elements and all text
-// outside tags stay as they are. Changes `text` and answers it.
+// text of scripts, style sheets, textareas and the other elements that hold
+// text (TextContent.h) and all text outside tags stay as they are. Changes `text` and answers it.
 TW_MODEL_EXPORT QString setTagCase(QString& text, bool upper);
 // The same without touching the argument.
 TW_MODEL_EXPORT QString withTagCase(const QString& text, bool upper);

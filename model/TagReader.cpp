@@ -1,5 +1,7 @@
 #include "model/TagReader.h"
 
+#include "model/TextContent.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -357,7 +359,15 @@ Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quin
             reading.openValue = span;
         if (span.contains(at))
             break;
-        open = nextOpener(text, span.end, at);
+        // The text of a script, a textarea and the like holds no tags.
+        const std::optional<qsizetype> textEnd = textContentEnd(text, span, reader);
+        if (textEnd && (*textEnd > at || *textEnd == text.size())) {
+            // at stands in that text; more of the page may end it elsewhere.
+            if (*textEnd == text.size())
+                reading.needsMoreAfter = true;
+            break;
+        }
+        open = nextOpener(text, textEnd.value_or(span.end), at);
     }
     return reading;
 }

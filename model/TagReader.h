@@ -144,7 +144,8 @@ TW_MODEL_EXPORT TagSpan readTagSpan(QStringView text, qsizetype open);
 // The tag that holds the offset at (TagSpan::contains), read from text
 // front to back from its start, which stands outside every tag: the start
 // of a page, or a place such a reading found (anchors below). A "<" inside
-// another tag's value or server code opens nothing, however many there are.
+// another tag's value, server code or the text of a script, a textarea and
+// the like (TextContent.h) opens nothing, however many there are.
 TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at);
 
 // The same, and whether more text after (when text is the start of a longer
@@ -171,9 +172,11 @@ TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<Ta
 // The last tag of text, read as findTagAround reads (from the start of
 // text, which stands outside every tag): the one the end of text stands in
 // when nothing closes it, or the first element whose quote nothing closes
-// (the end of text stands in that value, whatever tags it holds). None when
-// no tag opens, or when relies holds ValueOpenBefore (the end of text stands
-// in a value opened before text). anchors and relies as findTagAround's.
+// (the end of text stands in that value, whatever tags it holds). When the
+// end of text stands in the text of a script, a textarea and the like, the
+// start tag of that element. None when no tag opens, or when relies holds
+// ValueOpenBefore (the end of text stands in a value opened before text).
+// anchors and relies as findTagAround's.
 TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors = nullptr,
                                                  quint16 relies = 0);
 

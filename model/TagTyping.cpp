@@ -1,5 +1,8 @@
 #include "model/TagTyping.h"
 
+#include "model/TagWalk.h"
+#include "model/TextContent.h"
+
 #include <QString>
 
 namespace tw {
@@ -19,33 +22,22 @@ bool isQuotedValue(QStringView text, const TagAttribute& a)
 
 // The place at (a character's offset, or the end of text) stands in server
 // code of the element: a unit the reader found, or one that nothing closes
-// before at. A unit inside a closed quoted value is the value's text.
+// before at, wherever it stands. Code still being typed may hold a quote of
+// the value's own kind ('<?php f("\n", $a->'): the reader, which takes such
+// a quote to close the value, does not make it text.
 bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
 {
     for (const TextRange& r : span.serverCode) {
         if (within(r, at))
             return true;
     }
-    // The units and the attributes stand in order, as the "<"s are met:
-    // each is passed once.
-    qsizetype unit = 0;
-    qsizetype attribute = 0;
-    auto literal = [&](qsizetype q) {
-        const QList<TextRange>& units = span.serverCode;
-        while (unit < units.size() && units.at(unit).second <= q)
-            ++unit;
-        if (unit < units.size() && within(units.at(unit), q))
-            return true;
-        const QList<TagAttribute>& attributes = span.attributes;
-        while (attribute < attributes.size() && attributes.at(attribute).whole.second <= q)
-            ++attribute;
-        return attribute < attributes.size() && isQuotedValue(text, attributes.at(attribute))
-            && within(*attributes.at(attribute).value, q);
-    };
+    qsizetype unit = 0; // the units are in order, and so are the marks below
     for (qsizetype q = text.indexOf(u'<', span.open + 1); q >= 0 && q < at && q + 1 < text.size();
          q = text.indexOf(u'<', q + 1)) {
+        while (unit < span.serverCode.size() && span.serverCode.at(unit).second <= q)
+            ++unit;
         const QChar mark = text.at(q + 1);
-        if ((mark != u'?' && mark != u'%') || literal(q))
+        if ((mark != u'?' && mark != u'%') || (unit < span.serverCode.size() && within(span.serverCode.at(unit), q)))
             continue;
         const QChar close[] = {mark, u'>'};
         const qsizetype end = text.indexOf(QStringView(close, 2), q + 2);
@@ -60,11 +52,19 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
 // The element being typed at the end of text: one that nothing closes,
 // or whose quote nothing closes (its reading ends it at its first ">", but
 // what is typed after it is still its value). Read from the start of text.
-std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
+// In text: the start tag of the element whose text the end of text stands
+// in, when it does.
+std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies,
+                                         std::optional<TagSpan>* inText = nullptr)
 {
     std::optional<TagSpan> last = lastTagOf(text, anchors, relies);
     if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
         return last;
+    // A reading stops at a start tag only when the text that follows it
+    // runs to the end.
+    if (inText && last && last->kind == TagKind::Element && !elementName(text, *last).startsWith(u'/')
+        && holdsText(elementName(text, *last)))
+        *inText = std::move(last);
     return std::nullopt;
 }
 
@@ -97,13 +97,19 @@ TagSpan movedBy(TagSpan span, qsizetype offset)
 TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
     TypingPoint point;
-    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies);
+    std::optional<TagSpan> inText;
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, &inText);
     if (relies & ValueOpenBefore) {
         point.place = TypingPlace::QuotedValue;
         return point;
     }
-    if (!typed)
+    if (!typed) {
+        if (inText) {
+            point.place = TypingPlace::TextContent;
+            point.tag = std::move(*inText);
+        }
         return point;
+    }
     point.open = typed->open;
     point.tag = std::move(*typed);
     const TagSpan& span = point.tag;

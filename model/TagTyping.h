@@ -15,6 +15,7 @@ namespace tw {
 
 enum class TypingPlace {
     Outside,       // in text, a comment, a declaration or server code: no element's tag
+    TextContent,   // in the text of a script, a textarea and the like: a tag typed there is text
     TagName,       // in the element's name
     BetweenParts,  // after the name or an attribute, where a new attribute would begin
     AttributeName, // in an attribute's name
@@ -28,7 +29,8 @@ struct TypingPoint {
     // The element's "<"; -1 outside one, or when the value the end stands
     // in opened before text (relies holds ValueOpenBefore).
     qsizetype open = -1;
-    // The element, read to the end of the text.
+    // The element, read to the end of the text; in TextContent, the start
+    // tag of the element whose text it is.
     TagSpan tag;
     // TagName, AttributeName, Value: the name or value the end stands in.
     TextRange word{0, 0};
@@ -41,7 +43,8 @@ TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>*
 struct TypedGreater {
     enum Effect {
         Outside, // in text, a comment or other markup: it closes no element
-        InValue, // inside a quoted value or server code of the element: the value's
+        InValue, // inside a quoted value or server code of the element (also code
+                 // in a value that its own quote seemed to close): the value's
         Closes,  // it ends the element's tag
     } effect = Outside;
     // The element as read with the ">"; its "<" at open.

@@ -1,9 +1,9 @@
 #pragma once
 // A page's tags front to back, as a browser's tokenizer meets them: an
 // element only where a "<" opens one (opensTag), comments, CDATA sections,
-// declarations and server code as one unit each, and the content of script,
-// style, textarea and title as text up to the element's end tag. A "<" in a
-// value, a comment, server code or such content is no tag. Every command
+// declarations and server code as one unit each, and the content of the
+// elements that hold text (TextContent.h) as text. A "<" in a value, a
+// comment, server code or such content is no tag. Every command
 // that looks at more than one tag of a page (the case rule, Match Tag) walks
 // it this way, each tag read by TagReader.
 #include "model/Export.h"
@@ -24,10 +24,6 @@ public:
     std::optional<TagSpan> next();
 
 private:
-    // Where the text content that follows the start tag of name ends: at
-    // the "<" of its end tag, or at the end of the text.
-    qsizetype contentEnd(qsizetype from, QStringView name);
-
     QStringView m_text;
     TagReader m_reader;
     qsizetype m_pos;

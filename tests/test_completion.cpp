@@ -368,6 +368,20 @@ private slots:
         // Typed key by key, the quote stays open to the caret: the tags
         // after the value's first ">" are its text too.
         QTest::newRow("tags typed in a value") << "<p title=\"<b>x</b> <i>y" << "<p title=\"<b>x</b> <i>y" << 23 << "";
+        // A tag typed in the text of a script, a textarea or a title is
+        // text: it closes nothing and is not checked; the element's own end
+        // tag typed by hand still takes the place of the one put in.
+        const QString script = "<script>var s = \"<div>\";</script>";
+        QTest::newRow("a tag in a script's string")
+            << script << script << int(script.size()) << " Tag '/SCRIPT (Script code, or a link to a script file)' OK";
+        QTest::newRow("a tag in a textarea") << "<textarea>Use <b>x" << "<textarea>Use <b>x</textarea>" << 18
+                                             << " Tag 'TEXTAREA (Multi-line text field)' OK";
+        QTest::newRow("a tag in a title") << "<title>A <i>b" << "<title>A <i>b</title>" << 13
+                                          << " Tag 'TITLE (Title of the page, shown in the window\'s title bar)' OK";
+        // Server code still open is code, though it holds a quote of the
+        // value's kind that seems to close the value.
+        const QString php = "<textarea name=\"b\" rows=\"<?php echo count(explode(\"\\n\", $filter->";
+        QTest::newRow("> in php still being typed in a value") << php << php << int(php.size()) << "";
     }
     void automaticClosingTags()
     {
@@ -410,6 +424,21 @@ private slots:
         QCOMPARE(text(), QStringLiteral("<table>x</table>"));
         QCOMPARE(w->record, false);
         QVERIFY(c->Closingtag.isEmpty());
+    }
+
+    // In the text of a script no tag name is offered, and "</" offers the
+    // script's own end tag, not that of a tag typed in its text.
+    void textOffersOnlyItsOwnEndTag()
+    {
+        type(QStringLiteral("<script>var s = \"<d"));
+        QVERIFY(!c->tipShown());
+        type(QStringLiteral("iv "));
+        QVERIFY(!c->pickListShown());
+        type(QStringLiteral("id=a>\";</"));
+        QVERIFY(c->tipShown());
+        QCOMPARE(c->Maybeehtml, QStringLiteral("/script"));
+        key(Qt::Key_Tab);
+        QCOMPARE(text(), QStringLiteral("<script>var s = \"<div id=a>\";</script>"));
     }
 
     // Places found outside every tag while typing in a long page shorten

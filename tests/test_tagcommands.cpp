@@ -57,6 +57,16 @@ QList<QPair<int, int>> textRuns(const QImage& image, const QRect& row, const QCo
     return runs;
 }
 
+// A script written inside "<!-- ... //-->" that writes a script tag: the
+// "</script>" in its string is the script's text.
+QString writingScript()
+{
+    return QStringLiteral("<script type=\"text/javascript\"><!--\n"
+                          "document.write(\"<script src=a.js></script>\");\n"
+                          "if (i<max) go(i);\n"
+                          "//--></script>");
+}
+
 } // namespace
 
 class TestTagCommands : public QObject {
@@ -173,6 +183,13 @@ private slots:
                                             << "<input type=text value=<?= $Name ?> name=Who>";
         QTest::newRow("in php in a tag") << "<input value=<?= $a->b ?> name=Who>" << TextPos{20, 0}
                                          << "<input value=<?= $a->b ?> name=Who>";
+        // A tag in the text of a script, xmp, iframe or after plaintext is
+        // text: the caret there stands in no tag.
+        QTest::newRow("in a script's string") << writingScript() << TextPos{18, 1} << QString();
+        QTest::newRow("in the end tag a script's string holds") << writingScript() << TextPos{33, 1} << QString();
+        QTest::newRow("in xmp") << "<xmp><b>bold</b></xmp>" << TextPos{6, 0} << QString();
+        QTest::newRow("in an iframe") << "<iframe><p>no</p></iframe>" << TextPos{9, 0} << QString();
+        QTest::newRow("after plaintext") << "<plaintext>\n<p>x</p>" << TextPos{1, 1} << QString();
     }
     void selectingTheTagEndsAtItsClosingBracket()
     {
@@ -230,6 +247,13 @@ private slots:
         comment += "\n</div> -->";
         QTest::newRow("an end tag in a long comment")
             << "<div>\n" + comment + "\n</div>" << 2 << 2 << comment << "Sorry No Matching Tag!";
+        // The "</script>" a script's string writes after "<!--" ends nothing.
+        QTest::newRow("a script that writes a script") << writingScript() << 3 << 0 << writingScript()
+                                                        << "Matching End Tag Found!";
+        QTest::newRow("that script, from its end tag") << writingScript() << 7 << 3 << writingScript()
+                                                        << "Matching Start Tag Found!";
+        QTest::newRow("everything after plaintext is text")
+            << "<div><plaintext></div>" << 1 << 0 << "<div>" << "Sorry No Matching Tag!";
     }
     void matchTag()
     {
@@ -262,6 +286,12 @@ private slots:
         QTest::newRow("style") << "<STYLE>/* </div><div> */</STYLE>";
         QTest::newRow("textarea") << "<textarea name=t>Type </div><div> here</textarea>";
         QTest::newRow("title") << "<title>The </div><div> tags</title>";
+        QTest::newRow("xmp") << "<xmp></div><div></xmp>";
+        QTest::newRow("iframe") << "<iframe title=x></div><div></iframe>";
+        QTest::newRow("noembed") << "<noembed></div><div></noembed>";
+        QTest::newRow("noframes") << "<NOFRAMES></div><div></NOFRAMES>";
+        QTest::newRow("a script's string past the end tag it writes")
+            << "<script><!--\ndocument.write(\"<script>a()</script></div><div>\");\n//--></script>";
         QString popover = "<a data-content=\"";
         for (int i = 0; i < 40; ++i)
             popover += "<div>";
@@ -353,6 +383,22 @@ private slots:
             << "UPPERCASETAGS"
             << "<script><!--\nalert(\"Hi\")\n// --></script>\n<style><!-- p { color: red } --></style>\n<!-- a <b>note</b> --><p>"
             << "<SCRIPT><!--\nalert(\"Hi\")\n// --></SCRIPT>\n<STYLE><!-- p { color: red } --></STYLE>\n<!-- a <b>note</b> --><P>";
+        QString upper = writingScript();
+        upper.replace(QStringLiteral("<script type"), QStringLiteral("<SCRIPT TYPE"));
+        upper.replace(QStringLiteral("//--></script>"), QStringLiteral("//--></SCRIPT>"));
+        QTest::newRow("upper, a script that writes a script")
+            << "UPPERCASETAGS" << writingScript() + "<p>" << upper + "<P>";
+        // What xmp, iframe, noembed and noframes hold is shown as text;
+        // noscript holds markup.
+        QTest::newRow("upper, elements that hold text")
+            << "UPPERCASETAGS"
+            << "<xmp><b>bold</b></xmp><iframe><p>no</p></iframe><noembed><i>x</noembed>"
+               "<noframes><frameset></noframes><noscript><b>y</b></noscript>"
+            << "<XMP><b>bold</b></XMP><IFRAME><p>no</p></IFRAME><NOEMBED><i>x</NOEMBED>"
+               "<NOFRAMES><frameset></NOFRAMES><NOSCRIPT><B>y</B></NOSCRIPT>";
+        QTest::newRow("lower, everything after plaintext")
+            << "LOWERCASETAGS" << "<P><PLAINTEXT><B>x</B></PLAINTEXT></BODY>"
+            << "<p><plaintext><B>x</B></PLAINTEXT></BODY>";
     }
     void caseCommandsLeaveScriptsAndCommentsAlone()
     {

@@ -6,6 +6,7 @@
 #include "model/TagReader.h"
 #include "model/TagRewrite.h"
 #include "model/TagTyping.h"
+#include "model/TagWalk.h"
 #include "tests/support/ReaderAsStates.h"
 
 #include <QTest>
@@ -275,17 +276,44 @@ private slots:
     }
 
     // The tag around any place of a page is the one a reading from the
-    // page's start finds there, however many tags its values hold.
+    // page's start finds there, however many tags its values hold; none
+    // stands in the text of a script or the other elements that hold text.
+    // The walk meets those tags, and the case rule changes nothing else.
     void tagAroundIsTheReadingFromTheStart()
     {
         QString popover;
         for (int i = 0; i < 40; ++i)
             popover += "<b>" + QString::number(i) + "</b><br/>";
-        const QString page = "<html><body>\n<a href=/docs/>Docs</a> <img/ src=\"a.png\">"
+        const QString page = "<html><head><title>A <i>b</I></title>"
+                             // A script that writes a script: "</script>" in its
+                             // string ends nothing after "<!--" and "<script".
+                             "<script type=\"text/javascript\"><!--\ndocument.write(\"<script src=a.js></script>\");\n"
+                             "if (i<max) go(i);\n//--></script>\n"
+                             "<SCRIPT><!--> <b> </script><script><!-- <scripts> </SCRIPT >"
+                             "<script><!--<script>--><script></script><script><!-- <script/x></script> </script/>"
+                             "<script><!-- <script>--!> </script> --></script><script>x</ſcript><b></script>"
+                             "<script>a = \"<?php echo '</script>'; ?>\"; <!-- x </script>"
+                             "<style>p > a { }</style><noscript><b>y</b></noscript></head>"
+                             "<body>\n<a href=/docs/>Docs</a> <img/ src=\"a.png\">"
                              "<!-- <div> --><!--><p>x<!--->y</p><!DOCTYPE x \"a>b\">"
                              "<button data-toggle=\"popover\" data-content=\"" + popover + "\" title=x>Go</button>"
-                             "<input name=\"b\" <?php echo $checked; ?>>1 < 2 <ü </ b></body></html>";
+                             "<input name=\"b\" <?php echo $checked; ?>>1 < 2 <ü </ b>"
+                             "<xmp><b>bold</b></xmp><iframe><p>no</p></iframe><noembed><i></noembed>"
+                             "<noframes><frameset></noframes>x<textarea name=t><b>x</b></textarea><TITLE>A</title>"
+                             "<Plaintext><p>all </plaintext> text</body></html>";
         const QList<std::pair<qsizetype, qsizetype>> markup = tagstates::markupOfPage(page);
+        QList<std::pair<qsizetype, qsizetype>> walked;
+        TagWalk walk(page);
+        while (const std::optional<TagSpan> span = walk.next())
+            walked.append({span->open, span->end});
+        QCOMPARE(walked, markup);
+        const QString upper = withTagCase(page, true);
+        for (qsizetype at = 0, next = 0; at < page.size(); ++at) {
+            while (next < markup.size() && markup.at(next).second <= at)
+                ++next;
+            if (next >= markup.size() || markup.at(next).first > at)
+                QVERIFY2(upper.at(at) == page.at(at), qPrintable(QString::number(at) + ": " + page.mid(at, 12)));
+        }
         qsizetype next = 0;
         for (qsizetype at = 0; at <= page.size(); ++at) {
             while (next < markup.size() && markup.at(next).second <= at)
@@ -388,8 +416,9 @@ private slots:
     void readingsFromAPlaceAgreeWithTheStart()
     {
         const QStringList firsts{"<a title=\"<?\">x</a>", "<a title='<%'>x</a>", "<!-- x --!>", "<a title='x>",
-                                 "<i <? x=1>", "<p>"};
-        const QStringList tails{"<b>", "?><i>", "%><i>", "--><i>", "'<i>", "\"<i>", "<i title=\"", "<i><?x"};
+                                 "<i <? x=1>", "<p>", "<textarea><?</textarea>", "<script><!--<script>--></script>"};
+        const QStringList tails{"<b>",         "?><i>", "%><i>", "--><i>", "'<i>", "\"<i>", "<i title=\"", "<i><?x",
+                                "<script><i>", "</textarea><i>"};
         QString bulk;
         for (int i = 0; i < 6000; ++i)
             bulk += "<p class=a>line " + QString::number(i) + "</p>\n";
