@@ -51,6 +51,18 @@ QString pagePath(QTemporaryDir& dir, const char* name, const QByteArray& bytes)
     return path;
 }
 
+// The document window opened last, active and focused; none when nothing opened.
+tw::DocumentWindow* frontWindow()
+{
+    tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
+    if (w) {
+        QApplication::setActiveWindow(w->window());
+        w->txtTextNew->setFocus();
+        settle(w->txtTextNew);
+    }
+    return w;
+}
+
 tw::DocumentWindow* openPage(const QString& key)
 {
     static QTemporaryDir dir;
@@ -77,12 +89,7 @@ tw::DocumentWindow* openPage(const QString& key)
         path = pagePath(dir, "line.htm", line);
     }
     tw::openFileByPath(path);
-    tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
-    if (w) {
-        QApplication::setActiveWindow(w->window());
-        w->txtTextNew->setFocus();
-        settle(w->txtTextNew);
-    }
+    tw::DocumentWindow* w = frontWindow();
     open[key] = w;
     return w;
 }
@@ -166,12 +173,7 @@ tw::DocumentWindow* openTagPage(qsizetype mib, int kind)
         bytes += tw::bench::pathsPage(mib << 20).toUtf8();
     const QString name = QStringLiteral("tags%1-%2.htm").arg(mib).arg(kind);
     tw::openFileByPath(pagePath(dir, name.toLatin1().constData(), bytes));
-    tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
-    if (w) {
-        QApplication::setActiveWindow(w->window());
-        w->txtTextNew->setFocus();
-        settle(w->txtTextNew);
-    }
+    tw::DocumentWindow* w = frontWindow();
     open[{mib, kind}] = w;
     return w;
 }
@@ -217,14 +219,12 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
     const QString path = pagePath(dir, "first.htm", (QByteArray(kFirstLines[1]) + tw::bench::pathsPage(qsizetype(10) << 20).toUtf8()));
     for (auto _ : state) {
         tw::openFileByPath(path);
-        tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
+        tw::DocumentWindow* w = frontWindow();
         if (!w) {
             state.SkipWithError("the page did not open");
             return;
         }
         tw::SourceView* view = w->txtTextNew;
-        QApplication::setActiveWindow(w->window());
-        view->setFocus();
         const int last = view->numLines() - 1;
         view->moveCaret(view->lineLength(last), last);
         settle(view);
