@@ -136,16 +136,19 @@ QString SourceView::copyFromTagAnchor(int column, int line, long bytesAhead, Tex
     // relying on a mark that now stands between it and the end of the copy
     // is forgotten: the marks are looked for once per stretch, back from
     // the end.
+    // What the reading reads: up to the caret alone when nothing is
+    // asked for after it (the character copied after it is not read).
+    const long readEnd = bytesAhead > 0 ? e : b;
     long a = 0;
     quint16 startRelies = 0;
     quint16 present = 0;
-    long scannedFrom = e;
+    long scannedFrom = readEnd;
     // A mark may begin in the copy and end in what follows it.
     quint16 inAfter = 0;
     if (!after.isEmpty()) {
-        const long from = std::max(0L, e - 3);
-        const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(from), e - from));
-        inAfter = marksFoundIn(QString(QString::fromUtf8(p, e - from) + after.toString()), kAbsentMarks);
+        const long from = std::max(0L, readEnd - 3);
+        const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(from), readEnd - from));
+        inAfter = marksFoundIn(QString(QString::fromUtf8(p, readEnd - from) + after.toString()), kAbsentMarks);
     }
     for (auto at = before(); at != m_tagAnchors.begin();) {
         --at;
@@ -154,7 +157,7 @@ QString SourceView::copyFromTagAnchor(int column, int line, long bytesAhead, Tex
         if (at->relies & kAbsentMarks) {
             if (at->byte < scannedFrom) {
                 // A mark that straddles the end of the stretch is found too.
-                const long to = std::min(e, scannedFrom + 3);
+                const long to = std::min(readEnd, scannedFrom + 3);
                 const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(at->byte),
                                                                             to - at->byte));
                 present |= marksFoundIn(QByteArrayView(p, to - at->byte), kAbsentMarks);
