@@ -133,8 +133,6 @@ public:
     // them: kept until the text before one of them changes. A loaded
     // document's places are read once after the load, aside.
     void noteTagAnchors(const TextPos& start, QStringView text, const QList<TagAnchor>& anchors);
-    // The places kept, as byte positions (the tests' and benchmarks' view).
-    std::vector<long> tagAnchorBytes() const;
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.

@@ -83,7 +83,7 @@ void SourceView::readTagAnchorsOfLoad()
             takeTagAnchorsRead();
     });
     m_anchorReading = reading;
-    reading->thread->start(QThread::LowPriority);
+    reading->thread->start();
 }
 
 void SourceView::takeTagAnchorsRead() const
@@ -210,14 +210,6 @@ void SourceView::noteTagAnchors(const TextPos& start, QStringView text, const QL
         if (at == m_tagAnchors.end() || at->byte != byte)
             m_tagAnchors.insert(at, {byte, anchor.relies});
     }
-}
-
-std::vector<long> SourceView::tagAnchorBytes() const
-{
-    std::vector<long> bytes;
-    for (const TagAnchorAt& a : m_tagAnchors)
-        bytes.push_back(a.byte);
-    return bytes;
 }
 
 } // namespace tw
