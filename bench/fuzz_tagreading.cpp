@@ -6,11 +6,14 @@
 //   tests/support/TagStates.h reads it, and an attribute added, removed or
 //   changed leaves every other name, value and the closing slash as that
 //   machine reads them;
-// - the case rule changes letters only, and both cases read alike;
-// - the tag found around a place is the one a reading from the page's start
-//   finds there;
-// - a walk of the page's tags meets them in order, one after another's end,
-//   and a walk taken up at any tag it met meets the same tags after it.
+// - the case rule changes letters only, in tags only (never in the text of
+//   a script, a textarea and the like), and both cases read alike;
+// - a walk of the page's tags meets the markup the plain state machine
+//   meets (with its script, raw-text and plaintext states), and a walk
+//   taken up at any tag it met meets the same tags after it;
+// - the tag found around a place is that markup's there, and the last tag
+//   of the page the walk's last (or its first element whose quote nothing
+//   closes).
 #include "model/TagCase.h"
 #include "model/TagReader.h"
 #include "model/TagRewrite.h"
@@ -86,10 +89,9 @@ void checkTag(QStringView page, const tw::TagSpan& span)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString page = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    // Read front to back from the start, as the tags around places below
-    // must be.
+    // Every tag read front to back, the text of scripts and the like read
+    // as markup too: any "<" that opens a tag reads as one.
     tw::TagReader reader(page);
-    QList<tw::TagSpan> tags;
     for (qsizetype lt = page.indexOf(QLatin1Char('<')); lt >= 0;) {
         if (!tw::opensTag(page, lt)) {
             lt = page.indexOf(QLatin1Char('<'), lt + 1);
@@ -97,48 +99,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         const tw::TagSpan span = reader.span(lt);
         checkTag(page, span);
-        tags.append(span);
         lt = page.indexOf(QLatin1Char('<'), span.end);
     }
+    QList<std::pair<qsizetype, qsizetype>> walked;
+    QList<tw::TagSpan> met;
+    tw::TagWalk walk(page);
+    while (const std::optional<tw::TagSpan> span = walk.next()) {
+        check(walked.isEmpty() || span->open >= walked.last().second);
+        walked.append({span->open, span->end});
+        met.append(*span);
+    }
+    const QList<std::pair<qsizetype, qsizetype>> markup = tagstates::markupOfPage(page);
+    check(walked == markup);
+    for (qsizetype k = 0; k < met.size(); k += 3) {
+        tw::TagWalk resumed(page, met.at(k).open);
+        for (qsizetype j = k; j < std::min(k + 4, met.size()); ++j) {
+            const std::optional<tw::TagSpan> span = resumed.next();
+            check(span && span->open == met.at(j).open);
+        }
+    }
+
     const QString upper = tw::withTagCase(page, true);
     const QString lower = tw::withTagCase(page, false);
     check(upper.size() == page.size() && lower.size() == page.size());
-    for (qsizetype i = 0; i < page.size(); ++i)
-        check(upper.at(i) == page.at(i) || upper.at(i) == page.at(i).toUpper());
+    for (qsizetype i = 0, next = 0; i < page.size(); ++i) {
+        while (next < met.size() && met.at(next).end <= i)
+            ++next;
+        const bool inElement = next < met.size() && met.at(next).open <= i && met.at(next).kind == tw::TagKind::Element;
+        check(upper.at(i) == page.at(i) || (inElement && upper.at(i) == page.at(i).toUpper()));
+    }
     // Both cases read alike (letters outside ASCII may not come back: "ı").
     const bool ascii = std::all_of(page.cbegin(), page.cend(), [](QChar c) { return c.unicode() < 0x80; });
     check(!ascii || tw::withTagCase(upper, false) == lower);
+
     qsizetype next = 0;
     for (qsizetype at = 0; at <= page.size(); at += 7) {
-        while (next < tags.size() && tags.at(next).end <= at)
+        while (next < met.size() && met.at(next).end <= at)
             ++next;
-        const bool inside = next < tags.size() && tags.at(next).open <= at && tags.at(next).closed;
+        const bool inside = next < met.size() && met.at(next).open <= at && met.at(next).closed;
         const std::optional<tw::TagSpan> around = tw::tagAround(page, at);
         check(around.has_value() == inside);
-        check(!around || (around->open == tags.at(next).open && around->end == tags.at(next).end));
+        check(!around || (around->open == met.at(next).open && around->end == met.at(next).end));
     }
     // The last tag, or the first element whose quote nothing closes.
     const std::optional<tw::TagSpan> last = tw::lastTagOf(page);
-    check(last.has_value() == !tags.isEmpty());
-    const auto openValue = std::find_if(tags.cbegin(), tags.cend(), [](const tw::TagSpan& tag) {
+    check(last.has_value() == !met.isEmpty());
+    const auto openValue = std::find_if(met.cbegin(), met.cend(), [](const tw::TagSpan& tag) {
         return tag.kind == tw::TagKind::Element && tag.openQuote;
     });
-    const tw::TagSpan* expected = openValue != tags.cend() ? &*openValue : tags.isEmpty() ? nullptr : &tags.last();
+    const tw::TagSpan* expected = openValue != met.cend() ? &*openValue : met.isEmpty() ? nullptr : &met.last();
     check(!last || (last->open == expected->open && last->end == expected->end));
-
-    QList<qsizetype> opens;
-    tw::TagWalk walk(page);
-    for (qsizetype end = 0; const std::optional<tw::TagSpan> span = walk.next();) {
-        check(span->open >= end && span->end > span->open);
-        end = span->end;
-        opens.append(span->open);
-    }
-    for (qsizetype k = 0; k < opens.size(); k += 3) {
-        tw::TagWalk resumed(page, opens.at(k));
-        for (qsizetype j = k; j < std::min(k + 4, opens.size()); ++j) {
-            const std::optional<tw::TagSpan> span = resumed.next();
-            check(span && span->open == opens.at(j));
-        }
-    }
     return 0;
 }

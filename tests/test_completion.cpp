@@ -541,6 +541,29 @@ private slots:
         w->txtTextNew->moveCaret(0, last);
         type(QStringLiteral("<i>"));
         QCOMPARE(lastLine(), QStringLiteral("<i>"));
+
+    // In a script longer than the stretch between such places, the tags
+    // its strings hold are text however the reading is taken up again: no
+    // place is kept inside it. Past its end tag, tags are tags again.
+    void tagsInALongScriptAreText()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        const QString script = QStringLiteral("<script>\n") + QStringLiteral("s += \"<b>x</b>\";\n").repeated(6000);
+        w->txtTextNew->setTextClearingUndo(script);
+        auto line = [&](int l) { return w->txtTextNew->copyRange(0, l, w->txtTextNew->lineLength(l), l); };
+        const int last = w->txtTextNew->lines() - 1;
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
+        for (int l = last; l < last + 2; ++l) {
+            w->txtTextNew->moveCaret(0, l);
+            type(QStringLiteral("s = \"<i>\";"));
+            key(Qt::Key_Return);
+            QCOMPARE(line(l), QStringLiteral("s = \"<i>\";"));
+        }
+        QVERIFY(!w->txtTextNew->text().contains(QStringLiteral("</i>")));
+        QCOMPARE(status(), QString());
+        type(QStringLiteral("</script><p>"));
+        QCOMPARE(line(last + 2), QStringLiteral("</script><p></p>"));
+        QCOMPARE(status(), QStringLiteral("Tag 'P (Paragraph)' OK"));
     }
 
     // Backspace with the caret on such a place: the character it takes
