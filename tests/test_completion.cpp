@@ -541,6 +541,7 @@ private slots:
         w->txtTextNew->moveCaret(0, last);
         type(QStringLiteral("<i>"));
         QCOMPARE(lastLine(), QStringLiteral("<i>"));
+    }
 
     // In a script longer than the stretch between such places, the tags
     // its strings hold are text however the reading is taken up again: no
