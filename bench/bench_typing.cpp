@@ -51,6 +51,18 @@ QString pagePath(QTemporaryDir& dir, const char* name, const QByteArray& bytes)
     return path;
 }
 
+// The document window opened last, active and focused; none when nothing opened.
+tw::DocumentWindow* frontWindow()
+{
+    tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
+    if (w) {
+        QApplication::setActiveWindow(w->window());
+        w->txtTextNew->setFocus();
+        settle(w->txtTextNew);
+    }
+    return w;
+}
+
 tw::DocumentWindow* openPage(const QString& key)
 {
     static QTemporaryDir dir;
@@ -77,12 +89,7 @@ tw::DocumentWindow* openPage(const QString& key)
         path = pagePath(dir, "line.htm", line);
     }
     tw::openFileByPath(path);
-    tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
-    if (w) {
-        QApplication::setActiveWindow(w->window());
-        w->txtTextNew->setFocus();
-        settle(w->txtTextNew);
-    }
+    tw::DocumentWindow* w = frontWindow();
     open[key] = w;
     return w;
 }
@@ -144,6 +151,96 @@ void BM_TypeLongLine(benchmark::State& state)
     typeAt(state, QStringLiteral("line"), qEnvironmentVariable("TW_BENCH_LINE_PLACE") == QLatin1String("end") ? End : Middle);
 }
 BENCHMARK(BM_TypeLongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Five keys of a tag typed at the end of a page (TW_BENCH_TAG_PAGE names
+// one; else a generated page), whose first line is ordinary, holds a value
+// with server code nothing closes, or a comment ended by "--!>": the page
+// is opened once per figure, the keys' CPU time summed, then undone.
+const char* const kFirstLines[] = {"<a title=\"x\">x</a>\n", "<a title=\"<?\">x</a>\n", "<!-- x --!>\n"};
+
+tw::DocumentWindow* openTagPage(qsizetype mib, int kind)
+{
+    static QTemporaryDir dir;
+    static std::map<std::pair<qsizetype, int>, tw::DocumentWindow*> open;
+    if (auto it = open.find({mib, kind}); it != open.end())
+        return it->second;
+    QByteArray bytes = kFirstLines[kind];
+    const QString given = qEnvironmentVariable("TW_BENCH_TAG_PAGE");
+    QFile f(given);
+    if (!given.isEmpty() && f.open(QIODevice::ReadOnly))
+        bytes += f.read(mib << 20);
+    else
+        bytes += tw::bench::pathsPage(mib << 20).toUtf8();
+    const QString name = QStringLiteral("tags%1-%2.htm").arg(mib).arg(kind);
+    tw::openFileByPath(pagePath(dir, name.toLatin1().constData(), bytes));
+    tw::DocumentWindow* w = frontWindow();
+    open[{mib, kind}] = w;
+    return w;
+}
+
+[[gnu::noinline]] void typeTagKeys(tw::SourceView* view)
+{
+    for (const Qt::Key k : {Qt::Key_Less, Qt::Key_B, Qt::Key_Space, Qt::Key_I, Qt::Key_Greater}) {
+        QTest::keyClick(view, k);
+        settle(view);
+    }
+}
+
+void BM_FiveTagKeysAtEnd(benchmark::State& state)
+{
+    mainWindowShown();
+    tw::DocumentWindow* w = openTagPage(state.range(0), int(state.range(1)));
+    if (!w) {
+        state.SkipWithError("the page did not open");
+        return;
+    }
+    tw::SourceView* view = w->txtTextNew;
+    const int last = view->numLines() - 1;
+    for (auto _ : state) {
+        view->moveCaret(view->lineLength(last), last);
+        settle(view);
+        const double before = tw::bench::cpuSeconds();
+        typeTagKeys(view);
+        state.SetIterationTime(tw::bench::cpuSeconds() - before);
+        while (view->numLines() - 1 > last || view->lineLength(last) > 0)
+            view->deleteRange(0, last, view->lineLength(view->numLines() - 1), view->numLines() - 1);
+        settle(view);
+    }
+}
+BENCHMARK(BM_FiveTagKeysAtEnd)->ArgNames({"MiB", "ordinary0_php1_bang2"})->ArgsProduct({{10, 50}, {0, 1, 2}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first key typed after a 10 MiB page is opened: the page opened anew
+// each time, the key timed alone, typed at once or after a second's rest.
+void BM_FirstKeyAfterOpening(benchmark::State& state)
+{
+    mainWindowShown();
+    QTemporaryDir dir;
+    const QString path = pagePath(dir, "first.htm", (QByteArray(kFirstLines[1]) + tw::bench::pathsPage(qsizetype(10) << 20).toUtf8()));
+    for (auto _ : state) {
+        tw::openFileByPath(path);
+        tw::DocumentWindow* w = frontWindow();
+        if (!w) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        tw::SourceView* view = w->txtTextNew;
+        const int last = view->numLines() - 1;
+        view->moveCaret(view->lineLength(last), last);
+        settle(view);
+        if (state.range(0) > 0)
+            QTest::qWait(int(state.range(0)));
+        const double before = tw::bench::cpuSeconds();
+        QTest::keyClick(view, Qt::Key_Less);
+        settle(view);
+        state.SetIterationTime(tw::bench::cpuSeconds() - before);
+        view->undo();
+        w->setWindowModified(false);
+        w->close();
+        settle(view);
+    }
+}
+BENCHMARK(BM_FirstKeyAfterOpening)->ArgName("rest_ms")->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -323,9 +323,11 @@ void DocumentWindow::getseltag()
         TextPos start;
         qsizetype caretAt = 0;
         bool atEnd = false;
-        const QString text = txtTextNew->copyFromTagAnchor(caret.column, caret.line, window, &start, &caretAt, &atEnd);
-        QList<qsizetype> anchors;
-        const TagSearch search = findTagAround(text, caretAt, &anchors);
+        quint16 relies = 0;
+        const QString text =
+            txtTextNew->copyFromTagAnchor(caret.column, caret.line, window, &start, &caretAt, &atEnd, &relies);
+        QList<TagAnchor> anchors;
+        const TagSearch search = findTagAround(text, caretAt, &anchors, relies);
         if (search.needsMoreAfter && !atEnd)
             continue;
         txtTextNew->noteTagAnchors(start, text, anchors);

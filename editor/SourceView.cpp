@@ -243,6 +243,7 @@ SourceView::~SourceView()
     // The painter reads this view and detaches itself from it: it goes while
     // the view is whole, not among the children the base classes delete.
     delete m_painter;
+    endTagAnchorReading();
 }
 
 // The control keeps the layouts of a screenful of lines and empties that
@@ -308,8 +309,7 @@ void SourceView::onModified(int position, int type, const char*, int length, int
 {
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length <= 0)
         return;
-    // A change at or before an anchor may put it inside a tag.
-    m_tagAnchors.erase(std::lower_bound(m_tagAnchors.begin(), m_tagAnchors.end(), long(position)), m_tagAnchors.end());
+    forgetTagAnchorsFrom(position);
     // The change before this one is done by now.
     settleChange();
     // Set now, the mask counts for the notice after this change already.
@@ -443,8 +443,8 @@ void SourceView::endUtf8Load()
     SendScintilla(SCI_SETMODEVENTMASK, UL(m_loadEventMask));
     *m_columns = ColumnIndex{};
     m_lineSlots = {};
-    m_tagAnchors.clear();
     m_pending.reset();
+    readTagAnchorsOfLoad();
     if (LexClass* l = lexClass())
         l->documentReplaced();
     applyMargin();
@@ -586,59 +586,6 @@ QString SourceView::copyBehind(int column, int line, long bytes, TextPos* start,
         return QString();
     const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), b - a));
     return QString::fromUtf8(p, b - a);
-}
-
-QString SourceView::copyFromTagAnchor(int column, int line, long bytesAhead, TextPos* start, qsizetype* caretAt,
-                                     bool* atEnd) const
-{
-    const long b = bytePos(column, line);
-    // Every anchor is the "<" of a tag; one that is not is passed over.
-    long a = 0;
-    for (auto at = std::upper_bound(m_tagAnchors.begin(), m_tagAnchors.end(), b); at != m_tagAnchors.begin();) {
-        --at;
-        if (SendScintilla(SCI_GETCHARAT, UL(*at)) == '<') {
-            a = *at;
-            break;
-        }
-    }
-    const long length = long(SendScintilla(SCI_GETLENGTH));
-    long e = std::min(length, b + std::max(bytesAhead, 1L));
-    while (e < length && e > b && (SendScintilla(SCI_GETCHARAT, UL(e)) & 0xC0) == 0x80)
-        --e;
-    *atEnd = e >= length;
-    *start = posToColumn(a);
-    if (e <= a) {
-        *caretAt = 0;
-        return QString();
-    }
-    // One copy of the whole range: the part before the caret may be the
-    // whole document.
-    const char* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, UL(a), e - a));
-    // UTF-16 units before the caret: one per character, two for those
-    // of four bytes.
-    qsizetype units = 0;
-    for (const char* c = p; c < p + (b - a); ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        units += (byte & 0xC0) != 0x80;
-        units += byte >= 0xF0;
-    }
-    *caretAt = units;
-    return QString::fromUtf8(p, e - a);
-}
-
-void SourceView::noteTagAnchors(const TextPos& start, QStringView text, const QList<qsizetype>& offsets)
-{
-    long byte = bytePos(start);
-    qsizetype counted = 0;
-    for (const qsizetype offset : offsets) {
-        if (offset < counted || offset > text.size())
-            continue;
-        byte += long(QStringView(text).mid(counted, offset - counted).toUtf8().size());
-        counted = offset;
-        const auto at = std::lower_bound(m_tagAnchors.begin(), m_tagAnchors.end(), byte);
-        if (at == m_tagAnchors.end() || *at != byte)
-            m_tagAnchors.insert(at, byte);
-    }
 }
 
 void SourceView::deleteRange(int startColumn, int startLine, int endColumn, int endLine)

@@ -19,6 +19,7 @@
 #include "editor/Selection.h"
 #include "platform/TextCodec.h"
 #include "model/Colour.h"
+#include "model/TagReader.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QMimeData>
@@ -121,13 +122,17 @@ public:
     // outside every tag (noteTagAnchors), or from the document's start, to
     // about bytesAhead bytes after (column, line); start tells where it
     // starts, caretAt where (column, line) is in it, atEnd whether it
-    // reaches the document's end.
+    // reaches the document's end, relies what a reading from there relies
+    // on (TagAnchor). A place whose marks now stand in the text copied is
+    // passed over (and forgotten), as is one whose marks stand in after,
+    // text the reading puts after the copy (a key not in the document yet).
     QString copyFromTagAnchor(int column, int line, long bytesAhead, TextPos* start, qsizetype* caretAt,
-                              bool* atEnd) const;
+                              bool* atEnd, quint16* relies = nullptr, QStringView after = {}) const;
     // Places at these offsets of text (copied from start) stand outside
-    // every tag whatever follows them: kept until the text before one of
-    // them changes.
-    void noteTagAnchors(const TextPos& start, QStringView text, const QList<qsizetype>& offsets);
+    // every tag while the marks they rely on stay out of the text after
+    // them: kept until the text before one of them changes. A loaded
+    // document's places are read once after the load, aside.
+    void noteTagAnchors(const TextPos& start, QStringView text, const QList<TagAnchor>& anchors);
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.
@@ -383,8 +388,21 @@ private:
 
     std::unique_ptr<ColumnIndex> m_columns;
     std::vector<LineSlot> m_lineSlots;
-    // Byte positions in order (noteTagAnchors).
-    std::vector<long> m_tagAnchors;
+    // Places outside every tag, in order (noteTagAnchors).
+    struct TagAnchorAt {
+        long byte = 0;
+        quint16 relies = 0;
+    };
+    mutable std::vector<TagAnchorAt> m_tagAnchors;
+    void forgetTagAnchorsFrom(long position);
+    // The places of a loaded document are read on a thread of their own
+    // from a copy of its text; what an edit made since then may have
+    // changed is left out when they are taken.
+    void readTagAnchorsOfLoad();
+    void takeTagAnchorsRead() const;
+    void endTagAnchorReading();
+    struct TagAnchorReading;
+    mutable std::shared_ptr<TagAnchorReading> m_anchorReading;
     // While loading: the change notifications and the read-only flag to
     // restore.
     std::unique_ptr<QMimeData> m_dragText;

@@ -452,27 +452,27 @@ void TagCompletion::hidePickList()
     m_entryChosen = false;
 }
 
-QString TagCompletion::textBeforeCaret(TextPos* start) const
+QString TagCompletion::textBeforeCaret(TextPos* start, quint16* relies, QStringView after) const
 {
     const Selection s = m_view->selection();
-    return textFromTagAnchor({s.startColumn, s.startLine}, start);
+    return textFromTagAnchor({s.startColumn, s.startLine}, start, relies, after);
 }
 
-QString TagCompletion::textFromTagAnchor(const TextPos& at, TextPos* start) const
+QString TagCompletion::textFromTagAnchor(const TextPos& at, TextPos* start, quint16* relies, QStringView after) const
 {
     qsizetype atOffset = 0;
     bool atEnd = false;
     // Read from where no tag can hold the reading's start: a "<" in a value
     // or in server code opens nothing, however many of them stand before.
-    QString text = m_view->copyFromTagAnchor(at.column, at.line, 0, start, &atOffset, &atEnd);
+    QString text = m_view->copyFromTagAnchor(at.column, at.line, 0, start, &atOffset, &atEnd, relies, after);
     text.truncate(atOffset);
     return text;
 }
 
 void TagCompletion::keepTagAnchors(const TextPos& start, QStringView text, qsizetype own,
-                                   QList<qsizetype> anchors) const
+                                   QList<TagAnchor> anchors) const
 {
-    anchors.removeIf([own](qsizetype at) { return at >= own; });
+    anchors.removeIf([own](const TagAnchor& a) { return a.at >= own; });
     if (!anchors.isEmpty())
         m_view->noteTagAnchors(start, text.first(own), anchors);
 }
@@ -480,7 +480,10 @@ void TagCompletion::keepTagAnchors(const TextPos& start, QStringView text, qsize
 TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
 {
     TextPos start;
-    QString text = textBeforeCaret(&start);
+    quint16 relies = 0;
+    // The key read after the document's text may hold a mark the place
+    // the reading starts at relies on.
+    QString text = textBeforeCaret(&start, &relies, m_pending.typed);
     // Backspace takes the character before the caret (the selection alone
     // when there is one).
     if (m_pending.erases && m_view->selection().empty()) {
@@ -490,8 +493,8 @@ TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
             // without the character before it, it must start earlier.
             const TextPos earlier = caret.column > 0 ? TextPos{0, caret.line}
                                                      : TextPos{m_view->lineLength(caret.line - 1), caret.line - 1};
-            text = textFromTagAnchor(earlier, &start)
-                + m_view->copyRange(earlier.column, earlier.line, caret.column, caret.line);
+            const QString rest = m_view->copyRange(earlier.column, earlier.line, caret.column, caret.line);
+            text = textFromTagAnchor(earlier, &start, &relies, rest) + rest;
         }
         if (!text.isEmpty())
             text.chop(text.size() > 1 && text.back().isLowSurrogate() ? 2 : 1);
@@ -500,8 +503,8 @@ TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
     text += m_pending.typed;
     if (blank && (text.isEmpty() || !isTagBlank(text.back())))
         text += QLatin1Char(' ');
-    QList<qsizetype> anchors;
-    const TypingPoint point = typingPointAtEnd(text, &anchors);
+    QList<TagAnchor> anchors;
+    const TypingPoint point = typingPointAtEnd(text, &anchors, relies);
     keepTagAnchors(start, text, own, std::move(anchors));
     if (word)
         *word = text.mid(point.word.first, point.word.second - point.word.first);
@@ -690,9 +693,10 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
     case u'<': {
         // Inside a quoted value or server code a "<" is theirs and opens nothing.
         TextPos start;
-        const QString before = textBeforeCaret(&start);
-        QList<qsizetype> anchors;
-        const TypingPoint point = typingPointAtEnd(before, &anchors);
+        quint16 relies = 0;
+        const QString before = textBeforeCaret(&start, &relies);
+        QList<TagAnchor> anchors;
+        const TypingPoint point = typingPointAtEnd(before, &anchors, relies);
         keepTagAnchors(start, before, before.size(), std::move(anchors));
         if (point.place != TypingPlace::QuotedValue && point.place != TypingPlace::ServerCode)
             m_window->goStartRec();
@@ -807,9 +811,10 @@ void TagCompletion::finishTag(char16_t& ch)
     // read as every command reads it; the recording may be stale (Esc,
     // Backspace, other letters typed).
     TextPos start;
-    const QString before = textBeforeCaret(&start);
-    QList<qsizetype> anchors;
-    const TypedGreater greater = typedGreater(before, &anchors);
+    quint16 relies = 0;
+    const QString before = textBeforeCaret(&start, &relies, u">");
+    QList<TagAnchor> anchors;
+    const TypedGreater greater = typedGreater(before, &anchors, relies);
     keepTagAnchors(start, before, before.size(), std::move(anchors));
     // Inside a quoted value or server code the ">" is the value's: the tag
     // is still being typed, and nothing is checked or closed.

@@ -102,14 +102,15 @@ private:
     void stepPickList(int steps);
     // The document before the caret (before the selection), from the last
     // place known to stand outside every tag or from its start; start tells
-    // where it starts.
-    QString textBeforeCaret(TextPos* start) const;
+    // where it starts, relies what a reading from there relies on; after is
+    // what the reading reads after it (a key not in the document yet).
+    QString textBeforeCaret(TextPos* start, quint16* relies, QStringView after = {}) const;
     // The same, up to at.
-    QString textFromTagAnchor(const TextPos& at, TextPos* start) const;
+    QString textFromTagAnchor(const TextPos& at, TextPos* start, quint16* relies, QStringView after = {}) const;
     // Keeps the places a reading of text (copied from start) found outside
     // every tag, those within its first `own` characters (what follows is
     // not the document's).
-    void keepTagAnchors(const TextPos& start, QStringView text, qsizetype own, QList<qsizetype> anchors) const;
+    void keepTagAnchors(const TextPos& start, QStringView text, qsizetype own, QList<TagAnchor> anchors) const;
     // Where the caret stands in the tag being typed, the key being handled
     // included; with blank, once a blank is typed there. word gets the name
     // or value it stands in.

@@ -3,6 +3,7 @@
 #include "model/TextContent.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace tw {
 
@@ -29,6 +30,43 @@ TagKind kindAt(QStringView text, qsizetype open)
 
 } // namespace
 
+namespace {
+
+template <typename Text>
+quint16 marksIn(Text text, quint16 marks)
+{
+    static constexpr struct {
+        quint16 bit;
+        const char* mark;
+    } kMarks[] = {{NoDoubleQuote, "\""}, {NoSingleQuote, "'"}, {NoPhpEnd, "?>"}, {NoAspEnd, "%>"},
+                  {NoGreater, ">"},       {NoCommentEnd, "-->"}, {NoBangEnd, "--!>"}, {NoCDataEnd, "]]>"}};
+    quint16 found = 0;
+    for (const auto& m : kMarks) {
+        if (!(marks & m.bit))
+            continue;
+        qsizetype at = -1;
+        if constexpr (std::is_same_v<Text, QStringView>)
+            at = text.indexOf(QLatin1StringView(m.mark));
+        else
+            at = text.indexOf(QByteArrayView(m.mark));
+        if (at >= 0)
+            found |= m.bit;
+    }
+    return found;
+}
+
+} // namespace
+
+quint16 marksFoundIn(QByteArrayView utf8, quint16 marks)
+{
+    return marksIn(utf8, marks);
+}
+
+quint16 marksFoundIn(QStringView text, quint16 marks)
+{
+    return marksIn(text, marks);
+}
+
 bool opensTag(QStringView text, qsizetype open)
 {
     if (open < 0 || open + 1 >= text.size() || text.at(open) != u'<')
@@ -43,13 +81,17 @@ bool opensTag(QStringView text, qsizetype open)
 }
 
 template <typename Mark>
-qsizetype TagReader::firstIndexOf(Mark mark, qsizetype from, qsizetype& none)
+qsizetype TagReader::firstIndexOf(Mark mark, qsizetype from, qsizetype& none, quint16 bit)
 {
-    if (none >= 0 && from >= none)
+    if (none >= 0 && from >= none) {
+        m_relied |= bit;
         return -1;
+    }
     const qsizetype at = m_text.indexOf(mark, from);
-    if (at < 0)
+    if (at < 0) {
         none = from;
+        m_relied |= bit;
+    }
     return at;
 }
 
@@ -62,16 +104,17 @@ qsizetype TagReader::serverCodeEnd(qsizetype at)
         return -1;
     // "?>" or "%>", looked for as one mark: a text without it, however
     // many "?" it holds, is searched once.
-    const qsizetype end = mark == u'?' ? firstIndexOf(QStringView(u"?>"), at + 2, m_noPhpEnd)
-                                       : firstIndexOf(QStringView(u"%>"), at + 2, m_noAspEnd);
+    const qsizetype end = mark == u'?' ? firstIndexOf(QStringView(u"?>"), at + 2, m_noPhpEnd, NoPhpEnd)
+                                       : firstIndexOf(QStringView(u"%>"), at + 2, m_noAspEnd, NoAspEnd);
     return end < 0 ? -1 : end + 2;
 }
 
 qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
 {
     qsizetype& none = quote == u'"' ? m_noDouble : m_noSingle;
+    const quint16 bit = quote == u'"' ? NoDoubleQuote : NoSingleQuote;
     for (qsizetype pos = from;;) {
-        const qsizetype found = firstIndexOf(quote, pos, none);
+        const qsizetype found = firstIndexOf(quote, pos, none, bit);
         if (found < 0)
             return -1;
         // Server code between here and the quote may hold the quote itself.
@@ -96,7 +139,7 @@ qsizetype TagReader::closingQuote(QChar quote, qsizetype from)
 void TagReader::readDeclaration(TagSpan& span)
 {
     // A browser ends "<!DOCTYPE ...>" at its first ">", quotes or not.
-    const qsizetype gt = firstIndexOf(u'>', span.open + 2, m_noGreater);
+    const qsizetype gt = firstIndexOf(u'>', span.open + 2, m_noGreater, NoGreater);
     span.closed = gt >= 0;
     span.end = gt >= 0 ? gt + 1 : m_text.size();
 }
@@ -188,7 +231,7 @@ void TagReader::readElement(TagSpan& span)
                 const qsizetype close = closingQuote(m_text.at(v), v + 1);
                 if (close < 0) {
                     // Never closed: no quote, and the tag ends at its first ">".
-                    const qsizetype gt = firstIndexOf(u'>', v + 1, m_noGreater);
+                    const qsizetype gt = firstIndexOf(u'>', v + 1, m_noGreater, NoGreater);
                     const qsizetype valueEnd = gt < 0 ? n : gt;
                     attribute.value = TextRange{v, valueEnd};
                     attribute.whole.second = valueEnd;
@@ -228,11 +271,15 @@ TagSpan TagReader::span(qsizetype open)
             span.end = open + (rest.startsWith(u"<!-->") ? 5 : 6);
             break;
         }
-        const qsizetype close = firstIndexOf(QStringView(u"-->"), open + 4, m_noCommentEnd);
+        // A missing "-->" decides nothing when a "--!>" ends the comment:
+        // one added later after it ends the comment there all the same.
+        const qsizetype close = firstIndexOf(QStringView(u"-->"), open + 4, m_noCommentEnd, 0);
         // Looked for within the comment only, so each byte is read once.
         qsizetype bang = -1;
         if (close < 0) {
-            bang = firstIndexOf(QStringView(u"--!>"), open + 4, m_noBangEnd);
+            bang = firstIndexOf(QStringView(u"--!>"), open + 4, m_noBangEnd, NoBangEnd);
+            if (bang < 0)
+                m_relied |= NoCommentEnd;
         } else if (const qsizetype in = m_text.mid(open + 4, close + 3 - (open + 4)).indexOf(u"--!>"); in >= 0) {
             bang = open + 4 + in;
         }
@@ -242,7 +289,7 @@ TagSpan TagReader::span(qsizetype open)
         break;
     }
     case TagKind::CData: {
-        const qsizetype close = firstIndexOf(QStringView(u"]]>"), open + 9, m_noCDataEnd);
+        const qsizetype close = firstIndexOf(QStringView(u"]]>"), open + 9, m_noCDataEnd, NoCDataEnd);
         span.closed = close >= 0;
         span.end = close >= 0 ? close + 3 : n;
         break;
@@ -292,15 +339,16 @@ struct Reading {
     bool needsMoreAfter = false;
 };
 
-Reading readUpTo(QStringView text, qsizetype at, QList<qsizetype>* anchors)
+Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies)
 {
     Reading reading;
     TagReader reader(text);
     at = std::min(at, text.size());
     qsizetype lastAnchor = 0;
     for (qsizetype open = nextOpener(text, 0, at); open >= 0;) {
-        if (anchors && open - lastAnchor >= kTagAnchorStride && !reader.readAnAbsence()) {
-            anchors->append(open);
+        if (anchors && open - lastAnchor >= kTagAnchorStride) {
+            const quint16 valueOpen = reading.openValue ? quint16(ValueOpenBefore) : quint16(0);
+            anchors->append({open, quint16(relies | reader.absencesRelied() | valueOpen)});
             lastAnchor = open;
         }
         reading.last = reader.span(open);
@@ -326,9 +374,9 @@ Reading readUpTo(QStringView text, qsizetype at, QList<qsizetype>* anchors)
 
 } // namespace
 
-TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors)
+TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies)
 {
-    Reading reading = readUpTo(text, at, anchors);
+    Reading reading = readUpTo(text, at, anchors, relies);
     TagSearch search;
     search.needsMoreAfter = reading.needsMoreAfter;
     if (reading.last && reading.last->closed && reading.last->contains(std::min(at, text.size())))
@@ -336,9 +384,11 @@ TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchor
     return search;
 }
 
-std::optional<TagSpan> lastTagOf(QStringView text, QList<qsizetype>* anchors)
+std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
-    Reading reading = readUpTo(text, text.size(), anchors);
+    Reading reading = readUpTo(text, text.size(), anchors, relies);
+    if (relies & ValueOpenBefore)
+        return std::nullopt;
     return reading.openValue ? std::move(reading.openValue) : std::move(reading.last);
 }
 

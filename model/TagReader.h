@@ -9,6 +9,7 @@
 // apart, writes one back or looks for its end.
 #include "model/Export.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,28 @@ struct TagSpan {
     bool contains(qsizetype at) const { return at >= open && at < end; }
 };
 
+// Marks a reading may take to be missing from the rest of its text (bits).
+// A place found after such a reading stays outside every tag only while
+// the mark stays missing after it.
+enum AbsentMark : quint16 {
+    NoDoubleQuote = 1 << 0,
+    NoSingleQuote = 1 << 1,
+    NoPhpEnd = 1 << 2,  // "?>"
+    NoAspEnd = 1 << 3,  // "%>"
+    NoGreater = 1 << 4, // ">"
+    NoCommentEnd = 1 << 5,
+    NoBangEnd = 1 << 6,
+    NoCDataEnd = 1 << 7,
+    kAbsentMarks = 0xFF,
+    // Not a mark: an element before the place has a quote nothing after
+    // it closes, so whatever follows stands in that value.
+    ValueOpenBefore = 1 << 15,
+};
+
+// The marks of `marks` that occur in an UTF-8 or UTF-16 text.
+TW_MODEL_EXPORT quint16 marksFoundIn(QByteArrayView utf8, quint16 marks);
+TW_MODEL_EXPORT quint16 marksFoundIn(QStringView text, quint16 marks);
+
 // Reads the tags of one text. Reading its tags front to back takes time in
 // proportion to the text: what was looked for and is not there is
 // remembered.
@@ -82,14 +105,10 @@ public:
     explicit TagReader(QStringView text) : m_text(text) {}
     // The tag whose "<" stands at open.
     TagSpan span(qsizetype open);
-    // Whether a reading so far took the absence of some mark from the rest
-    // of the text (an unclosed quote, server code never closed): text
-    // added later may change where those tags end.
-    bool readAnAbsence() const
-    {
-        return m_noDouble >= 0 || m_noSingle >= 0 || m_noPhpEnd >= 0 || m_noAspEnd >= 0 || m_noGreater >= 0
-            || m_noCommentEnd >= 0 || m_noBangEnd >= 0 || m_noCDataEnd >= 0;
-    }
+    // The marks whose absence from the rest of the text decided a reading
+    // so far (AbsentMark): text added later that holds one may change where
+    // those tags end.
+    quint16 absencesRelied() const { return m_relied; }
 
 private:
     void readElement(TagSpan& span);
@@ -101,9 +120,10 @@ private:
     // the value hides its quotes. -1 when nothing closes it.
     qsizetype closingQuote(QChar quote, qsizetype from);
     // The first mark (a character or a text) at or after from; -1 for
-    // none, remembered in none.
+    // none, remembered in none. A none the reading relies on counts in
+    // absencesRelied() as bit.
     template <typename Mark>
-    qsizetype firstIndexOf(Mark mark, qsizetype from, qsizetype& none);
+    qsizetype firstIndexOf(Mark mark, qsizetype from, qsizetype& none, quint16 bit);
 
     QStringView m_text;
     // From these offsets on the text holds no such character or mark.
@@ -115,6 +135,7 @@ private:
     qsizetype m_noCommentEnd = -1;
     qsizetype m_noBangEnd = -1;
     qsizetype m_noCDataEnd = -1;
+    quint16 m_relied = 0;
 };
 
 // The same for one tag.
@@ -130,23 +151,34 @@ TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at)
 // The same, and whether more text after (when text is the start of a longer
 // one) could change the answer. anchors, when given, gets places on the
 // way, at least kTagAnchorStride apart, where a tag opens that the reading
-// found: each stands outside every other tag whatever follows it, so a
-// later reading may start there as long as nothing before it changed.
+// found: each stands outside every other tag whatever follows it, as long
+// as nothing before it changes and none of the marks it relies on
+// (AbsentMark) appears after it; a later reading may start there, with
+// those bits as its `relies`. relies: what the start of text relies on (0
+// at a page's start), which every place found after it relies on too.
 constexpr qsizetype kTagAnchorStride = 1 << 16;
+struct TagAnchor {
+    qsizetype at = 0;
+    quint16 relies = 0;
+    bool operator==(const TagAnchor&) const = default;
+};
 struct TagSearch {
     std::optional<TagSpan> tag;
     bool needsMoreAfter = false;
 };
-TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<qsizetype>* anchors = nullptr);
+TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchors = nullptr,
+                                        quint16 relies = 0);
 
 // The last tag of text, read as findTagAround reads (from the start of
 // text, which stands outside every tag): the one the end of text stands in
 // when nothing closes it, or the first element whose quote nothing closes
 // (the end of text stands in that value, whatever tags it holds). When the
 // end of text stands in the text of a script, a textarea and the like, the
-// start tag of that element. None when no tag opens. anchors as
-// findTagAround's.
-TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<qsizetype>* anchors = nullptr);
+// start tag of that element. None when no tag opens, or when relies holds
+// ValueOpenBefore (the end of text stands in a value opened before text).
+// anchors and relies as findTagAround's.
+TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors = nullptr,
+                                                 quint16 relies = 0);
 
 // The name of the tag whose "<" stands at open, as written, with the "/" of
 // an end tag.

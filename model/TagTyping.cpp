@@ -54,10 +54,10 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
 // what is typed after it is still its value). Read from the start of text.
 // In text: the start tag of the element whose text the end of text stands
 // in, when it does.
-std::optional<TagSpan> elementBeingTyped(QStringView text, QList<qsizetype>* anchors,
+std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies,
                                          std::optional<TagSpan>* inText = nullptr)
 {
-    std::optional<TagSpan> last = lastTagOf(text, anchors);
+    std::optional<TagSpan> last = lastTagOf(text, anchors, relies);
     if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
         return last;
     // A reading stops at a start tag only when the text that follows it
@@ -94,11 +94,15 @@ TagSpan movedBy(TagSpan span, qsizetype offset)
 
 } // namespace
 
-TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors)
+TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
     TypingPoint point;
     std::optional<TagSpan> inText;
-    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, &inText);
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, &inText);
+    if (relies & ValueOpenBefore) {
+        point.place = TypingPlace::QuotedValue;
+        return point;
+    }
     if (!typed) {
         if (inText) {
             point.place = TypingPlace::TextContent;
@@ -150,10 +154,14 @@ TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors)
     return point;
 }
 
-TypedGreater typedGreater(QStringView text, QList<qsizetype>* anchors)
+TypedGreater typedGreater(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
     TypedGreater result;
-    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors);
+    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies);
+    if (relies & ValueOpenBefore) {
+        result.effect = TypedGreater::InValue;
+        return result;
+    }
     if (!typed)
         return result;
     // The tag is read again with the ">", from its "<" only: what stands

@@ -4,7 +4,8 @@
 // and what a typed ">" does. The text is read from its start, which stands
 // outside every tag (a page's start, or a place an earlier reading found),
 // so a "<" inside a value or server code opens nothing however many there
-// are; anchors, when given, gets such places as findTagAround's does.
+// are; anchors, when given, gets such places as findTagAround's does, and
+// relies is what the start of text relies on (lastTagOf).
 #include "model/Export.h"
 #include "model/TagReader.h"
 
@@ -25,7 +26,8 @@ enum class TypingPlace {
 
 struct TypingPoint {
     TypingPlace place = TypingPlace::Outside;
-    // The element's "<"; -1 outside one.
+    // The element's "<"; -1 outside one, or when the value the end stands
+    // in opened before text (relies holds ValueOpenBefore).
     qsizetype open = -1;
     // The element, read to the end of the text; in TextContent, the start
     // tag of the element whose text it is.
@@ -34,7 +36,8 @@ struct TypingPoint {
     TextRange word{0, 0};
 };
 
-TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text, QList<qsizetype>* anchors = nullptr);
+TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors = nullptr,
+                                             quint16 relies = 0);
 
 // What a ">" typed at the end of text does.
 struct TypedGreater {
@@ -48,6 +51,7 @@ struct TypedGreater {
     TagSpan tag;
 };
 
-TW_MODEL_EXPORT TypedGreater typedGreater(QStringView text, QList<qsizetype>* anchors = nullptr);
+TW_MODEL_EXPORT TypedGreater typedGreater(QStringView text, QList<TagAnchor>* anchors = nullptr,
+                                          quint16 relies = 0);
 
 } // namespace tw

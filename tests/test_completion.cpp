@@ -471,6 +471,80 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Tag 'U (Underlined text)' OK"));
     }
 
+    // Whatever an early tag leaves open in the rest of the page (server
+    // code in a value, a comment ended by "--!>", a quote nothing closes),
+    // the next reading starts at a place near the caret; once the mark it
+    // waited for is typed, the keys read as from the page's start again.
+    void earlyOpenMarksKeepTheReadingNearTheCaret_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("ordinary") << "<a title=\"x\">x</a>" << "<b>" << "<b></b>" << "?><i>" << "<b>?><i></i></b>";
+        QTest::newRow("php in a value") << "<a title=\"<?\">x</a>" << "<b>" << "<b></b>" << "?><i>"
+                                        << "<b>?><i></b>";
+        QTest::newRow("asp in a value") << "<a title='<%'>x</a>" << "<b>" << "<b></b>" << "%><i>" << "<b>%><i></b>";
+        QTest::newRow("comment ended by --!>") << "<!-- x --!>" << "<b>" << "<b></b>" << "--><i>"
+                                               << "<b>--><i></i></b>";
+        QTest::newRow("a quote nothing closes") << "<a title='x>" << "<b>" << "<b>" << "'<i>" << "<b>'<i>";
+    }
+    void earlyOpenMarksKeepTheReadingNearTheCaret()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        QFETCH(QString, more);
+        QFETCH(QString, after);
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        QString page = first + QStringLiteral("\n<body>\n");
+        for (int i = 0; i < 6000; ++i)
+            page += QStringLiteral("<p class=a>line %1</p>\n").arg(i);
+        w->txtTextNew->setTextClearingUndo(page);
+        const int last = w->txtTextNew->lines() - 1;
+        auto lastLine = [&] { return w->txtTextNew->copyRange(0, last, w->txtTextNew->lineLength(last), last); };
+        auto readingStart = [&] {
+            TextPos start;
+            qsizetype caretAt = 0;
+            bool atEnd = false;
+            const TextPos caret = w->txtTextNew->caret();
+            w->txtTextNew->copyFromTagAnchor(caret.column, caret.line, 0, &start, &caretAt, &atEnd);
+            return start.line;
+        };
+        w->txtTextNew->moveCaret(0, last);
+        type(typed);
+        QCOMPARE(lastLine(), line);
+        QVERIFY2(readingStart() > last / 3, qPrintable(QString::number(readingStart())));
+        type(more);
+        QCOMPARE(lastLine(), after);
+    }
+
+    // A large page's places are read aside once it is loaded: the first
+    // key reads near the caret. An edit at the top before they are taken
+    // still counts.
+    void firstKeyAfterLoadingReadsNearTheCaret()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        QString page = QStringLiteral("<a title=\"<?\">x</a>\n<body>\n");
+        for (int i = 0; i < 20000; ++i)
+            page += QStringLiteral("<p class=a>line %1</p>\n").arg(i);
+        const int last = 20002;
+        auto lastLine = [&] { return w->txtTextNew->copyRange(0, last, w->txtTextNew->lineLength(last), last); };
+        w->txtTextNew->setTextClearingUndo(page);
+        TextPos start;
+        qsizetype caretAt = 0;
+        bool atEnd = false;
+        w->txtTextNew->copyFromTagAnchor(0, last, 0, &start, &caretAt, &atEnd);
+        QVERIFY2(start.line > last / 2, qPrintable(QString::number(start.line)));
+
+        w->txtTextNew->setTextClearingUndo(page);
+        w->txtTextNew->insert(0, 0, QStringLiteral("<!--"));
+        w->txtTextNew->moveCaret(0, last);
+        type(QStringLiteral("<i>"));
+        QCOMPARE(lastLine(), QStringLiteral("<i>"));
+    }
+
     // In a script longer than the stretch between such places, the tags
     // its strings hold are text however the reading is taken up again: no
     // place is kept inside it. Past its end tag, tags are tags again.

@@ -5,6 +5,7 @@
 #include "model/TagCase.h"
 #include "model/TagReader.h"
 #include "model/TagRewrite.h"
+#include "model/TagTyping.h"
 #include "model/TagWalk.h"
 #include "tests/support/ReaderAsStates.h"
 
@@ -405,6 +406,48 @@ private slots:
         // Outside every tag, nothing.
         QVERIFY(!tagAround(QStringLiteral("<p>text 1 < 2</p>"), 9));
         QVERIFY(!tagAround(QStringLiteral("<p>text 1 < 2</p>"), 12));
+    }
+
+    // A place found after an early tag that left a mark open stands outside
+    // every tag as long as the marks it relies on stay out of the text
+    // after it: a reading from there, given what the place relies on, ends
+    // where the reading from the page's start ends, whatever is typed; a
+    // place whose marks were typed is not read from.
+    void readingsFromAPlaceAgreeWithTheStart()
+    {
+        const QStringList firsts{"<a title=\"<?\">x</a>", "<a title='<%'>x</a>", "<!-- x --!>", "<a title='x>",
+                                 "<i <? x=1>", "<p>", "<textarea><?</textarea>", "<script><!--<script>--></script>"};
+        const QStringList tails{"<b>",         "?><i>", "%><i>", "--><i>", "'<i>", "\"<i>", "<i title=\"", "<i><?x",
+                                "<script><i>", "</textarea><i>"};
+        QString bulk;
+        for (int i = 0; i < 6000; ++i)
+            bulk += "<p class=a>line " + QString::number(i) + "</p>\n";
+        for (const QString& first : firsts) {
+            const QString page = first + "\n" + bulk;
+            QList<TagAnchor> anchors;
+            lastTagOf(page, &anchors);
+            QVERIFY2(anchors.size() >= 2, qPrintable(first));
+            for (const QString& tail : tails) {
+                const QString text = page + tail;
+                const TypingPoint whole = typingPointAtEnd(text);
+                qsizetype readFrom = 0;
+                for (const TagAnchor& a : std::as_const(anchors)) {
+                    const QString where = first + " / " + tail + " @" + QString::number(a.at);
+                    if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks)) {
+                        // The mark came: this place's reading may differ.
+                        continue;
+                    }
+                    readFrom = a.at;
+                    const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
+                    QVERIFY2(part.place == whole.place, qPrintable(where));
+                    if (part.open >= 0)
+                        QVERIFY2(part.open + a.at == whole.open, qPrintable(where));
+                }
+                // Once nothing of the mark is typed, the reading starts near the end.
+                if (tail == "<b>")
+                    QVERIFY2(readFrom > page.size() / 2, qPrintable(first));
+            }
+        }
     }
 
     // Reading every tag of a long page front to back stays in proportion to
