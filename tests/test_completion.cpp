@@ -439,6 +439,8 @@ private slots:
         type(QStringLiteral("id=a>\";</"));
         QVERIFY(c->tipShown());
         QCOMPARE(c->Maybeehtml, QStringLiteral("/script"));
+        type(QStringLiteral("s"));
+        QCOMPARE(c->Maybeehtml, QStringLiteral("/script"));
         key(Qt::Key_Tab);
         QCOMPARE(text(), QStringLiteral("<script>var s = \"<div id=a>\";</script>"));
     }
