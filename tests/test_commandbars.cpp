@@ -34,7 +34,6 @@
 #include <map>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 using namespace tw;
 
@@ -1074,8 +1073,8 @@ private slots:
         std::optional<test::FifoTrap> trap;
         if (kind == "FIFO")
             trap.emplace(path);
-        else if (kind == "device" && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
-            QSKIP("this user cannot make a device"); // a device of its own: a link to one could be written through
+        else if (kind == "device" && !test::makeDevice(path))
+            QSKIP("this user cannot make a device");
         else if (kind == "sparse 1 GiB")
             test::writeSparse(path, qint64(1) << 30, "TarnwickCommandBars\t1\n");
         const auto untouched = [&] {

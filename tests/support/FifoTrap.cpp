@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tw::test {
@@ -49,6 +50,11 @@ void writeSparse(const QString& path, qint64 size, const QByteArray& head)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(head) != head.size()
         || !file.resize(size))
         qFatal("cannot write the sparse file %s", qPrintable(path));
+}
+
+bool makeDevice(const QString& path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
 }
 
 } // namespace tw::test

@@ -35,4 +35,10 @@ private:
 // A sparse file of the given size (no disk space taken), starting with `head`.
 void writeSparse(const QString& path, qint64 size, const QByteArray& head = {});
 
+// A character device of its own at path (the zero device's numbers), for a
+// test that needs one where a file belongs; false when this user may not
+// make devices. Never a link to a system device: code that wrongly writes
+// through links would replace the system's.
+bool makeDevice(const QString& path);
+
 } // namespace tw::test
