@@ -27,6 +27,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -346,6 +347,7 @@ public:
 
     ~WebEnginePage() override
     {
+        *m_whole = false;
         livePages().remove(this);
         tellShownPages();
         printsRunning().remove(this);
@@ -362,9 +364,11 @@ public:
     }
     void runScript(const QString& script, std::function<void()> done) override
     {
-        QPointer<WebEnginePage> self(this);
-        page()->runJavaScript(script, [self, done](const QVariant&) {
-            if (self && self->m_events && done)
+        // The engine answers what is still waiting while the page goes, from
+        // its own destructor, when this object is already half gone: a
+        // pointer to it may not even be looked at then.
+        page()->runJavaScript(script, [whole = m_whole, this, done](const QVariant&) {
+            if (*whole && m_events && done)
                 done();
         });
     }
@@ -450,6 +454,8 @@ private:
     bool m_loadEndedByDeath = false;
     QPrinter* m_orphanPrinter = nullptr;
     GuardedPage* m_guarded = nullptr;
+    // False from the start of the destructor on, for callbacks that outlive it.
+    std::shared_ptr<bool> m_whole = std::make_shared<bool>(true);
 };
 
 tw::BrowserEnginePage* createPage(QWidget* parent, tw::BrowserEngineEvents* events)
