@@ -13,6 +13,14 @@ if(TW_SANITIZE OR TW_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A sanitized tree only runs the tests: -O1 compiles it about a third faster
+# than -O2 (CI builds every test twice), and the checks see the same code.
+if(TW_SANITIZE)
+  foreach(lang C CXX)
+    string(REPLACE "-O2" "-O1" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
+endif()
+
 if(TW_BUILD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TW_BUILD_FUZZ needs clang++ (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
