@@ -305,16 +305,51 @@ private slots:
         row("picture in both forms", R"(a{\*\shppict{\pict\emfblip 0100}}{\nonshppict{\pict\wmetafile8 0100}}b)", "ab");
         row("binary data may hold braces", "a{\\pict\\bin3 }{x}b", "ab");
         row("escaped braces stay inside", R"(a{\*\x y\}z\{{\w}}b\{c)", "ab{c");
-        // Footnotes and endnotes hold the document's words, marked or not;
-        // they come out where their anchor stands.
+        // Footnotes and endnotes hold the document's words, marked or not.
         row("footnote marked ignorable", R"(Apple{\super \chftn{\*\footnote \chftn\pard\plain lemon text}} pear)",
-            "Applelemon text pear");
-        row("endnote marked ignorable", R"(a{\*\footnote\ftnalt melon}b)", "amelonb");
-        row("a picture in a footnote stays out", R"(a{\*\footnote x{\*\bkmkstart n}{\pict 0a}y}b)", "axyb");
+            "Apple[1: lemon text] pear");
+        row("endnote marked ignorable", R"(a{\*\footnote\ftnalt melon}b)", "a[1: melon]b");
+        row("a picture in a footnote stays out", R"(a{\*\footnote x{\*\bkmkstart n}{\pict 0a}y}b)", "a[1: xy]b");
         row("unclosed group runs to the end", R"(a\b b{\*\x y)", "a<b>b</b>");
         row("a later style sheet", R"(x{\stylesheet{\s0 Normal;}}y)", "xy");
     }
     void hiddenGroups() { checkConversionRow(); }
+
+    // A note stands where it is anchored as its number and its words in
+    // brackets, footnotes and endnotes each counted from 1, so no word of
+    // a note joins a word of the text.
+    void notes_data()
+    {
+        conversionColumns();
+        row("anchor apart from the note", R"(A{\super\chftn}{\*\footnote \chftn words}B)", "A[1: words]B");
+        row("unmarked note", R"(Juice{\footnote lemon note} is fresh)", "Juice[1: lemon note] is fresh");
+        row("footnotes and endnotes counted apart",
+            R"(a{\*\footnote x}b{\*\footnote\ftnalt y}c{\footnote z}d{\*\footnote\ftnalt w}e)",
+            "a[1: x]b[1: y]c[2: z]d[2: w]e");
+        // The blank or tab a writer puts after the note's own number goes.
+        row("tab after the note's number", R"(x{\super\chftn{\*\footnote \chftn\pard\plain{\loch \tab body}}} y)",
+            "x[1: body] y");
+        row("no-break space after the note's number", R"(x{\super\chftn}{\*\footnote\chftn\~\plain note}y)", "x[1: note]y");
+        row("paragraphs of a note stay on the line", R"(a{\footnote one\par two\par}b\par c)", "a[1: one two]b<br>\r\nc");
+        row("note without words", R"(a{\footnote \chftn}b)", "a[1]b");
+        row("the note's look", R"(Juice{\*\footnote \pard\plain\i lemon note} is fresh)",
+            "Juice<i>[1: lemon note]</i> is fresh");
+        row("note that never ends", R"(a{\footnote b)", "a[1: b");
+    }
+    void notes() { checkConversionRow(); }
+
+    // Only formats some text took are closed: those asked for after the
+    // last text, or inside a group no text followed in, close nothing.
+    void formatsWithoutText_data()
+    {
+        conversionColumns();
+        row("after the last text", R"(x\fs24\b)", "x");
+        row("in a group with a break only", R"(x{\fs24\b\par})", "x");
+        row("a group's bold stays in its group", R"({\b\par}y)", "<br>\r\ny");
+        row("opened ones still close", R"(\b x{\i\par})", "<b>x</b>");
+        row("asked for before the group reaches text in it", R"(\b{\i x})", "<b><i>x</i></b>");
+    }
+    void formatsWithoutText() { checkConversionRow(); }
 
     // A group left out ends a control word that stands right before it, as
     // "{" does in RTF: the word after the group stays text, with the
@@ -423,8 +458,9 @@ private slots:
 
     // Characters of the symbol fonts come out as the characters they show:
     // bytes and the private-use codes U+F020-U+F0FF by the font in force (the
-    // associated font where the font itself is no symbol font, else Symbol),
-    // and the private-use bullets of OpenSymbol in that font.
+    // associated font where the font itself is no symbol font, else the
+    // Windows-1252 byte they were made from), and the private-use bullets of
+    // OpenSymbol in that font.
     void symbolFonts_data()
     {
         conversionColumns();
@@ -447,10 +483,13 @@ private slots:
         withFonts("Wingdings private use by the associated font", R"(\rtlch\af2 \ltrch \u61607\'3f\u61656\'3f\u61558\'3f)",
                   "▪➢❖");
         withFonts("the font before the associated one", R"(\af1\f2 \u61607\'3f)", "▪");
-        withFonts("private use in no symbol font reads as Symbol", R"(\u61623\'3f\u61607\'3f)", "•♣");
+        // LibreOffice writes a bullet so, with a font its table lacks.
+        withFonts("private use in no symbol font is a Windows-1252 byte", R"(\u61589\'3f\u61623\'3f\u61607\'3f)", "•·§");
+        withFonts("private use in a font the table lacks", R"({\f9 \u61589\'3f \u61603\'3f})", "• £");
+        withFonts("a byte Windows-1252 leaves undefined stays", R"(\u61581\'3f)", "\xef\x82\x8d");
         withFonts("OpenSymbol bullets", R"({\f4 \u57352\'3f\u57353\'3f\u57354\'3f\u57355\'3f})", "•◦▪▪");
         withFonts("OpenSymbol's private use only in OpenSymbol", R"(\u57352\'3f)", "\xee\x80\x88");
-        row("no font table: Symbol private use", R"(\u-3913 ?)", "•");
+        row("no font table: private use as Windows-1252", R"(\u-3947 ?)", "•");
     }
     void symbolFonts() { checkConversionRow(); }
 
@@ -472,8 +511,12 @@ private slots:
             R"({\list\listtemplateid3{\listlevel\levelnfc4\levelstartat1{\leveltext\'02\'00);}{\levelnumbers\'01;}})"
             R"({\listlevel\levelnfc2\levelstartat3{\leveltext\'03(\'01);}{\levelnumbers\'02;}})"
             R"({\listlevel\levelnfc1\levelstartat9{\leveltext\'02\'02.;}{\levelnumbers\'01;}}\listid9})"
-            R"({\list\listtemplateid4{\listlevel\levelnfc23{\leveltext\'01\u-3929 ?;}\f2}{\listlevel\levelnfc23{\leveltext\'01\'d8;}\f2}\listid10}})"
-            R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}{\listoverride\listid9\ls3}{\listoverride\listid10\ls4}})");
+            R"({\list\listtemplateid4{\listlevel\levelnfc23{\leveltext\'01\u-3929 ?;}\f2}{\listlevel\levelnfc23{\leveltext\'01\'d8;}\f2}\listid10})"
+            R"({\list\listtemplateid5{\listlevel\levelnfc0\levelstartat0{\leveltext\'02\'00.;}{\levelnumbers\'01;}})"
+            R"({\listlevel\levelnfc0\levelstartat-1{\leveltext\'02\'01.;}{\levelnumbers\'01;}})"
+            R"({\listlevel\levelnfc23{\leveltext\'01\u61589 ?;}\f9}\listid11}})"
+            R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}{\listoverride\listid9\ls3}{\listoverride\listid10\ls4})"
+            R"({\listoverride\listid11\ls5}})");
         const auto list = [&head](const char* name, const char* body, const char* expected) {
             QTest::newRow(name) << head + QString::fromUtf8(body) + u'}' << QString::fromUtf8(expected);
         };
@@ -492,6 +535,21 @@ private slots:
         list("Wingdings bullets without their font",
              R"({\listtext\pard\plain \u61607\'3f\tab}\ilvl0\ls4 Square\par{\listtext\pard\plain \u61656\'3f\tab}\ilvl1\ls4 Arrow\par)",
              "▪\tSquare<br>\r\n➢\tArrow");
+        list("counted from zero and below",
+             R"({\listtext\tab}\ls5 Zero\par{\listtext\tab}\ls5\ilvl1 Minus\par{\listtext\tab}\ls5\ilvl1 Nought\par)"
+             R"({\listtext\tab}\ls5 One\par{\listtext\tab}\ls5 Two\par)",
+             "0.\tZero<br>\r\n-1.\tMinus<br>\r\n0.\tNought<br>\r\n1.\tOne<br>\r\n2.\tTwo");
+        list("a level's bullet in a font the table lacks", R"({\listtext\tab}\ls5\ilvl2 Dot\par)", "•\tDot");
+        // As AbiWord writes them: the last paragraph's mark bold, the
+        // label in the look of its own item's mark.
+        list("label in its item's look",
+             R"(\pard\plain{\fs24\b Steps}{\fs24\b\par}{\listtext\pard  \tab}\pard\plain{\ls2{\fs24 First}{\fs24\par}})"
+             R"({\listtext\pard  \tab}\pard\plain{\ls2{\fs24\i Second}{\fs24\b\par}})",
+             "<font size=4><b>Steps</b></font><br>\r\n<font size=4>1.\t</font><font size=4>First</font><br>\r\n"
+             "<font size=4><b>2.\t</b></font><font size=4><i>Second</i></font>");
+        list("writer's own label in its item's look",
+             R"({\b x\par}{\listtext\pard\fi-431\bullet \tab}\pard\plain{\ls1{\fs24 Item}{\fs24\par}})",
+             "<b>x</b><br>\r\n<font size=4>•\t</font><font size=4>Item</font>");
     }
     void listText() { checkConversionRow(); }
 
@@ -545,11 +603,12 @@ private slots:
                           "<font size=4>▪\t</font><font size=4>Square one</font><br>\r\n"
                           "<font size=4>➢\t</font><font size=4>Arrow two</font><br>\r\n"
                           "<font size=4>❖\t</font><font size=4>Diamond three</font>");
-        // Footnotes and endnotes come out where their anchor stands.
+        // Footnotes and endnotes come out where their anchor stands, as
+        // their number and their words, each kind counted from 1.
         QTest::newRow("LibreOffice notes, scripts and lists")
             << "libreoffice-notes.rtf"
-            << QByteArray("<font size=4>Apple text</font><font size=3>\tfootnote body lemon text</font> and pear"
-                          "<font size=3>\tendnote body melon text</font> end.<br>\r\n"
+            << QByteArray("<font size=4>Apple text</font><font size=3>[1: footnote body lemon text</font>] and pear"
+                          "<font size=3>[1: endnote body melon text</font>] end.<br>\r\n"
                           "<font size=4>Emoji 🎉 and 😀 here.</font><br>\r\n"
                           "<font size=4>中文 </font>and Привет.<br>\r\n"
                           "<font size=4> •\t</font><font size=4>Disc one</font><br>\r\n"
@@ -565,10 +624,42 @@ private slots:
                                                      "<font size=4>•\t</font><font size=4>Middle two</font><br>\r\n"
                                                      "<font size=4>1.\t</font><font size=4>First step</font><br>\r\n"
                                                      "<font size=4>1.1.\t</font><font size=4>Inner step</font><br>\r\n"
-                                                     "<font size=4>2.\t</font><font size=4>Second step</font></font>");
+                                                     "<font size=4>2.\t</font><font size=4>Second step</font>");
+        // The bullet a list without a list style shows, written as U+F095
+        // with a font the font table lacks.
+        QTest::newRow("LibreOffice footnotes, endnotes and a bullet of no font")
+            << "libreoffice-footnotes.rtf"
+            << QByteArray("<font size=4>Footnote here</font><font size=3>[1: footnote body lemon text</font>] and endnote"
+                          "<font size=3>[1: endnote body mango text</font>] continue.<br>\r\n"
+                          "<font size=4>Second</font><font size=3>[2: another note</font>] line.<br>\r\n"
+                          "<font size=4> •\t</font><font size=4>Bullet one</font><br>\r\n"
+                          "<font size=4> •\t</font><font size=4>Bullet two</font>");
+        // From the document beside it, saved as .odt (AbiWord keeps no
+        // lists of that).
+        QTest::newRow("AbiWord footnotes and endnotes")
+            << "abiword-notes.rtf"
+            << QByteArray("<font size=4>Footnote here</font><font size=3>[1: footnote body lemon text</font>]"
+                          "<font size=4> and endnote</font><font size=3>[1: endnote body mango text</font>]"
+                          "<font size=4> continue.</font><br>\r\n"
+                          "<font size=4>Second</font><font size=3>[2: another note</font>]<font size=4> line.</font><br>\r\n"
+                          "<font size=4>\tBullet one</font><br>\r\n<font size=4>\tBullet two</font><br>\r\n"
+                          "<font size=4>\tZero item</font><br>\r\n<font size=4>\tOne item</font><br>\r\n"
+                          "<font size=4>\tTwo item</font>");
+        // A bold paragraph before a list: each label in its own item's
+        // look, and no font closed that was never opened.
+        QTest::newRow("AbiWord labels")
+            << "abiword-labels.rtf"
+            << QByteArray("<font size=4><b>Steps</b></font><font size=4> to take</font><br>\r\n"
+                          "<font size=4>1.\t</font><font size=4>First step</font><br>\r\n"
+                          "<font size=4>2.\t</font><font size=4><b>Bold</b></font><font size=4> second step</font><br>\r\n"
+                          "<font size=4>3.\t</font><font size=4>Third step</font><br>\r\n"
+                          "<font size=4>1.\t</font><font size=4>Zero</font><br>\r\n"
+                          "<font size=4>2.\t</font><font size=4>One</font><br>\r\n"
+                          "<font size=4>3.\t</font><font size=4>Two</font><br>\r\n"
+                          "<font size=4>After the lists.</font>");
         QTest::newRow("AbiWord") << "abiword.rtf"
                                  << QByteArray("<font size=5><b>Contents</b></font><br>\r\n"
-                                               "<font size=4><b>How to use it</b></font><br>\r\n"
+                                               "<font size=4>How to use it</font><br>\r\n"
                                                "<font size=4>See </font><font size=4>our site</font>"
                                                "<font size=4> for more, café included.</font><br>\r\n"
                                                "<font size=4><b>How to use it</b></font><br>\r\n"
@@ -577,7 +668,7 @@ private slots:
                                                "<font size=4>second row</font><font size=4>\tlast cell</font><br>\r\n"
                                                "<br>\r\n"
                                                "<br>\r\n"
-                                               "<font size=4>After the break.</font></font>");
+                                               "<font size=4>After the break.</font>");
     }
     void wordProcessorFile()
     {

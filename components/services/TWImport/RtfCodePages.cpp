@@ -326,6 +326,14 @@ QString CodePageDecoder::decode(QByteArrayView bytes)
     return out;
 }
 
+char32_t privateUseByteChar(char32_t code)
+{
+    if (code < 0xF020 || code > 0xF0FF)
+        return 0;
+    const char16_t c = codePageChar(1252, uchar(code - 0xF000));
+    return c >= 0x80 && c <= 0x9F ? 0 : c;   // no C1 controls
+}
+
 SymbolFont symbolFontNamed(QStringView name)
 {
     if (name.compare(u"Symbol", Qt::CaseInsensitive) == 0)

@@ -60,4 +60,10 @@ inline bool isByteFont(SymbolFont font)
 // character of its own, so the code stays what it was.
 char32_t symbolFontChar(SymbolFont font, char32_t code);
 
+// A symbol font's private-use code U+F020-U+F0FF in a font that is no
+// symbol font: writers put a Windows-1252 byte there (LibreOffice its
+// bullet 0x95 as U+F095), so it is that byte's character. 0 for any other
+// code and for the bytes Windows-1252 leaves undefined.
+char32_t privateUseByteChar(char32_t code);
+
 } // namespace tw::rtf

@@ -6,6 +6,7 @@
 
 #include "model/HtmlText.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <new>
@@ -561,14 +562,14 @@ void Converter::resetFontState()
 
 void Converter::queuePair(const QString& close, const QString& open)
 {
-    queueCased(tagCase(close), tagCase(open));
+    queueCased(tagCase(close), tagCase(open), m_groupStack.size());
 }
 
-void Converter::queueCased(const QString& close, const QString& open)
+void Converter::queueCased(const QString& close, const QString& open, qsizetype depth)
 {
     if (close.isEmpty() || m_codes.size() + m_nextCodes.size() >= kMaxFormats)
         return;
-    m_nextCodes.append({close, open});
+    m_nextCodes.append({close, open, depth});
 }
 
 bool Converter::isNextCode(const QString& cased) const
@@ -596,7 +597,7 @@ void Converter::closeCode(const QString& cased)
         return;
     m_codes[j].open.clear();
     for (qsizetype k = j + 1; k < m_codes.size(); ++k) {
-        queueCased(m_codes[k].close, m_codes[k].open);
+        queueCased(m_codes[k].close, m_codes[k].open, m_codes[k].depth);
         m_codes[k].open.clear();
     }
 }
@@ -794,6 +795,10 @@ void Converter::controlToken(QStringView t)
     } else if (head == u"\\f") {
         if (readNumber(t.mid(2), &n) == Number::Ok) {
             m_font = n;
+        } else if (t == u"\\footnote") {
+            startNote();
+        } else if (t == u"\\ftnalt") {
+            m_noteIsEndnote = m_noteIsEndnote || m_noteLabelOwed;
         } else if (t.startsWith(u"\\fs")) {
             const Number kind = readNumber(t.mid(3), &n);
             if (kind == Number::Overflow)
@@ -852,6 +857,10 @@ void Converter::controlToken(QStringView t)
 
 void Converter::lineBreak()
 {
+    if (m_openNotes > 0) {
+        m_noteBreakOwed = !m_noteLabelOwed;
+        return;
+    }
     m_pendingBreaks += tagCase(QStringLiteral("<br>")) + m_lineEnd;
     m_lineStart = true;
     checkOutputSize();
@@ -936,15 +945,19 @@ SymbolFont Converter::symbolFont(int number) const
 // A "\uN" character as the font in force shows it. The symbol fonts' codes
 // U+F020-U+F0FF mean nothing in any other font, so they take the associated
 // font where the font itself is no symbol font (LibreOffice names the font
-// of list text only so), and else Symbol, the usual bullet font.
+// of list text only so); in no symbol font they are a Windows-1252 byte.
 char32_t Converter::unicodeChar(char32_t c) const
 {
     const SymbolFont font = symbolFont(m_font);
     const SymbolFont alt = symbolFont(m_altFont);
     SymbolFont by = SymbolFont::None;
-    if (c >= 0xF020 && c <= 0xF0FF)
-        by = isByteFont(font) ? font : isByteFont(alt) ? alt : SymbolFont::Symbol;
-    else if (c >= 0xE000 && c <= 0xE0FF && (font == SymbolFont::OpenSymbol || alt == SymbolFont::OpenSymbol))
+    if (c >= 0xF020 && c <= 0xF0FF) {
+        by = isByteFont(font) ? font : isByteFont(alt) ? alt : SymbolFont::None;
+        if (by == SymbolFont::None) {
+            const char32_t byte = privateUseByteChar(c);
+            return byte != 0 ? byte : c;
+        }
+    } else if (c >= 0xE000 && c <= 0xE0FF && (font == SymbolFont::OpenSymbol || alt == SymbolFont::OpenSymbol))
         by = SymbolFont::OpenSymbol;
     else if (c <= 0xFF && isByteFont(font))
         by = font;
@@ -981,7 +994,9 @@ QStringView Converter::skipFallback(QStringView token)
 }
 
 // Braces around a token open and close groups: "\ucN" and the fonts hold
-// within their group, and fallback characters end with a group.
+// within their group, and fallback characters end with a group. Formats
+// asked for inside a group that no text took end with it, so they never
+// reach text after it (a heading's bold its paragraph mark carries, say).
 void Converter::groupBraces(QStringView span)
 {
     for (QChar c : span) {
@@ -994,10 +1009,69 @@ void Converter::groupBraces(QStringView span)
                 m_unicodeSkip = g.unicodeSkip;
                 m_font = g.font;
                 m_altFont = g.altFont;
+                if (g.note)
+                    endNote();
+                // Text gathered in the group takes them first.
+                const qsizetype depth = m_groupStack.size();
+                const auto inGroup = [depth](const Pair& p) { return p.depth > depth; };
+                if (std::any_of(m_nextCodes.cbegin(), m_nextCodes.cend(), inGroup)) {
+                    flushText();
+                    m_nextCodes.removeIf(inGroup);
+                }
             }
             m_fallbackLeft = 0;
         }
     }
+}
+
+// A note's text waits for its first word: its label goes before that, and
+// the blanks and tab that stand between a writer's note number and its
+// words go. A break inside a note is a blank: the note stands in a line.
+void Converter::startNote()
+{
+    if (m_groupStack.isEmpty() || m_groupStack.last().note)
+        return;
+    flushText();
+    m_groupStack.last().note = true;
+    ++m_openNotes;
+    m_noteLabelOwed = true;
+    m_noteIsEndnote = false;
+    m_noteBreakOwed = false;
+}
+
+void Converter::endNote()
+{
+    flushBytes();
+    if (m_noteLabelOwed) {   // a note without words is its number
+        const int number = m_noteIsEndnote ? ++m_endnotes : ++m_footnotes;
+        m_text += u'[' + QString::number(number) + u']';
+    } else {
+        m_text += u']';
+    }
+    m_joinNext = false;
+    --m_openNotes;
+    m_noteLabelOwed = false;
+    m_noteBreakOwed = false;
+}
+
+// Text joins the run being gathered.
+void Converter::addText(QStringView text)
+{
+    if (m_noteLabelOwed) {
+        while (!text.isEmpty() && text.front().isSpace())
+            text = text.mid(1);
+        if (text.isEmpty())
+            return;
+        const int number = m_noteIsEndnote ? ++m_endnotes : ++m_footnotes;
+        m_text += u'[' + QString::number(number) + QStringLiteral(": ");
+        m_noteLabelOwed = false;
+    } else if (std::exchange(m_noteBreakOwed, false) && !m_text.endsWith(u' ') && !text.startsWith(u' ')) {
+        m_text += u' ';
+    }
+    if (text.isEmpty())
+        return;
+    startNextCell();
+    m_text += text;
 }
 
 // The code page of "\'hh" bytes: their font's, else the document's.
@@ -1032,19 +1106,14 @@ void Converter::flushBytes()
     m_bytes.clear();
     m_leadPending = false;
     text.remove(QChar(0));   // a text holds no NUL
-    if (!text.isEmpty()) {
-        startNextCell();
-        m_text += text;
-    }
+    addText(text);
 }
 
 void Converter::appendCharacter(char32_t c)
 {
     flushBytes();
-    if (c != 0) {   // a text holds no NUL
-        startNextCell();
-        m_text += QStringView(QChar::fromUcs4(c));
-    }
+    if (c != 0)   // a text holds no NUL
+        addText(QStringView(QChar::fromUcs4(c)));
     m_joinNext = true;
 }
 
@@ -1060,11 +1129,10 @@ void Converter::textToken(QStringView run)
     if (!m_joinNext)
         flushText();
     flushBytes();
-    startNextCell();
     if (isByteFont(symbolFont(m_font)))
-        m_text += symbolText(run);
+        addText(symbolText(run));
     else
-        m_text += run;
+        addText(run);
     m_joinNext = false;
 }
 
@@ -1143,6 +1211,12 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         m_font = 0;
         m_altFont = -1;
         m_fallbackLeft = 0;
+        m_footnotes = 0;
+        m_endnotes = 0;
+        m_openNotes = 0;
+        m_noteLabelOwed = false;
+        m_noteIsEndnote = false;
+        m_noteBreakOwed = false;
         // Far above what any document gives (a few tags per run of text);
         // only runaway input reaches it.
         m_outputLimit = 64 * input.size() + (1 << 20);
@@ -1202,7 +1276,7 @@ ConvertResult Converter::convert(const QString& input, const QString& options, b
         }
 
         flushText();
-        mergeNextCodes();
+        // Formats asked for after the last text were never opened.
         const QString closing = joinCodes();
         m_pendingBreaks = replaceAll(m_pendingBreaks, tagCase(QStringLiteral("<br>")), QString());
         m_pendingBreaks = replaceAll(m_pendingBreaks, kCrLf, QString());

@@ -26,9 +26,12 @@
 // beyond U+FFFF meet across "\ucN" and the first half's fallback, which carry
 // no text. Characters of the Symbol, Wingdings and OpenSymbol fonts come out
 // as the characters those fonts show (list bullets among them), by the font in
-// force in their group. Footnotes and endnotes come out where they stand, and
-// a list paragraph's number or bullet as the list table gives it where the
-// writer's list text lacks it (RtfLists.h).
+// force in their group; their private-use codes in any other font are the
+// Windows-1252 bytes they were made from. A footnote or endnote comes out
+// where it is anchored as "[N: its words]", each kind counted from 1. A list
+// paragraph's number or bullet comes as the list table gives it where the
+// writer's list text lacks it, in the look of its paragraph's mark
+// (RtfLists.h). Formats no text took close nothing.
 #include "RtfCodePages.h"
 
 #include <QHash>
@@ -84,6 +87,7 @@ private:
     struct Pair {
         QString close;
         QString open;   // empty: closed since the last text run
+        qsizetype depth = 0;   // of the group it was asked for in
     };
 
     QString tagCase(const QString& tag) const;
@@ -110,7 +114,10 @@ private:
     void flushText();
     void controlToken(QStringView token);
     void queuePair(const QString& close, const QString& open);   // cases both
-    void queueCased(const QString& close, const QString& open);
+    void queueCased(const QString& close, const QString& open, qsizetype depth);
+    void addText(QStringView text);
+    void startNote();
+    void endNote();
     bool isNextCode(const QString& cased) const;
     bool isOpenCode(const QString& cased) const;
     void closeCode(const QString& cased);
@@ -170,11 +177,20 @@ private:
     int m_defaultFont = 0;       // "\deffN"
     int m_font = 0;              // "\fN"
     int m_altFont = -1;          // "\afN", the associated font; -1 for none
+    // Footnotes and endnotes: each stands where it is anchored as
+    // "[N: its words]", counted apart.
+    int m_footnotes = 0;
+    int m_endnotes = 0;
+    int m_openNotes = 0;         // note groups open now
+    bool m_noteLabelOwed = false;   // before the note's first text
+    bool m_noteIsEndnote = false;
+    bool m_noteBreakOwed = false;   // a break inside a note: a blank
     // What a group restores when it ends: one per open group.
     struct GroupState {
         int unicodeSkip;
         int font;
         int altFont;
+        bool note = false;   // a footnote or endnote
     };
     QList<GroupState> m_groupStack;
 };

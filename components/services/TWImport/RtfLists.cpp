@@ -70,15 +70,17 @@ int topLevelNumber(QStringView text, QStringView word, int fallback)
 }
 
 // A bullet's code as its font shows it; the symbol fonts' private-use
-// codes read as Symbol in a font that is none of them.
+// codes are Windows-1252 bytes in a font that is none of them (a font the
+// font table lacks included).
 char32_t shownChar(SymbolFont font, char32_t code)
 {
-    SymbolFont by = font;
-    if (!isByteFont(font) && code >= 0xF020 && code <= 0xF0FF)
-        by = SymbolFont::Symbol;
-    else if (!isByteFont(font) && font != SymbolFont::OpenSymbol)
+    if (!isByteFont(font) && code >= 0xF020 && code <= 0xF0FF) {
+        const char32_t byte = privateUseByteChar(code);
+        return byte != 0 ? byte : code;
+    }
+    if (!isByteFont(font) && font != SymbolFont::OpenSymbol)
         return code;
-    const char32_t shown = symbolFontChar(by, code);
+    const char32_t shown = symbolFontChar(font, code);
     return shown ? shown : code;
 }
 
@@ -163,25 +165,36 @@ QString formatNumber(int format, int n)
     }
 }
 
-// Whether a list text shows anything: a character, an escape or a word
-// that stands for one, besides the tab that ends it.
-bool showsText(QStringView content)
+// Where a list text shows its first character, an escape or a word that
+// stands for one, besides the tab that ends it; -1 where it shows nothing.
+qsizetype firstShown(QStringView content)
 {
     for (qsizetype k = 0; k < content.size(); ++k) {
         const QChar c = content[k];
         if (c == u'\\') {
             const qsizetype end = controlWordEnd(content, k);
             if (end < 0)
-                return true;   // an escaped byte or character
+                return k;   // an escaped byte or character
             const QStringView word = controlWordAt(content, k);
             if (word == u"u" || word == u"bullet" || word == u"endash" || word == u"emdash")
-                return true;
+                return k;
             k = end - 1;
         } else if (!isBrace(c) && c != u' ' && c != u'\t') {
-            return true;
+            return k;
         }
     }
-    return false;
+    return -1;
+}
+
+bool showsText(QStringView content)
+{
+    return firstShown(content) >= 0;
+}
+
+// The words that give text its look in this converter.
+bool isCharacterFormat(QStringView word)
+{
+    return word == u"b" || word == u"i" || word == u"ul" || word == u"ulnone" || word == u"fs" || word == u"cf";
 }
 
 // Whether a list text names a font of its own.
@@ -196,8 +209,9 @@ bool namesFont(QStringView content)
     return found;
 }
 
-// A list text's formatting without its text and fonts, the new text, its tab.
-QString filledListText(QStringView content, const QString& shown)
+// A list text's formatting without its text and fonts, its item's look, the
+// new text, its tab.
+QString filledListText(QStringView content, const QString& look, const QString& shown)
 {
     QString out = QStringLiteral("{\\listtext");
     forEachWord(content, [&](QStringView word, QStringView parameter, int depth) {
@@ -205,6 +219,7 @@ QString filledListText(QStringView content, const QString& shown)
             && word != u"bullet")
             out += u'\\' + word.toString() + parameter.toString();
     });
+    out += look;
     out += u' ';
     for (QChar c : shown) {
         if (c == u'\\' || isBrace(c))
@@ -235,7 +250,7 @@ void ListTable::read(QStringView lists, QStringView overrides, const QHash<int, 
                 return;
             Level level;
             level.format = topLevelNumber(group, u"levelnfc", topLevelNumber(group, u"levelnfcn", 0));
-            level.start = topLevelNumber(group, u"levelstartat", 1);
+            level.start = qMax(topLevelNumber(group, u"levelstartat", 1), std::numeric_limits<int>::min() + 1);
             const SymbolFont font = fonts.value(topLevelNumber(group, u"f", -1), SymbolFont::None);
             level.symbolFont = isByteFont(font);
             forEachGroup(group, u"leveltext", [&](QStringView text) { level.text = levelText(text, font); });
@@ -272,7 +287,21 @@ QList<ListTable::ListText> ListTable::listTexts(QStringView text) const
         item.open = k;
         item.end = groupEnd(text, k);
         int ls = -1;
+        // The character words in force at the paragraph's mark, by the
+        // group they stand in: the look a word processor gives the label.
+        QList<QString> looks(1);
         for (qsizetype j = item.end; j < text.size(); ++j) {
+            if (text[j] == u'{') {
+                looks.append(QString());
+                continue;
+            }
+            if (text[j] == u'}') {
+                if (looks.size() > 1)
+                    looks.removeLast();
+                else
+                    looks.first().clear();   // a group from before the label ended
+                continue;
+            }
             if (text[j] != u'\\')
                 continue;
             const qsizetype end = controlWordEnd(text, j);
@@ -289,8 +318,15 @@ QList<ListTable::ListText> ListTable::listTexts(QStringView text) const
                 ls = n;
             else if (word == u"ilvl" && readNumber(parameter, &n) == Number::Ok)
                 item.level = qBound(0, n, kLevels - 1);
+            else if (word == u"plain")
+                for (QString& look : looks)
+                    look.clear();
+            else if (isCharacterFormat(word))
+                looks.last() += text.mid(j, end - j);
             j = end - 1;
         }
+        for (const QString& look : looks)
+            item.look += look;
         item.list = m_overrides.value(ls, -1);
         out.append(item);
         k = item.end - 1;
@@ -324,7 +360,10 @@ QString ListTable::withListText(const QString& text) const
 
     QString out;
     qsizetype from = 0;
-    QHash<int, std::array<int, kLevels>> counters;   // the last number of each level, 0 for none yet
+    // The last number of each level, or kNoNumber: a list may count from 0
+    // or below, so no number can mean "none yet".
+    constexpr int kNoNumber = std::numeric_limits<int>::min();
+    QHash<int, std::array<int, kLevels>> counters;
     for (const ListText& item : items) {
         const Level* level = this->level(item.list, item.level);
         if (!level)
@@ -335,25 +374,39 @@ QString ListTable::withListText(const QString& text) const
             if (!showsText(content) || oneBullet.contains(item.list) || (level->symbolFont && !namesFont(content)))
                 shown = level->text;
         } else {
-            auto& count = counters[item.list];
+            auto found = counters.find(item.list);
+            if (found == counters.end()) {
+                found = counters.insert(item.list, {});
+                found->fill(kNoNumber);
+            }
+            auto& count = *found;
             int& n = count[item.level];
-            n = n == 0 ? level->start : n < std::numeric_limits<int>::max() ? n + 1 : n;
+            n = n == kNoNumber ? level->start : n < std::numeric_limits<int>::max() ? n + 1 : n;
             for (int deeper = item.level + 1; deeper < kLevels; ++deeper)
-                count[deeper] = 0;
+                count[deeper] = kNoNumber;
             if (!showsText(content)) {
                 for (QChar c : level->text) {
                     if (c.unicode() >= kLevels) {
                         shown += c;
                     } else if (const Level* of = this->level(item.list, c.unicode())) {
-                        shown += formatNumber(of->format, count[c.unicode()] == 0 ? of->start : count[c.unicode()]);
+                        shown += formatNumber(of->format, count[c.unicode()] == kNoNumber ? of->start : count[c.unicode()]);
                     }
                 }
             }
         }
-        if (shown.isEmpty())
+        if (shown.isEmpty()) {
+            // The writer's own label, in its item's look.
+            const qsizetype at = firstShown(content);
+            if (item.look.isEmpty() || at < 0)
+                continue;
+            out += view.mid(from, item.open + 1 + at - from);
+            out += item.look;
+            out += u' ';
+            from = item.open + 1 + at;
             continue;
+        }
         out += view.mid(from, item.open - from);
-        out += filledListText(content, shown);
+        out += filledListText(content, item.look, shown);
         from = item.end;
     }
     if (from == 0)

@@ -37,6 +37,7 @@ private:
         qsizetype end = 0;    // after its "}"
         int list = -1;        // the list's id, -1 for none in the table
         int level = 0;
+        QString look;         // its item's character words, "\\b\\fs24"
     };
 
     const Level* level(int list, int index) const;
