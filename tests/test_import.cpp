@@ -346,8 +346,9 @@ private slots:
         row("after the last text", R"(x\fs24\b)", "x");
         row("in a group with a break only", R"(x{\fs24\b\par})", "x");
         row("a group's bold stays in its group", R"({\b\par}y)", "<br>\r\ny");
-        row("opened ones still close", R"(\b x{\i\par})", "<b>x</b>");
-        row("asked for before the group reaches text in it", R"(\b{\i x})", "<b><i>x</i></b>");
+        // Text inside the next group still takes what is asked for there
+        // and before it.
+        row("opened ones still close", R"(\b x{\i\par}\ul{\i y})", "<b>x</b><br>\r\n<b><u><i>y</i></u></b>");
     }
     void formatsWithoutText() { checkConversionRow(); }
 
