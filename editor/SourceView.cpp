@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -1004,6 +1005,7 @@ LexClass* SourceView::lexClass() const
 
 void SourceView::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback typing(m_typing, true);
     bool swallow = false;
     emit keyDown(event, &swallow);
     if (!swallow) {
@@ -1033,6 +1035,12 @@ void SourceView::keyPressEvent(QKeyEvent* event)
     }
     QsciScintilla::keyPressEvent(event);
     onUpdateUi(0);
+}
+
+void SourceView::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QScopedValueRollback typing(m_typing, true);
+    QsciScintilla::inputMethodEvent(event);
 }
 
 void SourceView::paintEvent(QPaintEvent* event)
