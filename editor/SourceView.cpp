@@ -777,12 +777,14 @@ void SourceView::redo()
 
 void SourceView::cut()
 {
+    const QScopedValueRollback typing(m_typing, true);
     QsciScintilla::cut();
     settleChange();
 }
 
 void SourceView::paste()
 {
+    const QScopedValueRollback typing(m_typing, true);
     QsciScintilla::paste();
     settleChange();
 }

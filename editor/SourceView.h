@@ -281,8 +281,9 @@ public:
     // loaded or saved): set by its callers, only kept here.
     bool tag() const { return m_tag; }
     void setTag(bool changed) { m_tag = changed; }
-    // True while the control takes a key the user pressed, or the text of
-    // an input method: a change made then is the user's typing.
+    // True while the control takes a key the user pressed, the text of an
+    // input method, or a cut or paste: a change made then is the user's
+    // typing.
     bool typing() const { return m_typing; }
 
     // cut(), copy(), paste() are the clipboard operations; pasted text

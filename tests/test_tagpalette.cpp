@@ -1028,19 +1028,22 @@ private slots:
         QCOMPARE(there.isNull(), other.isNull());
     }
 
-    // A key the user types inside the edited tag ends the edit, but the
-    // rows stay as the user left them (the id typed there too) and the
-    // status bar says the edit ended; To Doc writes them as a new tag at
-    // the caret. Caret: where the key goes, -1 for over the tag F8 selected.
+    // What the user types or pastes inside the edited tag ends the edit,
+    // but the rows stay as the user left them (the id typed there too) and
+    // the status bar says the edit ended; To Doc writes them as a new tag
+    // at the caret. Caret: where the key goes, -1 for over the tag F8
+    // selected.
     void typingInTheEditedTagKeepsTheRows_data()
     {
         QTest::addColumn<int>("caret");
-        QTest::addColumn<QString>("typed"); // a key's text, "\b" Backspace, "ime:" an input method's text
+        // A key's text, "\b" Backspace, "ime:" an input method's text, "paste:" the clipboard's.
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("page");  // after To Doc
         const QString made = "<p class=\"a\" id=\"i1\" data-k=v>";
         QTest::newRow("a letter in a value") << 11 << "b" << "<p class=\"ab" + made + "\" data-k=v>x</p>";
         QTest::newRow("Backspace in a value") << 11 << "\b" << "<p class=\"" + made + "\" data-k=v>x</p>";
         QTest::newRow("an input method's text") << 11 << "ime:\u00e9" << "<p class=\"a\u00e9" + made + "\" data-k=v>x</p>";
+        QTest::newRow("a paste in a value") << 11 << "paste:b" << "<p class=\"ab" + made + "\" data-k=v>x</p>";
         QTest::newRow("a key over the selected tag") << -1 << "b" << "b" + made + "x</p>";
     }
     void typingInTheEditedTagKeepsTheRows()
@@ -1065,6 +1068,9 @@ private slots:
             QInputMethodEvent commit;
             commit.setCommitString(typed.mid(4));
             QApplication::sendEvent(view, &commit);
+        } else if (typed.startsWith("paste:")) {
+            QGuiApplication::clipboard()->setText(typed.mid(6));
+            shell->runmacro("PASTE");
         } else if (typed == "\b") {
             QTest::keyClick(view, Qt::Key_Backspace);
         } else {
