@@ -16,7 +16,7 @@ FollowedSpan::FollowedSpan(SourceView* view)
 {
     reseat();
     connect(view, &QsciScintillaBase::SCN_MODIFIED, this, &FollowedSpan::onModified);
-    connect(view, &SourceView::textReplaced, this, &FollowedSpan::touch);
+    connect(view, &SourceView::textReplaced, this, [this] { touch(false); });
 }
 
 void FollowedSpan::reseat()
@@ -49,24 +49,24 @@ void FollowedSpan::onModified(int position, int type, const char*, int length, i
             m_start += length;
             m_end += length;
         } else if (at < m_end) {
-            touch();
+            touch(m_view->typing());
         }
     } else if (type & Sci::SC_MOD_BEFOREDELETE) {
         if (at + length <= m_start) {
             m_start -= length;
             m_end -= length;
         } else if (at < m_end) {
-            touch();
+            touch(m_view->typing());
         }
     }
 }
 
-void FollowedSpan::touch()
+void FollowedSpan::touch(bool typed)
 {
     if (!m_following)
         return;
     m_following = false;
-    emit touched();
+    emit touched(typed);
 }
 
 } // namespace tw

@@ -2,6 +2,7 @@
 // A stretch of a view's text followed through the view's changes: text put
 // in or taken out before it moves it; a change inside it, over it, or a
 // whole new text, touches it, and it follows nothing more until reseated.
+// The touch tells whether the user's typing in the view made it.
 #include <QObject>
 
 namespace tw {
@@ -23,12 +24,12 @@ public:
     SourceView* view() const { return m_view; }
 
 signals:
-    void touched();
+    void touched(bool typed);
 
 private:
     void onModified(int position, int type, const char* text, int length, int linesAdded, int line, int foldNow,
                     int foldPrev, int token, int annotationLines);
-    void touch();
+    void touch(bool typed);
 
     SourceView* m_view;
     long m_start = 0;

@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -776,12 +777,14 @@ void SourceView::redo()
 
 void SourceView::cut()
 {
+    const QScopedValueRollback typing(m_typing, true);
     QsciScintilla::cut();
     settleChange();
 }
 
 void SourceView::paste()
 {
+    const QScopedValueRollback typing(m_typing, true);
     QsciScintilla::paste();
     settleChange();
 }
@@ -1004,6 +1007,7 @@ LexClass* SourceView::lexClass() const
 
 void SourceView::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback typing(m_typing, true);
     bool swallow = false;
     emit keyDown(event, &swallow);
     if (!swallow) {
@@ -1033,6 +1037,12 @@ void SourceView::keyPressEvent(QKeyEvent* event)
     }
     QsciScintilla::keyPressEvent(event);
     onUpdateUi(0);
+}
+
+void SourceView::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QScopedValueRollback typing(m_typing, true);
+    QsciScintilla::inputMethodEvent(event);
 }
 
 void SourceView::paintEvent(QPaintEvent* event)

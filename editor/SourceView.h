@@ -281,6 +281,10 @@ public:
     // loaded or saved): set by its callers, only kept here.
     bool tag() const { return m_tag; }
     void setTag(bool changed) { m_tag = changed; }
+    // True while the control takes a key the user pressed, the text of an
+    // input method, or a cut or paste: a change made then is the user's
+    // typing.
+    bool typing() const { return m_typing; }
 
     // cut(), copy(), paste() are the clipboard operations; pasted text
     // gets the document's line ending.
@@ -322,6 +326,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -418,6 +423,7 @@ private:
     unsigned m_coloursSet = 0;
     QFont m_font;
     bool m_tag = false;
+    bool m_typing = false;
     QString m_lastFind;
     bool m_lastFindMatchCase = false;
     bool m_lastFindWholeWord = false;

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1025,6 +1026,67 @@ private slots:
         if (there)
             QCOMPARE(there->txtTextNew->text(), other);
         QCOMPARE(there.isNull(), other.isNull());
+    }
+
+    // What the user types or pastes inside the edited tag ends the edit,
+    // but the rows stay as the user left them (the id typed there too) and
+    // the status bar says the edit ended; To Doc writes them as a new tag
+    // at the caret. Caret: where the key goes, -1 for over the tag F8
+    // selected.
+    void typingInTheEditedTagKeepsTheRows_data()
+    {
+        QTest::addColumn<int>("caret");
+        // A key's text, "\b" Backspace, "ime:" an input method's text, "paste:" the clipboard's.
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("page");  // after To Doc
+        const QString made = "<p class=\"a\" id=\"i1\" data-k=v>";
+        QTest::newRow("a letter in a value") << 11 << "b" << "<p class=\"ab" + made + "\" data-k=v>x</p>";
+        QTest::newRow("Backspace in a value") << 11 << "\b" << "<p class=\"" + made + "\" data-k=v>x</p>";
+        QTest::newRow("an input method's text") << 11 << "ime:\u00e9" << "<p class=\"a\u00e9" + made + "\" data-k=v>x</p>";
+        QTest::newRow("a paste in a value") << 11 << "paste:b" << "<p class=\"ab" + made + "\" data-k=v>x</p>";
+        QTest::newRow("a key over the selected tag") << -1 << "b" << "b" + made + "x</p>";
+    }
+    void typingInTheEditedTagKeepsTheRows()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, typed);
+        QFETCH(QString, page);
+        QVERIFY(shell.start({.scripted = true}));
+        settle();
+        optionsStore().update([](Options& o) { o.closeToolbox = false; });
+        DocumentWindow* w = openDocument("<p class=\"a\" data-k=v>x</p>");
+        editTagAt(1);
+        TagPalette* p = palette();
+        const int classRow = rowNamed(p, "class");
+        const int idRow = rowNamed(p, "id");
+        QTest::keyClicks(p->row(idRow).Text1, "i1");
+        QVERIFY(p->row(idRow).Check1->isChecked());
+        SourceView* view = w->txtTextNew;
+        if (caret >= 0)
+            w->setSel(caret, 0, caret, 0);
+        if (typed.startsWith("ime:")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed.mid(4));
+            QApplication::sendEvent(view, &commit);
+        } else if (typed.startsWith("paste:")) {
+            QGuiApplication::clipboard()->setText(typed.mid(6));
+            shell->runmacro("PASTE");
+        } else if (typed == "\b") {
+            QTest::keyClick(view, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(view, typed);
+        }
+        settle();
+        QCOMPARE(p->row(idRow).Text1->text(), QString("i1"));
+        QVERIFY(p->row(idRow).Check1->isChecked());
+        QCOMPARE(p->row(classRow).Text1->text(), QString("a"));
+        QVERIFY(p->row(classRow).Check1->isChecked());
+        QCOMPARE(p->row(0).Text1->text(), QString("data-k=v"));
+        QCOMPARE(shell.main()->statusText().trimmed(),
+                 QString("Edit Tag ended: the tag was changed. To Doc inserts a new tag."));
+        QCOMPARE(messages(), QStringList());
+        p->Command3->click();
+        QCOMPARE(view->text(), page);
     }
 
     // In a CR LF page a lone LF inside the tag stays lone, changed or not.

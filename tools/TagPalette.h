@@ -237,7 +237,11 @@ private:
     DocumentEdit* liveEdit();
     void holdEdit(DocumentEdit& edit);
     void resumeEdit(DocumentEdit& edit);
-    void editedTagTouched(const QObject* document);
+    // A change to the text of an edit's tag ends the edit. Typed by the
+    // user there, the rows stay as left (To Doc writes them as a new tag at
+    // the caret) and the status bar says so; otherwise they are the chosen
+    // tag's, empty.
+    void editedTagTouched(const QObject* document, bool typed);
     void endLiveEdit();
     // The views whose selection an ended edit left: once the change that
     // ended it is done, the caret alone stays.

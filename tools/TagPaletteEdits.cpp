@@ -114,7 +114,7 @@ void TagPalette::resumeEdit(DocumentEdit& edit)
         armFill();
 }
 
-void TagPalette::editedTagTouched(const QObject* document)
+void TagPalette::editedTagTouched(const QObject* document, bool typed)
 {
     if (m_writingEdit)
         return;
@@ -136,7 +136,13 @@ void TagPalette::editedTagTouched(const QObject* document)
     if (live && document == m_rowsDocument.data()) {
         const bool editing = m_edited || m_awaitingChoice || editTagMode();
         endLiveEdit();
-        if (editing)
+        if (!editing)
+            return;
+        // What the user typed in the rows is not lost to a key in the page.
+        if (typed)
+            showStatus(QStringLiteral("Edit Tag ended: the tag was changed. To Doc inserts a new tag."),
+                       StatusKind::Navy);
+        else
             goFill();
     }
 }
@@ -161,7 +167,8 @@ bool TagPalette::editTagInPalette(const QString& listText)
         edit = DocumentEdit{};
         edit.parsed = editedTag();
         edit.place = new FollowedSpan(document->txtTextNew);
-        connect(edit.place, &FollowedSpan::touched, this, [this, document] { editedTagTouched(document); });
+        connect(edit.place, &FollowedSpan::touched, this,
+                [this, document](bool typed) { editedTagTouched(document, typed); });
         if (!known)
             connect(document, &QObject::destroyed, this, [this, document] { m_edits.erase(document); });
     }
