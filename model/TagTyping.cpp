@@ -54,7 +54,8 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at, qsizetype
 
 // The element being typed at the end of text: one that nothing closes,
 // or whose quote nothing closes (its reading ends it at its first ">", but
-// what is typed after it is still its value). Read from the start of text.
+// what is typed after it is still its value), or one holding server code
+// that nothing closes. Read from the start of text.
 // In text: the start tag of the element whose text the end of text stands
 // in, when it does.
 std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies,
