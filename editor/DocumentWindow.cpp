@@ -6,6 +6,7 @@
 #include "editor/LineMap.h"
 #include "editor/LineNumberPainter.h"
 #include "editor/SourceView.h"
+#include "model/FileTypeList.h"
 #include "model/Options.h"
 #include "model/ProgramFacts.h"
 #include "model/RunState.h"
@@ -142,6 +143,13 @@ DocumentWindow::DocumentWindow(QWidget* parent) : QMdiSubWindow(parent)
             focusSource();
     });
     connect(txtTextNew, &SourceView::caretMoved, this, &DocumentWindow::dispLineNo);
+    // The caption is the file's path: its name says whether the document is
+    // XML, whose elements all hold markup, as do the file types.
+    auto followKind = [this] {
+        txtTextNew->setMarkupKind(fileTypeList().namesXml(caption()) ? MarkupKind::Xml : MarkupKind::Html);
+    };
+    connect(this, &QWidget::windowTitleChanged, this, followKind);
+    connect(&fileTypeList(), &FileTypeList::changed, this, followKind);
     connect(txtTextNew, &QsciScintilla::textChanged, this, &DocumentWindow::textChanged);
     connect(txtTextNew, &SourceView::mouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
         // Any button stops tag and attribute recording.
@@ -327,7 +335,7 @@ void DocumentWindow::getseltag()
         const QString text =
             txtTextNew->copyFromTagAnchor(caret.column, caret.line, window, &start, &caretAt, &atEnd, &relies);
         QList<TagAnchor> anchors;
-        const TagSearch search = findTagAround(text, caretAt, &anchors, relies);
+        const TagSearch search = findTagAround(text, caretAt, &anchors, relies, txtTextNew->markupKind());
         if (search.needsMoreAfter && !atEnd)
             continue;
         txtTextNew->noteTagAnchors(start, text, anchors);

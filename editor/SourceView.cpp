@@ -396,6 +396,16 @@ QString SourceView::text() const
     return QString::fromUtf8(p, length);
 }
 
+void SourceView::setMarkupKind(MarkupKind kind)
+{
+    if (kind == m_markupKind)
+        return;
+    m_markupKind = kind;
+    // Places found reading the other kind may stand inside what this one
+    // reads as a tag.
+    readTagAnchorsOfLoad();
+}
+
 void SourceView::setTextClearingUndo(const QString& text)
 {
     setUtf8TextClearingUndo(text.toUtf8());

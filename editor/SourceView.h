@@ -133,6 +133,10 @@ public:
     // them: kept until the text before one of them changes. A loaded
     // document's places are read once after the load, aside.
     void noteTagAnchors(const TextPos& start, QStringView text, const QList<TagAnchor>& anchors);
+    // What the text's tags are read as (the document window sets it from
+    // the file's name); the places kept are read again when it changes.
+    MarkupKind markupKind() const { return m_markupKind; }
+    void setMarkupKind(MarkupKind kind);
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.
@@ -408,6 +412,7 @@ private:
     void endTagAnchorReading();
     struct TagAnchorReading;
     mutable std::shared_ptr<TagAnchorReading> m_anchorReading;
+    MarkupKind m_markupKind = MarkupKind::Html;
     // While loading: the change notifications and the read-only flag to
     // restore.
     std::unique_ptr<QMimeData> m_dragText;

@@ -61,10 +61,10 @@ void SourceView::readTagAnchorsOfLoad()
     static quint64 readings = 0;
     auto reading = std::make_shared<TagAnchorReading>();
     reading->number = ++readings;
-    reading->thread.reset(QThread::create([found = reading->found, bytes = QByteArray(p, length)] {
+    reading->thread.reset(QThread::create([found = reading->found, bytes = QByteArray(p, length), kind = m_markupKind] {
         const QString text = QString::fromUtf8(bytes);
         QList<TagAnchor> anchors;
-        lastTagOf(text, &anchors);
+        lastTagOf(text, &anchors, 0, kind);
         // UTF-16 offsets to bytes, walking the text once.
         qsizetype unit = 0;
         qsizetype byte = 0;

@@ -103,7 +103,7 @@ void setCaseOfAllTags(bool upper)
     if (!w)
         return;
     SourceView* view = w->txtTextNew;
-    view->setTextAsOneStep(withTagCase(view->text(), upper));
+    view->setTextAsOneStep(withTagCase(view->text(), upper, view->markupKind()));
     if (optionsStore().capitalTags() != upper) {
         const int answer = upper
             ? DialogSeam::message(QStringLiteral("Use Uppercase HTML from now on ?"), MsgButtons::YesNo,
@@ -134,9 +134,9 @@ bool sameName(QStringView a, QStringView b)
 // a walk of the page meets (none in comments, values, server code or the
 // content of a script): for a start tag its end tag, for an end tag its
 // start tag, nested elements of the same name closing first.
-std::optional<TagSpan> matchingTag(QStringView text, qsizetype tagOpen)
+std::optional<TagSpan> matchingTag(QStringView text, qsizetype tagOpen, MarkupKind kind)
 {
-    TagWalk walk(text, tagOpen);
+    TagWalk walk(text, tagOpen, kind);
     const std::optional<TagSpan> tag = walk.next();
     if (!tag || tag->open != tagOpen)
         return std::nullopt;
@@ -162,7 +162,7 @@ std::optional<TagSpan> matchingTag(QStringView text, qsizetype tagOpen)
     // Read from the page's start: only there is it known whether a "<"
     // before the end tag stands in a comment, a value or a script.
     std::vector<TagSpan> open; // start tags of the name not closed yet
-    TagWalk fromStart(text);
+    TagWalk fromStart(text, 0, kind);
     while (std::optional<TagSpan> span = fromStart.next()) {
         if (span->open >= tagOpen)
             return span->open == tagOpen && !open.empty() ? std::optional<TagSpan>(open.back()) : std::nullopt;
@@ -413,7 +413,7 @@ void goMatchTag()
     const Selection s = getSelection();
     const qsizetype tStart = map.offset(s.startColumn, s.startLine);
     const qsizetype tEnd = map.offset(s.endColumn, s.endLine);
-    const std::optional<TagSpan> match = matchingTag(text, tStart);
+    const std::optional<TagSpan> match = matchingTag(text, tStart, view->markupKind());
     if (!match) {
         showStatus(QStringLiteral("Sorry No Matching Tag!"), StatusKind::Red);
         return;

@@ -504,7 +504,7 @@ TypingPlace TagCompletion::caretPlace(QString* word, bool blank) const
     if (blank && (text.isEmpty() || !isTagBlank(text.back())))
         text += QLatin1Char(' ');
     QList<TagAnchor> anchors;
-    const TypingPoint point = typingPointAtEnd(text, &anchors, relies);
+    const TypingPoint point = typingPointAtEnd(text, &anchors, relies, m_view->markupKind());
     keepTagAnchors(start, text, own, std::move(anchors));
     if (word)
         *word = text.mid(point.word.first, point.word.second - point.word.first);
@@ -657,11 +657,12 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
     if (ch == u'\t' || acceptPending)
         endCompletionAwayFromCaret();
     if (ch == u'\t' && !acceptPending) {
-        // Tab takes an entry only once something was typed since its list
-        // opened (the tip opens at "<", its pending closing tag at "</"), or
-        // one was chosen; else it is a Tab.
-        const qsizetype tipOpenedAt = Maybeehtml.startsWith(QLatin1Char('/')) ? 2 : 1;
-        if ((tipShown() && m_window->FHTMLTAG.size() > tipOpenedAt) || (pickListShown() && entryTypedOrChosen())) {
+        // Tab takes the closing tag the tip offers, and any other entry only
+        // once something was typed since its list opened (the tip opens at
+        // "<") or one was chosen; else it is a Tab.
+        const bool closingOffered = Maybeehtml.startsWith(QLatin1Char('/'));
+        if ((tipShown() && (closingOffered || m_window->FHTMLTAG.size() > 1))
+            || (pickListShown() && entryTypedOrChosen())) {
             ch = 0;
             acceptPending = true;
         } else {
@@ -696,7 +697,7 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
         quint16 relies = 0;
         const QString before = textBeforeCaret(&start, &relies);
         QList<TagAnchor> anchors;
-        const TypingPoint point = typingPointAtEnd(before, &anchors, relies);
+        const TypingPoint point = typingPointAtEnd(before, &anchors, relies, m_view->markupKind());
         keepTagAnchors(start, before, before.size(), std::move(anchors));
         if (point.place != TypingPlace::QuotedValue && point.place != TypingPlace::ServerCode)
             m_window->goStartRec();
@@ -814,7 +815,7 @@ void TagCompletion::finishTag(char16_t& ch)
     quint16 relies = 0;
     const QString before = textBeforeCaret(&start, &relies, u">");
     QList<TagAnchor> anchors;
-    const TypedGreater greater = typedGreater(before, &anchors, relies);
+    const TypedGreater greater = typedGreater(before, &anchors, relies, m_view->markupKind());
     keepTagAnchors(start, before, before.size(), std::move(anchors));
     // Inside a quoted value or server code the ">" is the value's: the tag
     // is still being typed, and nothing is checked or closed.

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <array>
 
 namespace tw {
 
@@ -21,6 +24,34 @@ void FileTypeList::setEntries(const QStringList& entries)
     if (pattern.endsWith(QLatin1Char(';')))
         pattern.chop(1);
     m_htmlFilePattern = pattern;
+}
+
+bool FileTypeList::namesXml(const QString& fileName) const
+{
+    const QString name = QFileInfo(fileName).fileName();
+    static constexpr std::array<QLatin1StringView, 5> kXml{QLatin1StringView(".xml"), QLatin1StringView(".xsl"),
+                                                           QLatin1StringView(".xslt"), QLatin1StringView(".rss"),
+                                                           QLatin1StringView(".svg")};
+    for (QLatin1StringView suffix : kXml) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    static const QRegularExpression xmlWord(QStringLiteral("\\bXML\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& entry : m_entries) {
+        const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+        if (bar < 0 || !xmlWord.match(QStringView(entry).first(bar)).hasMatch())
+            continue;
+        for (const QString& pattern : entry.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString glob = pattern.trimmed();
+            if (glob.isEmpty() || glob == QLatin1String("*.*") || glob == QLatin1String("*"))
+                continue;
+            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(glob),
+                                        QRegularExpression::CaseInsensitiveOption);
+            if (re.match(name).hasMatch())
+                return true;
+        }
+    }
+    return false;
 }
 
 QString FileTypeList::filter() const

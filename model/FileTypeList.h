@@ -28,6 +28,11 @@ public:
     // duplicates kept: the side bar's HTML files.
     const QString& htmlFilePattern() const { return m_htmlFilePattern; }
 
+    // Whether a file of this name is an XML document: ".xml", ".xsl",
+    // ".xslt", ".rss", ".svg", or a pattern of an entry whose description
+    // names XML ("XML Style Sheet (*.xsl)"). Letter case aside.
+    bool namesXml(const QString& fileName) const;
+
     // The filter the file dialogs start with (1 = the first entry).
     int filterIndex() const { return m_filterIndex; }
     void setFilterIndex(int index) { m_filterIndex = index; }

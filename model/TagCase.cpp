@@ -30,7 +30,7 @@ void recaseNames(QString& text, const TagSpan& span, bool upper)
 
 } // namespace
 
-QString setTagCase(QString& text, bool upper)
+QString setTagCase(QString& text, bool upper, MarkupKind kind)
 {
     // The walk looks at the very characters re-cased below.
     text.detach();
@@ -38,7 +38,7 @@ QString setTagCase(QString& text, bool upper)
     // text ("<!DOCTYPE" stays as XML readers want it, "$Total" is not
     // "$TOTAL"), and so is what a script, a style sheet, a textarea and the
     // like hold.
-    TagWalk walk(text);
+    TagWalk walk(text, 0, kind);
     while (const std::optional<TagSpan> span = walk.next()) {
         if (span->kind == TagKind::Element)
             recaseNames(text, *span, upper);
@@ -46,10 +46,10 @@ QString setTagCase(QString& text, bool upper)
     return text;
 }
 
-QString withTagCase(const QString& text, bool upper)
+QString withTagCase(const QString& text, bool upper, MarkupKind kind)
 {
     QString copy = text;
-    return setTagCase(copy, upper);
+    return setTagCase(copy, upper, kind);
 }
 
 QString tagCase(const QString& text, bool upper)

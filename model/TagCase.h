@@ -1,6 +1,7 @@
 #pragma once
 // Letter case of HTML tags in texts handed to the documents.
 #include "model/Export.h"
+#include "model/TagReader.h"
 
 #include <QString>
 
@@ -11,10 +12,11 @@ namespace tw {
 // values, quoted or not, server code ("<?...?>", "<%...%>") wherever it
 // stands, comments, declarations ("<!DOCTYPE ...>"), CDATA sections, the
 // text of scripts, style sheets, textareas and the other elements that hold
-// text (TextContent.h) and all text outside tags stay as they are. Changes `text` and answers it.
-TW_MODEL_EXPORT QString setTagCase(QString& text, bool upper);
+// text (TextContent.h) when kind is HTML, and all text outside tags stay as
+// they are. Changes `text` and answers it.
+TW_MODEL_EXPORT QString setTagCase(QString& text, bool upper, MarkupKind kind = MarkupKind::Html);
 // The same without touching the argument.
-TW_MODEL_EXPORT QString withTagCase(const QString& text, bool upper);
+TW_MODEL_EXPORT QString withTagCase(const QString& text, bool upper, MarkupKind kind = MarkupKind::Html);
 
 // The whole text in upper case when upper is set, else in lower case.
 TW_MODEL_EXPORT QString tagCase(const QString& text, bool upper);

@@ -339,7 +339,7 @@ struct Reading {
     bool needsMoreAfter = false;
 };
 
-Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies)
+Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
 {
     Reading reading;
     TagReader reader(text);
@@ -360,7 +360,8 @@ Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quin
         if (span.contains(at))
             break;
         // The text of a script, a textarea and the like holds no tags.
-        const std::optional<qsizetype> textEnd = textContentEnd(text, span, reader);
+        const std::optional<qsizetype> textEnd =
+            kind == MarkupKind::Html ? textContentEnd(text, span, reader) : std::nullopt;
         if (textEnd && (*textEnd > at || *textEnd == text.size())) {
             // at stands in that text; more of the page may end it elsewhere.
             if (*textEnd == text.size())
@@ -374,9 +375,10 @@ Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quin
 
 } // namespace
 
-TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies)
+TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies,
+                        MarkupKind kind)
 {
-    Reading reading = readUpTo(text, at, anchors, relies);
+    Reading reading = readUpTo(text, at, anchors, relies, kind);
     TagSearch search;
     search.needsMoreAfter = reading.needsMoreAfter;
     if (reading.last && reading.last->closed && reading.last->contains(std::min(at, text.size())))
@@ -384,17 +386,17 @@ TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchor
     return search;
 }
 
-std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
+std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
 {
-    Reading reading = readUpTo(text, text.size(), anchors, relies);
+    Reading reading = readUpTo(text, text.size(), anchors, relies, kind);
     if (relies & ValueOpenBefore)
         return std::nullopt;
     return reading.openValue ? std::move(reading.openValue) : std::move(reading.last);
 }
 
-std::optional<TagSpan> tagAround(QStringView text, qsizetype at)
+std::optional<TagSpan> tagAround(QStringView text, qsizetype at, MarkupKind kind)
 {
-    return findTagAround(text, at).tag;
+    return findTagAround(text, at, nullptr, 0, kind).tag;
 }
 
 QString tagNameAt(QStringView text, qsizetype open)

@@ -20,6 +20,11 @@
 
 namespace tw {
 
+// What a document is read as. In HTML the content of a script, a style, a
+// textarea, a title and the like is text (TextContent.h); in XML every
+// element holds markup. The document's name decides, above this layer.
+enum class MarkupKind { Html, Xml };
+
 // What separates a tag's parts as a blank does.
 inline bool isTagBlank(QChar c)
 {
@@ -146,7 +151,8 @@ TW_MODEL_EXPORT TagSpan readTagSpan(QStringView text, qsizetype open);
 // of a page, or a place such a reading found (anchors below). A "<" inside
 // another tag's value, server code or the text of a script, a textarea and
 // the like (TextContent.h) opens nothing, however many there are.
-TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at);
+TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at,
+                                                 MarkupKind kind = MarkupKind::Html);
 
 // The same, and whether more text after (when text is the start of a longer
 // one) could change the answer. anchors, when given, gets places on the
@@ -155,7 +161,9 @@ TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at)
 // as nothing before it changes and none of the marks it relies on
 // (AbsentMark) appears after it; a later reading may start there, with
 // those bits as its `relies`. relies: what the start of text relies on (0
-// at a page's start), which every place found after it relies on too.
+// at a page's start), which every place found after it relies on too. kind:
+// what the text is read as; places found reading one kind are no places for
+// a reading of the other.
 constexpr qsizetype kTagAnchorStride = 1 << 16;
 struct TagAnchor {
     qsizetype at = 0;
@@ -167,7 +175,7 @@ struct TagSearch {
     bool needsMoreAfter = false;
 };
 TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchors = nullptr,
-                                        quint16 relies = 0);
+                                        quint16 relies = 0, MarkupKind kind = MarkupKind::Html);
 
 // The last tag of text, read as findTagAround reads (from the start of
 // text, which stands outside every tag): the one the end of text stands in
@@ -178,7 +186,7 @@ TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<Ta
 // ValueOpenBefore (the end of text stands in a value opened before text).
 // anchors and relies as findTagAround's.
 TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors = nullptr,
-                                                 quint16 relies = 0);
+                                                 quint16 relies = 0, MarkupKind kind = MarkupKind::Html);
 
 // The name of the tag whose "<" stands at open, as written, with the "/" of
 // an end tag.

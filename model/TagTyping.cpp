@@ -24,15 +24,18 @@ bool isQuotedValue(QStringView text, const TagAttribute& a)
 // code of the element: a unit the reader found, or one that nothing closes
 // before at, wherever it stands. Code still being typed may hold a quote of
 // the value's own kind ('<?php f("\n", $a->'): the reader, which takes such
-// a quote to close the value, does not make it text.
-bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
+// a quote to close the value, does not make it text. Only code that opens
+// before openedBefore counts (the end of an element the reader closed).
+bool inServerCode(QStringView text, const TagSpan& span, qsizetype at, qsizetype openedBefore = -1)
 {
     for (const TextRange& r : span.serverCode) {
         if (within(r, at))
             return true;
     }
+    if (openedBefore < 0)
+        openedBefore = at;
     qsizetype unit = 0; // the units are in order, and so are the marks below
-    for (qsizetype q = text.indexOf(u'<', span.open + 1); q >= 0 && q < at && q + 1 < text.size();
+    for (qsizetype q = text.indexOf(u'<', span.open + 1); q >= 0 && q < openedBefore && q + 1 < text.size();
          q = text.indexOf(u'<', q + 1)) {
         while (unit < span.serverCode.size() && span.serverCode.at(unit).second <= q)
             ++unit;
@@ -51,19 +54,25 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
 
 // The element being typed at the end of text: one that nothing closes,
 // or whose quote nothing closes (its reading ends it at its first ">", but
-// what is typed after it is still its value). Read from the start of text.
+// what is typed after it is still its value), or one holding server code
+// that nothing closes. Read from the start of text.
 // In text: the start tag of the element whose text the end of text stands
 // in, when it does.
 std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies,
-                                         std::optional<TagSpan>* inText = nullptr)
+                                         MarkupKind kind, std::optional<TagSpan>* inText = nullptr)
 {
-    std::optional<TagSpan> last = lastTagOf(text, anchors, relies);
+    std::optional<TagSpan> last = lastTagOf(text, anchors, relies, kind);
     if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
+        return last;
+    // Server code that opens in the tag and that nothing closes yet runs to
+    // the end of text: the quote or ">" inside it ('"a" . $f->') that ended
+    // the reading is the code's, and the tag is still being typed.
+    if (last && last->kind == TagKind::Element && inServerCode(text, *last, text.size(), last->end))
         return last;
     // A reading stops at a start tag only when the text that follows it
     // runs to the end.
-    if (inText && last && last->kind == TagKind::Element && !elementName(text, *last).startsWith(u'/')
-        && holdsText(elementName(text, *last)))
+    if (inText && kind == MarkupKind::Html && last && last->kind == TagKind::Element
+        && !elementName(text, *last).startsWith(u'/') && holdsText(elementName(text, *last)))
         *inText = std::move(last);
     return std::nullopt;
 }
@@ -94,11 +103,11 @@ TagSpan movedBy(TagSpan span, qsizetype offset)
 
 } // namespace
 
-TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
+TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
 {
     TypingPoint point;
     std::optional<TagSpan> inText;
-    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, &inText);
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, kind, &inText);
     if (relies & ValueOpenBefore) {
         point.place = TypingPlace::QuotedValue;
         return point;
@@ -154,10 +163,10 @@ TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint1
     return point;
 }
 
-TypedGreater typedGreater(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
+TypedGreater typedGreater(QStringView text, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
 {
     TypedGreater result;
-    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies);
+    const std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, kind);
     if (relies & ValueOpenBefore) {
         result.effect = TypedGreater::InValue;
         return result;

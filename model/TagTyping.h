@@ -5,7 +5,8 @@
 // outside every tag (a page's start, or a place an earlier reading found),
 // so a "<" inside a value or server code opens nothing however many there
 // are; anchors, when given, gets such places as findTagAround's does, and
-// relies is what the start of text relies on (lastTagOf).
+// relies is what the start of text relies on and kind what it is read as
+// (lastTagOf).
 #include "model/Export.h"
 #include "model/TagReader.h"
 
@@ -37,7 +38,7 @@ struct TypingPoint {
 };
 
 TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors = nullptr,
-                                             quint16 relies = 0);
+                                             quint16 relies = 0, MarkupKind kind = MarkupKind::Html);
 
 // What a ">" typed at the end of text does.
 struct TypedGreater {
@@ -52,6 +53,6 @@ struct TypedGreater {
 };
 
 TW_MODEL_EXPORT TypedGreater typedGreater(QStringView text, QList<TagAnchor>* anchors = nullptr,
-                                          quint16 relies = 0);
+                                          quint16 relies = 0, MarkupKind kind = MarkupKind::Html);
 
 } // namespace tw

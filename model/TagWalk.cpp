@@ -22,7 +22,7 @@ std::optional<TagSpan> TagWalk::next()
         return std::nullopt;
     }
     TagSpan span = m_reader.span(open);
-    m_pos = textContentEnd(m_text, span, m_reader).value_or(span.end);
+    m_pos = m_kind == MarkupKind::Html ? textContentEnd(m_text, span, m_reader).value_or(span.end) : span.end;
     return span;
 }
 

@@ -193,8 +193,6 @@ private slots:
         QTest::newRow("no entry selected, Down, Enter") << "<td \x03\r" << "<td \n";
         QTest::newRow("accepted tag name, Tab") << "<ta\t\t" << "<table \t";
         QTest::newRow("<, Tab") << "<\t" << "<\t";
-        // The closing tag offered at "</" is the list's default, not a choice.
-        QTest::newRow("pending closing tag offered, Tab") << "<p>x</\t" << "<p>x</\t";
         // Chosen with an arrow key, the entry is taken.
         QTest::newRow("blank, Enter, blank, Down, Enter")
             << "<p id=\"a\" \r \x03\r" << "<p id=\"a\" \n class=\"";
@@ -384,6 +382,27 @@ private slots:
         // value's kind that seems to close the value.
         const QString php = "<textarea name=\"b\" rows=\"<?php echo count(explode(\"\\n\", $filter->";
         QTest::newRow("> in php still being typed in a value") << php << php << int(php.size()) << "";
+        // Closed server code ends at its "?>" or "%>", whatever quotes and
+        // ">" it holds: the ">" after its value closes the tag.
+        const struct {
+            const char* row;
+            QString tag;
+            QString name;
+        } closedCode[] = {
+            {"php with a quote before ->", "<p title=\"<?php echo \"a\" . $f->x; ?>\">", "P (Paragraph)"},
+            {"php link", "<a href=\"<?php echo \"x\" . $u->id; ?>\">",
+             "A (Anchor: a link to another document, or a named place in this one)"},
+            {"php with a quote and two ->", "<td title=\"<?php echo $a ? \"x\" : $b->c->d ?>\">",
+             "TD (Table data cell)"},
+            {"php of a textarea, finished",
+             "<textarea name=\"b\" rows=\"<?php echo count(explode(\"\\n\", $filter->rows)); ?>\">",
+             "TEXTAREA (Multi-line text field)"},
+            {"asp with a quote and a >", "<b title=\"<%= Name(\"x\") > 0 %>\">", "B (Bold text)"},
+        };
+        for (const auto& c : closedCode) {
+            const QString closing = "</" + c.tag.mid(1, c.tag.indexOf(u' ') - 1) + ">";
+            QTest::newRow(c.row) << c.tag << c.tag + closing << int(c.tag.size()) << " Tag '" + c.name + "' OK";
+        }
     }
     void automaticClosingTags()
     {
@@ -426,6 +445,27 @@ private slots:
         QCOMPARE(text(), QStringLiteral("<table>x</table>"));
         QCOMPARE(w->record, false);
         QVERIFY(c->Closingtag.isEmpty());
+    }
+
+    // Tab takes the closing tag the tip offers at "</", as it takes a name
+    // once one is typed.
+    void tabTakesTheOfferedClosingTag_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("after the element's text") << "<p>x</\t" << "<p>x</p>";
+        QTest::newRow("a blank after the name, Esc") << "<p \x1bx</\t" << "<p x</p>";
+        QTest::newRow("in a script's text") << "<script>x</\t" << "<script>x</script>";
+    }
+    void tabTakesTheOfferedClosingTag()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        typeKeys(keys);
+        QCOMPARE(text(), expected);
+        QCOMPARE(w->txtTextNew->caret(), (TextPos{int(expected.size()), 0}));
+        QVERIFY(!c->tipShown());
+        QCOMPARE(w->record, false);
     }
 
     // In the text of a script no tag name is offered, and "</" offers the
@@ -569,6 +609,27 @@ private slots:
         type(QStringLiteral("</script><p>"));
         QCOMPARE(line(last + 2), QStringLiteral("</script><p></p>"));
         QCOMPARE(status(), QStringLiteral("Tag 'P (Paragraph)' OK"));
+    }
+
+    // In an XML document a title holds markup: a tag typed there is closed.
+    // Saved under an HTML name, the title's content is text again, also
+    // past the places an XML reading found inside it.
+    void xmlTitleHoldsTagsUntilSavedAsHtml()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        w->setCaption(QStringLiteral("/home/user/book.xml"));
+        const QString page =
+            QStringLiteral("<book><title>\n") + QStringLiteral("<emphasis>x</emphasis>\n").repeated(4000);
+        w->txtTextNew->setTextClearingUndo(page);
+        const int last = w->txtTextNew->lines() - 1;
+        auto lastLine = [&] { return w->txtTextNew->copyRange(0, last, w->txtTextNew->lineLength(last), last); };
+        w->txtTextNew->moveCaret(0, last);
+        type(QStringLiteral("<i>"));
+        QCOMPARE(lastLine(), QStringLiteral("<i></i>"));
+
+        w->setCaption(QStringLiteral("/home/user/book.htm"));
+        type(QStringLiteral("<u>"));
+        QCOMPARE(lastLine(), QStringLiteral("<i><u></i>"));
     }
 
     // Backspace with the caret on such a place: the character it takes

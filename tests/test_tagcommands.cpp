@@ -15,6 +15,7 @@
 #include "shell/CommandDispatcher.h"
 #include "model/ProgramFacts.h"
 #include "model/Options.h"
+#include "model/FileTypeList.h"
 #include "shell/HelpAccess.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
@@ -315,6 +316,58 @@ private slots:
         run(QStringLiteral("MATCHTAG"));
         QCOMPARE(status(), QStringLiteral("Matching Start Tag Found!"));
         QCOMPARE(getSelText(), text);
+    }
+
+    // In an XML document, known by its name or by a file type named XML,
+    // a title, style, script or textarea holds markup: F8, Check Tag and
+    // Match Tag read the tags inside it.
+    void xmlElementsHoldTags_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("DocBook title") << "book.xml" << "title";
+        QTest::newRow("style sheet's template") << "page.xsl" << "style";
+        QTest::newRow("xslt") << "page.xslt" << "script";
+        QTest::newRow("rss") << "feed.rss" << "title";
+        QTest::newRow("svg, in capitals") << "PIC.SVG" << "textarea";
+        QTest::newRow("a file type named XML") << "chapter.dbk" << "title";
+    }
+    void xmlElementsHoldTags()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, element);
+        const QStringList entries = fileTypeList().entries();
+        fileTypeList().setEntries(entries + QStringList{"DocBook XML (*.dbk)|*.dbk"});
+        const QString text = "<section><" + element + ">Using <command>ls</command> here</" + element + ">\n</section>";
+        const int inCommand = int(text.indexOf("<command>")) + 3;
+        DocumentWindow* w = newDocumentWindow();
+        w->setCaption("/home/user/site/" + file);
+        w->txtTextNew->setTextClearingUndo(text);
+        auto caretIn = [&] { w->txtTextNew->setSel(inCommand, 0, inCommand, 0); };
+
+        caretIn();
+        QVERIFY(selectCurrentTag(false));
+        QCOMPARE(getSelText(), QStringLiteral("<command>"));
+
+        caretIn();
+        QString checked;
+        DialogSeam::answerDialog([&](QDialog* d) {
+            checked = d->findChild<QLabel*>("lblDispTag")->text();
+            return int(QDialog::Accepted);
+        });
+        run(QStringLiteral("CHECKTAG"));
+        QCOMPARE(checked, QStringLiteral("command"));
+
+        caretIn();
+        run(QStringLiteral("MATCHTAG"));
+        QCOMPARE(getSelText(), QStringLiteral("<command>ls</command>"));
+        QCOMPARE(status(), QStringLiteral("Matching End Tag Found!"));
+
+        // F8 reads the tag; the HTML tag table does not know it.
+        caretIn();
+        run(QStringLiteral("EDITTAG"));
+        QCOMPARE(messages(), QStringList{"Tag Not Known!"});
+        fileTypeList().setEntries(entries);
     }
 
     void matchTagOutsideATagSaysSo()
