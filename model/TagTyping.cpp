@@ -52,17 +52,20 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at)
 // The element being typed at the end of text: one that nothing closes,
 // or whose quote nothing closes (its reading ends it at its first ">", but
 // what is typed after it is still its value). Read from the start of text.
-// In text: the start tag of the element whose text the end of text stands
-// in, when it does.
+// In text: the state of the text the end of text stands in, and the start
+// tag of its element when the reading met it.
 std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies,
-                                         std::optional<TagSpan>* inText = nullptr)
+                                         quint16* textState = nullptr, std::optional<TagSpan>* inText = nullptr)
 {
-    std::optional<TagSpan> last = lastTagOf(text, anchors, relies);
+    quint16 state = 0;
+    std::optional<TagSpan> last = lastTagOf(text, anchors, relies, &state);
     if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
         return last;
+    if (textState)
+        *textState = state;
     // A reading stops at a start tag only when the text that follows it
     // runs to the end.
-    if (inText && last && last->kind == TagKind::Element && !elementName(text, *last).startsWith(u'/')
+    if (inText && state && last && last->kind == TagKind::Element && !elementName(text, *last).startsWith(u'/')
         && holdsText(elementName(text, *last)))
         *inText = std::move(last);
     return std::nullopt;
@@ -97,16 +100,19 @@ TagSpan movedBy(TagSpan span, qsizetype offset)
 TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies)
 {
     TypingPoint point;
+    quint16 textState = 0;
     std::optional<TagSpan> inText;
-    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, &inText);
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, &textState, &inText);
     if (relies & ValueOpenBefore) {
         point.place = TypingPlace::QuotedValue;
         return point;
     }
     if (!typed) {
-        if (inText) {
+        if (textState) {
             point.place = TypingPlace::TextContent;
-            point.tag = std::move(*inText);
+            point.textOf = textStateElement(textState);
+            if (inText)
+                point.tag = std::move(*inText);
         }
         return point;
     }

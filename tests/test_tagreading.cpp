@@ -450,6 +450,85 @@ private slots:
         }
     }
 
+    // Keys typed in the text of a long script, textarea or the like read
+    // from a place near them: places stand inside such text with the state
+    // they stand in, and a reading from any of them ends where the reading
+    // from the page's start ends, whatever is typed.
+    void keysInTextReadFromAPlaceNearThem_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("tails");
+        const QStringList scriptTails{"<", "<b", "<b i>", "</", "</scr", "</script", "</script><b", "<!--<script></script><b",
+                                      "<!--<script>--></script><b", "<?x</script><b"};
+        QTest::newRow("script") << "<p>\n<script>\n" << "if (a < b) s += \"<b>x</b>\"; // -- <!\n" << scriptTails;
+        QTest::newRow("script, escaped") << "<script><!--\n" << "if (a<b) s += '<i>x</i>'; x--\n" << scriptTails;
+        QTest::newRow("script, double-escaped") << "<script><!--<script>\n" << "s += '<b>'; c = a-- > b\n"
+                                                << (scriptTails + QStringList{"-->", "--></script><b", "x--></script><b"});
+        QTest::newRow("textarea") << "<form><textarea>\n" << "<p>Quoted <b>markup</b> & more</p>\n"
+                                  << QStringList{"<", "<b", "<b i>", "</", "</textarea", "</textarea><b", "</script><b"};
+        QTest::newRow("title") << "<title>" << "a < b, <i>x</i> \u00e9\u00e8 \U0001F600\n"
+                               << QStringList{"<b", "</title><b", "</titles><b"};
+        QTest::newRow("after plaintext") << "<plaintext>\n" << "<p>text</p></plaintext>\n"
+                                         << QStringList{"<", "<b i>", "</plaintext><b"};
+    }
+    void keysInTextReadFromAPlaceNearThem()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, line);
+        QFETCH(QStringList, tails);
+        const QString page = first + line.repeated(int(4 * kTagAnchorStride / line.size()));
+        QList<TagAnchor> anchors;
+        lastTagOf(page, &anchors);
+        for (const QString& tail : tails) {
+            const QString text = page + tail;
+            const TypingPoint whole = typingPointAtEnd(text);
+            qsizetype readFrom = 0;
+            for (const TagAnchor& a : std::as_const(anchors)) {
+                const QString where = tail + " @" + QString::number(a.at);
+                if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks))
+                    continue;
+                readFrom = a.at;
+                const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
+                QVERIFY2(part.place == whole.place, qPrintable(where));
+                if (part.open >= 0)
+                    QVERIFY2(part.open + a.at == whole.open, qPrintable(where));
+            }
+            QVERIFY2(readFrom > page.size() / 2, qPrintable(tail));
+        }
+    }
+
+    // A "<" typed right before the end tag of a script longer than the
+    // stretch between places is text of the script: no reading starts on
+    // that end tag as if it stood outside every tag.
+    void noReadingStartsOnAnEndTagOfText_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("script") << "script";
+        QTest::newRow("style") << "style";
+        QTest::newRow("textarea") << "textarea";
+        QTest::newRow("xmp") << "xmp";
+    }
+    void noReadingStartsOnAnEndTagOfText()
+    {
+        QFETCH(QString, element);
+        const QString body = QString("a = b;\n").repeated(100 * 1024 / 7);
+        const QString page = "<" + element + ">\n" + body + "</" + element + ">\n<p>x</p>\n";
+        const qsizetype endTag = page.indexOf("</" + element);
+        QList<TagAnchor> anchors;
+        lastTagOf(page, &anchors);
+        for (const QString& typed : {QString("<"), QString("<b"), QString("<b i>")}) {
+            const QString text = page.first(endTag) + typed;
+            QCOMPARE(typingPointAtEnd(text).place, TypingPlace::TextContent);
+            for (const TagAnchor& a : std::as_const(anchors)) {
+                if (a.at > endTag)
+                    continue;
+                const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
+                QVERIFY2(part.place == TypingPlace::TextContent, qPrintable(typed + " @" + QString::number(a.at)));
+            }
+        }
+    }
+
     // Reading every tag of a long page front to back stays in proportion to
     // the page, also with quotes and server code that nothing closes.
     void unclosedQuotesAndCodeReadOnce()
