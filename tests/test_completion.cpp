@@ -606,17 +606,23 @@ private slots:
         QVERIFY2(start.line > last / 2, qPrintable(QString::number(start.line)));
     }
 
-    // A "<" typed right before the end tag of a script of 100 KB is the
-    // script's text: no tag name is offered and no closing tag is written.
+    // A "<" typed right before the end tag of a script of 100 KB, at the
+    // top of a page whose places are read after the load, is the script's
+    // text: no tag name is offered and no closing tag is written.
     void lessThanBeforeTheEndTagOfALongScript()
     {
         tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
         const QString page = QStringLiteral("<script>\n") + QStringLiteral("a = b;\n").repeated(100 * 1024 / 7)
-                           + QStringLiteral("</script>\n<p>x</p>\n");
+                           + QStringLiteral("</script>\n") + QStringLiteral("<p>x</p>\n").repeated(40000);
         w->txtTextNew->setTextClearingUndo(page);
-        const int endLine = w->txtTextNew->lines() - 3;
+        const int endLine = w->txtTextNew->lines() - 40002;
         auto line = [&] { return w->txtTextNew->copyRange(0, endLine, w->txtTextNew->lineLength(endLine), endLine); };
         QCOMPARE(line(), QStringLiteral("</script>"));
+        // A reading near the page's end takes the places read after the load.
+        TextPos start;
+        qsizetype caretAt = 0;
+        bool atEnd = false;
+        w->txtTextNew->copyFromTagAnchor(0, w->txtTextNew->lines() - 1, 0, &start, &caretAt, &atEnd);
         w->txtTextNew->moveCaret(0, endLine);
         type(QStringLiteral("<"));
         QVERIFY(!c->tipShown());
