@@ -25,7 +25,7 @@ constexpr long kAnchorsReadAside = 4 * kTagAnchorStride;
 // each from the last place the window before found: what is held aside
 // beside the document is one window's bytes and their UTF-16, never a copy
 // of the whole text.
-constexpr long kAnchorWindow = 2L << 20;
+constexpr long kAnchorWindow = 1L << 20;
 
 std::atomic<qint64> bytesReadAside{0};
 

@@ -50,6 +50,31 @@ QString upperOutsideCode(QString s)
 
 } // namespace
 
+namespace {
+
+// The end of text read from every place whose marks stay out of the text
+// after it: the last place read from (0 for none), or -1 when a reading
+// from a place ends elsewhere than the reading from text's start.
+qsizetype readFromEveryPlace(const QString& text, const QList<TagAnchor>& anchors)
+{
+    const TypingPoint whole = typingPointAtEnd(text);
+    qsizetype readFrom = 0;
+    for (const TagAnchor& a : anchors) {
+        // A mark that came: this place's reading may differ.
+        if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks))
+            continue;
+        readFrom = a.at;
+        const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
+        if (part.place != whole.place || (part.open >= 0 && part.open + a.at != whole.open)) {
+            qWarning() << "read from" << a.at;
+            return -1;
+        }
+    }
+    return readFrom;
+}
+
+} // namespace
+
 class TestTagReading : public QObject {
     Q_OBJECT
 
@@ -428,21 +453,8 @@ private slots:
             lastTagOf(page, &anchors);
             QVERIFY2(anchors.size() >= 2, qPrintable(first));
             for (const QString& tail : tails) {
-                const QString text = page + tail;
-                const TypingPoint whole = typingPointAtEnd(text);
-                qsizetype readFrom = 0;
-                for (const TagAnchor& a : std::as_const(anchors)) {
-                    const QString where = first + " / " + tail + " @" + QString::number(a.at);
-                    if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks)) {
-                        // The mark came: this place's reading may differ.
-                        continue;
-                    }
-                    readFrom = a.at;
-                    const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
-                    QVERIFY2(part.place == whole.place, qPrintable(where));
-                    if (part.open >= 0)
-                        QVERIFY2(part.open + a.at == whole.open, qPrintable(where));
-                }
+                const qsizetype readFrom = readFromEveryPlace(page + tail, anchors);
+                QVERIFY2(readFrom >= 0, qPrintable(first + " / " + tail));
                 // Once nothing of the mark is typed, the reading starts near the end.
                 if (tail == "<b>")
                     QVERIFY2(readFrom > page.size() / 2, qPrintable(first));
@@ -481,19 +493,8 @@ private slots:
         QList<TagAnchor> anchors;
         lastTagOf(page, &anchors);
         for (const QString& tail : tails) {
-            const QString text = page + tail;
-            const TypingPoint whole = typingPointAtEnd(text);
-            qsizetype readFrom = 0;
-            for (const TagAnchor& a : std::as_const(anchors)) {
-                const QString where = tail + " @" + QString::number(a.at);
-                if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks))
-                    continue;
-                readFrom = a.at;
-                const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
-                QVERIFY2(part.place == whole.place, qPrintable(where));
-                if (part.open >= 0)
-                    QVERIFY2(part.open + a.at == whole.open, qPrintable(where));
-            }
+            const qsizetype readFrom = readFromEveryPlace(page + tail, anchors);
+            QVERIFY2(readFrom >= 0, qPrintable(tail));
             QVERIFY2(readFrom > page.size() / 2, qPrintable(tail));
         }
     }
