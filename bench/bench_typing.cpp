@@ -24,6 +24,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 
 namespace {
@@ -154,9 +155,27 @@ BENCHMARK(BM_TypeLongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 // Five keys of a tag typed at the end of a page (TW_BENCH_TAG_PAGE names
 // one; else a generated page), whose first line is ordinary, holds a value
-// with server code nothing closes, or a comment ended by "--!>": the page
-// is opened once per figure, the keys' CPU time summed, then undone.
-const char* const kFirstLines[] = {"<a title=\"x\">x</a>\n", "<a title=\"<?\">x</a>\n", "<!-- x --!>\n"};
+// with server code nothing closes, or a comment ended by "--!>"; or typed
+// in text: at the end of one inline script, a textarea holding a page's
+// source, the text after <plaintext>. The page is opened once per figure,
+// the keys' CPU time summed, then undone.
+const char* const kFirstLines[] = {"<a title=\"x\">x</a>\n", "<a title=\"<?\">x</a>\n", "<!-- x --!>\n",
+                                   "<p>x</p>\n<script>\n",   "<form>\n<textarea>\n",  "<p>x</p>\n<plaintext>\n"};
+constexpr int kScript = 3;
+
+// Script lines: comparisons, strings holding tags, an escaped part.
+QByteArray scriptText(qsizetype bytes)
+{
+    static const QByteArray kLines = "for (var i = 0; i < rows.length; i++) {\n"
+                                     "  if (rows[i].n <= max && a<b) html += \"<tr><td class='c'>\" + rows[i].v + \"</td></tr>\";\n"
+                                     "  s = '<!-- <script> x </script> -->'; t = i-- > 0 ? \"</scr\" + \"ipt>\" : '<b>';\n"
+                                     "}\n";
+    QByteArray out;
+    out.reserve(bytes + kLines.size());
+    while (out.size() < bytes)
+        out += kLines;
+    return out;
+}
 
 tw::DocumentWindow* openTagPage(qsizetype mib, int kind)
 {
@@ -167,7 +186,9 @@ tw::DocumentWindow* openTagPage(qsizetype mib, int kind)
     QByteArray bytes = kFirstLines[kind];
     const QString given = qEnvironmentVariable("TW_BENCH_TAG_PAGE");
     QFile f(given);
-    if (!given.isEmpty() && f.open(QIODevice::ReadOnly))
+    if (kind == kScript)
+        bytes += scriptText(mib << 20);
+    else if (!given.isEmpty() && f.open(QIODevice::ReadOnly))
         bytes += f.read(mib << 20);
     else
         bytes += tw::bench::pathsPage(mib << 20).toUtf8();
@@ -207,7 +228,9 @@ void BM_FiveTagKeysAtEnd(benchmark::State& state)
         settle(view);
     }
 }
-BENCHMARK(BM_FiveTagKeysAtEnd)->ArgNames({"MiB", "ordinary0_php1_bang2"})->ArgsProduct({{10, 50}, {0, 1, 2}})
+BENCHMARK(BM_FiveTagKeysAtEnd)
+    ->ArgNames({"MiB", "ordinary0_php1_bang2_script3_textarea4_plaintext5"})
+    ->ArgsProduct({{10, 50}, {0, 1, 2, 3, 4, 5}})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first key typed after a 10 MiB page is opened: the page opened anew
@@ -241,6 +264,34 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstKeyAfterOpening)->ArgName("rest_ms")->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 50 MiB page opened and its window closed at once, while its places
+// are still being read: the close timed alone (wall time; cpu_ms the
+// process's CPU meanwhile).
+void BM_CloseRightAfterOpening(benchmark::State& state)
+{
+    mainWindowShown();
+    QTemporaryDir dir;
+    const QString path = pagePath(dir, "close.htm", tw::bench::pathsPage(qsizetype(50) << 20).toUtf8());
+    double cpu = 0;
+    for (auto _ : state) {
+        tw::openFileByPath(path);
+        tw::DocumentWindow* w = frontWindow();
+        if (!w) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
+        const double cpuBefore = tw::bench::cpuSeconds();
+        const auto before = std::chrono::steady_clock::now();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+        cpu += tw::bench::cpuSeconds() - cpuBefore;
+        QTest::qWait(1500);
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(1000 * cpu / double(state.iterations()));
+}
+BENCHMARK(BM_CloseRightAfterOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -137,6 +137,9 @@ public:
     // the file's name); the places kept are read again when it changes.
     MarkupKind markupKind() const { return m_markupKind; }
     void setMarkupKind(MarkupKind kind);
+    // The bytes the readings of loaded documents' places have read aside, in
+    // all views (a closed or reloaded document's reading stops).
+    static qint64 tagPlacesBytesReadAside();
     void deleteRange(int startColumn, int startLine, int endColumn, int endLine);
     // Text the program put in for the user (the automatic closing tag) is
     // marked, unseen; the mark moves with the text and goes with it.
@@ -404,11 +407,17 @@ private:
     };
     mutable std::vector<TagAnchorAt> m_tagAnchors;
     void forgetTagAnchorsFrom(long position);
-    // The places of a loaded document are read on a thread of their own
-    // from a copy of its text; what an edit made since then may have
-    // changed is left out when they are taken.
+    // The places of a loaded document are read a window of its text at a
+    // time, each copied here and read on a thread of its own, from the last
+    // place the one before found; what an edit made since a copy may have
+    // changed is left out when its places are taken. A key far from every
+    // place kept reads the windows up to it here.
     void readTagAnchorsOfLoad();
-    void takeTagAnchorsRead() const;
+    struct TagAnchorWindow;
+    std::shared_ptr<TagAnchorWindow> copyTagAnchorWindow() const;
+    void readTagAnchorWindow(bool aside) const;
+    void takeTagAnchorWindow(const TagAnchorWindow& window) const;
+    void readTagAnchorsUpTo(long position) const;
     void endTagAnchorReading();
     struct TagAnchorReading;
     mutable std::shared_ptr<TagAnchorReading> m_anchorReading;

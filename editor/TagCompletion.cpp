@@ -703,7 +703,7 @@ char16_t TagCompletion::editorKeyPress(char16_t ch)
             m_window->goStartRec();
         // In the text of a script, a textarea and the like it may only begin
         // that element's end tag.
-        m_textOf = point.place == TypingPlace::TextContent ? tagNameAt(before, point.tag.open) : QString();
+        m_textOf = point.place == TypingPlace::TextContent ? point.textOf : QString();
         break;
     }
     case u'>':

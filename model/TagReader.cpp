@@ -337,6 +337,9 @@ struct Reading {
     // first ">" (which the reading ends it at).
     std::optional<TagSpan> openValue;
     bool needsMoreAfter = false;
+    // at stands in the text of a script, a textarea and the like: a state
+    // of that text (TextContent.h).
+    quint16 inText = 0;
 };
 
 Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
@@ -345,12 +348,44 @@ Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quin
     TagReader reader(text);
     at = std::min(at, text.size());
     qsizetype lastAnchor = 0;
-    for (qsizetype open = nextOpener(text, 0, at); open >= 0;) {
-        if (anchors && open - lastAnchor >= kTagAnchorStride) {
-            const quint16 valueOpen = reading.openValue ? quint16(ValueOpenBefore) : quint16(0);
-            anchors->append({open, quint16(relies | reader.absencesRelied() | valueOpen)});
-            lastAnchor = open;
+    const quint16 before = relies & ~quint16(kTextState);
+    auto place = [&](qsizetype p, quint16 state) {
+        const quint16 valueOpen = reading.openValue ? quint16(ValueOpenBefore) : quint16(0);
+        anchors->append({p, quint16(before | reader.absencesRelied() | valueOpen | state)});
+        lastAnchor = p;
+    };
+    // The start of text may stand in such text.
+    quint16 state = relies & kTextState;
+    qsizetype pos = 0;
+    // The end tag that ends such text: the state before it is that text's,
+    // so no place is kept on it.
+    qsizetype textEndTag = -1;
+    while (true) {
+        if (state) {
+            TextContentReader content(text, reader, state, pos);
+            qsizetype end = 0;
+            while (true) {
+                end = anchors ? content.readOn(lastAnchor + kTagAnchorStride, at) : content.readOn();
+                if (content.ended())
+                    break;
+                place(end, content.state());
+            }
+            if (end > at || end == text.size()) {
+                // at stands in that text; more of the page may end it elsewhere.
+                if (end == text.size())
+                    reading.needsMoreAfter = true;
+                reading.inText = state;
+                break;
+            }
+            textEndTag = end;
+            pos = end;
+            state = 0;
         }
+        const qsizetype open = nextOpener(text, pos, at);
+        if (open < 0)
+            break;
+        if (anchors && open - lastAnchor >= kTagAnchorStride && open != textEndTag)
+            place(open, 0);
         reading.last = reader.span(open);
         const TagSpan& span = *reading.last;
         if (!span.closed || span.openQuote)
@@ -360,15 +395,8 @@ Reading readUpTo(QStringView text, qsizetype at, QList<TagAnchor>* anchors, quin
         if (span.contains(at))
             break;
         // The text of a script, a textarea and the like holds no tags.
-        const std::optional<qsizetype> textEnd =
-            kind == MarkupKind::Html ? textContentEnd(text, span, reader) : std::nullopt;
-        if (textEnd && (*textEnd > at || *textEnd == text.size())) {
-            // at stands in that text; more of the page may end it elsewhere.
-            if (*textEnd == text.size())
-                reading.needsMoreAfter = true;
-            break;
-        }
-        open = nextOpener(text, textEnd.value_or(span.end), at);
+        state = kind == MarkupKind::Html ? textStateAfter(text, span) : quint16(0);
+        pos = span.end;
     }
     return reading;
 }
@@ -386,9 +414,12 @@ TagSearch findTagAround(QStringView text, qsizetype at, QList<TagAnchor>* anchor
     return search;
 }
 
-std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
+std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind,
+                                 quint16* inText)
 {
     Reading reading = readUpTo(text, text.size(), anchors, relies, kind);
+    if (inText)
+        *inText = reading.inText;
     if (relies & ValueOpenBefore)
         return std::nullopt;
     return reading.openValue ? std::move(reading.openValue) : std::move(reading.last);

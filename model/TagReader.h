@@ -93,6 +93,9 @@ enum AbsentMark : quint16 {
     NoBangEnd = 1 << 6,
     NoCDataEnd = 1 << 7,
     kAbsentMarks = 0xFF,
+    // Not marks: the state of the tokenizer at the place when it stands
+    // in the text of a script, a textarea and the like (TextContent.h).
+    kTextState = 0x3F00,
     // Not a mark: an element before the place has a quote nothing after
     // it closes, so whatever follows stands in that value.
     ValueOpenBefore = 1 << 15,
@@ -161,9 +164,11 @@ TW_MODEL_EXPORT std::optional<TagSpan> tagAround(QStringView text, qsizetype at,
 // as nothing before it changes and none of the marks it relies on
 // (AbsentMark) appears after it; a later reading may start there, with
 // those bits as its `relies`. relies: what the start of text relies on (0
-// at a page's start), which every place found after it relies on too. kind:
-// what the text is read as; places found reading one kind are no places for
-// a reading of the other.
+// at a page's start), which every place found after it relies on too. A
+// place may stand in the text of a script, a textarea and the like: its
+// kTextState bits then tell the tokenizer's state there, and a reading
+// from it reads that text on in that state. kind: what the text is read as;
+// places found reading one kind are no places for a reading of the other.
 constexpr qsizetype kTagAnchorStride = 1 << 16;
 struct TagAnchor {
     qsizetype at = 0;
@@ -184,9 +189,11 @@ TW_MODEL_EXPORT TagSearch findTagAround(QStringView text, qsizetype at, QList<Ta
 // end of text stands in the text of a script, a textarea and the like, the
 // start tag of that element. None when no tag opens, or when relies holds
 // ValueOpenBefore (the end of text stands in a value opened before text).
-// anchors and relies as findTagAround's.
+// anchors and relies as findTagAround's. inText, when given, gets the state
+// of the text the end stands in (kTextState bits), or 0.
 TW_MODEL_EXPORT std::optional<TagSpan> lastTagOf(QStringView text, QList<TagAnchor>* anchors = nullptr,
-                                                 quint16 relies = 0, MarkupKind kind = MarkupKind::Html);
+                                                 quint16 relies = 0, MarkupKind kind = MarkupKind::Html,
+                                                 quint16* inText = nullptr);
 
 // The name of the tag whose "<" stands at open, as written, with the "/" of
 // an end tag.

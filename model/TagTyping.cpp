@@ -56,12 +56,14 @@ bool inServerCode(QStringView text, const TagSpan& span, qsizetype at, qsizetype
 // or whose quote nothing closes (its reading ends it at its first ">", but
 // what is typed after it is still its value), or one holding server code
 // that nothing closes. Read from the start of text.
-// In text: the start tag of the element whose text the end of text stands
-// in, when it does.
+// In text: the state of the text the end of text stands in, and the start
+// tag of its element when the reading met it.
 std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anchors, quint16 relies,
-                                         MarkupKind kind, std::optional<TagSpan>* inText = nullptr)
+                                         MarkupKind kind, quint16* textState = nullptr,
+                                         std::optional<TagSpan>* inText = nullptr)
 {
-    std::optional<TagSpan> last = lastTagOf(text, anchors, relies, kind);
+    quint16 state = 0;
+    std::optional<TagSpan> last = lastTagOf(text, anchors, relies, kind, &state);
     if (last && last->kind == TagKind::Element && (!last->closed || last->openQuote))
         return last;
     // Server code that opens in the tag and that nothing closes yet runs to
@@ -69,10 +71,12 @@ std::optional<TagSpan> elementBeingTyped(QStringView text, QList<TagAnchor>* anc
     // the reading is the code's, and the tag is still being typed.
     if (last && last->kind == TagKind::Element && inServerCode(text, *last, text.size(), last->end))
         return last;
+    if (textState)
+        *textState = state;
     // A reading stops at a start tag only when the text that follows it
     // runs to the end.
-    if (inText && kind == MarkupKind::Html && last && last->kind == TagKind::Element
-        && !elementName(text, *last).startsWith(u'/') && holdsText(elementName(text, *last)))
+    if (inText && state && last && last->kind == TagKind::Element && !elementName(text, *last).startsWith(u'/')
+        && holdsText(elementName(text, *last)))
         *inText = std::move(last);
     return std::nullopt;
 }
@@ -106,16 +110,19 @@ TagSpan movedBy(TagSpan span, qsizetype offset)
 TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors, quint16 relies, MarkupKind kind)
 {
     TypingPoint point;
+    quint16 textState = 0;
     std::optional<TagSpan> inText;
-    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, kind, &inText);
+    std::optional<TagSpan> typed = elementBeingTyped(text, anchors, relies, kind, &textState, &inText);
     if (relies & ValueOpenBefore) {
         point.place = TypingPlace::QuotedValue;
         return point;
     }
     if (!typed) {
-        if (inText) {
+        if (textState) {
             point.place = TypingPlace::TextContent;
-            point.tag = std::move(*inText);
+            point.textOf = textStateElement(textState);
+            if (inText)
+                point.tag = std::move(*inText);
         }
         return point;
     }

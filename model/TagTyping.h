@@ -31,10 +31,13 @@ struct TypingPoint {
     // in opened before text (relies holds ValueOpenBefore).
     qsizetype open = -1;
     // The element, read to the end of the text; in TextContent, the start
-    // tag of the element whose text it is.
+    // tag of the element whose text it is, when text holds it.
     TagSpan tag;
     // TagName, AttributeName, Value: the name or value the end stands in.
     TextRange word{0, 0};
+    // TextContent: the lower-case name of the element whose text it is
+    // (its start tag may stand before text, when text starts in it).
+    QString textOf;
 };
 
 TW_MODEL_EXPORT TypingPoint typingPointAtEnd(QStringView text, QList<TagAnchor>* anchors = nullptr,

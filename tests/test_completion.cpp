@@ -588,8 +588,8 @@ private slots:
     }
 
     // In a script longer than the stretch between such places, the tags
-    // its strings hold are text however the reading is taken up again: no
-    // place is kept inside it. Past its end tag, tags are tags again.
+    // its strings hold are text however the reading is taken up again from
+    // a place inside it. Past its end tag, tags are tags again.
     void tagsInALongScriptAreText()
     {
         tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
@@ -630,6 +630,80 @@ private slots:
         w->setCaption(QStringLiteral("/home/user/book.htm"));
         type(QStringLiteral("<u>"));
         QCOMPARE(lastLine(), QStringLiteral("<i><u></i>"));
+    }
+
+    // Keys typed at the end of a long script, textarea or the text after
+    // <plaintext> read from a place near them, as on an ordinary page, and
+    // a tag typed there is text: no tip, no tag check, no closing tag.
+    void keysInLongTextReadNearTheCaret_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("script") << "<script>\n" << "if (a < b) s += \"<b>x</b>\";\n";
+        QTest::newRow("escaped script") << "<script><!--<script>\n" << "s += '<i>x</i>'; a--;\n";
+        QTest::newRow("textarea") << "<textarea>\n" << "<p>Quoted <b>markup</b></p>\n";
+        QTest::newRow("after plaintext") << "<plaintext>\n" << "<p>text</p>\n";
+    }
+    void keysInLongTextReadNearTheCaret()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, line);
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        const QString page = first + line.repeated(400 * 1024 / int(line.size()));
+        w->txtTextNew->setTextClearingUndo(page);
+        const int last = w->txtTextNew->lines() - 1;
+        auto lastLine = [&] { return w->txtTextNew->copyRange(0, last, w->txtTextNew->lineLength(last), last); };
+        shell->mainWindow()->showStatus(QString(), StatusKind::Plain);
+        w->txtTextNew->moveCaret(0, last);
+        type(QStringLiteral("<b"));
+        QVERIFY(!c->tipShown());
+        type(QStringLiteral(" i>"));
+        QCOMPARE(lastLine(), QStringLiteral("<b i>"));
+        QCOMPARE(status(), QString());
+        TextPos start;
+        qsizetype caretAt = 0;
+        bool atEnd = false;
+        w->txtTextNew->copyFromTagAnchor(5, last, 0, &start, &caretAt, &atEnd);
+        QVERIFY2(start.line > last / 2, qPrintable(QString::number(start.line)));
+    }
+
+    // A "<" typed right before the end tag of a script of 100 KB, at the
+    // top of a page whose places are read after the load, is the script's
+    // text: no tag name is offered and no closing tag is written.
+    void lessThanBeforeTheEndTagOfALongScript()
+    {
+        tw::optionsStore().update([&](tw::Options& o) { o.autoCloseTags = true; });
+        const QString page = QStringLiteral("<script>\n") + QStringLiteral("a = b;\n").repeated(100 * 1024 / 7)
+                           + QStringLiteral("</script>\n") + QStringLiteral("<p>x</p>\n").repeated(40000);
+        w->txtTextNew->setTextClearingUndo(page);
+        const int endLine = w->txtTextNew->lines() - 40002;
+        auto line = [&] { return w->txtTextNew->copyRange(0, endLine, w->txtTextNew->lineLength(endLine), endLine); };
+        QCOMPARE(line(), QStringLiteral("</script>"));
+        // A reading near the page's end takes the places read after the load.
+        TextPos start;
+        qsizetype caretAt = 0;
+        bool atEnd = false;
+        w->txtTextNew->copyFromTagAnchor(0, w->txtTextNew->lines() - 1, 0, &start, &caretAt, &atEnd);
+        w->txtTextNew->moveCaret(0, endLine);
+        type(QStringLiteral("<"));
+        QVERIFY(!c->tipShown());
+        type(QStringLiteral("b>"));
+        QCOMPARE(line(), QStringLiteral("<b></script>"));
+    }
+
+    // Closing a document just after opening a large page lets the reading
+    // of its places go: it reads no more of the page than was under way.
+    void closingRightAfterOpeningLetsTheReadingGo()
+    {
+        const QString page = QStringLiteral("<p class=a>line of text</p>\n").repeated(24 << 20 >> 5);
+        const qint64 before = SourceView::tagPlacesBytesReadAside();
+        {
+            SourceView view;
+            view.setTextClearingUndo(page);
+        }
+        QTest::qWait(500);
+        QVERIFY2(SourceView::tagPlacesBytesReadAside() - before < page.size() / 2,
+                 qPrintable(QString::number(SourceView::tagPlacesBytesReadAside() - before)));
     }
 
     // Backspace with the caret on such a place: the character it takes

@@ -50,6 +50,31 @@ QString upperOutsideCode(QString s)
 
 } // namespace
 
+namespace {
+
+// The end of text read from every place whose marks stay out of the text
+// after it: the last place read from (0 for none), or -1 when a reading
+// from a place ends elsewhere than the reading from text's start.
+qsizetype readFromEveryPlace(const QString& text, const QList<TagAnchor>& anchors)
+{
+    const TypingPoint whole = typingPointAtEnd(text);
+    qsizetype readFrom = 0;
+    for (const TagAnchor& a : anchors) {
+        // A mark that came: this place's reading may differ.
+        if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks))
+            continue;
+        readFrom = a.at;
+        const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
+        if (part.place != whole.place || (part.open >= 0 && part.open + a.at != whole.open)) {
+            qWarning() << "read from" << a.at;
+            return -1;
+        }
+    }
+    return readFrom;
+}
+
+} // namespace
+
 class TestTagReading : public QObject {
     Q_OBJECT
 
@@ -428,24 +453,79 @@ private slots:
             lastTagOf(page, &anchors);
             QVERIFY2(anchors.size() >= 2, qPrintable(first));
             for (const QString& tail : tails) {
-                const QString text = page + tail;
-                const TypingPoint whole = typingPointAtEnd(text);
-                qsizetype readFrom = 0;
-                for (const TagAnchor& a : std::as_const(anchors)) {
-                    const QString where = first + " / " + tail + " @" + QString::number(a.at);
-                    if (marksFoundIn(QStringView(text).sliced(a.at), a.relies & kAbsentMarks)) {
-                        // The mark came: this place's reading may differ.
-                        continue;
-                    }
-                    readFrom = a.at;
-                    const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
-                    QVERIFY2(part.place == whole.place, qPrintable(where));
-                    if (part.open >= 0)
-                        QVERIFY2(part.open + a.at == whole.open, qPrintable(where));
-                }
+                const qsizetype readFrom = readFromEveryPlace(page + tail, anchors);
+                QVERIFY2(readFrom >= 0, qPrintable(first + " / " + tail));
                 // Once nothing of the mark is typed, the reading starts near the end.
                 if (tail == "<b>")
                     QVERIFY2(readFrom > page.size() / 2, qPrintable(first));
+            }
+        }
+    }
+
+    // Keys typed in the text of a long script, textarea or the like read
+    // from a place near them: places stand inside such text with the state
+    // they stand in, and a reading from any of them ends where the reading
+    // from the page's start ends, whatever is typed.
+    void keysInTextReadFromAPlaceNearThem_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("tails");
+        const QStringList scriptTails{"<", "<b", "<b i>", "</", "</scr", "</script", "</script><b", "<!--<script></script><b",
+                                      "<!--<script>--></script><b", "<?x</script><b"};
+        QTest::newRow("script") << "<p>\n<script>\n" << "if (a < b) s += \"<b>x</b>\"; // -- <!\n" << scriptTails;
+        QTest::newRow("script, escaped") << "<script><!--\n" << "if (a<b) s += '<i>x</i>'; x--\n" << scriptTails;
+        QTest::newRow("script, double-escaped") << "<script><!--<script>\n" << "s += '<b>'; c = a-- > b\n"
+                                                << (scriptTails + QStringList{"-->", "--></script><b", "x--></script><b"});
+        QTest::newRow("textarea") << "<form><textarea>\n" << "<p>Quoted <b>markup</b> & more</p>\n"
+                                  << QStringList{"<", "<b", "<b i>", "</", "</textarea", "</textarea><b", "</script><b"};
+        QTest::newRow("title") << "<title>" << "a < b, <i>x</i> \u00e9\u00e8 \U0001F600\n"
+                               << QStringList{"<b", "</title><b", "</titles><b"};
+        QTest::newRow("after plaintext") << "<plaintext>\n" << "<p>text</p></plaintext>\n"
+                                         << QStringList{"<", "<b i>", "</plaintext><b"};
+    }
+    void keysInTextReadFromAPlaceNearThem()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, line);
+        QFETCH(QStringList, tails);
+        const QString page = first + line.repeated(int(4 * kTagAnchorStride / line.size()));
+        QList<TagAnchor> anchors;
+        lastTagOf(page, &anchors);
+        for (const QString& tail : tails) {
+            const qsizetype readFrom = readFromEveryPlace(page + tail, anchors);
+            QVERIFY2(readFrom >= 0, qPrintable(tail));
+            QVERIFY2(readFrom > page.size() / 2, qPrintable(tail));
+        }
+    }
+
+    // A "<" typed right before the end tag of a script longer than the
+    // stretch between places is text of the script: no reading starts on
+    // that end tag as if it stood outside every tag.
+    void noReadingStartsOnAnEndTagOfText_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("script") << "script";
+        QTest::newRow("style") << "style";
+        QTest::newRow("textarea") << "textarea";
+        QTest::newRow("xmp") << "xmp";
+    }
+    void noReadingStartsOnAnEndTagOfText()
+    {
+        QFETCH(QString, element);
+        const QString body = QString("a = b;\n").repeated(100 * 1024 / 7);
+        const QString page = "<" + element + ">\n" + body + "</" + element + ">\n<p>x</p>\n";
+        const qsizetype endTag = page.indexOf("</" + element);
+        QList<TagAnchor> anchors;
+        lastTagOf(page, &anchors);
+        for (const QString& typed : {QString("<"), QString("<b"), QString("<b i>")}) {
+            const QString text = page.first(endTag) + typed;
+            QCOMPARE(typingPointAtEnd(text).place, TypingPlace::TextContent);
+            for (const TagAnchor& a : std::as_const(anchors)) {
+                if (a.at > endTag)
+                    continue;
+                const TypingPoint part = typingPointAtEnd(QStringView(text).sliced(a.at), nullptr, a.relies);
+                QVERIFY2(part.place == TypingPlace::TextContent, qPrintable(typed + " @" + QString::number(a.at)));
             }
         }
     }
