@@ -254,12 +254,20 @@ window.onload = async () => {
 
     // Media from outside the site play and seek as from a web server: the
     // engine asks for the rest of the file from the place sought, again and
-    // again while the page is shown.
+    // again while the page is shown. Every name of a medium the engine
+    // plays is a medium's (the sound here is the same under each).
+    void outsideMediaSeeks_data()
+    {
+        QTest::addColumn<QString>("extension");
+        for (const char* extension : {"wav", "oga", "opus", "m4a", "flac", "ogv", "weba"})
+            QTest::newRow(extension) << QString::fromLatin1(extension);
+    }
     void outsideMediaSeeks()
     {
-        env.writeFile("media/sounds/long.wav", wav(300));
-        const QString page = env.writeFile("media/pages/play.html", R"(<html><head><title>loading</title></head>
-<body><audio id="a" preload="auto" src="../sounds/long.wav"></audio><script>
+        QFETCH(QString, extension);
+        env.writeFile("media/sounds/long." + extension, wav(300));
+        QByteArray html = R"(<html><head><title>loading</title></head>
+<body><audio id="a" preload="auto" src="../sounds/long.EXT"></audio><script>
 const a = document.getElementById('a');
 const when = (what, act) => new Promise(done => { a.addEventListener(what, () => done(), {once: true}); act(); });
 const to = async at => { await when('seeked', () => { a.currentTime = at; }); return a.currentTime.toFixed(1); };
@@ -268,7 +276,9 @@ a.addEventListener('loadedmetadata', async () => {
   const got = [a.duration.toFixed(1), await to(250), await to(5), await to(290)];
   document.title = 'got ' + got.join('|');
 }, {once: true});
-</script></body></html>)");
+</script></body></html>)";
+        const QString page =
+            env.writeFile("media/pages/play-" + extension + ".html", html.replace("EXT", extension.toLatin1()));
         QCOMPARE(titleOnItsOwn(page), QStringLiteral("got 300.0|250.0|5.0|290.0"));
     }
 
