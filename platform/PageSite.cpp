@@ -79,7 +79,7 @@ PageSite::Kind PageSite::kindOf(const QString& fileName)
         {Kind::Data, {"json", "xml", "xsl"}},
         {Kind::Picture, {"png", "jpg", "jpeg", "gif", "bmp", "webp", "svg", "ico"}},
         {Kind::Font, {"woff", "woff2", "ttf", "otf"}},
-        {Kind::Media, {"wav", "mp3", "ogg", "mid", "mp4", "webm"}},
+        {Kind::Media, {"wav", "mp3", "ogg", "oga", "opus", "m4a", "flac", "mid", "mp4", "webm", "ogv", "weba"}},
         {Kind::Track, {"vtt"}},
     };
     for (const auto& k : kinds)

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
@@ -44,9 +45,13 @@ class SeamMessageBox final : public QMessageBox {
 public:
     SeamMessageBox(MsgButtons set, MsgDefault byEnter, Icon icon, const QString& title, const QString& text,
                    QWidget* parent)
-        : QMessageBox(icon, title, text, NoButton, parent)
+        : QMessageBox(icon, title, QString(), NoButton, parent)
         , m_order(classicOrder(set))
     {
+        // Shown as written: a searched "<td>", a file name or a page's
+        // alert is no markup to draw, no picture to load, no link.
+        setTextFormat(Qt::PlainText);
+        setText(text);
         for (StandardButton button : m_order)
             addButton(button);
         setDefaultButton(byEnter == MsgDefault::No && m_order.contains(No) ? No : m_order.first());
@@ -147,6 +152,9 @@ std::unique_ptr<QInputDialog> makeInputBox(const QString& prompt, const QString&
     auto box = std::make_unique<QInputDialog>(parent);
     box->setWindowTitle(title);
     box->setLabelText(prompt);
+    // The prompt as written, as a message box's text is.
+    if (auto* label = box->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        label->setTextFormat(Qt::PlainText);
     box->setTextValue(defaultText);
     box->setTextEchoMode(QLineEdit::Normal);
     box->setInputMode(QInputDialog::TextInput);

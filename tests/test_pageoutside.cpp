@@ -254,22 +254,40 @@ window.onload = async () => {
 
     // Media from outside the site play and seek as from a web server: the
     // engine asks for the rest of the file from the place sought, again and
-    // again while the page is shown.
+    // again while the page is shown. Every name of a medium the engine
+    // plays is a medium's (the sound here is the same under each).
     void outsideMediaSeeks()
     {
-        env.writeFile("media/sounds/long.wav", wav(300));
-        const QString page = env.writeFile("media/pages/play.html", R"(<html><head><title>loading</title></head>
-<body><audio id="a" preload="auto" src="../sounds/long.wav"></audio><script>
-const a = document.getElementById('a');
-const when = (what, act) => new Promise(done => { a.addEventListener(what, () => done(), {once: true}); act(); });
-const to = async at => { await when('seeked', () => { a.currentTime = at; }); return a.currentTime.toFixed(1); };
-a.onerror = () => { document.title = 'got error'; };
-a.addEventListener('loadedmetadata', async () => {
-  const got = [a.duration.toFixed(1), await to(250), await to(5), await to(290)];
-  document.title = 'got ' + got.join('|');
-}, {once: true});
-</script></body></html>)");
-        QCOMPARE(titleOnItsOwn(page), QStringLiteral("got 300.0|250.0|5.0|290.0"));
+        const QStringList extensions = {"wav", "oga", "opus", "m4a", "flac", "ogv", "weba"};
+        QStringList expected;
+        for (const QString& extension : extensions) {
+            env.writeFile("media/sounds/long." + extension, wav(300));
+            expected << extension + "=300.0|250.0|5.0|290.0";
+        }
+        QByteArray html = R"(<html><head><title>loading</title></head><body><script>
+const play = extension => new Promise(played => {
+  const a = document.createElement('audio');
+  const when = (what, act) => new Promise(done => { a.addEventListener(what, () => done(), {once: true}); act(); });
+  const to = async at => { await when('seeked', () => { a.currentTime = at; }); return a.currentTime.toFixed(1); };
+  a.onerror = () => played(extension + '=error');
+  a.addEventListener('loadedmetadata', async () => {
+    const got = [a.duration.toFixed(1), await to(250), await to(5), await to(290)];
+    played(extension + '=' + got.join('|'));
+  }, {once: true});
+  a.preload = 'auto';
+  a.src = '../sounds/long.' + extension;
+  document.body.append(a);
+});
+(async () => {
+  const got = [];
+  for (const extension of 'EXTENSIONS'.split(' '))
+    got.push(await play(extension));
+  document.title = 'got ' + got.join(' ');
+})();
+</script></body></html>)";
+        const QString page = env.writeFile("media/pages/play.html",
+                                           html.replace("EXTENSIONS", extensions.join(' ').toLatin1()));
+        QCOMPARE(titleOnItsOwn(page), "got " + expected.join(' '));
     }
 
     // Media of an outside page shown in a frame seek while the page holding

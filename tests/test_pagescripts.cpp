@@ -19,9 +19,11 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -650,6 +652,63 @@ document.body.appendChild(f);
         QVERIFY(!blocked);
         QVERIFY(QTest::qWaitFor([&] { return !box || !box->isVisible(); }, RenderTimeout));
         DialogSeam::startScript();
+    }
+
+    // A page's alert, confirm and prompt show its words as written: its
+    // markup is neither drawn nor followed, its pictures never loaded.
+    void pageBoxShowsItsTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::newRow("alert") << "alert";
+        QTest::newRow("confirm") << "confirm";
+        QTest::newRow("prompt") << "prompt";
+    }
+    void pageBoxShowsItsTextAsWritten()
+    {
+        QFETCH(QString, ask);
+        DialogSeam::stopScript();
+        const auto script = qScopeGuard([] { DialogSeam::startScript(); });
+        const QString picture = env.writeFile(QStringLiteral("markup/logo.png"), png(6));
+        const QString words =
+            QStringLiteral("Name <b>too</b> short: <a href=\"http://example.com/\">this link</a> <img src=\"%1\">")
+                .arg(picture);
+        const QString path = env.writeFile(QStringLiteral("markup/%1.html").arg(ask),
+            QStringLiteral("<html><head><title>loading</title></head><body><script>\n"
+                           "setTimeout(() => { %1('%2'); document.title = 'done'; }, 0);\n"
+                           "</script></body></html>")
+                .arg(ask, words)
+                .toUtf8());
+        auto view = shownView();
+        view->navigateToFile(path);
+        // Read and closed from a timer: the box's own loop runs meanwhile.
+        bool seen = false;
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QDialog*>(w);
+                if (seen || !box || !box->isVisible()
+                    || !(qobject_cast<QMessageBox*>(box) || qobject_cast<QInputDialog*>(box)))
+                    continue;
+                for (QLabel* label : box->findChildren<QLabel*>()) {
+                    if (label->text() != words)
+                        continue;
+                    seen = true;
+                    format = label->textFormat();
+                    // The text the label lays out, read back through a selection of it all.
+                    label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+                    QTest::keySequence(label, QKeySequence::SelectAll);
+                    shown = label->selectedText();
+                    box->reject();
+                }
+            }
+        });
+        step.start(20);
+        QVERIFY(titleBecomes(*view, QStringLiteral("done")));
+        QVERIFY(seen);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, words);
     }
 
     // While one of the program's own questions is open, a page asking for

@@ -9,12 +9,16 @@
 #include "platform/ChoiceList.h"
 #include "platform/DialogSeam.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/SeamBoxes.h"
 #include "platform/Settings.h"
 
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
 #include <QLineEdit>
 #include <QPushButton>
@@ -441,6 +445,41 @@ private slots:
         const QString rule = "---------------------------\n";
         QCOMPARE(QApplication::clipboard()->text(), rule + "Are you sure ?\n" + rule
                      + "Quit Frame Builder ?\r\nAll changes go.\n" + rule + "OK   Cancel\n" + rule);
+    }
+
+    // A box shows its text as written: a searched tag, markup and a page's
+    // link or picture are letters, never drawn, followed or loaded.
+    void boxesShowTheirTextAsWritten_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("searched tag") << false << "Cannot find \"<td>\"";
+        QTest::newRow("markup and ampersand") << false << "<i>nothing</i> & <br>";
+        QTest::newRow("link and picture") << false
+            << "See <a href=\"http://example.com/\">this link</a> <img src=\"/usr/share/logo.gif\">";
+        QTest::newRow("prompt") << true << "Name <b>too</b> short";
+    }
+    void boxesShowTheirTextAsWritten()
+    {
+        QFETCH(bool, input);
+        QFETCH(QString, text);
+        std::unique_ptr<QDialog> box;
+        if (input)
+            box = makeInputBox(text, "Tarnwick 2002", QString(), nullptr);
+        else
+            box = makeMessageBox(text, MsgButtons::Ok, MsgIcon::Information, "Tarnwick 2002", nullptr);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QLabel* label = nullptr;
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (l->text() == text)
+                label = l;
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // The text the label lays out, read back through a selection of it all.
+        label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+        QTest::keySequence(label, QKeySequence::SelectAll);
+        QCOMPARE(label->selectedText(), text);
     }
 
     // A scripted dialog is met as a user meets it: shown, active, its first
