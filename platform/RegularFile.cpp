@@ -206,4 +206,18 @@ QString refusalText(FileRefusal refusal, const QString& systemReason)
     return {};
 }
 
+QString unresolvedEntryReason(const QString& path)
+{
+    const QByteArray path8 = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(path8.constData(), &st) == 0)
+        return {};
+    const int error = errno;
+    if (error == ELOOP)
+        return systemErrorText(error);
+    if ((error == ENOENT || error == ENOTDIR) && ::lstat(path8.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link to nothing");
+    return {};
+}
+
 } // namespace tw

@@ -79,4 +79,10 @@ public:
 // the system's reason where it gave one.
 TW_PLATFORM_EXPORT QString refusalText(FileRefusal refusal, const QString& systemReason = QString());
 
+// Why path, which names an entry, leads to no file: a link that loops, or
+// one that points at nothing (both read as missing). Such an entry is not
+// missing, and a file written in its place would replace the user's link.
+// Empty when the path resolves, or when nothing is there at all.
+TW_PLATFORM_EXPORT QString unresolvedEntryReason(const QString& path);
+
 } // namespace tw

@@ -2,43 +2,55 @@
 
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
-#include "platform/FolderSync.h"
+#include "platform/FileReplace.h"
+#include "platform/IniText.h"
+#include "platform/LeftWrites.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplaceRefusal.h"
 #include "platform/SystemErrorText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QUtf8StringView>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <unistd.h>
 #include <map>
 #include <set>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace tw {
 
 namespace {
-std::map<QString, std::unique_ptr<QSettings>>& cache()
+
+// One application's settings as the run holds them. The file is read once
+// and written whole from here: the settings library's own writer does not
+// tell a write the disk cut short, and renames the short file over the
+// sound one.
+struct Store {
+    // By full key ("Section/Key").
+    std::map<QString, QVariant> values;
+    // Changed since the file was last written.
+    bool dirty = false;
+    // The reader found a line it could not take.
+    bool formatError = false;
+};
+
+std::map<QString, Store>& cache()
 {
-    static std::map<QString, std::unique_ptr<QSettings>> files;
+    static std::map<QString, Store> files;
     return files;
 }
 
 // Applications whose settings file cannot be read (a folder, or no plain file
 // of a settings file's size: a FIFO would block every read, a device never
-// end), or is damaged with no copy of it kept: it is never touched, and their
-// settings live for the run only, from the defaults on. Each with why, and
-// whether the damage handler was told that they are not saved.
+// end; a link that leads nowhere), or is damaged with no copy of it kept: it
+// is never touched, and their settings live for the run only, from the
+// defaults on. Each with why, and whether the damage handler was told that
+// they are not saved.
 struct Refusal {
     QString why;
     bool told = false;
@@ -70,10 +82,10 @@ std::map<QString, ExpectedKey>& expectedKeys()
 
 // Without the key its owner always writes, the file was emptied or cut
 // short before it.
-bool lacksExpectedKey(const QString& app, const QSettings& settings)
+bool lacksExpectedKey(const QString& app, const Store& store)
 {
     const auto expected = expectedKeys().find(app);
-    return expected != expectedKeys().end() && !settings.contains(expected->second.path());
+    return expected != expectedKeys().end() && !store.values.count(expected->second.path());
 }
 
 // The last line when the file does not end it (as some editors save a hand
@@ -126,20 +138,53 @@ bool lastLineHolds(const QByteArray& bytes, const QByteArray& lastLine, const Ex
 
 // The expected key's value, where it is there and its owner does not read
 // it; empty otherwise.
-QString unreadExpectedValue(const QString& app, const QSettings& settings, const QByteArray& bytes)
+QString unreadExpectedValue(const QString& app, const Store& store, const QByteArray& bytes)
 {
     const auto it = expectedKeys().find(app);
-    if (it == expectedKeys().end() || !it->second.check || !settings.contains(it->second.path()))
+    if (it == expectedKeys().end() || !it->second.check)
         return {};
     const ExpectedKey& expected = it->second;
+    const auto value = store.values.find(expected.path());
+    if (value == store.values.end())
+        return {};
     const bool openEnded = lastLineHolds(bytes, openLastLine(bytes), expected);
-    return expected.check(settings.value(expected.path()).toString(), openEnded) ? QString() : expected.path();
+    return expected.check(value->second.toString(), openEnded) ? QString() : expected.path();
 }
 
-QString scratchPath(const QString& app)
+// Where the reader is given the bytes that were judged: a name of its own
+// each time, as the reader keeps what it read of a name for as long as the
+// file's size and time look the same.
+QString scratchPath()
 {
     static QTemporaryDir scratch;
-    return scratch.path() + QLatin1Char('/') + app + QStringLiteral(".ini");
+    static int count = 0;
+    return scratch.isValid() ? scratch.path() + QStringLiteral("/read-%1.ini").arg(++count) : QString();
+}
+
+// The settings the INI reader takes from bytes, the file's at path.
+Store parsed(const QByteArray& bytes, const QString& path)
+{
+    QString source = scratchPath();
+    bool copied = false;
+    if (!source.isEmpty()) {
+        QFile copy(source);
+        copied = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.flush();
+    }
+    // Where no copy can be made (a full temporary folder), the file itself.
+    if (!copied) {
+        QFile::remove(source);
+        source = path;
+    }
+    Store store;
+    {
+        QSettings reader(source, QSettings::IniFormat);
+        for (const QString& key : reader.allKeys())
+            store.values[key] = reader.value(key);
+        store.formatError = reader.status() == QSettings::FormatError;
+    }
+    if (copied)
+        QFile::remove(source);
+    return store;
 }
 
 // Applications whose settings file was damaged when last read.
@@ -183,78 +228,43 @@ bool unreadableName(const QString& name)
            || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar(0x7F); });
 }
 
-// Why settings could not be written to path, in the system's words (QSettings
-// keeps no reason): as many bytes as they take written there afresh, as the
-// failed write did. Qt's words where it gives no number.
-QString writeFailure(const QSettings& settings, const QString& path)
+// Writes the store to path whole: every byte written, flushed and synced
+// before it replaces the file, so a write the disk or the file size limit
+// cuts short leaves the file as it was. Empty when written, else why not,
+// in the system's words where it has them.
+QString writeStore(Store& store, const QString& path)
 {
-    // The file's size, near enough: each line and section header as the
-    // INI writer sets it out, a blank in a name taking three bytes.
-    qsizetype size = 0;
-    QStringList sections;
-    for (const QString& key : settings.allKeys()) {
-        const QByteArray name = key.toUtf8();
-        size += name.size() + 2 * name.count(' ') + settings.value(key).toString().toUtf8().size() + 2;
-        if (const QString section = key.section(QLatin1Char('/'), 0, -2); !sections.contains(section)) {
-            sections << section;
-            size += section.toUtf8().size() + 4;
-        }
+    // A link that loops or leads nowhere is the user's, not a missing file.
+    if (const QString unresolved = unresolvedEntryReason(path); !unresolved.isEmpty())
+        return unresolved;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray text = iniText(store.values);
+    const FileReplaceResult written = replaceFileContents(path, {QByteArrayView(text)});
+    if (written.ok()) {
+        store.dirty = false;
+        return {};
     }
-    QSaveFile trial(path);
-    errno = 0;
-    if (!trial.open(QIODevice::WriteOnly))
-        return errno ? systemErrorText(errno) : trial.errorString();
-    errno = 0;
-    const QByteArray text(size, ' ');
-    const bool written = trial.write(text) == text.size() && trial.flush() && ::fsync(trial.handle()) == 0;
-    const int error = errno;
-    trial.cancelWriting();
-    if (written)
-        return QStringLiteral("the file cannot be written");
-    // Qt reads a full disk found by a flush as "Unknown error".
-    return error ? systemErrorText(error) : trial.errorString();
+    // What stands in the way tells why (a folder in the file's place, a
+    // file or folder made unchangeable), else the failed call's own reason.
+    if (const QString refused = replaceRefusal(path); !refused.isEmpty())
+        return refused;
+    return written.errorNumber ? systemErrorText(written.errorNumber) : written.error;
 }
 
-// What did read of a damaged file, written as sound settings in its place
-// (whole or not at all); empty when done, else why not. unread: a key whose
-// value did not read, left out.
-QString rewriteSound(const QSettings& damaged, const QString& path, const QString& unread)
-{
-    QTemporaryFile fresh(path + QStringLiteral(".XXXXXX"));
-    if (!fresh.open())
-        return fresh.errorString();
-    fresh.close();
-    {
-        QSettings sound(fresh.fileName(), QSettings::IniFormat);
-        for (const QString& key : damaged.allKeys()) {
-            const QVariant value = damaged.value(key);
-            if (key != unread && !unreadableName(key) && !unreadableValue(value.toString()))
-                sound.setValue(key, value);
-        }
-        sound.sync();
-        if (sound.status() != QSettings::NoError)
-            return writeFailure(sound, fresh.fileName());
-    }
-    if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return systemErrorText(errno);
-    fresh.setAutoRemove(false);
-    syncFolderOf(path);
-    return {};
-}
-
-std::unique_ptr<QSettings> runOnly(const QString& app, const QString& why, bool told)
+Store runOnly(const QString& app, const QString& why, bool told)
 {
     refusedApps()[app] = {why, told};
-    const QString path = scratchPath(app);
-    QFile::remove(path);
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    return {};
 }
 
 // The file's settings; a file that does not read as settings is first kept
 // as it was read, or, where it cannot be, left alone for the run.
-std::unique_ptr<QSettings> openStore(const QString& app)
+Store openStore(const QString& app)
 {
     const QString path = Settings::filePath(app);
+    // What killed writes of this file left beside it.
+    removeLeftWrites(path);
+    removeLeftWrites(backupPathOf(path));
     // Read as far as the file goes: a read of the whole bound would take
     // megabytes for a file of kilobytes, at every open.
     FileRefusal refusal = FileRefusal::None;
@@ -262,24 +272,22 @@ std::unique_ptr<QSettings> openStore(const QString& app)
     const std::optional<QByteArray> bytes = RegularFile::read(path, kMaxDataFileBytes, &refusal, &reason);
     refusedApps().erase(app);
     damagedApps().erase(app);
-    if (!bytes && refusal != FileRefusal::Missing) {
+    if (!bytes && refusal == FileRefusal::Missing)
+        reason = unresolvedEntryReason(path);
+    if (!bytes && (refusal != FileRefusal::Missing || !reason.isEmpty())) {
         // There, and not to be read: what it held may be anything.
         damagedApps().insert(app);
         const QString why = refusalText(refusal, reason);
         tellDamage({.file = path, .unreadable = why});
         return runOnly(app, why, true);
     }
-    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (!bytes)
-        return settings;
-    // The reader takes a section's lines only when the section is first
-    // used: read them all now, so that a line that does not read is found
-    // here and not left as an error for the first write to report.
-    settings->allKeys();
-    const QString unread = unreadExpectedValue(app, *settings, *bytes);
-    if (settings->status() != QSettings::FormatError && QUtf8StringView(*bytes).isValidUtf8()
-        && !lacksExpectedKey(app, *settings) && !endsInsideValue(openLastLine(*bytes)) && unread.isEmpty())
-        return settings;
+        return {};
+    Store store = parsed(*bytes, path);
+    const QString unread = unreadExpectedValue(app, store, *bytes);
+    if (!store.formatError && QUtf8StringView(*bytes).isValidUtf8() && !lacksExpectedKey(app, store)
+        && !endsInsideValue(openLastLine(*bytes)) && unread.isEmpty())
+        return store;
     damagedApps().insert(app);
     const QString failed = keepBackupCopy(path, *bytes);
     if (!failed.isEmpty()) {
@@ -287,53 +295,46 @@ std::unique_ptr<QSettings> openStore(const QString& app)
         return runOnly(app, QStringLiteral("it is damaged, and no copy of it could be kept: ") + failed, true);
     }
     tellDamage({path, backupPathOf(path), {}});
-    if (const QString unwritten = rewriteSound(*settings, path, unread); !unwritten.isEmpty())
-        return runOnly(app, QStringLiteral("it is damaged, and cannot be written again: ") + unwritten, false);
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // What did read of it, written as sound settings in its place.
+    std::erase_if(store.values, [&unread](const auto& entry) {
+        return entry.first == unread || unreadableName(entry.first) || unreadableValue(entry.second.toString());
+    });
+    store.formatError = false;
+    if (const QString unwritten = writeStore(store, path); !unwritten.isEmpty()) {
+        refusedApps()[app] = {QStringLiteral("it is damaged, and cannot be written again: ") + unwritten, false};
+        store.dirty = false;
+    }
+    return store;
 }
 
-QSettings& store(const QString& app)
+Store& store(const QString& app)
 {
     auto& files = cache();
     auto it = files.find(app);
     if (it == files.end())
         it = files.emplace(app, openStore(app)).first;
-    return *it->second;
+    return it->second;
 }
 
-// QSettings keeps the first error it meets for good. A store that met one
-// is taken afresh before it is written, holding the same values, all of
-// them to be written: what the write reports is then its own.
-QSettings& freshStatus(const QString& app)
+void setValue(const QString& app, const QString& key, const QVariant& value)
 {
-    QSettings& met = store(app);
-    if (met.status() == QSettings::NoError)
-        return met;
-    // Read first: both stores may share what Qt holds of the file.
-    std::vector<std::pair<QString, QVariant>> values;
-    for (const QString& key : met.allKeys())
-        values.emplace_back(key, met.value(key));
-    auto fresh = std::make_unique<QSettings>(met.fileName(), QSettings::IniFormat);
-    fresh->clear();
-    for (const auto& [key, value] : values)
-        fresh->setValue(key, value);
-    cache()[app] = std::move(fresh);
-    return *cache()[app];
+    Store& s = store(app);
+    s.values[key] = value;
+    s.dirty = true;
 }
 
-// Writes the changed settings out: a new file renamed over the old one, so
-// its folder is synced after it.
-QSettings& writeOut(const QString& app)
+// Writes the changed settings out; empty when they are in the file (or
+// there was nothing to write), else why not.
+QString writeOut(const QString& app)
 {
-    QSettings& settings = freshStatus(app);
-    settings.sync();
-    if (settings.status() == QSettings::NoError)
-        syncFolderOf(settings.fileName());
-    return settings;
+    Store& s = store(app);
+    if (const auto refused = refusedApps().find(app); refused != refusedApps().end())
+        return refused->second.why;
+    return s.dirty ? writeStore(s, Settings::filePath(app)) : QString();
 }
 
-// Every sync rewrites the whole file (with an fsync), so the writes of one
-// operation are gathered and synced once, when control returns to the
+// Every write rewrites the whole file (with an fsync), so the writes of one
+// operation are gathered and written once, when control returns to the
 // event loop.
 std::set<QString>& pendingApps()
 {
@@ -373,18 +374,19 @@ QString Settings::filePath(const QString& app)
 
 QString Settings::get(const QString& app, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant v = store(app).value(fullKey(section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    const Store& s = store(app);
+    const auto it = s.values.find(fullKey(section, key));
+    return it != s.values.end() && it->second.isValid() ? it->second.toString() : defaultValue;
 }
 
 bool Settings::contains(const QString& app, const QString& section, const QString& key)
 {
-    return store(app).contains(fullKey(section, key));
+    return store(app).values.count(fullKey(section, key)) > 0;
 }
 
 void Settings::set(const QString& app, const QString& section, const QString& key, const QString& value)
 {
-    store(app).setValue(fullKey(section, key), value);
+    setValue(app, fullKey(section, key), value);
     changed(app);
 }
 
@@ -400,22 +402,29 @@ void Settings::set(const QString& app, const QString& section, const QString& ke
 
 void Settings::remove(const QString& app, const QString& section, const QString& key)
 {
-    store(app).remove(fullKey(section, key));
+    Store& s = store(app);
+    if (s.values.erase(fullKey(section, key)))
+        s.dirty = true;
     changed(app);
 }
 
 void Settings::removeSection(const QString& app, const QString& section)
 {
-    store(app).remove(section);
+    Store& s = store(app);
+    const QString prefix = section + QLatin1Char('/');
+    if (std::erase_if(s.values, [&](const auto& entry) { return entry.first == section || entry.first.startsWith(prefix); }))
+        s.dirty = true;
     changed(app);
 }
 
 QStringList Settings::keys(const QString& app, const QString& section)
 {
-    QSettings& s = store(app);
-    s.beginGroup(section);
-    const QStringList k = s.childKeys();
-    s.endGroup();
+    const Store& s = store(app);
+    const QString prefix = section + QLatin1Char('/');
+    QStringList k;
+    for (auto it = s.values.lower_bound(prefix); it != s.values.end() && it->first.startsWith(prefix); ++it)
+        if (const QString name = it->first.mid(prefix.size()); !name.contains(QLatin1Char('/')))
+            k << name;
     return k;
 }
 
@@ -439,7 +448,7 @@ void Settings::flush()
             continue;
         // Not before the key every file of the application holds: a start
         // that ends before its owner sets it writes nothing.
-        if (lacksExpectedKey(app, *it->second))
+        if (lacksExpectedKey(app, it->second))
             waiting.insert(app);
         else
             writeOut(app);
@@ -458,16 +467,7 @@ bool Settings::sync(const QString& app, QString* error)
 QString Settings::syncFailure(const QString& app)
 {
     pendingApps().erase(app);
-    const QSettings& s = writeOut(app);
-    if (const auto refused = refusedApps().find(app); refused != refusedApps().end())
-        return refused->second.why;
-    if (s.status() == QSettings::NoError)
-        return {};
-    // What stands in the way tells why, else a trial of the same write.
-    const QString path = filePath(app);
-    if (QString refused = replaceRefusal(path); !refused.isEmpty())
-        return refused;
-    return writeFailure(s, path);
+    return writeOut(app);
 }
 
 bool Settings::toldUnsaved(const QString& app)
@@ -500,9 +500,10 @@ bool Settings::foundDamaged(const QString& app)
 void Settings::reset()
 {
     flush();
-    for (auto& [app, s] : cache())
-        s->sync();
+    for (const auto& [app, s] : cache())
+        writeOut(app);
     cache().clear();
+    pendingApps().clear();
 }
 
 } // namespace tw

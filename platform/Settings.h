@@ -10,11 +10,16 @@
 // "<name>.bak" before anything can be written over it, and what does not
 // read of it is dropped; where no copy can be kept it is never touched, as a
 // special file. A last line without its line break that reads whole is read
-// as any other. Each damaged file found, and each that cannot be read at
-// all, is reported once to the damage handler. What a write reports is that
+// as any other. A link in the file's place that loops or leads nowhere
+// cannot be read, and is left alone as a folder there is. Each damaged file
+// found, and each that cannot be read at all, is reported once to the
+// damage handler. A write replaces the file whole, only once every byte of
+// the new one is written and on the disk: one the disk or the file size
+// limit cuts short leaves the file as it was. What a write reports is that
 // write's own, in the system's words where a write failed (a full disk): a
 // failure earlier in the run, or a line that did not read, says nothing of
-// the next write.
+// the next write. The temporary files of writes a killed run left beside
+// the file are removed when it is read.
 #include "platform/Export.h"
 #include <QString>
 #include <QStringList>

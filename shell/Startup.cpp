@@ -110,13 +110,22 @@ void tellDamagedSettings(const SettingsDamage& damage)
 }
 
 // Every damaged file this start found, in one message; the layout's only
-// once this start has loaded the layout.
+// once this start has loaded the layout, and then whether what the start
+// set reached the settings file: one that cannot take it (a full disk) is
+// left as it was, and said so now, not first at the close.
 void tellHeldDamage(bool layoutLoaded)
 {
     g_holdDamage = false;
     QStringList texts = std::exchange(g_heldDamage, {});
     if (const QString layout = layoutLoaded ? storedLayoutNote() : QString(); !layout.isEmpty())
         texts << layout;
+    if (layoutLoaded) {
+        const QString app = programFacts().strREGENTRY;
+        if (const QString reason = Settings::syncFailure(app); !reason.isEmpty() && !Settings::toldUnsaved(app))
+            texts << QStringLiteral("The settings file '%1' could not be saved (%2).\r\n\r\nIt is left as it was: "
+                                    "the settings of this run are saved only if it can be written later.")
+                         .arg(Settings::filePath(app), reason);
+    }
     if (!texts.isEmpty())
         tellLater(texts.join(QStringLiteral("\r\n\r\n")));
 }

@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -29,10 +30,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/mount.h>
 
 using namespace tw;
+
+namespace {
+// One write of text to a file under /proc (a namespace's id maps).
+bool writeProcFile(const char* path, const QByteArray& text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+} // namespace
 
 Q_DECLARE_METATYPE(tw::MsgButtons)
 Q_DECLARE_METATYPE(tw::MsgDefault)
@@ -212,45 +229,151 @@ private slots:
     // A write the disk refuses is told in the system's words: a full disk
     // (a small file system of the writing process's own, where this user
     // may mount one) and the file size limit, which fails a write alike.
-    // The file keeps what it held.
+    // The file keeps what it held: also where the disk has room for part of
+    // the new file, or the limit lies inside it, so that a write cut short
+    // would be renamed over it; as root and as a user without it.
     void aFailedWriteNamesTheSystemsReason_data()
     {
         QTest::addColumn<int>("error");
-        QTest::newRow("full disk") << ENOSPC;
-        QTest::newRow("file size limit") << EFBIG;
+        QTest::addColumn<bool>("partly"); // a file of 12 KB there, and room or a limit for part of it
+        QTest::addColumn<bool>("asUser");
+        QTest::newRow("full disk") << ENOSPC << false << false;
+        QTest::newRow("file size limit") << EFBIG << false << false;
+        QTest::newRow("nearly full disk") << ENOSPC << true << false;
+        QTest::newRow("file size limit inside the file") << EFBIG << true << false;
+        QTest::newRow("nearly full disk, as a user") << ENOSPC << true << true;
+        QTest::newRow("file size limit inside the file, as a user") << EFBIG << true << true;
     }
     void aFailedWriteNamesTheSystemsReason()
     {
         QFETCH(int, error);
+        QFETCH(bool, partly);
+        QFETCH(bool, asUser);
+        if (asUser && ::geteuid() != 0)
+            QSKIP("the test runs without root: the rows above are a user's");
         const QString app = "TWFULL";
         const QString path = Settings::filePath(app);
+        const QString folder = QFileInfo(path).absolutePath();
         Settings::set(app, "Settings", "MainWidth", QString("12000"));
         QCOMPARE(Settings::syncFailure(app), QString());
         const QByteArray before = test::bytesOf(path);
         const test::ChildRun run = test::runInChild([&]() -> QByteArray {
             catchFileSizeSignal();
-            if (error == EFBIG && !test::lowerFileSizeLimit(before.size() + 64))
+            if (error == ENOSPC || asUser) {
+                // Mounted for this process alone, and gone with it; in a
+                // user namespace of its own where the user may not mount.
+                const QByteArray at = QFile::encodeName(folder);
+                const uid_t uid = ::geteuid();
+                const gid_t gid = ::getegid();
+                const bool ownNamespace = uid != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0
+                                          && writeProcFile("/proc/self/setgroups", "deny")
+                                          && writeProcFile("/proc/self/uid_map", QByteArray::number(uid) + " " + QByteArray::number(uid) + " 1")
+                                          && writeProcFile("/proc/self/gid_map", QByteArray::number(gid) + " " + QByteArray::number(gid) + " 1");
+                const QByteArray options = error == ENOSPC ? "size=32k,mode=0777" : "size=1m,mode=0777";
+                if ((!ownNamespace && ::unshare(CLONE_NEWNS) != 0)
+                    || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                    || ::mount("tmpfs", at.constData(), "tmpfs", 0, options.constData()) != 0)
+                    return "no mount";
+            }
+            if (asUser) {
+                // The folders on the way open to the user; the file system
+                // mounted there is the child's own.
+                for (QDir up(folder); up.cdUp() && up.path().startsWith(env.root().chopped(1));)
+                    ::chmod(QFile::encodeName(up.path()).constData(), 0755);
+                constexpr uid_t nobody = 65534;
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0
+                    || ::setresuid(nobody, nobody, nobody) != 0)
+                    return "no user";
+            }
+            // What the file holds as the child sees it (none on a file system
+            // mounted over its folder).
+            QByteArray held = test::bytesOf(path);
+            if (partly) {
+                // A settings file of 12 KB, as 30 recent files make it.
+                for (int i = 0; i < 30; ++i)
+                    Settings::set(app, "Recent Files", QString::number(i), "/home/u/site/" + QString(380, QChar('a' + i)) + ".htm");
+                if (const QString failed = Settings::syncFailure(app); !failed.isEmpty())
+                    return "not written: " + failed.toUtf8();
+                held = test::bytesOf(path);
+                if (held.size() < 12000)
+                    return "too small: " + QByteArray::number(held.size());
+                if (error == EFBIG && !test::lowerFileSizeLimit(8 * 1024))
+                    return "no limit";
+            } else if (error == EFBIG && !test::lowerFileSizeLimit(before.size() + 64)) {
                 return "no limit";
+            }
             if (error == ENOSPC) {
-                // Mounted for this process alone, and gone with it.
-                const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-                if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                    || ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=16k") != 0)
-                    return "no mount";
-                QFile filler(QFileInfo(path).absolutePath() + "/filler");
+                QFile filler(folder + "/filler");
                 if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                    return "no mount";
+                    return "no filler";
                 while (filler.write(QByteArray(512, 'f')) > 0) {
                 }
+                // Room for a page of the new file, where it has a few.
+                if (partly && !filler.resize(std::max<qint64>(0, filler.size() - 4096)))
+                    return "no room made";
             }
-            Settings::set(app, "Recent Files", "0", QString(4096, 'a'));
-            return Settings::syncFailure(app).toUtf8();
+            Settings::set(app, partly ? "Settings" : "Recent Files", "0", partly ? QString("9000") : QString(4096, 'a'));
+            const QByteArray failure = Settings::syncFailure(app).toUtf8();
+            return failure + "\n" + (test::bytesOf(path) == held ? "kept" : "changed to " + QByteArray::number(test::bytesOf(path).size()) + " bytes");
         });
         QVERIFY2(run.exitedNormally(), run.how().constData());
         if (run.answer == "no mount")
             QSKIP("this user cannot mount a file system of its own");
-        QCOMPARE(QString::fromUtf8(run.answer), QString::fromLocal8Bit(std::strerror(error)));
+        QCOMPARE(QString::fromUtf8(run.answer), QString::fromLocal8Bit(std::strerror(error)) + "\nkept");
+        // The child's own file where it wrote one here.
+        if (partly)
+            test::writeBytes(path, before);
         QCOMPARE(test::bytesOf(path), before);
+        Settings::reset();
+    }
+
+    // A write killed before its rename leaves its temporary file beside the
+    // settings file: the next read removes it, and nothing beside it that
+    // may be the user's (a name of one case, digits, another length or
+    // file, a link) or another running write's (touched just now).
+    void aKilledWriteLeavesNoTemporaryFile_data()
+    {
+        QTest::addColumn<QStringList>("removed"); // beside TWLEFT.ini
+        QTest::addColumn<QStringList>("kept");    // "link:" a link, "new:" touched just now
+        QTest::newRow("the file's")
+            << QStringList{"TWLEFT.ini.qHxBoN"}
+            << QStringList{"TWLEFT.ini.backup", "TWLEFT.ini.BACKUP", "TWLEFT.ini.Bak123", "TWLEFT.ini.qHxBoNz",
+                           "TWOTHER.ini.qHxBoN", "link:TWLEFT.ini.aBcDeF", "new:TWLEFT.ini.ZyXwVu"};
+        QTest::newRow("its kept copy's") << QStringList{"TWLEFT.ini.bak.KtwRsa"} << QStringList{"TWLEFT.ini.bak.keepit"};
+    }
+    void aKilledWriteLeavesNoTemporaryFile()
+    {
+        QFETCH(QStringList, removed);
+        QFETCH(QStringList, kept);
+        const QString app = "TWLEFT";
+        const QString folder = QFileInfo(Settings::filePath(app)).absolutePath() + "/";
+        Settings::reset();
+        env.writeFile("config/Tarnwick/TWLEFT.ini", "[Settings]\nMainWidth=12000\n");
+        const QString target = env.writeFile("config/Tarnwick/target", "[Settings]\nMainWidth=1\n");
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        const struct timespec old[2] = {{hourAgo.toSecsSinceEpoch(), 0}, {hourAgo.toSecsSinceEpoch(), 0}};
+        QStringList paths;
+        for (const QString& entry : removed + kept) {
+            const QString path = folder + entry.section(':', -1);
+            paths << path;
+            if (entry.startsWith("link:"))
+                QVERIFY(QFile::link(target, path));
+            else
+                test::writeBytes(path, "[Settings]\nMainWi");
+            if (!entry.startsWith("new:"))
+                QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+        }
+
+        QCOMPARE(Settings::get(app, "Settings", "MainWidth"), QString("12000"));
+        QStringList wrong;
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            if ((QFileInfo(paths[i]).isSymLink() || QFileInfo::exists(paths[i])) != (i >= removed.size()))
+                wrong << paths[i].section('/', -1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+        QVERIFY(QFileInfo::exists(target));
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+        QFile::remove(target);
         Settings::reset();
     }
 

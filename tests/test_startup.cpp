@@ -577,6 +577,23 @@ private slots:
         QTest::newRow("this version, a fourth part") << "version=1.1.204.0" << QString();
         QTest::newRow("this version, a leading zero, last without a line break") << "version last=01.1.204"
                                                                                  << QString();
+        // A newer version cut short there ("1.1.305", "1.1.31") would read
+        // as an older one.
+        QTest::newRow("another version, last without a line break") << "version last=1.1.30" << kept;
+        QTest::newRow("a short version, last without a line break") << "version last=1.1.3" << kept;
+        // Not missing: the user's link stays, as a folder there does.
+        const QString unresolved = "The settings file '%1' cannot be read (Too many levels of symbolic links).\r\n\r\n"
+                                   "It is left as it is: the settings start from their defaults and are not saved in "
+                                   "this run.";
+        QTest::newRow("a link that loops") << "loop" << unresolved;
+        QTest::newRow("a link to nothing") << "dangling"
+                                           << "The settings file '%1' cannot be read (it is a link to nothing).\r\n"
+                                              "\r\nIt is left as it is: the settings start from their defaults and "
+                                              "are not saved in this run.";
+        QTest::newRow("a layout file that loops")
+            << "layout loop"
+            << "The toolbar layout file '%2' cannot be read (Too many levels of symbolic links).\r\n\r\nIt is left "
+               "as it is: the designed layout is used, and the layout is not saved in this run.";
     }
     void aSettingsFileIsDamagedOnlyWhereItDoesNotRead()
     {
@@ -586,12 +603,15 @@ private slots:
         const QString ini = Settings::filePath(keys::appMain);
         const auto clear = [&] {
             QDir(ini).removeRecursively();
-            for (const QString& file : {layout, layout + ".bak", ini, ini + ".bak"})
+            for (const QString& file : {layout, layout + ".bak", ini, ini + ".bak", ini + ".to", layout + ".to"})
                 QFile::remove(file);
             Settings::reset();
         };
         clear();
         runWithTheDevelopmentBar();
+        // Left alone, at both starts.
+        const bool unreadable = damage == "folder" || damage == "loop" || damage == "dangling";
+        const bool layoutLoops = damage == "layout loop";
         const QByteArray customised = test::bytesOf(layout);
         const QByteArray sound = test::bytesOf(ini);
         const QByteArray versionLine = "Toolbar%20Version=1.1.204\n";
@@ -609,11 +629,29 @@ private slots:
             damaged = sound.chopped(1);
         else if (damage.startsWith("version last="))
             damaged = QByteArray(sound).replace(versionLine, "") + "Toolbar%20Version=" + damage.mid(13).toUtf8();
+        else if (damage == "layout loop")
+            damaged = sound;
         QFile::remove(ini);
         if (damage == "folder")
             QVERIFY(QDir().mkpath(ini));
+        else if (damage == "loop")
+            QVERIFY(QFile::link(ini + ".to", ini) && QFile::link(ini, ini + ".to"));
+        else if (damage == "dangling")
+            QVERIFY(QFile::link(ini + ".to", ini));
         else
             test::writeBytes(ini, damaged);
+        if (layoutLoops) {
+            QFile::remove(layout);
+            QVERIFY(QFile::link(layout + ".to", layout) && QFile::link(layout, layout + ".to"));
+        }
+        const auto linksStay = [&] {
+            for (const QString& link : unreadable && damage != "folder" ? QStringList{ini}
+                                       : layoutLoops                 ? QStringList{layout}
+                                                                     : QStringList())
+                if (!QFileInfo(link).isSymLink() || QFileInfo(link + ".to").isSymLink() != (damage != "dangling"))
+                    return false;
+            return true;
+        };
         DialogSeam::clearEvents();
 
         auto shell = startShell();
@@ -621,13 +659,16 @@ private slots:
         QCoreApplication::processEvents();
 
         const bool damagedStart = !told.isEmpty();
-        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
-        QCOMPARE(test::messages(), damagedStart ? QStringList{told.arg(ini)} : QStringList());
-        QCOMPARE(test::bytesOf(layout), customised);
+        const QString toldNow = QString(told).replace("%1", ini).replace("%2", layout);
+        QCOMPARE(shell->mainWindow()->bars()->bandVisible("Development"), !layoutLoops);
+        QCOMPARE(test::messages(), damagedStart ? QStringList{toldNow} : QStringList());
+        if (!layoutLoops)
+            QCOMPARE(test::bytesOf(layout), customised);
         QVERIFY(!QFileInfo::exists(layout + ".bak"));
-        QCOMPARE(QFileInfo::exists(ini + ".bak"), damagedStart && damage != "folder");
-        if (damagedStart && damage != "folder")
+        QCOMPARE(QFileInfo::exists(ini + ".bak"), damagedStart && !unreadable && !layoutLoops);
+        if (damagedStart && !unreadable && !layoutLoops)
             QCOMPARE(test::bytesOf(ini + ".bak"), damaged);
+        QVERIFY(linksStay());
 
         // Told once: not again at close, nor at the next start.
         DialogSeam::clearEvents();
@@ -638,13 +679,14 @@ private slots:
         shell = startShell();
         QCoreApplication::processEvents();
         const QStringList again = test::messages();
-        if (damage == "folder")
-            QCOMPARE(again, QStringList{told.arg(ini)});
+        if (unreadable || layoutLoops)
+            QCOMPARE(again, QStringList{toldNow});
         else
             QCOMPARE(again, QStringList());
-        QVERIFY(shell->mainWindow()->bars()->bandVisible("Development"));
+        QCOMPARE(shell->mainWindow()->bars()->bandVisible("Development"), !layoutLoops);
         shell->runmacro("EXIT");
         shell.reset();
+        QVERIFY(linksStay());
         clear();
     }
 
@@ -713,8 +755,8 @@ private slots:
         QCoreApplication::processEvents();
         Settings::flush();
         {
-            // A folder that takes no new file: the file stays as it was.
-            test::EntryLock lock(QFileInfo(ini).absolutePath());
+            // A file made unchangeable: it stays as it was.
+            test::EntryLock lock(ini);
             if (!lock.held())
                 QSKIP("this file system or user cannot make a folder unchangeable");
             Settings::set(keys::appMain, keys::secSettings, keys::undoGroup, QString("2"));
@@ -742,7 +784,8 @@ private slots:
         QTest::addColumn<QString>("blocked");
         QTest::addColumn<QStringList>("named"); // of "settings", "layout", "file types"
         QTest::newRow("settings file") << "settings file" << QStringList{"settings"};
-        QTest::newRow("settings folder") << "settings folder" << QStringList{"settings"};
+        // The file is written in place, as a document there is.
+        QTest::newRow("settings folder") << "settings folder" << QStringList();
         QTest::newRow("a folder for the settings") << "settings as folder" << QStringList{"settings"};
         QTest::newRow("layout file") << "layout file" << QStringList{"layout"};
         QTest::newRow("file-type list") << "file types" << QStringList{"file types"};

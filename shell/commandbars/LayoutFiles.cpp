@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BackupCopy.h"
 #include "platform/DialogSeam.h"
+#include "platform/LeftWrites.h"
 #include "platform/RegularFile.h"
 #include "platform/Settings.h"
 #include "platform/SettingsKeys.h"
@@ -121,11 +122,11 @@ QString storedLayoutNote()
 void expectLayoutVersion(const QString& app)
 {
     Settings::expectKey(app, keys::secSettings, keys::toolbarVersion, [](const QString& value, bool openEnded) {
-        // Cut at the end of a file, our version may have lost digits
-        // ("1.1.20"), and would read as an older one.
-        const QString ours = QString::fromLatin1(kToolbarLayoutVersion);
-        if (openEnded && value.size() < ours.size() && ours.startsWith(value))
-            return false;
+        // Cut at the end of a file, any version may have lost digits: ours
+        // cut to "1.1.20", a newer one's "1.1.305" to "1.1.30", and either
+        // would read as an older one. Only ours, read whole, stands there.
+        if (openEnded)
+            return layoutVersionOf(value) == LayoutVersion::This;
         return layoutVersionOf(value) != LayoutVersion::None;
     });
 }
@@ -136,6 +137,9 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     bool copied = false; // a copy was asked for
     bool kept = false;
     g_storedLayoutNote.clear();
+    // What killed writes of the layout files left beside them.
+    for (const QString& file : {customLayoutPath(), damagedLayoutBackupPath(), defaultLayoutPath()})
+        removeLeftWrites(file);
     // The settings name the layout version the user's file was written for;
     // an older version has the layout rebuilt. A newer program's layout is
     // kept when it reads cleanly here, and so is its version. Where the
@@ -154,7 +158,10 @@ bool loadOrRebuildLayout(CommandBarControl& bars, const QString& app, QSize scre
     QString reason;
     const std::optional<QByteArray> stored =
         RegularFile::read(customLayoutPath(), kMaxDataFileBytes, &refusal, &reason);
-    const bool unreadable = !stored && refusal != FileRefusal::Missing;
+    // A link that loops or leads nowhere is the user's, not a missing file.
+    if (!stored && refusal == FileRefusal::Missing)
+        reason = unresolvedEntryReason(customLayoutPath());
+    const bool unreadable = !stored && (refusal != FileRefusal::Missing || !reason.isEmpty());
     if (unreadable) {
         qWarning("%s cannot be read: %s", qPrintable(customLayoutPath()), qPrintable(refusalText(refusal, reason)));
         g_storedLayoutNote = QStringLiteral("The toolbar layout file '%1' cannot be read (%2).\r\n\r\nIt is left as "
