@@ -5,13 +5,5 @@
 # let pass are set by the build (tests/sanitizers/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_BUILD_BENCH=OFF
-cmake --build build-asan
-if [ "$(id -u)" -eq 0 ]; then
-  export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
-export QT_QPA_PLATFORM=offscreen
-# The tests wait on the web engine part of the time (one per processor kept
-# them busy 72% of a sanitizer run): one more than the processors fills it.
-ctest --test-dir build-asan --output-on-failure -j "$(( $(nproc) + 1 ))"
+bash scripts/build-sanitize.sh
+bash scripts/run-tests.sh build-asan

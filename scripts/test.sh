@@ -3,10 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-if [ "$(id -u)" -eq 0 ]; then
-  export QTWEBENGINE_DISABLE_SANDBOX=1
-fi
-export QT_QPA_PLATFORM=offscreen
-# The tests wait on the web engine part of the time (one per processor kept
-# them busy 72% of a sanitizer run): one more than the processors fills it.
-ctest --test-dir build --output-on-failure -j "$(( $(nproc) + 1 ))"
+bash scripts/run-tests.sh build

@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
 
+#include <cstring>
+
 using namespace tw;
 
 namespace {
@@ -43,6 +45,22 @@ QString largePage()
     return page;
 }
 
+// Whether the editor holds the large page as loaded, all of it selected,
+// with nothing to undo or redo. Loading 4 MB again was most of the large
+// row's time, for the many commands that leave the document as it was.
+bool holdsLargePageAllSelected(SourceView* view)
+{
+    static const QByteArray bytes = largePage().toUtf8();
+    const auto length = qsizetype(view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    if (length != bytes.size() || view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) != 1
+        || view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART) != 0
+        || qsizetype(view->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)) != length
+        || view->SendScintilla(QsciScintillaBase::SCI_CANUNDO) || view->SendScintilla(QsciScintillaBase::SCI_CANREDO))
+        return false;
+    const auto* text = reinterpret_cast<const char*>(view->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return std::memcmp(text, bytes.constData(), size_t(length)) == 0;
+}
+
 void openSampleDocument(Sample sample = Sample::Small)
 {
     DocumentWindow* w = activeDocument();
@@ -53,7 +71,7 @@ void openSampleDocument(Sample sample = Sample::Small)
     if (sample == Sample::Small) {
         w->txtTextNew->setTextClearingUndo(QStringLiteral("<p>some <b>text</b></p>\n<p>more\\text</p>\n"));
         w->setSel(3, 0, 7, 0);
-    } else {
+    } else if (!holdsLargePageAllSelected(w->txtTextNew)) {
         w->txtTextNew->setTextClearingUndo(largePage());
         w->txtTextNew->selectAll();
     }

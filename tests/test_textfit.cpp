@@ -555,9 +555,16 @@ private slots:
             list->scrollToItem(item);
             const QRect cell = list->visualItemRect(item);
             const QImage whole = list->viewport()->grab(cell).toImage();
-            item->setText(line.left(tab + 1));
-            const QImage head = list->viewport()->grab(cell).toImage();
-            item->setText(line);
+            QImage head;
+            {
+                // The view is not told: it would lay out every line again
+                // for each change, most of the test's time, while the cell
+                // stays where it is.
+                const QSignalBlocker quiet(list->model());
+                item->setText(line.left(tab + 1));
+                head = list->viewport()->grab(cell).toImage();
+                item->setText(line);
+            }
             const QRgb ground = head.pixel(head.width() - 1, head.height() / 2);
             int headEnd = -1, descriptionStart = whole.width();
             for (int x = 0; x < whole.width(); ++x)
