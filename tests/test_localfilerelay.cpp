@@ -163,6 +163,31 @@ private:
     QVERIFY2(reply##Raw, "the relay never closed the connection");         \
     const Reply reply = parsed(*reply##Raw)
 
+// Counts the events on the window's thread that tell of work sent to it:
+// a socket's activity, a call from another thread. Timers are left out;
+// those of earlier tests may still fire.
+class WindowThreadEvents : public QObject {
+public:
+    WindowThreadEvents() { qApp->installEventFilter(this); }
+    int stop()
+    {
+        qApp->removeEventFilter(this);
+        return m_count;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::SockAct || type == QEvent::SockClose || type == QEvent::MetaCall)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
 // Sockets the process holds (the relay's listening ones among them).
 int openSockets()
 {
@@ -810,18 +835,32 @@ private slots:
             tw::test::floodLoopback(portList, connections, sent, kFloodMs);
         QVERIFY(client > 0);
 
-        // The window's thread only counts sockets meanwhile: the rest of
-        // what the process spends is the relay's.
+        // The window's thread only counts sockets meanwhile, woken by a
+        // timer and asleep between: the rest of what the process spends is
+        // the relay's, and work sent to the window's thread came from the
+        // flood. That work is counted, not timed: the window's thread's
+        // processor time on a loaded machine grew tenfold with nothing
+        // sent to it (bench_relayflood times it).
         QTest::qWait(500);
+        WindowThreadEvents events;
         const qint64 cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const qint64 allCpuBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const qint64 wallBefore = nowMs();
         int most = 0;
         // Long enough for the system to hand over connections it held.
-        for (int i = 0; i < 40; ++i) {
-            QTest::qWait(100);
+        constexpr int kCounts = 40;
+        QEventLoop counting;
+        QTimer tick;
+        int counts = 0;
+        connect(&tick, &QTimer::timeout, &counting, [&] {
             most = std::max(most, openSockets() - socketsBefore);
-        }
+            if (++counts == kCounts)
+                counting.quit();
+        });
+        tick.start(100);
+        counting.exec();
+        tick.stop();
+        const int sentToWindow = events.stop();
         const qint64 cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
         const qint64 relayCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - allCpuBefore - cpu;
         const qint64 wall = nowMs() - wallBefore;
@@ -843,10 +882,11 @@ private slots:
         }
         int status = 0;
         QVERIFY(QTest::qWaitFor([&] { return ::waitpid(client, &status, WNOHANG) == client; }, kBoundMs));
-        qInfo("at most %d sockets open; in %lld ms the window's thread used %lld ms, the rest %lld ms", most, wall, cpu,
-              relayCpu);
+        qInfo("at most %d sockets open; in %lld ms the window's thread was sent %d events and used %lld ms, "
+              "the rest %lld ms",
+              most, wall, sentToWindow, cpu, relayCpu);
         QVERIFY2(most <= handedBefore + LocalFileRelay::kSpareConnections, qPrintable(QString::number(most)));
-        QVERIFY2(cpu * 10 < wall, qPrintable(QString::number(cpu)));
+        QVERIFY2(sentToWindow <= 2, qPrintable(QString::number(sentToWindow)));
         QVERIFY2(relayCpu * 10 < wall, qPrintable(QString::number(relayCpu)));
         QVERIFY(QTest::qWaitFor([&] { return openSockets() == socketsBefore; }, LocalFileRelay::kAskWithinMs + 1000));
         QCOMPARE(relay.connectionsNotAsked(), 0);
