@@ -64,6 +64,22 @@ tw::DocumentWindow* frontWindow()
     return w;
 }
 
+tw::DocumentWindow* openInFront(const QString& path)
+{
+    tw::openFileByPath(path);
+    return frontWindow();
+}
+
+// The page's window in front; none, with the benchmark skipped, when the
+// page did not open.
+tw::DocumentWindow* openedOrSkipped(benchmark::State& state, const QString& path)
+{
+    tw::DocumentWindow* w = openInFront(path);
+    if (!w)
+        state.SkipWithError("the page did not open");
+    return w;
+}
+
 tw::DocumentWindow* openPage(const QString& key)
 {
     static QTemporaryDir dir;
@@ -89,8 +105,7 @@ tw::DocumentWindow* openPage(const QString& key)
         }
         path = pagePath(dir, "line.htm", line);
     }
-    tw::openFileByPath(path);
-    tw::DocumentWindow* w = frontWindow();
+    tw::DocumentWindow* w = openInFront(path);
     open[key] = w;
     return w;
 }
@@ -193,8 +208,7 @@ tw::DocumentWindow* openTagPage(qsizetype mib, int kind)
     else
         bytes += tw::bench::pathsPage(mib << 20).toUtf8();
     const QString name = QStringLiteral("tags%1-%2.htm").arg(mib).arg(kind);
-    tw::openFileByPath(pagePath(dir, name.toLatin1().constData(), bytes));
-    tw::DocumentWindow* w = frontWindow();
+    tw::DocumentWindow* w = openInFront(pagePath(dir, name.toLatin1().constData(), bytes));
     open[{mib, kind}] = w;
     return w;
 }
@@ -241,12 +255,9 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = pagePath(dir, "first.htm", (QByteArray(kFirstLines[1]) + tw::bench::pathsPage(qsizetype(10) << 20).toUtf8()));
     for (auto _ : state) {
-        tw::openFileByPath(path);
-        tw::DocumentWindow* w = frontWindow();
-        if (!w) {
-            state.SkipWithError("the page did not open");
+        tw::DocumentWindow* w = openedOrSkipped(state, path);
+        if (!w)
             return;
-        }
         tw::SourceView* view = w->txtTextNew;
         const int last = view->numLines() - 1;
         view->moveCaret(view->lineLength(last), last);
@@ -275,12 +286,9 @@ void BM_CloseRightAfterOpening(benchmark::State& state)
     const QString path = pagePath(dir, "close.htm", tw::bench::pathsPage(qsizetype(50) << 20).toUtf8());
     double cpu = 0;
     for (auto _ : state) {
-        tw::openFileByPath(path);
-        tw::DocumentWindow* w = frontWindow();
-        if (!w) {
-            state.SkipWithError("the page did not open");
+        tw::DocumentWindow* w = openedOrSkipped(state, path);
+        if (!w)
             return;
-        }
         const double cpuBefore = tw::bench::cpuSeconds();
         const auto before = std::chrono::steady_clock::now();
         w->close();

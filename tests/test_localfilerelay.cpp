@@ -168,10 +168,10 @@ private:
 // those of earlier tests may still fire.
 class WindowThreadEvents : public QObject {
 public:
-    WindowThreadEvents() { qApp->installEventFilter(this); }
+    WindowThreadEvents() { QCoreApplication::instance()->installEventFilter(this); }
     int stop()
     {
-        qApp->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
         return m_count;
     }
 
