@@ -52,9 +52,11 @@ QString pagePath(QTemporaryDir& dir, const char* name, const QByteArray& bytes)
     return path;
 }
 
-// The document window opened last, active and focused; none when nothing opened.
-tw::DocumentWindow* frontWindow()
+// Opens the page; its window, which opened last, made active and focused;
+// none when nothing opened.
+tw::DocumentWindow* openInFront(const QString& path)
 {
+    tw::openFileByPath(path);
     tw::DocumentWindow* w = tw::documentWindows().isEmpty() ? nullptr : tw::documentWindows().last();
     if (w) {
         QApplication::setActiveWindow(w->window());
@@ -64,17 +66,9 @@ tw::DocumentWindow* frontWindow()
     return w;
 }
 
-tw::DocumentWindow* openInFront(const QString& path)
+// The window as given; with none, the benchmark is skipped.
+tw::DocumentWindow* orSkipped(benchmark::State& state, tw::DocumentWindow* w)
 {
-    tw::openFileByPath(path);
-    return frontWindow();
-}
-
-// The page's window in front; none, with the benchmark skipped, when the
-// page did not open.
-tw::DocumentWindow* openedOrSkipped(benchmark::State& state, const QString& path)
-{
-    tw::DocumentWindow* w = openInFront(path);
     if (!w)
         state.SkipWithError("the page did not open");
     return w;
@@ -114,11 +108,9 @@ enum Place { Start, Middle, End };
 
 void typeAt(benchmark::State& state, const QString& key, Place place)
 {
-    tw::DocumentWindow* w = openPage(key);
-    if (!w) {
-        state.SkipWithError("the page did not open");
+    tw::DocumentWindow* w = orSkipped(state, openPage(key));
+    if (!w)
         return;
-    }
     tw::SourceView* view = w->txtTextNew;
     const int last = view->numLines() - 1;
     for (auto _ : state) {
@@ -224,11 +216,9 @@ tw::DocumentWindow* openTagPage(qsizetype mib, int kind)
 void BM_FiveTagKeysAtEnd(benchmark::State& state)
 {
     mainWindowShown();
-    tw::DocumentWindow* w = openTagPage(state.range(0), int(state.range(1)));
-    if (!w) {
-        state.SkipWithError("the page did not open");
+    tw::DocumentWindow* w = orSkipped(state, openTagPage(state.range(0), int(state.range(1))));
+    if (!w)
         return;
-    }
     tw::SourceView* view = w->txtTextNew;
     const int last = view->numLines() - 1;
     for (auto _ : state) {
@@ -255,7 +245,7 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = pagePath(dir, "first.htm", (QByteArray(kFirstLines[1]) + tw::bench::pathsPage(qsizetype(10) << 20).toUtf8()));
     for (auto _ : state) {
-        tw::DocumentWindow* w = openedOrSkipped(state, path);
+        tw::DocumentWindow* w = orSkipped(state, openInFront(path));
         if (!w)
             return;
         tw::SourceView* view = w->txtTextNew;
@@ -286,7 +276,7 @@ void BM_CloseRightAfterOpening(benchmark::State& state)
     const QString path = pagePath(dir, "close.htm", tw::bench::pathsPage(qsizetype(50) << 20).toUtf8());
     double cpu = 0;
     for (auto _ : state) {
-        tw::DocumentWindow* w = openedOrSkipped(state, path);
+        tw::DocumentWindow* w = orSkipped(state, openInFront(path));
         if (!w)
             return;
         const double cpuBefore = tw::bench::cpuSeconds();

@@ -840,7 +840,8 @@ private slots:
         // the relay's, and work sent to the window's thread came from the
         // flood. That work is counted, not timed: the window's thread's
         // processor time on a loaded machine grew tenfold with nothing
-        // sent to it (bench_relayflood times it).
+        // sent to it. bench_relayflood times a save, and the editor's
+        // share of a processor, under a flood.
         QTest::qWait(500);
         WindowThreadEvents events;
         const qint64 cpuBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
